@@ -1,0 +1,68 @@
+// The shell's core: plugins, the permission check, the application command
+// dispatcher and the worker pool. It knows no transport; a host (the GTK app
+// or the stdio test host) hands it page calls and carries the replies back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acl/permissions.h"
+#include "core/call_context.h"
+#include "core/json.h"
+#include "core/plugin.h"
+#include "core/reply.h"
+#include "core/thread_pool.h"
+#include "core/ui_backend.h"
+#include "sql/registry.h"
+
+namespace rasu {
+
+// Folders resolved once at start. An empty string means the system did not
+// report the folder; commands that need it answer "unknown path".
+struct Environment {
+  std::string home;        // profile folder
+  std::string app_config;  // application configuration folder
+  static Environment FromSystem();
+};
+
+class Core {
+ public:
+  Core(Environment env, UiBackend* ui, std::size_t threads = 8);
+  ~Core();
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+
+  // Adds a plugin; a plugin of the same name registered earlier is removed.
+  void Register(std::unique_ptr<Plugin> plugin);
+  // Initialises the plugins in registration order with their settings
+  // (settings is the manifest's "plugins" object). Stops at the first failure.
+  Status InitPlugins(const Json& settings);
+  // Handles one page call: "plugin:{name}|{op}" after the permission check,
+  // anything else through the application command dispatcher. `reply` is
+  // called exactly once, usually from a worker thread.
+  void Invoke(std::string cmd, Json args, CallContext ctx, ReplyFn reply);
+  // Waits for running tasks, shuts plugins down, closes databases.
+  void Shutdown();
+
+  const Environment& env() const { return env_; }
+  UiBackend* ui() const { return ui_; }
+  ThreadPool& pool() { return *pool_; }
+  DatabaseRegistry& databases() { return databases_; }
+  Permissions& permissions() { return permissions_; }
+  const Permissions& permissions() const { return permissions_; }
+  // Scripts of all plugins, in registration order.
+  std::vector<std::string> PageScripts() const;
+  Plugin* FindPlugin(const std::string& name) const;
+
+ private:
+  Environment env_;
+  UiBackend* ui_;
+  DatabaseRegistry databases_;
+  Permissions permissions_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::unique_ptr<ThreadPool> pool_;
+  bool shut_down_ = false;
+};
+
+}  // namespace rasu

@@ -1,0 +1,25 @@
+// The application's own commands: the nine names the page may call without
+// the "plugin:" prefix. Not subject to the permission checks.
+#pragma once
+
+#include <string>
+
+#include "core/json.h"
+#include "core/reply.h"
+
+namespace rasu {
+
+class Core;
+
+struct Invocation {
+  std::string cmd;
+  Json args;
+  ReplyFn reply;
+};
+
+// Starts the named command as a task on the core's pool and returns true; the
+// invocation is moved into the task. Returns false, leaving the invocation
+// untouched, when the name is none of the nine.
+bool command_dispatcher(Invocation& inv, Core& core);
+
+}  // namespace rasu

@@ -1,0 +1,69 @@
+// Test-only host: one JSON request a line on stdin, {"id", "cmd", "args"};
+// one answer a line on stdout, {"id", "ok": value} or {"id", "error": text}.
+// Same core, plugins and permission checks as window "main" of the app.
+// Test helpers that no page can reach use the prefix "__test__|":
+//   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "core/core.h"
+#include "core/startup.h"
+#include "host_stdio/test_ui.h"
+#include "manifest/config.h"
+#include "plugins/plugins.h"
+
+namespace {
+
+std::mutex g_out_mu;
+
+void WriteLine(const rasu::Json& line) {
+  std::string text = line.dump(-1, ' ', false, rasu::Json::error_handler_t::replace);
+  std::lock_guard<std::mutex> lock(g_out_mu);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  rasu::TestUi ui(&WriteLine);
+  rasu::Core core(rasu::Environment::FromSystem(), &ui);
+  rasu::RegisterPlugins(core);
+  rasu::Status init = core.InitPlugins(rasu::CompiledConfig().plugins);
+  if (!init.ok()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": " + init.message());
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    rasu::Json req = rasu::Json::parse(line, nullptr, false);
+    rasu::Json id = nullptr;
+    if (req.is_object() && req.contains("id")) id = req["id"];
+    if (req.is_discarded() || !req.is_object() || !req.contains("cmd") || !req["cmd"].is_string()) {
+      WriteLine(rasu::Json{{"id", id}, {"error", "invalid request line"}});
+      continue;
+    }
+    std::string cmd = req["cmd"].get<std::string>();
+    rasu::Json args = req.contains("args") ? req["args"] : rasu::Json::object();
+    if (cmd == "__test__|dialog_answers") {
+      ui.QueueDialogAnswers(args.value("answers", rasu::Json::array()));
+      WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});
+      continue;
+    }
+    core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {
+      rasu::Json out = rasu::Json::object();
+      out["id"] = id;
+      if (r.ok()) {
+        out["ok"] = std::move(r.value());
+      } else {
+        out["error"] = r.error();
+      }
+      WriteLine(out);
+    });
+  }
+  core.Shutdown();
+  return 0;
+}

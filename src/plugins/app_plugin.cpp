@@ -1,0 +1,7 @@
+#include "plugins/plugins.h"
+
+namespace rasu {
+
+std::unique_ptr<Plugin> MakeAppPlugin(Core&) { return MakeUnavailablePlugin("app"); }
+
+}  // namespace rasu
