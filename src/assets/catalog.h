@@ -1,0 +1,58 @@
+// The front end stored inside the executable: every file of the static
+// export, brotli-compressed, with the script hashes the security policy
+// needs. Built at build time; immutable for the life of the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rasu {
+
+struct AssetResponse {
+  int status = 200;
+  std::string content_type;
+  std::string body;  // decompressed
+  // Set for HTML files only: the policy with the script hashes added.
+  std::optional<std::string> csp;
+};
+
+class AssetCatalog {
+ public:
+  struct Entry {
+    std::string_view path;        // "/dashboard.html"
+    const std::uint8_t* data;     // brotli-compressed bytes
+    std::size_t size;
+    std::vector<std::string_view> page_hashes;  // HTML only: inline-script hashes
+  };
+
+  AssetCatalog() = default;
+  AssetCatalog(std::vector<Entry> entries, std::vector<std::string_view> global_hashes);
+
+  // The stored entry for an exact key, or nullptr.
+  const Entry* Find(std::string_view path) const;
+  // Request path (possibly with query, fragment, trailing "/", %-escapes) to
+  // the key it resolves to: path, path + ".html", path + "/index.html", then
+  // "/index.html". Empty when even the root page is missing.
+  std::optional<std::string> Resolve(std::string_view request_path) const;
+  // Resolves and answers a request; `base_csp` is the configured policy.
+  AssetResponse Serve(std::string_view request_path, std::string_view base_csp) const;
+  // Global script hashes plus the page's own inline-script hashes.
+  std::vector<std::string_view> HashesFor(std::string_view path) const;
+
+  std::size_t size() const { return entries_.size(); }
+  const std::vector<std::string_view>& global_hashes() const { return global_hashes_; }
+
+ private:
+  std::vector<Entry> entries_;  // sorted by path
+  std::vector<std::string_view> global_hashes_;
+};
+
+// The catalogue built into the app executable (defined by the generated code
+// linked into build/rasu).
+const AssetCatalog& EmbeddedCatalog();
+
+}  // namespace rasu
