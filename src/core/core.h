@@ -47,7 +47,12 @@ class Core {
 
   const Environment& env() const { return env_; }
   UiBackend* ui() const { return ui_; }
+  // Application commands run here.
   ThreadPool& pool() { return *pool_; }
+  // Plugin operations run here, apart from the commands, so that a page's
+  // own SQL (say the COMMIT of a transaction it opened) is never queued
+  // behind write commands that wait for that very transaction to end.
+  ThreadPool& plugin_pool() { return *plugin_pool_; }
   DatabaseRegistry& databases() { return databases_; }
   Permissions& permissions() { return permissions_; }
   const Permissions& permissions() const { return permissions_; }
@@ -62,6 +67,7 @@ class Core {
   Permissions permissions_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   std::unique_ptr<ThreadPool> pool_;
+  std::unique_ptr<ThreadPool> plugin_pool_;
   bool shut_down_ = false;
 };
 

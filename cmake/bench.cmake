@@ -1,0 +1,7 @@
+# Benchmarks: built only on request (`cmake --build build --target benchmarks`
+# or scripts/bench.sh), never part of the tests.
+add_executable(write_transaction_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/write_transaction_bench.cpp)
+target_link_libraries(write_transaction_bench PRIVATE rasu_test_ui)
+set_target_properties(write_transaction_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The `benchmarks` target is declared after the parts are included.
+cmake_language(DEFER CALL add_dependencies benchmarks write_transaction_bench)

@@ -1,0 +1,83 @@
+// One SQLite connection of a pool: opened with foreign keys on and a busy
+// timeout, with a small cache of prepared statements. Not thread-safe: the
+// pool hands it to one user at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/json.h"
+#include "core/status.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rasu {
+
+struct ConnectionOptions {
+  int busy_timeout_ms = 5000;
+  std::size_t statement_cache = 100;  // prepared statements kept per connection
+};
+
+// How JSON values become SQL parameters.
+enum class BindRule {
+  // The page's execute/select: null -> NULL, string -> TEXT, number -> REAL,
+  // anything else (booleans, arrays, objects) -> its JSON text.
+  kPage,
+  // The native write transaction: null -> NULL, booleans -> INTEGER 1/0,
+  // number -> REAL, string -> TEXT; arrays and objects are refused.
+  kWriteTransaction,
+};
+
+struct ExecOutcome {
+  std::uint64_t rows_affected = 0;
+  std::int64_t last_insert_id = 0;
+};
+
+class Connection {
+ public:
+  static Result<std::unique_ptr<Connection>> Open(const std::string& path, const ConnectionOptions& options);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Runs one statement to its end with `values` (a JSON array, or null for
+  // none) bound in order. rows_affected counts the rows this statement
+  // inserted, changed or deleted (0 for anything that is no data change).
+  // Errors carry SQLite's own message.
+  Result<ExecOutcome> Execute(std::string_view sql, const Json& values, BindRule rule);
+  // Runs one query and answers its rows as objects keyed by result column
+  // name, in column order.
+  Result<Json> Select(std::string_view sql, const Json& values, BindRule rule);
+
+  // True while a transaction is open on this connection.
+  bool InTransaction() const;
+  // Finalizes the cached statements and closes the handle.
+  Status Close();
+
+ private:
+  explicit Connection(sqlite3* db, const ConnectionOptions& options) : db_(db), options_(options) {}
+  // A cached prepared statement for `sql`, or nullptr for a text that holds
+  // no statement at all (only white space or comments).
+  Result<sqlite3_stmt*> Prepare(std::string_view sql);
+  // Prepares, binds and steps `sql` to its end, calling on_row for each
+  // result row. A text without a statement runs nothing.
+  Status Run(std::string_view sql, const Json& values, BindRule rule, const std::function<void(sqlite3_stmt*)>& on_row);
+  std::string LastError() const;
+
+  struct Cached {
+    sqlite3_stmt* stmt;
+    std::uint64_t last_used;
+  };
+  sqlite3* db_;
+  ConnectionOptions options_;
+  std::unordered_map<std::string, Cached> cache_;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace rasu

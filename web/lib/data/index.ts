@@ -1,0 +1,23 @@
+// The local data store: the data service, its provider and shared helpers.
+export { DbContext, DbProvider, useDb } from "./provider";
+export { LocalDb, DEFAULT_TENANT } from "./service";
+export { addOperations, settingStorageKey } from "./local-db";
+export type { CommittedWrite, DbResult, Row, SqliteWriteResult, SqliteWriteStatement } from "./types";
+export { SAFE_COLUMN_NAME, errorText, isSafeColumnName, newId, nowIso, sha256Hex, toSqlValue } from "./values";
+export { CLOSED_MESSAGE, DATABASE_NAME, closePageDatabase, isDatabaseClosed, openDatabase } from "./connection";
+export { LATEST_SCHEMA_VERSION, MIGRATIONS, NEWER_SCHEMA_MESSAGE } from "./migrations";
+export type { SchemaMigration } from "./migrations";
+export { MESSAGE_STATUSES, PERSON_ROLES, RECEIPT_EVENT_TYPES, TABLE_NAMES } from "./schema";
+export type { TableName } from "./schema";
+export { PERSON_FIELDS } from "./person-fields";
+export type { PersonField } from "./person-fields";
+export {
+  AUDIT_ACTION_LABELS,
+  auditFieldLabel,
+  auditPerformer,
+  diffChangedFields,
+  parseChangedFields,
+} from "./audit";
+export type { ChangedFields, FieldChange, MemberAuditAction } from "./audit";
+export { ASSET_ORIGIN, getFileUrl } from "./file-url";
+export { BULLETIN_FORMAT_MESSAGE, decodeBulletin } from "./bulletin-codec";

@@ -1,0 +1,230 @@
+// The page-wide opening of the database: shared by concurrent callers,
+// retried from the start after a failure, refusing files of a newer version,
+// and closed for good after a restore.
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { existsSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { afterEach, describe, test } from "node:test";
+
+import { CLOSED_MESSAGE, closePageDatabase, isDatabaseClosed, resetPageDatabaseForTests } from "../../lib/data/connection";
+import { NEWER_SCHEMA_MESSAGE } from "../../lib/data/migrations";
+import { LocalDb } from "../../lib/data/service";
+import { setTransport, type Transport } from "../../lib/shell/transport";
+import { whileCapturing } from "../support/console-capture";
+import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { makeHostDirs, type HostDirs } from "../support/stdio-host";
+
+const SCHEMA_FAILURE_LOG = "Failed to initialize SQLite database schema:";
+
+let h: DataHost | undefined;
+let dirs: HostDirs | undefined;
+afterEach(async () => {
+  await h?.dispose();
+  await dirs?.remove();
+  h = undefined;
+  dirs = undefined;
+});
+
+/** The host's transport with every call recorded and chosen calls failing once. */
+function faultyTransport(
+  inner: Transport,
+  failOnce: (cmd: string, args: Record<string, unknown>) => boolean,
+): { transport: Transport; calls: Array<[string, Record<string, unknown>]> } {
+  const calls: Array<[string, Record<string, unknown>]> = [];
+  let failed = false;
+  return {
+    calls,
+    transport: (cmd, args) => {
+      calls.push([cmd, args]);
+      if (!failed && failOnce(cmd, args)) {
+        failed = true;
+        return Promise.reject("injected failure");
+      }
+      return inner(cmd, args);
+    },
+  };
+}
+
+function countCalls(calls: Array<[string, Record<string, unknown>]>, cmd: string): number {
+  return calls.filter(([c]) => c === cmd).length;
+}
+
+describe("opening the database", () => {
+  test("ten operations started together share one opening: one load, one schema script, one migration run", async () => {
+    h = await startDataHost();
+    const spy = faultyTransport(h.host.transport, () => false);
+    setTransport(spy.transport);
+    const { value: results, logs } = await whileCapturing(() =>
+      Promise.all(Array.from({ length: 10 }, () => h!.db.getAppSetting("schema_version"))),
+    );
+    for (const r of results) assert.deepEqual(r, { data: "12", error: null });
+    assert.equal(countCalls(spy.calls, "plugin:sql|load"), 1);
+    assert.equal(logs.lines("log").filter((l) => l === "Initializing SQLite database schema...").length, 1);
+    assert.equal(logs.lines("info").length, 11);
+  });
+
+  const LOAD_OR_PRAGMA_FAILURES: Array<[string, (cmd: string, args: Record<string, unknown>) => boolean]> = [
+    ["the bridge's load", (cmd) => cmd === "plugin:sql|load"],
+    ["PRAGMA journal_mode", (cmd, args) => cmd === "plugin:sql|execute" && args.query === "PRAGMA journal_mode=WAL"],
+    ["PRAGMA busy_timeout", (cmd, args) => cmd === "plugin:sql|execute" && args.query === "PRAGMA busy_timeout=5000"],
+  ];
+  for (const [label, failOnce] of LOAD_OR_PRAGMA_FAILURES) {
+    test(`a failed opening (${label}) is not remembered: the next operation opens again from the load, without a schema log`, async () => {
+      h = await startDataHost();
+      const faulty = faultyTransport(h.host.transport, failOnce);
+      setTransport(faulty.transport);
+      const { value: [first, second], logs } = await whileCapturing(async () => [
+        await h!.db.getAppSetting("schema_version"),
+        await h!.db.getAppSetting("schema_version"),
+      ]);
+      assert.deepEqual(first, { data: null, error: "injected failure" });
+      assert.deepEqual(second, { data: "12", error: null });
+      assert.equal(countCalls(faulty.calls, "plugin:sql|load"), 2);
+      assert.deepEqual(logs.lines("error"), []);
+    });
+  }
+
+  test("a failed migration is logged, retried on every operation, and resumes at the first unrecorded version once fixed", async () => {
+    h = await startDataHost();
+    // A view where migration 8 creates a table: its index creation fails.
+    await bridgeExecute(h.host, "CREATE VIEW message_batches AS SELECT 1 AS id");
+    const { value: [first, second], logs } = await whileCapturing(async () =>
+      [await h!.db.getAppSetting("schema_version"), await h!.db.selectRows("SELECT * FROM people")] as const,
+    );
+    assert.equal(first.data, null);
+    assert.ok(first.error, "the store's error is answered");
+    assert.deepEqual(second.data, []);
+    assert.equal(second.error, first.error);
+    const failures = logs.all.filter((l) => l.level === "error");
+    assert.equal(failures.length, 2, "each attempt is a new opening, each logged");
+    for (const f of failures) assert.equal(f.text, `${SCHEMA_FAILURE_LOG} ${first.error}`);
+    assert.deepEqual(logs.lines("info").slice(0, 6).map((l) => l.split(":")[0]), [
+      "SQLite migration v2",
+      "SQLite migration v3",
+      "SQLite migration v4",
+      "SQLite migration v5",
+      "SQLite migration v6",
+      "SQLite migration v7",
+    ]);
+    const recorded = await bridgeSelect(h.host, "SELECT value FROM _meta WHERE key = 'schema_version'");
+    assert.deepEqual(recorded, [{ value: "7" }], "versions recorded before the failure stay");
+
+    await bridgeExecute(h.host, "DROP VIEW message_batches");
+    const { value: third, logs: fixed } = await whileCapturing(() => h!.db.getAppSetting("schema_version"));
+    assert.deepEqual(third, { data: "12", error: null });
+    assert.deepEqual(fixed.lines("info").map((l) => l.split(":")[0]), [
+      "SQLite migration v8",
+      "SQLite migration v9",
+      "SQLite migration v10",
+      "SQLite migration v11",
+      "SQLite migration v12",
+    ]);
+  });
+});
+
+function fingerprint(appDir: string): Record<string, string | null> {
+  const out: Record<string, string | null> = {};
+  for (const name of ["rasu.db", "rasu.db-wal"]) {
+    const file = path.join(appDir, name);
+    out[name] = existsSync(file) ? createHash("sha256").update(readFileSync(file)).digest("hex") : null;
+  }
+  return out;
+}
+
+describe("a file of a newer version", () => {
+  test("is refused on every operation with the update message, logged, and left byte-identical", async () => {
+    dirs = await makeHostDirs();
+    // Make a current file holding one member, then mark it version 13.
+    h = await startDataHost({ dirs });
+    const member = await h.db.insertRow("people", h.db.withTenant({ name: "미래의 교인" }));
+    assert.equal(member.error, null);
+    await bridgeExecute(h.host, "UPDATE _meta SET value = '13' WHERE key = 'schema_version'");
+    await h.dispose();
+    const before = fingerprint(dirs.appDir);
+    assert.ok(before["rasu.db"]);
+
+    h = await startDataHost({ dirs });
+    const db = h.db;
+    const { value: answers, logs } = await whileCapturing(async () => [
+      await db.getAppSetting("schema_version"),
+      await db.selectRows("SELECT * FROM people"),
+      await db.insertRow("people", { name: "새 교인" }),
+      await db.runWriteTransaction([{ sql: "DELETE FROM people", values: [] }]),
+    ]);
+    assert.deepEqual(answers, [
+      { data: null, error: NEWER_SCHEMA_MESSAGE },
+      { data: [], error: NEWER_SCHEMA_MESSAGE },
+      { data: null, error: NEWER_SCHEMA_MESSAGE },
+      { data: null, error: NEWER_SCHEMA_MESSAGE },
+    ]);
+    assert.deepEqual(logs.lines("error"), Array(4).fill(`${SCHEMA_FAILURE_LOG} ${NEWER_SCHEMA_MESSAGE}`));
+    assert.deepEqual(logs.lines("info"), [], "no migration ran");
+    const people = await bridgeSelect(h.host, "SELECT name FROM people");
+    assert.deepEqual(people, [{ name: "미래의 교인" }]);
+    await h.dispose();
+    assert.deepEqual(fingerprint(dirs.appDir), before);
+  });
+});
+
+describe("the closed store", () => {
+  test("after the close every operation answers the restart message without reaching the bridge", async () => {
+    h = await startDataHost();
+    assert.equal((await h.db.getAppSetting("schema_version")).error, null);
+    const spy = faultyTransport(h.host.transport, () => false);
+    setTransport(spy.transport);
+    await closePageDatabase();
+    assert.equal(isDatabaseClosed(), true);
+    assert.deepEqual(spy.calls.map(([cmd, args]) => [cmd, args.db]), [["plugin:sql|close", "sqlite:rasu.db"]]);
+    spy.calls.length = 0;
+
+    const other = new LocalDb("other");
+    assert.deepEqual(
+      [
+        await h.db.getAppSetting("x"),
+        await h.db.setAppSetting("x", "1"),
+        await h.db.selectRows("SELECT 1"),
+        await h.db.selectOne("SELECT 1"),
+        await h.db.insertRow("people", { name: "a" }),
+        await h.db.updateRow("people", "a", { name: "b" }),
+        await h.db.runWriteTransaction([{ sql: "DELETE FROM people" }]),
+        await other.getAppSetting("x"),
+      ],
+      [
+        { data: null, error: CLOSED_MESSAGE },
+        { data: null, error: CLOSED_MESSAGE },
+        { data: [], error: CLOSED_MESSAGE },
+        { data: null, error: CLOSED_MESSAGE },
+        { data: null, error: CLOSED_MESSAGE },
+        { data: null, error: CLOSED_MESSAGE },
+        { data: null, error: CLOSED_MESSAGE },
+        { data: null, error: CLOSED_MESSAGE },
+      ],
+    );
+    assert.deepEqual(spy.calls, []);
+    assert.equal(h.db.getFileUrl("photos", "https://example.org/a.jpg"), "https://example.org/a.jpg");
+  });
+
+  test("a close that the bridge refuses leaves the store open and usable", async () => {
+    h = await startDataHost();
+    assert.equal((await h.db.getAppSetting("schema_version")).error, null);
+    const faulty = faultyTransport(h.host.transport, (cmd) => cmd === "plugin:sql|close");
+    setTransport(faulty.transport);
+    await assert.rejects(closePageDatabase(), (err) => err === "injected failure");
+    assert.equal(isDatabaseClosed(), false);
+    assert.deepEqual(await h.db.getAppSetting("schema_version"), { data: "12", error: null });
+  });
+
+  test("a close while the first opening is still running waits for it and closes the handle it made", async () => {
+    h = await startDataHost();
+    const spy = faultyTransport(h.host.transport, () => false);
+    setTransport(spy.transport);
+    const opening = h.db.getAppSetting("schema_version");
+    await closePageDatabase();
+    await opening; // either answer is fine: its statement may reach the bridge after the close
+    const commands = spy.calls.map(([cmd]) => cmd);
+    assert.equal(commands[0], "plugin:sql|load");
+    assert.ok(commands.includes("plugin:sql|close"), "the handle made by the running opening is closed");
+    assert.deepEqual(await h.db.getAppSetting("schema_version"), { data: null, error: CLOSED_MESSAGE });
+  });
+});
