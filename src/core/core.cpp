@@ -15,7 +15,11 @@ Environment Environment::FromSystem() {
 }
 
 Core::Core(Environment env, UiBackend* ui, std::size_t threads)
-    : env_(std::move(env)), ui_(ui), databases_(env_.app_config), pool_(std::make_unique<ThreadPool>(threads)) {}
+    : env_(std::move(env)), ui_(ui), databases_(env_.app_config),
+      pool_(std::make_unique<ThreadPool>(threads)),
+      plugin_pool_(std::make_unique<ThreadPool>(threads)) {
+  permissions_.SetPathVariables(env_.home, env_.app_config);
+}
 
 Core::~Core() { Shutdown(); }
 
@@ -69,8 +73,8 @@ void Core::Invoke(std::string cmd, Json args, CallContext ctx, ReplyFn reply) {
       reply(Reply::Err("Command " + cmd + " not found"));
       return;
     }
-    pool_->Post([plugin, op = std::move(op), args = std::move(args), ctx = std::move(ctx),
-                 reply = std::move(reply)]() mutable { plugin->Handle(op, args, ctx, std::move(reply)); });
+    plugin_pool_->Post([plugin, op = std::move(op), args = std::move(args), ctx = std::move(ctx),
+                        reply = std::move(reply)]() mutable { plugin->Handle(op, args, ctx, std::move(reply)); });
     return;
   }
   Invocation inv{std::move(cmd), std::move(args), std::move(reply)};
@@ -83,6 +87,7 @@ void Core::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
   pool_->WaitIdle();
+  plugin_pool_->WaitIdle();
   for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it) (*it)->Shutdown();
   databases_.CloseAll();
 }

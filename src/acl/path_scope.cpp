@@ -1,0 +1,119 @@
+#include "acl/path_scope.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace rasu {
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+std::vector<std::string> Split(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::size_t count) {
+  if (count == 0) return "/";
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += '/';
+    out += parts[i];
+  }
+  return out;
+}
+
+bool HasGlob(std::string_view component) { return component.find_first_of("*?[") != std::string_view::npos; }
+
+bool MatchGlob(const std::vector<std::string>& glob, std::size_t g, const std::vector<std::string>& parts,
+               std::size_t p) {
+  if (g == glob.size()) return p == parts.size();
+  if (glob[g] == "**") {
+    for (std::size_t skip = p; skip <= parts.size(); ++skip) {
+      if (MatchGlob(glob, g + 1, parts, skip)) return true;
+    }
+    return false;
+  }
+  return p < parts.size() && fnmatch(glob[g].c_str(), parts[p].c_str(), 0) == 0 &&
+         MatchGlob(glob, g + 1, parts, p + 1);
+}
+
+}  // namespace
+
+Result<std::string> CanonicalPath(std::string_view path) {
+  using R = Result<std::string>;
+  if (path.find('\0') != std::string_view::npos) return R::Error("the path contains a NUL character");
+  if (path.empty() || path.front() != '/') return R::Error("the path is not absolute");
+  std::vector<std::string> todo = Split(path);
+  std::reverse(todo.begin(), todo.end());
+  std::vector<std::string> out;
+  int links = 0;
+  while (!todo.empty()) {
+    std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(std::move(part));
+    const std::string current = Join(out, out.size());
+    struct stat st {};
+    // A missing component (and everything below it) stays as written.
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (++links > kMaxLinks) return R::Error("too many levels of symbolic links");
+    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    ssize_t n = readlink(current.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return R::Error("unreadable symbolic link");
+    target.resize(static_cast<std::size_t>(n));
+    out.pop_back();
+    if (!target.empty() && target.front() == '/') out.clear();
+    std::vector<std::string> more = Split(target);
+    todo.insert(todo.end(), more.rbegin(), more.rend());
+  }
+  return Join(out, out.size());
+}
+
+bool IsSameOrBelow(std::string_view base, std::string_view canonical_path, bool folder) {
+  if (canonical_path == base) return true;
+  if (!folder) return false;
+  if (base == "/") return !canonical_path.empty() && canonical_path.front() == '/';
+  return canonical_path.size() > base.size() && canonical_path.substr(0, base.size()) == base &&
+         canonical_path[base.size()] == '/';
+}
+
+bool MatchesScopePattern(std::string_view pattern, std::string_view canonical_path, const PathVariables& vars) {
+  std::vector<std::string> parts = Split(pattern);
+  std::string head;
+  std::size_t i = 0;
+  if (!pattern.empty() && pattern.front() == '$') {
+    auto var = vars.find(parts.front());
+    if (var == vars.end() || var->second.empty() || var->second.front() != '/') return false;
+    head = var->second;
+    i = 1;
+  } else if (!pattern.empty() && pattern.front() == '/') {
+    head = "/";
+  } else {
+    return false;
+  }
+  for (; i < parts.size() && !HasGlob(parts[i]); ++i) head += "/" + parts[i];
+  std::vector<std::string> glob(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+
+  auto base = CanonicalPath(head);
+  if (!base.ok() || !IsSameOrBelow(base.value(), canonical_path, true)) return false;
+  std::vector<std::string> rest = Split(canonical_path.substr(base.value() == "/" ? 0 : base.value().size()));
+  return MatchGlob(glob, 0, rest, 0);
+}
+
+}  // namespace rasu

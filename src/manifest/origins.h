@@ -1,0 +1,31 @@
+// The shell's own origins. The app host registers both schemes as secure
+// local schemes of the web view; the security policy names them, and page
+// code builds addresses with them.
+//
+//   application origin  rasu://localhost        the embedded front end;
+//                                               "'self'" of every page
+//   asset origin        rasu-asset://localhost  local files by absolute path
+//
+// A page addresses a local file as the asset origin, "/", then the file's
+// absolute path URI-component-encoded as a whole (after turning any "\" into
+// "/"): `${kAssetOrigin}/${encodeURIComponent(path)}`, so
+// "/home/u/.config/com.rasu.church/photos/a 1.jpg" becomes
+// "rasu-asset://localhost/%2Fhome%2Fu%2F.config%2Fcom.rasu.church%2Fphotos%2Fa%201.jpg".
+// The data service's getFileUrl must build exactly this; the asset scope then
+// decides whether the file is served.
+//
+// The command channel has no origin of its own: pages post calls to the web
+// view's script message handler, which the security policy does not govern.
+#pragma once
+
+namespace rasu {
+
+inline constexpr char kAppScheme[] = "rasu";
+inline constexpr char kAppHost[] = "localhost";
+inline constexpr char kAppOrigin[] = "rasu://localhost";
+
+inline constexpr char kAssetScheme[] = "rasu-asset";
+inline constexpr char kAssetHost[] = "localhost";
+inline constexpr char kAssetOrigin[] = "rasu-asset://localhost";
+
+}  // namespace rasu
