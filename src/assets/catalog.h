@@ -27,6 +27,7 @@ class AssetCatalog {
     const std::uint8_t* data;     // brotli-compressed bytes
     std::size_t size;
     std::vector<std::string_view> page_hashes;  // HTML only: inline-script hashes
+    std::size_t original_size = 0;  // size once decompressed; 0 when unknown
   };
 
   AssetCatalog() = default;
@@ -50,6 +51,17 @@ class AssetCatalog {
   std::vector<Entry> entries_;  // sorted by path
   std::vector<std::string_view> global_hashes_;
 };
+
+// `policy` with `hashes` appended to the sources of its "script-src"
+// directive (sources already listed are not repeated). Without a
+// "script-src", one is added after the last directive with the sources of
+// "default-src" followed by the hashes; a policy with neither, or an empty
+// one, is returned unchanged.
+std::string AddScriptHashes(std::string_view policy, const std::vector<std::string_view>& hashes);
+
+// Content type of a file by its extension, e.g. "text/html; charset=utf-8";
+// "application/octet-stream" when the extension is unknown.
+std::string_view ContentTypeFor(std::string_view path);
 
 // The catalogue built into the app executable (defined by the generated code
 // linked into build/rasu).

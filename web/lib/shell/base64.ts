@@ -1,0 +1,33 @@
+// Bytes cross the command channel as standard base64 text (RFC 4648, with
+// padding), never as a JSON array of numbers. Both directions go through
+// these two helpers, in the page and in Node tests alike.
+
+const CHUNK = 0x8000;
+
+/** Standard base64 (with "=" padding) of the bytes. */
+export function bytesToBase64(bytes: Uint8Array | ArrayBuffer): string {
+  const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  let binary = "";
+  for (let i = 0; i < view.length; i += CHUNK) {
+    binary += String.fromCharCode.apply(null, Array.from(view.subarray(i, i + CHUNK)));
+  }
+  return btoa(binary);
+}
+
+/**
+ * Bytes of a base64 text. Accepts the standard and the URL-safe alphabet,
+ * with or without padding, and ignores white space. Throws on anything else.
+ */
+export function base64ToBytes(text: string): Uint8Array {
+  let clean = text.replace(/[\s]/g, "").replace(/-/g, "+").replace(/_/g, "/");
+  if (!/^[A-Za-z0-9+/]*={0,2}$/.test(clean)) {
+    throw new Error("base64 텍스트가 올바르지 않습니다.");
+  }
+  clean = clean.replace(/=+$/, "");
+  if (clean.length % 4 === 1) throw new Error("base64 텍스트가 올바르지 않습니다.");
+  clean += "===".slice(0, (4 - (clean.length % 4)) % 4);
+  const binary = atob(clean);
+  const out = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) out[i] = binary.charCodeAt(i);
+  return out;
+}

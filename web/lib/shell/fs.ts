@@ -1,0 +1,89 @@
+// The file-system plugin (plugin "fs"). Every path must lie inside a scope
+// of the permission table or have been picked in a native dialog; otherwise the plugin
+// refuses with its own error text.
+//
+// Page-side command names and argument keys:
+//   "plugin:fs|exists"    {path}                       -> boolean
+//   "plugin:fs|mkdir"     {path, options: {recursive}} -> null
+//   "plugin:fs|read_file" {path}                       -> base64 text of the bytes
+//   "plugin:fs|write_file"{path, data, options}        -> null; data is base64 text
+//   "plugin:fs|rename"    {oldPath, newPath}           -> null
+//   "plugin:fs|remove"    {path, options: {recursive}} -> null
+//   "plugin:fs|read_dir"  {path}                       -> [{name, isDirectory, isFile, isSymlink}]
+// Bytes never cross the channel as a JSON array of numbers: see base64.ts.
+import { base64ToBytes, bytesToBase64 } from "./base64";
+import { invoke } from "./transport";
+
+export interface DirEntry {
+  name: string;
+  isDirectory: boolean;
+  isFile: boolean;
+  isSymlink: boolean;
+}
+
+export interface MkdirOptions {
+  /** Create missing parent folders too (default true). */
+  recursive?: boolean;
+}
+
+export interface WriteFileOptions {
+  /** Append instead of replacing the file. */
+  append?: boolean;
+  /** Create the file when it is missing (default true). */
+  create?: boolean;
+}
+
+export interface RemoveOptions {
+  /** Remove a folder with everything in it. */
+  recursive?: boolean;
+}
+
+export function exists(path: string): Promise<boolean> {
+  return invoke<boolean>("plugin:fs|exists", { path });
+}
+
+export async function mkdir(path: string, options: MkdirOptions = {}): Promise<void> {
+  await invoke("plugin:fs|mkdir", { path, options: { recursive: options.recursive ?? true } });
+}
+
+/** The whole file as bytes (the plugin answers base64 text). */
+export async function readFile(path: string): Promise<Uint8Array> {
+  const answer = await invoke<unknown>("plugin:fs|read_file", { path });
+  if (typeof answer !== "string") {
+    throw "plugin:fs|read_file answered no base64 text";
+  }
+  return base64ToBytes(answer);
+}
+
+/** The whole file as UTF-8 text (read as bytes, decoded here). */
+export async function readTextFile(path: string): Promise<string> {
+  return new TextDecoder().decode(await readFile(path));
+}
+
+/** Writes the whole file; the bytes travel as base64 text in `data`. */
+export async function writeFile(
+  path: string,
+  data: Uint8Array | ArrayBuffer,
+  options: WriteFileOptions = {},
+): Promise<void> {
+  await invoke("plugin:fs|write_file", { path, data: bytesToBase64(data), options });
+}
+
+/** Writes the text as UTF-8 through write_file. */
+export function writeTextFile(path: string, text: string, options: WriteFileOptions = {}): Promise<void> {
+  return writeFile(path, new TextEncoder().encode(text), options);
+}
+
+/** Moves a file (or folder) without copying it. */
+export async function rename(oldPath: string, newPath: string): Promise<void> {
+  await invoke("plugin:fs|rename", { oldPath, newPath });
+}
+
+export async function remove(path: string, options: RemoveOptions = {}): Promise<void> {
+  await invoke("plugin:fs|remove", { path, options: { recursive: options.recursive ?? false } });
+}
+
+export async function readDir(path: string): Promise<DirEntry[]> {
+  const entries = await invoke<DirEntry[]>("plugin:fs|read_dir", { path });
+  return Array.isArray(entries) ? entries : [];
+}

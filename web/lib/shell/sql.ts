@@ -1,0 +1,57 @@
+// The SQL bridge (plugin "sql"): load, execute, select, close.
+// Page-side command names and argument keys:
+//   "plugin:sql|load"    {db}                  -> the connection text
+//   "plugin:sql|execute" {db, query, values}   -> {rowsAffected, lastInsertId}
+//   "plugin:sql|select"  {db, query, values}   -> rows keyed by column name
+//   "plugin:sql|close"   {db}                  -> true / null
+// Values bind by JSON kind (null, text, number as REAL, anything else as its
+// JSON text), so callers pass booleans as 1 and 0.
+import { invoke } from "./transport";
+
+export type SqlValue = string | number | boolean | null | unknown[] | Record<string, unknown>;
+
+export interface QueryResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+function normaliseExecute(raw: unknown): QueryResult {
+  // Accept {rowsAffected, lastInsertId} and the [rowsAffected, lastInsertId]
+  // pair some bridges answer.
+  if (Array.isArray(raw)) {
+    return { rowsAffected: Number(raw[0] ?? 0), lastInsertId: Number(raw[1] ?? 0) };
+  }
+  const o = (raw ?? {}) as Partial<QueryResult>;
+  return { rowsAffected: Number(o.rowsAffected ?? 0), lastInsertId: Number(o.lastInsertId ?? 0) };
+}
+
+/** A handle on one database of the SQL bridge, e.g. "sqlite:rasu.db". */
+export class Database {
+  constructor(readonly path: string) {}
+
+  /** Opens (or reuses) the pool of `path` and returns a handle bound to it. */
+  static async load(path: string): Promise<Database> {
+    const name = await invoke<string>("plugin:sql|load", { db: path });
+    return new Database(typeof name === "string" && name ? name : path);
+  }
+
+  /** Runs one statement; rejects with the store's error text. */
+  async execute(query: string, values: SqlValue[] = []): Promise<QueryResult> {
+    const raw = await invoke<unknown>("plugin:sql|execute", { db: this.path, query, values });
+    return normaliseExecute(raw);
+  }
+
+  /** Runs one query and answers its rows. */
+  async select<T = Record<string, unknown>>(query: string, values: SqlValue[] = []): Promise<T[]> {
+    const rows = await invoke<T[]>("plugin:sql|select", { db: this.path, query, values });
+    return Array.isArray(rows) ? rows : [];
+  }
+
+  /** Closes the pool of this database and removes it from the bridge's map. */
+  async close(): Promise<boolean> {
+    const r = await invoke<unknown>("plugin:sql|close", { db: this.path });
+    return r !== false;
+  }
+}
+
+export const load = Database.load;

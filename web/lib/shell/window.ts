@@ -1,0 +1,51 @@
+// Window and web-view control (core modules "window" and "webview"). Only
+// reading operations, close/destroy and the web view's zoom are granted
+// by the permission table; size, position and title changes are refused by the shell.
+//   "plugin:webview|set_webview_zoom" {label, value}  -> null (1 = 100 %)
+//   "plugin:window|is_maximized"      {label}         -> boolean
+//   "plugin:window|scale_factor"      {label}         -> number
+//   "plugin:window|title"             {label}         -> text
+//   "plugin:window|close"             {label}         -> null
+import { invoke } from "./transport";
+
+interface ShellMetadata {
+  currentWindow?: { label?: string };
+  currentWebview?: { label?: string };
+}
+
+function metadata(): ShellMetadata | undefined {
+  if (typeof window === "undefined") return undefined;
+  const internals = window.__RASU_INTERNALS__ as { metadata?: ShellMetadata } | undefined;
+  return internals?.metadata;
+}
+
+/** Label of the window this page runs in ("main" unless the shell says otherwise). */
+export function currentWindowLabel(): string {
+  return metadata()?.currentWindow?.label ?? "main";
+}
+
+/** Label of the web view this page runs in. */
+export function currentWebviewLabel(): string {
+  return metadata()?.currentWebview?.label ?? currentWindowLabel();
+}
+
+/** Sets the web view's zoom factor (1 = 100 %). */
+export async function setZoom(factor: number, label: string = currentWebviewLabel()): Promise<void> {
+  await invoke("plugin:webview|set_webview_zoom", { label, value: factor });
+}
+
+export function isMaximized(label: string = currentWindowLabel()): Promise<boolean> {
+  return invoke<boolean>("plugin:window|is_maximized", { label });
+}
+
+export function scaleFactor(label: string = currentWindowLabel()): Promise<number> {
+  return invoke<number>("plugin:window|scale_factor", { label });
+}
+
+export function title(label: string = currentWindowLabel()): Promise<string> {
+  return invoke<string>("plugin:window|title", { label });
+}
+
+export async function close(label: string = currentWindowLabel()): Promise<void> {
+  await invoke("plugin:window|close", { label });
+}
