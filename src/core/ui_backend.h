@@ -2,6 +2,52 @@
 // shows real GTK dialogs and drives the web view; the stdio test host answers
 // from a script of prepared answers. Calls come from worker threads and may
 // block until the user answers.
+//
+// Operations the plugins pass on, by their page-side names, with the page's
+// argument object unchanged unless noted:
+//
+// ShowDialog(op, args):
+//   "open"    args = the page's options: {title?, filters?: [{name,
+//             extensions: ["hwp", ..]}], multiple?, directory?, recursive?,
+//             defaultPath?, canCreateDirectories?}
+//             → a path, a list of paths when multiple, or null (cancelled)
+//   "save"    args = {title?, filters?, defaultPath?, canCreateDirectories?}
+//             → a path or null
+//   "message" args = {message, title?, kind?: "info" | "warning" | "error",
+//             okButtonLabel?, buttons?}; buttons: "Ok" | "OkCancel" | "YesNo" |
+//             "YesNoCancel" | {OkCustom: label} | {OkCancelCustom: [ok, cancel]}
+//             | {YesNoCancelCustom: [yes, no, cancel]}; absent means one OK button
+//             → the button chosen: "Ok", "Cancel", "Yes", "No" or the custom
+//             label; true/false for the first/last button and null (closed)
+//             are accepted too. The alert replacement sends {message} alone and
+//             does not wait for the answer.
+//   "ask"     args = {message, title?, kind?, yesButtonLabel?, noButtonLabel?} → boolean
+//   "confirm" args = {message, title?, kind?, okButtonLabel?, cancelButtonLabel?} → boolean
+//   The page's window.confirm is not routed here: the host answers the web
+//   view's own script-dialog request.
+//
+// WindowOp(label, op, args), args = {label?, ...}: "activity_name",
+//   "available_monitors", "close", "current_monitor", "cursor_position",
+//   "destroy", "get_all_windows", "inner_position", "inner_size",
+//   "internal_toggle_maximize", "is_always_on_top", "is_closable",
+//   "is_decorated", "is_enabled", "is_focused", "is_fullscreen",
+//   "is_maximizable", "is_maximized", "is_minimizable", "is_minimized",
+//   "is_resizable", "is_visible", "monitor_from_point" {x, y},
+//   "outer_position", "outer_size", "primary_monitor", "scale_factor",
+//   "scene_identifier", "theme", "title". Sizes and positions as {width,
+//   height} / {x, y} in physical pixels, scale_factor a number, theme "light"
+//   or "dark", monitors {name, size, position, scaleFactor} or null. An
+//   operation the host cannot do answers an error, never a made-up value.
+//
+// WebviewOp(label, op, args): "set_webview_zoom" {label?, value} (value is
+//   already checked to be a finite number above 0), "get_all_webviews",
+//   "webview_position", "webview_size", "internal_toggle_devtools".
+//
+// EmitToPage(event, payload): the page's bridge calls the handlers the page
+//   registered for `event` ("plugin:event|listen"). Whether the page listens
+//   for an event, e.g. a close request it wants to decide itself, is
+//   answered by PageListensTo() of plugins/common/events.h; call
+//   ForgetPageListeners() when a new page loads.
 #pragma once
 
 #include <string>

@@ -15,6 +15,8 @@ std::unique_ptr<Plugin> MakeEventPlugin(Core& core);
 std::unique_ptr<Plugin> MakeWindowPlugin(Core& core);
 std::unique_ptr<Plugin> MakeWebviewPlugin(Core& core);
 std::unique_ptr<Plugin> MakeAppPlugin(Core& core);
+// Closes handles (open files) that the fs plugin hands out.
+std::unique_ptr<Plugin> MakeResourcesPlugin(Core& core);
 // Registered by the application, in this order.
 std::unique_ptr<Plugin> MakeSqlPlugin(Core& core);
 std::unique_ptr<Plugin> MakeShellPlugin(Core& core);

@@ -9,6 +9,7 @@ void RegisterPlugins(Core& core) {
   core.Register(MakeWindowPlugin(core));
   core.Register(MakeWebviewPlugin(core));
   core.Register(MakeAppPlugin(core));
+  core.Register(MakeResourcesPlugin(core));
   core.Register(MakeSqlPlugin(core));
   core.Register(MakeShellPlugin(core));
   core.Register(MakeFsPlugin(core));
