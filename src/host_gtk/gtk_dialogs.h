@@ -1,0 +1,50 @@
+// Native dialogs on the main thread. Each runs without a nested main loop:
+// it shows itself and answers through its callback when it is closed.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rasu::host {
+
+struct MessageSpec {
+  std::string title;
+  std::string message;
+  std::string kind = "info";  // "info", "warning", "error"
+  // Button labels, the accepting one first and the cancelling one last.
+  std::vector<std::string> buttons = {"확인"};
+};
+
+// `answer` gets the index of the chosen button; closing the dialog counts
+// as the last (cancelling) button.
+void ShowMessageDialog(GtkWindow* parent, const MessageSpec& spec, std::function<void(std::size_t)> answer);
+
+struct FileFilterSpec {
+  std::string name;
+  std::vector<std::string> extensions;  // without the dot; "*" for any
+};
+
+struct FileChooserSpec {
+  enum class Mode { kOpen, kOpenFolder, kSave };
+  Mode mode = Mode::kOpen;
+  bool multiple = false;
+  std::string title;
+  std::string default_path;
+  std::vector<FileFilterSpec> filters;
+};
+
+// `answer` gets the chosen paths, or nothing when the user cancelled.
+void ShowFileChooser(GtkWindow* parent, const FileChooserSpec& spec,
+                     std::function<void(std::optional<std::vector<std::string>>)> answer);
+
+// Closes every dialog still open, each answering as if cancelled.
+void CloseOpenDialogs();
+
+// Case-insensitive glob for a file extension: "xlsx" -> "*.[xX][lL][sS][xX]".
+std::string ExtensionPattern(const std::string& extension);
+
+}  // namespace rasu::host

@@ -1,0 +1,92 @@
+// The desktop app: one process, the GTK main loop on the main thread, one
+// window "main" with the web view. Start-up order:
+//   1. the core with its plugins (built-in ones, then sql, shell, fs,
+//      dialog, updater);
+//   2. the compiled configuration and the embedded front end, built on a
+//      thread with an 8 MiB stack that is joined at once;
+//   3. the plugins initialised in order: the SQL bridge opens rasu.db in the
+//      application configuration folder before any window exists;
+//   4. the window "main" on "/dashboard", then the main loop.
+// Every start-up failure ends the process with status 101 and a line on
+// standard error. Closing the window ends it with status 0.
+//
+// Only option: --automation lets a WebDriver session (WebKitWebDriver)
+// drive the window; without it the web view refuses automation.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "assets/catalog.h"
+#include "core/core.h"
+#include "core/startup.h"
+#include "host_gtk/app_window.h"
+#include "host_gtk/gtk_ui_backend.h"
+#include "manifest/config.h"
+#include "plugins/plugins.h"
+
+namespace {
+
+void QuitLoop() { gtk_main_quit(); }
+
+gboolean OnTerminate(gpointer window) {
+  static_cast<rasu::host::AppWindow*>(window)->Close();
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool automation = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--automation") automation = true;
+  }
+
+  rasu::host::GtkUiBackend ui;
+  rasu::Core core(rasu::Environment::FromSystem(), &ui);
+  rasu::RegisterPlugins(core);
+
+  const rasu::AppConfig* config = nullptr;
+  const rasu::AssetCatalog* catalog = nullptr;
+  std::string context_error;
+  rasu::RunOnContextThread([&] {
+    try {
+      config = &rasu::CompiledConfig();
+      catalog = &rasu::EmbeddedCatalog();
+    } catch (const std::exception& e) {
+      context_error = e.what();
+    }
+  });
+  if (config == nullptr || catalog == nullptr) {
+    rasu::FatalStartup("the generated application context panicked during creation: " + context_error);
+  }
+
+  rasu::Status init = core.InitPlugins(config->plugins);
+  if (!init.ok()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": " + init.message());
+  if (core.env().app_config.empty()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": unknown path");
+  if (!gtk_init_check(&argc, &argv)) {
+    rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": the display cannot be opened");
+  }
+
+  rasu::host::WindowOptions options;
+  options.config = config;
+  options.catalog = catalog;
+  options.data_dir = core.env().app_config + "/webview/data";
+  options.cache_dir = core.env().app_config + "/webview/cache";
+  options.automation = automation;
+  rasu::host::AppWindow window(core, ui, options);
+  // A polite stop (SIGTERM, Ctrl+C) closes the window like the user would,
+  // so the page's storage is written out.
+  g_unix_signal_add(SIGTERM, &OnTerminate, &window);
+  g_unix_signal_add(SIGINT, &OnTerminate, &window);
+  rasu::Status opened = window.Open(&QuitLoop);
+  if (!opened.ok()) rasu::FatalStartup("Failed to setup app: " + opened.message());
+
+  gtk_main();
+  ui.Shutdown();
+  core.Shutdown();
+  return 0;
+}

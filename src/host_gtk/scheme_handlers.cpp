@@ -1,0 +1,129 @@
+#include "host_gtk/scheme_handlers.h"
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+
+#include <memory>
+
+#include "core/thread_pool.h"
+#include "host_gtk/main_thread.h"
+#include "host_gtk/origins.h"
+
+namespace rasu::host {
+namespace {
+
+struct AppOrigin {
+  AppOrigin(const AssetCatalog* c, std::string p) : catalog(c), csp(std::move(p)) {}
+  const AssetCatalog* catalog;
+  std::string csp;
+  // Decompressing large files (dictionaries, archives) stays off the
+  // window's thread.
+  ThreadPool workers{2};
+};
+
+struct AssetOrigin {
+  const Permissions* permissions;
+};
+
+void Finish(WebKitURISchemeRequest* request, GInputStream* body, gint64 size, int status, const std::string& type,
+            const std::vector<std::pair<const char*, std::string>>& headers) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, size);
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
+  if (!type.empty()) webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  if (!headers.empty()) {
+    SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : headers) soup_message_headers_append(h, name, value.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, h);  // takes ownership
+  }
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void FinishText(WebKitURISchemeRequest* request, int status, const std::string& text) {
+  auto* owned = new std::string(text);
+  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+  Finish(request, body, static_cast<gint64>(text.size()), status, "text/plain; charset=utf-8", {});
+  g_object_unref(body);
+}
+
+void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
+  auto* origin = static_cast<AppOrigin*>(data);
+  auto path = AppRequestPath(webkit_uri_scheme_request_get_uri(request));
+  if (!path) {
+    FinishText(request, 404, "not found");
+    return;
+  }
+  g_object_ref(request);
+  origin->workers.Post([origin, request, path = std::move(*path)] {
+    auto answer = std::make_shared<AssetResponse>(origin->catalog->Serve(path, origin->csp));
+    PostToMain([request, answer] {
+      std::vector<std::pair<const char*, std::string>> headers;
+      if (answer->csp && !answer->csp->empty()) headers.emplace_back("Content-Security-Policy", *answer->csp);
+      gint64 size = static_cast<gint64>(answer->body.size());
+      auto* owned = new std::string(std::move(answer->body));
+      GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                                 [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+      GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
+      g_bytes_unref(bytes);
+      Finish(request, body, size, answer->status, answer->content_type, headers);
+      g_object_unref(body);
+      g_object_unref(request);
+    });
+  });
+}
+
+void ServeAsset(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* origin = static_cast<const AssetOrigin*>(data);
+  auto path = AssetFilePath(webkit_uri_scheme_request_get_uri(request));
+  if (!path) {
+    FinishText(request, 400, "bad asset address");
+    return;
+  }
+  if (auto refused = origin->permissions->CheckAssetPath(*path)) {
+    FinishText(request, 403, *refused);
+    return;
+  }
+  GFile* file = g_file_new_for_path(path->c_str());
+  GError* error = nullptr;
+  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE,
+                                      G_FILE_QUERY_INFO_NONE, nullptr, &error);
+  GFileInputStream* in = nullptr;
+  if (info != nullptr && g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR) {
+    in = g_file_read(file, nullptr, &error);
+  }
+  if (in == nullptr) {
+    bool denied = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED);
+    FinishText(request, denied ? 403 : 404, error != nullptr ? error->message : "not a file");
+  } else {
+    gchar* type = g_content_type_guess(path->c_str(), nullptr, 0, nullptr);
+    gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
+    Finish(request, G_INPUT_STREAM(in), g_file_info_get_size(info), 200, mime ? mime : "application/octet-stream",
+           {{"Access-Control-Allow-Origin", kAppOrigin}});
+    g_free(mime);
+    g_free(type);
+    g_object_unref(in);
+  }
+  if (error != nullptr) g_error_free(error);
+  if (info != nullptr) g_object_unref(info);
+  g_object_unref(file);
+}
+
+}  // namespace
+
+void RegisterSchemes(WebKitWebContext* context, const AssetCatalog& catalog, std::string csp,
+                     const Permissions& permissions) {
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  for (const char* scheme : {kAppScheme, kAssetScheme}) {
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  }
+  webkit_web_context_register_uri_scheme(context, kAppScheme, &ServeApp, new AppOrigin(&catalog, std::move(csp)),
+                                         [](gpointer p) { delete static_cast<AppOrigin*>(p); });
+  webkit_web_context_register_uri_scheme(context, kAssetScheme, &ServeAsset, new AssetOrigin{&permissions},
+                                         [](gpointer p) { delete static_cast<AssetOrigin*>(p); });
+}
+
+}  // namespace rasu::host

@@ -1,0 +1,134 @@
+// The command channel between page and native code, driven through the
+// shell-check page like a user would, plus the cases a page cannot show.
+import assert from "node:assert/strict";
+import { readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { describe, test } from "node:test";
+
+import { fill, runProbe, useApp } from "./support/app";
+
+type Invoke = (cmd: string, args?: object) => Promise<unknown>;
+
+describe("the command channel", () => {
+  const app = useApp({ shellCheck: true });
+
+  test("a page calls a command and shows its answer", async () => {
+    await fill(app().browser, "invoke-cmd", "plugin:app|version");
+    await fill(app().browser, "invoke-args", "{}");
+    const out = await runProbe(app().browser, "invoke");
+    assert.deepEqual(out, { status: "ok", result: '"0.1.10"', error: "" });
+  });
+
+  test("an unknown command rejects with exactly its not-found text, as a plain string", async () => {
+    await fill(app().browser, "invoke-cmd", "foo");
+    const out = await runProbe(app().browser, "invoke");
+    assert.deepEqual(out, { status: "error", result: "", error: "Command foo not found" });
+
+    const rejection = await app().browser.executeAsync((done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      invoke("foo", {}).then(
+        () => done({ resolved: true }),
+        (e: unknown) => done({ type: typeof e, isError: e instanceof Error, value: e }),
+      );
+    });
+    assert.deepEqual(rejection, { type: "string", isError: false, value: "Command foo not found" });
+  });
+
+  test("several calls in flight each get their own answer", async () => {
+    const answers = await app().browser.executeAsync((done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      const calls = ["a", "bb", "ccc", "plugin:app|version", "dddd"].map((cmd) =>
+        invoke(cmd, {}).then(
+          (v) => ({ ok: v }),
+          (e) => ({ error: e }),
+        ),
+      );
+      Promise.all(calls).then(done);
+    });
+    assert.deepEqual(answers, [
+      { error: "Command a not found" },
+      { error: "Command bb not found" },
+      { error: "Command ccc not found" },
+      { ok: "0.1.10" },
+      { error: "Command dddd not found" },
+    ]);
+  });
+
+  test("a same-origin frame may call commands; a frame of another origin may not", async () => {
+    await app().browser.execute(() => {
+      for (const [id, attrs] of [
+        ["same-origin-frame", { src: "/dashboard" }],
+        ["opaque-frame", { sandbox: "allow-scripts", srcdoc: "<p>frame</p>" }],
+      ] as const) {
+        const frame = document.createElement("iframe");
+        frame.id = id;
+        for (const [k, v] of Object.entries(attrs)) frame.setAttribute(k, v);
+        document.body.append(frame);
+      }
+    });
+    // Answers are wrapped: a bare {error} would read as a driver error.
+    const callFromFrame = async (id: string) => {
+      await app().browser.switchFrame(await app().browser.$(`#${id}`));
+      try {
+        await app().browser.waitUntil(() => app().browser.execute(() => document.readyState === "complete"));
+        return await app().browser.executeAsync((done: (v: unknown) => void) => {
+          const internals = (window as unknown as { __RASU_INTERNALS__?: { invoke: Invoke } }).__RASU_INTERNALS__;
+          if (!internals) return done({ missing: true });
+          internals.invoke("plugin:app|version", {}).then(
+            (v) => done({ resolved: v }),
+            (e) => done({ rejected: e }),
+          );
+        });
+      } finally {
+        await app().browser.switchFrame(null);
+      }
+    };
+    assert.deepEqual(await callFromFrame("same-origin-frame"), { resolved: "0.1.10" });
+    assert.deepEqual(await callFromFrame("opaque-frame"), {
+      rejected: "Command plugin:app|version not allowed from this page",
+    });
+    await app().browser.execute(() => document.querySelectorAll("iframe").forEach((f) => f.remove()));
+  });
+
+  test("a 100 MiB file crosses the channel both ways as base64 text", async () => {
+    const file = join(app().home.appConfig, "big.bin");
+    await app().browser.setTimeout({ script: 300_000 });
+    const outcome = await app().browser.executeAsync((path: string, done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      // "ABC" x 34,952,533 plus "A": 104,857,600 bytes.
+      const data = "QUJD".repeat(34_952_533) + "QQ==";
+      invoke("plugin:fs|write_file", { path, data, options: {} })
+        .then(() => invoke("plugin:fs|read_file", { path }))
+        .then(
+          (back) => done({ type: typeof back, same: back === data }),
+          (e) => done({ rejected: String(e) }),
+        );
+    }, file);
+    assert.deepEqual(outcome, { type: "string", same: true });
+    assert.equal(statSync(file).size, 100 * 1024 * 1024);
+    assert.equal(readFileSync(file).subarray(0, 6).toString(), "ABCABC");
+  });
+
+  test("an event emitted by the page reaches its listener", async () => {
+    await fill(app().browser, "emit-name", "rasu-shell-check");
+    await fill(app().browser, "emit-payload", '{"hello":"라수"}');
+    const out = await runProbe(app().browser, "emit");
+    assert.equal(out.status, "ok", out.error);
+    const log = await app().browser.$("#events-log");
+    await app().browser.waitUntil(async () => (await log.getText()).length > 0, { timeout: 10_000 });
+    assert.equal(await log.getText(), 'rasu-shell-check {"hello":"라수"}');
+  });
+
+  test("the zoom command scales the page", async () => {
+    const width = () => app().browser.execute(() => window.innerWidth);
+    await fill(app().browser, "zoom-value", "1");
+    assert.equal((await runProbe(app().browser, "zoom")).status, "ok");
+    const normal = await width();
+    await fill(app().browser, "zoom-value", "1.25");
+    assert.equal((await runProbe(app().browser, "zoom")).status, "ok");
+    const large = await width();
+    assert.ok(Math.abs(normal / large - 1.25) < 0.02, `viewport ${normal} -> ${large}`);
+    await fill(app().browser, "zoom-value", "1");
+    await runProbe(app().browser, "zoom");
+  });
+});

@@ -1,0 +1,267 @@
+// Starts the real app under WebKitWebDriver and hands back a WebDriver
+// session on its window. Each start gets its own driver port and, unless a
+// home is passed in (to restart on the same data), a fresh HOME and
+// XDG_CONFIG_HOME in a temporary folder.
+//
+//   RASU_APP         the app binary (default: build/rasu of this repository)
+//   RASU_WEBDRIVER   the driver (default: WebKitWebDriver on PATH)
+//
+// Run under an X server (xvfb-run); the display comes from DISPLAY.
+import { spawn, type ChildProcess } from "node:child_process";
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { after, before } from "node:test";
+
+import { remote } from "webdriverio";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = resolve(here, "../../../..");
+export const appBinary = process.env.RASU_APP || join(repoRoot, "build", "rasu");
+const driverBinary = process.env.RASU_WEBDRIVER || "WebKitWebDriver";
+
+export const APP_ORIGIN = "rasu://localhost";
+
+export type Browser = WebdriverIO.Browser;
+
+/** A temporary user: home folder, configuration folder and opener log. */
+export interface Home {
+  root: string;
+  home: string;
+  config: string;
+  /** The app's configuration folder (config + "/com.rasu.church"). */
+  appConfig: string;
+  /** Every address the app hands to the system opener, one a line. */
+  openerLog: string;
+  opener: string;
+}
+
+export function makeHome(): Home {
+  const root = mkdtempSync(join(tmpdir(), "rasu-e2e-"));
+  const home = join(root, "home");
+  const config = join(root, "config");
+  mkdirSync(home, { recursive: true });
+  mkdirSync(config, { recursive: true });
+  const openerLog = join(root, "opened.log");
+  const opener = join(root, "opener.sh");
+  writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openerLog}'\n`);
+  chmodSync(opener, 0o755);
+  return { root, home, config, appConfig: join(config, "com.rasu.church"), openerLog, opener };
+}
+
+export function removeHome(home: Home): void {
+  rmSync(home.root, { recursive: true, force: true });
+}
+
+/** The addresses the app asked the system to open so far. */
+export function openedAddresses(home: Home): string[] {
+  if (!existsSync(home.openerLog)) return [];
+  return readFileSync(home.openerLog, "utf8").split("\n").filter(Boolean);
+}
+
+/** What WebKit needs under Xvfb, plus the temporary user's folders. */
+export function appEnv(home: Home): NodeJS.ProcessEnv {
+  const runtime = join(home.root, "runtime");
+  mkdirSync(runtime, { recursive: true, mode: 0o700 });
+  return {
+    ...process.env,
+    HOME: home.home,
+    XDG_CONFIG_HOME: home.config,
+    XDG_CACHE_HOME: join(home.root, "cache"),
+    XDG_DATA_HOME: join(home.root, "data"),
+    XDG_RUNTIME_DIR: runtime,
+    RASU_OPENER: home.opener,
+    GDK_BACKEND: "x11",
+    // No GPU under Xvfb; no accessibility bus in the test session.
+    WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+    LIBGL_ALWAYS_SOFTWARE: "1",
+    NO_AT_BRIDGE: "1",
+    GTK_A11Y: "none",
+  };
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+async function waitForDriver(port: number, driver: ChildProcess): Promise<void> {
+  for (let i = 0; i < 200; i++) {
+    if (driver.exitCode !== null) throw new Error(`${driverBinary} exited with ${driver.exitCode}`);
+    try {
+      const res = await fetch(`http://127.0.0.1:${port}/status`);
+      if (res.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await sleep(50);
+  }
+  throw new Error(`${driverBinary} did not start on port ${port}`);
+}
+
+function childPids(pid: number): number[] {
+  try {
+    const tasks = readdirSync(`/proc/${pid}/task`);
+    return tasks.flatMap((t) =>
+      readFileSync(`/proc/${pid}/task/${t}/children`, "utf8")
+        .split(/\s+/)
+        .filter(Boolean)
+        .map(Number),
+    );
+  } catch {
+    return [];
+  }
+}
+
+function alive(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return !/^\d+ \(.*\) Z/.test(stat);
+  } catch {
+    return false;
+  }
+}
+
+export interface RunningApp {
+  browser: Browser;
+  home: Home;
+  /**
+   * Ends the session; the app closes its window and exits. The temporary
+   * home is removed unless kept for a restart.
+   */
+  close(options?: { keepHome?: boolean }): Promise<void>;
+}
+
+/** Starts the app on a driver of its own. */
+export async function startApp(options: { home?: Home } = {}): Promise<RunningApp> {
+  if (!existsSync(appBinary)) throw new Error(`app binary not found: ${appBinary} (set RASU_APP)`);
+  const home = options.home ?? makeHome();
+  const port = await freePort();
+  const driver = spawn(driverBinary, [`--port=${port}`, "--host=127.0.0.1"], {
+    env: appEnv(home),
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let driverLog = "";
+  driver.stderr?.on("data", (chunk: Buffer) => {
+    driverLog += chunk.toString();
+    if (process.env.RASU_E2E_VERBOSE) process.stderr.write(chunk);
+  });
+  try {
+    await waitForDriver(port, driver);
+  } catch (err) {
+    driver.kill("SIGKILL");
+    throw new Error(`${String(err)}\n${driverLog}`);
+  }
+
+  let browser: Browser;
+  try {
+    browser = await remote({
+      hostname: "127.0.0.1",
+      port,
+      path: "/",
+      logLevel: "warn",
+      connectionRetryCount: 0,
+      connectionRetryTimeout: 120_000,
+      capabilities: {
+        "webkitgtk:browserOptions": { binary: appBinary, args: ["--automation"] },
+        "wdio:enforceWebDriverClassic": true,
+      } as WebdriverIO.Capabilities,
+    });
+  } catch (err) {
+    driver.kill("SIGKILL");
+    throw new Error(`no session: ${String(err)}\n${driverLog}`);
+  }
+
+  const close = async ({ keepHome = false }: { keepHome?: boolean } = {}) => {
+    const apps = childPids(driver.pid ?? 0);
+    try {
+      await browser.deleteSession();
+    } catch {
+      // the app may be gone already
+    }
+    // The app closes its window and exits by itself; wait for that before
+    // the driver goes, so its storage is written out.
+    for (let i = 0; i < 200 && apps.some(alive); i++) await sleep(50);
+    const hung = apps.filter(alive);
+    const exited = new Promise((r) => driver.once("exit", r));
+    if (driver.exitCode === null) driver.kill("SIGTERM");
+    await exited;
+    for (const pid of hung) {
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // gone meanwhile
+      }
+    }
+    if (hung.length > 0) throw new Error(`the app did not exit after its session ended\n${driverLog}`);
+    if (!keepHome) removeHome(home);
+  };
+  return { browser, home, close };
+}
+
+/** Loads a page of the app's own origin. */
+export async function openPage(browser: Browser, path: string): Promise<void> {
+  await browser.url(APP_ORIGIN + path);
+}
+
+/** Opens the shell-check page and waits until it is interactive. */
+export async function openShellCheck(browser: Browser): Promise<void> {
+  await openPage(browser, "/dev/shell-check");
+  await browser.$("#shell-check-ready[data-ready='true']").waitForExist({ timeout: 20_000 });
+}
+
+/** Fills a field of the shell-check page the way a user types. */
+export async function fill(browser: Browser, id: string, value: string): Promise<void> {
+  const el = await browser.$(`#${id}`);
+  await el.clearValue();
+  await el.setValue(value);
+}
+
+/** Runs a probe of the shell-check page and waits for its outcome. */
+export async function runProbe(
+  browser: Browser,
+  id: string,
+): Promise<{ status: string; result: string; error: string }> {
+  await browser.$(`#${id}-run`).click();
+  const status = await browser.$(`#${id}-status`);
+  await browser.waitUntil(
+    async () => ["ok", "error"].includes((await status.getAttribute("data-status")) ?? ""),
+    { timeout: 60_000, timeoutMsg: `probe ${id} did not finish` },
+  );
+  return {
+    status: (await status.getAttribute("data-status")) ?? "",
+    result: await browser.$(`#${id}-result`).getText(),
+    error: await browser.$(`#${id}-error`).getText(),
+  };
+}
+
+/**
+ * One app for the tests of the calling suite: started before the first,
+ * closed after the last. Optionally opens the shell-check page first.
+ */
+export function useApp(options: { shellCheck?: boolean } = {}): () => RunningApp {
+  let app: RunningApp | undefined;
+  before(async () => {
+    app = await startApp();
+    if (options.shellCheck) await openShellCheck(app.browser);
+  });
+  after(async () => {
+    await app?.close();
+  });
+  return () => {
+    if (!app) throw new Error("the app did not start");
+    return app;
+  };
+}
