@@ -1,0 +1,5 @@
+import { RecordsPage } from "@/components/records/records-page";
+
+export default function Page() {
+  return <RecordsPage />;
+}

@@ -1,0 +1,128 @@
+// Stored HTML documents on screen and on paper. Their HTML comes from the
+// database, so it is cleaned before it is shown or printed; and their own
+// print rules (generated documents show only an element that their stored
+// content does not hold) must not hide them when the editor prints them.
+import DOMPurify, { type Config } from "dompurify";
+
+import { printElement } from "../print";
+
+// A document's HTML may begin with its style sheet; without FORCE_BODY the
+// parser would move that into <head> and it would be lost.
+const SANITIZE_CONFIG: Config = { FORCE_BODY: true };
+
+/** The document's HTML without scripts, event handlers or unsafe links; "" where no DOM is available. */
+export function sanitizeDocumentHtml(html: string | null | undefined): string {
+  if (!html || typeof window === "undefined" || !DOMPurify.isSupported) return "";
+  return String(DOMPurify.sanitize(html, SANITIZE_CONFIG));
+}
+
+/** True for a media query list that applies to print and not to the screen. */
+export function isPrintOnlyMedia(media: string | null | undefined): boolean {
+  const text = (media ?? "").toLowerCase();
+  return /\bprint\b/.test(text) && !/\b(screen|all)\b/.test(text);
+}
+
+/** Index just past the end of a comment or string starting at `i`, else -1. */
+function skipOpaque(css: string, i: number): number {
+  if (css.startsWith("/*", i)) {
+    const end = css.indexOf("*/", i + 2);
+    return end < 0 ? css.length : end + 2;
+  }
+  const quote = css[i];
+  if (quote !== '"' && quote !== "'") return -1;
+  let j = i + 1;
+  while (j < css.length && css[j] !== quote) j += css[j] === "\\" ? 2 : 1;
+  return Math.min(j + 1, css.length);
+}
+
+/** Index of the first of `stops` at nesting depth 0 from `i`, or -1. */
+function findTopLevel(css: string, i: number, stops: string): number {
+  let depth = 0;
+  while (i < css.length) {
+    const skipped = skipOpaque(css, i);
+    if (skipped >= 0) {
+      i = skipped;
+      continue;
+    }
+    const c = css[i];
+    if (depth === 0 && stops.includes(c)) return i;
+    if (c === "{" || c === "(") depth++;
+    else if (c === "}" || c === ")") depth--;
+    i++;
+  }
+  return -1;
+}
+
+// At-rules whose block holds further rules (and may hold @media print).
+const GROUPING_AT_RULE = /^@(media|supports|layer|container|document|-moz-document)\b/i;
+
+/**
+ * A style sheet's text without its print-only @media blocks (at any depth
+ * of grouping rules). Everything else is kept as written.
+ */
+export function stripPrintMediaRules(css: string): string {
+  let out = "";
+  let i = 0;
+  while (i < css.length) {
+    const open = findTopLevel(css, i, "{;");
+    if (open < 0 || css[open] === ";") {
+      const end = open < 0 ? css.length : open + 1;
+      out += css.slice(i, end);
+      i = end;
+      continue;
+    }
+    const close = findTopLevel(css, open + 1, "}");
+    if (close < 0) {
+      out += css.slice(i);
+      break;
+    }
+    const prelude = css.slice(i, open);
+    const head = prelude.trim().replace(/^(\/\*[\s\S]*?\*\/\s*)+/, "");
+    const body = css.slice(open + 1, close);
+    if (/^@media\b/i.test(head) && isPrintOnlyMedia(head.slice(6))) {
+      out += prelude.match(/^\s*/)![0];
+    } else if (GROUPING_AT_RULE.test(head)) {
+      out += `${prelude}{${stripPrintMediaRules(body)}}`;
+    } else {
+      out += `${prelude}{${body}}`;
+    }
+    i = close + 1;
+  }
+  return out;
+}
+
+/** Keeps whatever print rule the page still has from hiding the document. */
+const PRINT_VISIBILITY_RULE = "@media print { body * { visibility: visible !important; } }";
+
+/** The document's HTML as it is printed: cleaned, its own print rules removed. */
+function printableFragment(html: string): DocumentFragment {
+  const fragment = DOMPurify.sanitize(html, { ...SANITIZE_CONFIG, RETURN_DOM_FRAGMENT: true });
+  for (const style of Array.from(fragment.querySelectorAll("style"))) {
+    if (isPrintOnlyMedia(style.getAttribute("media"))) style.remove();
+    else style.textContent = stripPrintMediaRules(style.textContent ?? "");
+  }
+  const rule = document.createElement("style");
+  rule.textContent = PRINT_VISIBILITY_RULE;
+  fragment.appendChild(rule);
+  return fragment;
+}
+
+/**
+ * Prints the editor's element on A4 as it shows on screen. For the moment
+ * of printing the element holds the cleaned content without the document's
+ * own print rules; its own nodes are put back at once.
+ */
+export function printDocumentElement(selector: string, title: string): void {
+  const element = typeof document === "undefined" ? null : document.querySelector(selector);
+  if (!element || !DOMPurify.isSupported) {
+    printElement(selector, { title });
+    return;
+  }
+  const originals = Array.from(element.childNodes);
+  element.replaceChildren(printableFragment(element.innerHTML));
+  try {
+    printElement(selector, { title });
+  } finally {
+    element.replaceChildren(...originals);
+  }
+}

@@ -1,0 +1,285 @@
+// The records page in the real app: files uploaded through the dialog are
+// listed with their retention, verified against their integrity hash,
+// moved and deleted; stored HTML documents open cleaned of scripts, and
+// print without their own print rules.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+
+const PAGE = "[data-records-page]";
+const DAY_MS = 86_400_000;
+
+function iso(d: Date): string {
+  return d.toISOString().slice(0, 10);
+}
+
+/** A reference date whose 5-year expiration lies `days` ahead of today (UTC). */
+function referenceDateExpiringIn(days: number): { reference: string; expires: string } {
+  const expires = new Date(Date.now() + days * DAY_MS);
+  const reference = new Date(expires);
+  reference.setUTCFullYear(expires.getUTCFullYear() - 5);
+  return { reference: iso(reference), expires: iso(expires) };
+}
+
+/** Sets a controlled field's value the way React notices it. */
+async function setField(browser: Browser, selector: string, value: string): Promise<void> {
+  await browser.execute(
+    (sel: string, v: string) => {
+      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+    },
+    selector,
+    value,
+  );
+}
+
+/** Runs one SQL statement on the app's database through the page's bridge. */
+async function sql(browser: Browser, query: string, values: unknown[]): Promise<void> {
+  const error = await browser.executeAsync(
+    (q: string, v: unknown[], done: (e: string | null) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
+        .__RASU_INTERNALS__;
+      bridge
+        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
+        .then(() => bridge.invoke("plugin:sql|execute", { db: "sqlite:rasu.db", query: q, values: v }))
+        .then(
+          () => done(null),
+          (e) => done(String(e)),
+        );
+    },
+    query,
+    values,
+  );
+  assert.equal(error, null);
+}
+
+/** The page's notices are collected instead of shown, so the test can read them. */
+async function captureNotices(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const w = window as unknown as { __notices: string[] };
+    w.__notices = [];
+    window.alert = (message?: unknown) => {
+      w.__notices.push(String(message));
+    };
+  });
+}
+
+async function nextNotice(browser: Browser): Promise<string> {
+  let notice = "";
+  await browser.waitUntil(
+    async () => {
+      notice = await browser.execute(() => (window as unknown as { __notices: string[] }).__notices.shift() ?? "");
+      return notice !== "";
+    },
+    { timeout: 20_000, timeoutMsg: "no notice shown" },
+  );
+  return notice;
+}
+
+function row(browser: Browser, title: string) {
+  return browser.$(`tr[data-document-title="${title}"]`);
+}
+
+async function rowTitles(browser: Browser): Promise<string[]> {
+  return browser.execute(() =>
+    Array.from(document.querySelectorAll("tr[data-document-title]")).map((r) => r.getAttribute("data-document-title") ?? ""),
+  );
+}
+
+async function rowAction(browser: Browser, title: string, label: string): Promise<void> {
+  // The actions show while the pointer is over the row.
+  const r = await row(browser, title);
+  await r.$("[data-document-open]").moveTo();
+  await r.$(`button[aria-label="${label}"]`).click();
+}
+
+/** Selects a folder and waits until its list shows exactly `titles` (in any order). */
+async function showFolder(browser: Browser, folder: string, titles: string[]): Promise<void> {
+  await browser.$(`[data-folder="${folder}"]`).click();
+  await browser.waitUntil(async () => (await browser.$("[data-selected-folder]").getText()) === folder);
+  const want = [...titles].sort().join("|");
+  await browser.waitUntil(async () => (await rowTitles(browser)).sort().join("|") === want, {
+    timeout: 20_000,
+    timeoutMsg: `${folder} did not list ${want}`,
+  });
+}
+
+describe("records page", () => {
+  let app: RunningApp;
+  let browser: Browser;
+  let root: string;
+  const { reference, expires } = referenceDateExpiringIn(10);
+
+  before(async () => {
+    app = await startApp();
+    browser = app.browser;
+    root = join(app.home.home, "라수");
+    await openPage(browser, "/dashboard/records");
+    await browser.$(PAGE).waitForExist({ timeout: 30_000 });
+    // The frame stays inert until its lock settings are read.
+    await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE), {
+      timeout: 30_000,
+      timeoutMsg: "the page stayed covered",
+    });
+    await browser.$('[data-folder="재정 서류"]').waitForExist({ timeout: 30_000 });
+    await captureNotices(browser);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("opening the page creates the default folders and lists them after 전체", async () => {
+    const folders = await browser.execute(() =>
+      Array.from(document.querySelectorAll("[data-folder]")).map((b) => b.getAttribute("data-folder")),
+    );
+    assert.deepEqual(folders, ["전체", "교적 명부", "소천보고서", "자산 대장", "재정 서류", "통계 보고서", "회의록"]);
+    for (const name of folders.slice(1)) assert.ok(existsSync(join(root, name as string)), name as string);
+  });
+
+  test("two files uploaded through the dialog are stored and listed with their retention", async () => {
+    const source = join(app.home.root, "upload");
+    mkdirSync(source, { recursive: true });
+    writeFileSync(join(source, "출납부.txt"), "3월 출납");
+    writeFileSync(join(source, "영수증 대장.txt"), "영수증 발급 기록");
+
+    await browser.$("[data-open-upload]").click();
+    await browser.$("[data-upload-dialog]").waitForExist();
+    await setField(browser, "#upload-category", "재정 서류");
+    await setField(browser, "#upload-type", "금전출납부");
+    await setField(browser, "#upload-date", reference);
+    const input = await browser.$("[data-upload-input]");
+    await input.addValue(join(source, "출납부.txt"));
+    await input.addValue(join(source, "영수증 대장.txt"));
+    await browser.waitUntil(async () => (await browser.$$("[data-upload-files] li").length) === 2, {
+      timeoutMsg: "the two files were not listed in the dialog",
+    });
+    assert.equal(await browser.$("[data-retention-note] p").getText(), "보관 주기: 5년");
+
+    await browser.$("[data-upload-submit]").click();
+    await browser.$("[data-upload-dialog]").waitForExist({ reverse: true, timeout: 30_000 });
+
+    await showFolder(browser, "재정 서류", ["영수증 대장", "출납부"]);
+    const retention = await row(browser, "출납부").$("[data-retention]");
+    assert.equal(await retention.$("span").getText(), "5년");
+    assert.equal(await retention.$("[data-expiry]").getText(), `${expires} 만료`);
+    assert.equal(await retention.$("[data-expiry]").getAttribute("data-expiry"), "soon");
+    assert.ok(await retention.$("[data-expiry-warning]").isExisting());
+
+    assert.equal(readFileSync(join(root, "재정 서류", "출납부.txt"), "utf8"), "3월 출납");
+    assert.equal(readFileSync(join(root, "재정 서류", "영수증 대장.txt"), "utf8"), "영수증 발급 기록");
+  });
+
+  test("the integrity check tells a kept file from a changed one", async () => {
+    await rowAction(browser, "출납부", "원본 무결성 검증");
+    assert.equal(await nextNotice(browser), "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
+
+    writeFileSync(join(root, "재정 서류", "출납부.txt"), "3월 출납 (고침)");
+    await rowAction(browser, "출납부", "원본 무결성 검증");
+    assert.match(await nextNotice(browser), /^무결성 검증 실패: /);
+  });
+
+  test("a moved file goes to the other folder with its row", async () => {
+    writeFileSync(join(root, "회의록", "영수증 대장.txt"), "먼저 있던 파일");
+    await rowAction(browser, "영수증 대장", "분류(폴더) 이동");
+    await browser.$("[data-move-dialog]").waitForExist();
+    assert.equal(await browser.$('[data-move-target="재정 서류"]').isEnabled(), false, "the current folder cannot be chosen");
+    await browser.$('[data-move-target="회의록"]').click();
+    await browser.$("[data-move-dialog]").waitForExist({ reverse: true, timeout: 20_000 });
+
+    await browser.waitUntil(async () => (await rowTitles(browser)).join("|") === "출납부", { timeoutMsg: "the moved row stayed" });
+    assert.equal(existsSync(join(root, "재정 서류", "영수증 대장.txt")), false);
+    assert.equal(readFileSync(join(root, "회의록", "영수증 대장 (1).txt"), "utf8"), "영수증 발급 기록");
+
+    await showFolder(browser, "회의록", ["영수증 대장"]);
+    await rowAction(browser, "영수증 대장", "원본 무결성 검증");
+    assert.equal(await nextNotice(browser), "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
+  });
+
+  test("deleting a document removes its row and keeps its file", async () => {
+    await showFolder(browser, "재정 서류", ["출납부"]);
+    await rowAction(browser, "출납부", "삭제");
+    await browser.waitUntil(async () => {
+      try {
+        return (await browser.getAlertText()) === "'출납부' 문서 등록을 삭제하시겠습니까?";
+      } catch {
+        return false;
+      }
+    });
+    await browser.acceptAlert();
+    await browser.$("[data-documents-empty]").waitForExist({ timeout: 20_000 });
+    assert.ok(existsSync(join(root, "재정 서류", "출납부.txt")));
+  });
+
+  test("a stored HTML document opens without its scripts and prints without its own print rules", async () => {
+    const content =
+      "<style>@media print { body * { visibility: hidden; } #print-area, #print-area * { visibility: visible; } }" +
+      ".doc-table { width: 100%; }</style>" +
+      '<h2 id="kept">정기 당회록</h2><img src="x" onerror="window.__xss = 1"><script>window.__xss = 2</script>';
+    await sql(
+      browser,
+      "INSERT INTO local_documents (id, tenant_id, title, category, local_path, file_type, file_size, content, created_at) VALUES (?, 'local', ?, '회의록', 'auto-generated/minutes/1', 'text/html', 0, ?, ?)",
+      ["html-doc-1", "정기 당회록", content, new Date().toISOString()],
+    );
+    await showFolder(browser, "회의록", ["영수증 대장", "정기 당회록"]);
+    await row(browser, "정기 당회록").$("[data-document-open]").click();
+    await browser.$("#doc-edit-area #kept").waitForExist({ timeout: 20_000 });
+
+    const shown = await browser.execute(() => ({
+      html: document.getElementById("doc-edit-area")!.innerHTML,
+      xss: (window as unknown as { __xss?: number }).__xss ?? null,
+    }));
+    assert.equal(shown.xss, null);
+    assert.doesNotMatch(shown.html, /onerror|<script/i);
+    assert.match(shown.html, /doc-table/, "the document's own style sheet stays");
+
+    // The print frame is inspected before its print dialog would open.
+    await browser.execute(() => {
+      const w = window as unknown as { __held: (() => void)[] };
+      const original = window.setTimeout;
+      w.__held = [];
+      window.setTimeout = ((fn: () => void, ms?: number) => {
+        if (ms === 300) {
+          w.__held.push(fn);
+          window.setTimeout = original;
+          return 0;
+        }
+        return original(fn, ms);
+      }) as typeof window.setTimeout;
+    });
+    await browser.$("button=인쇄").click();
+    const printed = await browser.execute(() => {
+      const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
+      return frame?.contentDocument?.documentElement.outerHTML ?? "";
+    });
+    assert.match(printed, /정기 당회록/);
+    assert.doesNotMatch(printed, /#print-area/, "the document's own print rule is left out");
+    assert.match(printed, /\.doc-table/, "its other rules stay");
+    assert.doesNotMatch(printed, /onerror|<script/i);
+    const after = await browser.execute(() => document.getElementById("doc-edit-area")!.innerHTML);
+    assert.equal(after, shown.html, "the editor's own content is back after printing");
+  });
+
+  test("a new document is written, saved and listed", async () => {
+    await browser.$("button=목록으로").click();
+    await browser.$("button=새 문서 작성").click();
+    await browser.$("[data-document-editor]").waitForExist();
+    await setField(browser, "[data-editor-title]", "  수련회 계획  ");
+    const area = await browser.$("#doc-edit-area");
+    await area.click();
+    await browser.keys("여름 수련회");
+    await browser.$("[data-editor-save]").click();
+    await browser.waitUntil(async () => (await browser.$("[data-editor-status]").getText().catch(() => "")) === "저장되었습니다.", {
+      timeoutMsg: "no saved status",
+    });
+    assert.equal(await browser.$("[data-editor-dirty]").isExisting(), false);
+    await browser.$("button=목록으로").click();
+    await browser.waitUntil(async () => (await rowTitles(browser)).includes("수련회 계획"));
+    const files = readdirSync(join(root, "회의록"));
+    assert.ok(!files.some((f) => f.includes("수련회")), "an authored document writes no file");
+  });
+});

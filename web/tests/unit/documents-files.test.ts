@@ -1,0 +1,242 @@
+// Stored files through the real native host: the integrity check against
+// the recorded hash, moving into a category folder with numbered names,
+// undoing a move whose row cannot change, and uploads whose row cannot be
+// written.
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { existsSync } from "node:fs";
+import { mkdir, readFile, readdir, writeFile } from "node:fs/promises";
+import path from "node:path";
+import { after, before, beforeEach, describe, test } from "node:test";
+
+import type { DbResult, Row } from "../../lib/data/types";
+import {
+  checkIntegrity,
+  documentsRootPath,
+  moveDocument,
+  moveToCategory,
+  sha256Hex,
+  uploadDocuments,
+  verifyDocument,
+  type DocumentStore,
+} from "../../lib/documents";
+import { startDataHost, type DataHost } from "../support/data-host";
+
+const hex = (bytes: Buffer | string) => createHash("sha256").update(bytes).digest("hex");
+
+/** A data service whose writes answer an error, and which records what it was asked. */
+function failingStore(error = "디스크가 가득 찼습니다"): DocumentStore & { calls: unknown[][] } {
+  const calls: unknown[][] = [];
+  const fail = async (...args: unknown[]): Promise<DbResult<null>> => {
+    calls.push(args);
+    return { data: null, error };
+  };
+  return {
+    calls,
+    getLocalDocuments: async () => ({ data: [] as Row[], error: null }),
+    createLocalDocument: fail,
+    updateLocalDocument: fail,
+    deleteLocalDocument: fail,
+  };
+}
+
+describe("document files", () => {
+  let data: DataHost;
+  let root: string;
+
+  before(async () => {
+    data = await startDataHost();
+    root = path.join(data.host.dirs.home, "라수");
+  });
+  after(async () => {
+    await data?.dispose();
+  });
+  beforeEach(async () => {
+    await mkdir(root, { recursive: true });
+  });
+
+  async function place(category: string, name: string, content: string | Buffer): Promise<string> {
+    const dir = path.join(root, category);
+    await mkdir(dir, { recursive: true });
+    const file = path.join(dir, name);
+    await writeFile(file, content);
+    return file;
+  }
+
+  test("the page's documents root is the home folder joined with 라수", async () => {
+    assert.equal(await documentsRootPath(), root);
+  });
+
+  describe("integrity check", () => {
+    test("sha256Hex matches the SHA-256 of the bytes", async () => {
+      const bytes = Buffer.from("무결성 검증", "utf8");
+      assert.equal(await sha256Hex(new Uint8Array(bytes)), hex(bytes));
+    });
+
+    const content = Buffer.from([0, 1, 2, 255, 254, 10, 13]);
+    const cases: [string, (file: string) => Promise<string | null>, Record<string, unknown>][] = [
+      ["an unchanged file matches its hash", async () => hex(content), { result: "match" }],
+      [
+        "a changed file does not match its hash",
+        async (file) => {
+          await writeFile(file, Buffer.concat([content, Buffer.from("x")]));
+          return hex(content);
+        },
+        { result: "mismatch" },
+      ],
+      [
+        "a missing file is reported missing, not as an error",
+        async (file) => {
+          await import("node:fs/promises").then((m) => m.rm(file));
+          return hex(content);
+        },
+        { result: "missing" },
+      ],
+      ["a hash of an earlier version is legacy, with the current hash", async () => "4aa3e4b34416e6c9", { result: "legacy", current: hex(content) }],
+      ["an upper-case hash is legacy", async () => hex(content).toUpperCase(), { result: "legacy", current: hex(content) }],
+      ["a row without hash is legacy", async () => null, { result: "legacy", current: hex(content) }],
+    ];
+    for (const [name, prepare, expected] of cases) {
+      test(name, async () => {
+        const file = await place("재정 서류", `${name.length}-${Date.now()}.bin`, content);
+        const stored = await prepare(file);
+        assert.deepEqual(await checkIntegrity(file, stored), expected);
+      });
+    }
+
+    test("a path outside the documents root fails with the plugin's refusal", async () => {
+      const outside = path.join(data.host.dirs.home, "secret.txt");
+      await writeFile(outside, "x");
+      await assert.rejects(checkIntegrity(outside, hex("x")), (err) => typeof err === "string" && err.length > 0);
+    });
+
+    test("a legacy hash is replaced only after the user agrees, and a failed write is no success", async () => {
+      const file = await place("회의록", "legacy.txt", "예전 파일");
+      const doc = { id: "doc-1", local_path: file, file_hash: "4aa3e4b34416e6c9" };
+
+      const declined = failingStore();
+      assert.deepEqual(await verifyDocument(declined, doc, async () => false), { notice: null, recorded: false });
+      assert.equal(declined.calls.length, 0);
+
+      const failing = failingStore("저장 실패");
+      const out = await verifyDocument(failing, doc, async () => true);
+      assert.deepEqual(failing.calls, [["doc-1", { file_hash: hex("예전 파일") }]]);
+      assert.deepEqual(out, { notice: "무결성 검증 중 오류가 발생했습니다: 저장 실패", recorded: false });
+    });
+
+    test("a row without any hash is not checked", async () => {
+      const out = await verifyDocument(failingStore(), { id: "d", local_path: "/nowhere", file_hash: "" }, async () => true);
+      assert.deepEqual(out, { notice: "이 문서에는 무결성 검증을 위한 해시 정보가 저장되어 있지 않습니다.", recorded: false });
+    });
+  });
+
+  describe("moving into a category", () => {
+    test("a clash numbers the name past every taken one", async () => {
+      await place("통계 보고서", "보고서.pdf", "old");
+      await place("통계 보고서", "보고서 (1).pdf", "old 1");
+      const file = await place("회의록", "보고서.pdf", "new");
+      const moved = await moveToCategory(file, "통계 보고서");
+      assert.equal(moved, path.join(root, "통계 보고서", "보고서 (2).pdf"));
+      assert.equal(await readFile(moved, "utf8"), "new");
+      assert.equal(existsSync(file), false, "moved, not copied");
+      assert.equal(await readFile(path.join(root, "통계 보고서", "보고서.pdf"), "utf8"), "old");
+    });
+
+    for (const name of ["README", ".profile"]) {
+      test(`${name} clashes into "${name} (1)"`, async () => {
+        await place("자산 대장", name, "there");
+        const file = await place("교적 명부", name, "moving");
+        assert.equal(await moveToCategory(file, "자산 대장"), path.join(root, "자산 대장", `${name} (1)`));
+      });
+    }
+
+    test("a folder of the same name counts as a clash", async () => {
+      await mkdir(path.join(root, "소천보고서", "명단.txt"), { recursive: true });
+      const file = await place("교적 명부", "명단.txt", "x");
+      assert.equal(await moveToCategory(file, "소천보고서"), path.join(root, "소천보고서", "명단 (1).txt"));
+    });
+
+    test("a missing target folder is created, the category trimmed", async () => {
+      const file = await place("회의록", "계약서.hwp", "x");
+      const moved = await moveToCategory(file, "  임대 계약  ");
+      assert.equal(moved, path.join(root, "임대 계약", "계약서.hwp"));
+      assert.equal(existsSync(moved), true);
+    });
+
+    test("a file already in the target folder keeps its name", async () => {
+      const file = await place("회의록", "그대로.pdf", "x");
+      assert.equal(await moveToCategory(file, "회의록"), file);
+      assert.deepEqual((await readdir(path.join(root, "회의록"))).filter((n) => n.startsWith("그대로")), ["그대로.pdf"]);
+    });
+
+    for (const bad of ["..", "a/b", "정말?", "   "]) {
+      test(`category ${JSON.stringify(bad)} is refused before any file work`, async () => {
+        const file = await place("회의록", `stay-${bad.length}.pdf`, "x");
+        await assert.rejects(moveToCategory(file, bad), (err) => err === "폴더 이름에 쓸 수 없는 문자가 있습니다.");
+        assert.equal(existsSync(file), true);
+      });
+    }
+
+    test("a move whose row cannot change puts the file back", async () => {
+      const file = await place("회의록", "되돌림.pdf", "x");
+      const store = failingStore("기록 실패");
+      await assert.rejects(moveDocument(store, { id: "d1", local_path: file, content: "" }, "재정 서류"), (err) => err === "기록 실패");
+      assert.equal(existsSync(file), true);
+      assert.equal(existsSync(path.join(root, "재정 서류", "되돌림.pdf")), false);
+      assert.deepEqual(store.calls, [["d1", { category: "재정 서류", local_path: path.join(root, "재정 서류", "되돌림.pdf") }]]);
+    });
+
+    test("moving an HTML document changes only its category", async () => {
+      const store = failingStore();
+      await assert.rejects(moveDocument(store, { id: "h1", local_path: "authored/x", content: "<p>a</p>" }, "회의록"));
+      assert.deepEqual(store.calls, [["h1", { category: "회의록" }]]);
+    });
+  });
+
+  describe("upload", () => {
+    const file = (name: string, text: string) => new File([Buffer.from(text, "utf8")], name, { type: "text/plain" });
+    const choices = { category: "재정 서류", documentType: "금전출납부", documentDate: "2025-03-01", uploaderName: "김목사" };
+
+    test("two files are stored and recorded with hash, retention and expiration", async () => {
+      const failures = await uploadDocuments(data.db, [file("출납부.txt", "하나"), file("출납부.txt", "둘")], choices);
+      assert.deepEqual(failures, []);
+      const rows = (await data.db.getLocalDocuments()).data.filter((r) => r.title === "출납부");
+      assert.equal(rows.length, 2);
+      const byPath = new Map(rows.map((r) => [String(r.local_path), r]));
+      for (const [p, row] of byPath) {
+        const bytes = await readFile(p);
+        assert.equal(row.file_hash, hex(bytes));
+        assert.equal(row.file_size, bytes.length);
+        assert.equal(row.retention_period, "5년");
+        assert.equal(row.expiration_date, "2030-03-01");
+        assert.equal(row.file_type, "txt");
+        assert.equal(row.category, "재정 서류");
+      }
+      assert.deepEqual(
+        Array.from(byPath.keys()).map((p) => path.basename(p)).sort(),
+        ["출납부 (1).txt", "출납부.txt"],
+      );
+    });
+
+    test("a file whose row cannot be written is deleted again and the user is told", async () => {
+      const store = failingStore("기록 저장 실패");
+      const failures = await uploadDocuments(store, [file("고아.txt", "내용")], choices);
+      assert.equal(failures.length, 1);
+      assert.match(failures[0], /^기록 저장 실패\n/);
+      assert.match(failures[0], /고아\.txt/);
+      assert.equal(existsSync(path.join(root, "재정 서류", "고아.txt")), false, "no file is left without a row");
+    });
+
+    test("a refused file fails with the command's message while the others are still stored", async () => {
+      const failures = await uploadDocuments(data.db, [file("", "이름 없음"), file("정상.txt", "ok")], choices);
+      assert.deepEqual(failures, ["잘못된 파일명"]);
+      const rows = (await data.db.getLocalDocuments()).data.filter((r) => r.title === "정상");
+      assert.equal(rows.length, 1);
+    });
+
+    test("an unreadable file fails with the unknown-error text", async () => {
+      const broken = { name: "x.pdf", type: "", arrayBuffer: () => Promise.reject(new Error("gone")) };
+      assert.deepEqual(await uploadDocuments(data.db, [broken], choices), ["업로드 중 알 수 없는 오류가 발생했습니다."]);
+    });
+  });
+});
