@@ -21,3 +21,29 @@ export {
 export type { ChangedFields, FieldChange, MemberAuditAction } from "./audit";
 export { ASSET_ORIGIN, getFileUrl } from "./file-url";
 export { BULLETIN_FORMAT_MESSAGE, decodeBulletin } from "./bulletin-codec";
+
+// Shapes, messages and helpers of the operations.
+export { READBACK_NOT_FOUND, toCommittedWrite } from "./ops/common";
+export type { BirthdayPerson } from "./ops/members";
+export { CARE_SCHEMA_REQUIRED } from "./ops/calendar";
+export { FINANCIAL_REPORT_TYPE } from "./ops/finance";
+export type { DateRange, DonationReceiptFilter, FinancialReport } from "./ops/finance";
+export { BULLETIN_DATE_MESSAGE } from "./ops/content";
+export type { DecodedBulletin, MessageBatchWithRecipients, UploadFile } from "./ops/content";
+export type { SectionOrder } from "./ops/website";
+export { GUARDED_WRITE_MESSAGES } from "./ops/guarded";
+export type {
+  CareTaskInput,
+  FinancialReportInput,
+  MessageBatchInput,
+  MessageResultInput,
+  MessageStatus,
+  ReceiptEventInput,
+  ReceiptEventType,
+  WebsiteDraft,
+  WebsiteDraftInput,
+  WebsiteDraftSection,
+} from "./ops/guarded";
+export { IMPORT_COLUMNS, IMPORT_MESSAGES, canonicalImportJson, importKey } from "./ops/import";
+export type { ImportRequest, ImportResult, MemberUpdate } from "./ops/import";
+export { MAINTENANCE_MESSAGES, RESTORE_FILE_NAME, missingColumnMessage, missingTableMessage } from "./ops/maintenance";

@@ -1,7 +1,7 @@
 // Pastoral events of the calendar, and the reading of pastoral care tasks.
 import { addOperations, type LocalDb } from "../local-db";
 import type { DbResult, Row } from "../types";
-import { batchRecord, deleteOwnRow, insertRecord, listOwnRows, OK, openFailure } from "./common";
+import { batchRecord, deleteOwnRow, insertRecord, listOwnRows, ok, openFailure } from "./common";
 
 export const CARE_SCHEMA_REQUIRED = "CARE_SCHEMA_REQUIRED";
 
@@ -26,7 +26,7 @@ async function insertEventsInTransaction(db: LocalDb, items: readonly Record<str
   }
   if (failure === null) {
     const committed = await db.executeStatement("COMMIT");
-    if (!committed.error) return OK;
+    if (!committed.error) return ok();
     failure = committed.error;
   }
   await db.executeStatement("ROLLBACK");

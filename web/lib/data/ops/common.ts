@@ -7,7 +7,10 @@ import type { TableName } from "../schema";
 import type { CommittedWrite, DbResult, Row } from "../types";
 import { errorText, isGiven, isSafeColumnName, newId, nowIso } from "../values";
 
-export const OK: DbResult<null> = Object.freeze({ data: null, error: null }) as DbResult<null>;
+/** The answer of a write that succeeded and answers nothing. */
+export function ok(): DbResult<null> {
+  return { data: null, error: null };
+}
 
 /** Opens the database for an operation that runs several statements; null or the failure's text. */
 export async function openFailure(): Promise<string | null> {
@@ -17,6 +20,20 @@ export async function openFailure(): Promise<string | null> {
   } catch (err) {
     return errorText(err);
   }
+}
+
+/**
+ * Opens the database, then runs the statements one after another and stops at
+ * the first failure (no transaction: statements run before it stay).
+ */
+export async function executeInOrder(db: LocalDb, steps: ReadonlyArray<readonly [string, readonly unknown[]]>): Promise<DbResult<null>> {
+  const notOpen = await openFailure();
+  if (notOpen !== null) return { data: null, error: notOpen };
+  for (const [sql, values] of steps) {
+    const res = await db.executeStatement(sql, values);
+    if (res.error) return res;
+  }
+  return ok();
 }
 
 /** Deletes the tenant's row with that id; no such row is no error. */
@@ -80,7 +97,7 @@ export async function batchInsert(
   const isMembers = table === "people";
   if (error === null) {
     if (isMembers) await db.logMemberAudit("batch_create", null, `${written}명 일괄 등록`);
-    return OK;
+    return ok();
   }
   if (isMembers && written > 0) await db.logMemberAudit("batch_create", null, `${written}명 일괄 등록 (부분 성공)`);
   return { data: null, error: `${written}/${items.length}건 처리 후 오류: ${error}` };

@@ -9,7 +9,7 @@ import { errorText, newId, nowIso } from "../values";
 import { normalizeIsoDate } from "../../dates";
 import { bytesToBase64 } from "../../shell/base64";
 import { invoke } from "../../shell/transport";
-import { deleteOwnRow, listOwnRows, OK } from "./common";
+import { deleteOwnRow, listOwnRows, ok } from "./common";
 
 export const BULLETIN_DATE_MESSAGE = "주보 날짜를 확인해 주세요";
 
@@ -36,7 +36,7 @@ async function readDataUrl(file: UploadFile): Promise<string> {
 }
 
 /** Album and file name of an upload path "album/name"; see uploadFile. */
-export function uploadTarget(path: string, fileName: string): { albumId: string; filename: string } {
+function uploadTarget(path: string, fileName: string): { albumId: string; filename: string } {
   const pieces = path.split("/");
   const last = pieces[pieces.length - 1];
   const album = pieces.length >= 2 ? pieces[pieces.length - 2] : "";
@@ -242,7 +242,7 @@ const contentOps = {
 
   /** Files stay where they are; there is nothing to delete. */
   async deleteFile(this: LocalDb, _bucket: string, _path: string): Promise<DbResult<null>> {
-    return OK;
+    return ok();
   },
 
   // --- Community and prayer requests ----------------------------------------
@@ -304,7 +304,7 @@ const contentOps = {
   // --- Web push (not used on the desktop) ------------------------------------
 
   async upsertPushSubscription(this: LocalDb, _subscription: unknown): Promise<DbResult<null>> {
-    return OK;
+    return ok();
   },
 
   async getPushSubscriptions(this: LocalDb): Promise<DbResult<Row[]>> {

@@ -9,7 +9,7 @@ import { addOperations, type LocalDb } from "../local-db";
 import { MESSAGE_STATUSES, RECEIPT_EVENT_TYPES } from "../schema";
 import type { CommittedWrite, DbResult, Row, SqliteWriteStatement } from "../types";
 import { newId, nowIso } from "../values";
-import { firstRepeat, givenOrNewId, OK, toCommittedWrite } from "./common";
+import { firstRepeat, givenOrNewId, ok, toCommittedWrite } from "./common";
 import type { MessageBatchWithRecipients } from "./content";
 import { FINANCIAL_REPORT_TYPE, type FinancialReport } from "./finance";
 
@@ -73,7 +73,7 @@ export interface WebsiteDraft {
   sections: Array<Row & { content: Record<string, unknown>; settings: Record<string, unknown> }>;
 }
 
-export const MESSAGES = {
+export const GUARDED_WRITE_MESSAGES = {
   careTaskInput: "담당자와 예정일을 확인해 주세요",
   careTaskPerson: "대상 교인을 확인해 주세요",
   careTaskReadback: "저장은 완료됐지만 재조회에 실패했습니다. 다시 추가하지 말고 목록을 새로 확인해 주세요.",
@@ -169,15 +169,15 @@ function hasPrevious(id: unknown): boolean {
 
 /** The checks of a receipt event that need no database; null when it may be written. */
 function receiptEventProblem(input: ReceiptEventInput): string | null {
-  if (!isReceiptEventType(input.eventType)) return MESSAGES.badReceiptType;
-  if (!Number.isInteger(input.donationYear)) return MESSAGES.badReceiptAmount;
+  if (!isReceiptEventType(input.eventType)) return GUARDED_WRITE_MESSAGES.badReceiptType;
+  if (!Number.isInteger(input.donationYear)) return GUARDED_WRITE_MESSAGES.badReceiptAmount;
   if (typeof input.donationTotal !== "number" || !Number.isFinite(input.donationTotal) || input.donationTotal < 0) {
-    return MESSAGES.badReceiptAmount;
+    return GUARDED_WRITE_MESSAGES.badReceiptAmount;
   }
   const previous = hasPrevious(input.previousEventId);
-  if (input.eventType === "PRINT_OPENED" && previous) return MESSAGES.printWithPrevious;
-  if (input.eventType === "ISSUED" && previous) return MESSAGES.issueWithPrevious;
-  if ((input.eventType === "CANCELLED" || input.eventType === "REISSUED") && !previous) return MESSAGES.previousRequired;
+  if (input.eventType === "PRINT_OPENED" && previous) return GUARDED_WRITE_MESSAGES.printWithPrevious;
+  if (input.eventType === "ISSUED" && previous) return GUARDED_WRITE_MESSAGES.issueWithPrevious;
+  if ((input.eventType === "CANCELLED" || input.eventType === "REISSUED") && !previous) return GUARDED_WRITE_MESSAGES.previousRequired;
   return null;
 }
 
@@ -233,27 +233,27 @@ const guardedOps = {
   async createCareTask(this: LocalDb, input: CareTaskInput): Promise<DbResult<Row | null>> {
     const assignee = typeof input.assignee === "string" ? input.assignee.trim() : "";
     const dueDate = normalizeIsoDate(input.dueDate);
-    if (!assignee || dueDate === null) return { data: null, error: MESSAGES.careTaskInput };
+    if (!assignee || dueDate === null) return { data: null, error: GUARDED_WRITE_MESSAGES.careTaskInput };
     const id = newId();
     const written = await this.runWriteTransaction([
       { sql: INSERT_CARE_TASK, values: [id, this.tenantId, assignee, dueDate, nowIso(), input.personId, this.tenantId] },
     ]);
     if (written.error) return { data: null, error: written.error };
-    if (written.data?.[0]?.rowsAffected !== 1) return { data: null, error: MESSAGES.careTaskPerson };
+    if (written.data?.[0]?.rowsAffected !== 1) return { data: null, error: GUARDED_WRITE_MESSAGES.careTaskPerson };
     const stored = await this.selectOne("SELECT * FROM pastoral_care_tasks WHERE id = ? AND tenant_id = ?", [id, this.tenantId]);
-    if (stored.error) return { data: null, error: MESSAGES.careTaskReadback };
+    if (stored.error) return { data: null, error: GUARDED_WRITE_MESSAGES.careTaskReadback };
     return stored;
   },
 
   /** Completes an open task once; a second completion changes nothing. */
   async completeCareTask(this: LocalDb, id: string, note: string): Promise<DbResult<null>> {
     const text = typeof note === "string" ? note : "";
-    if (text.length > CARE_NOTE_LIMIT) return { data: null, error: MESSAGES.careNoteTooLong };
+    if (text.length > CARE_NOTE_LIMIT) return { data: null, error: GUARDED_WRITE_MESSAGES.careNoteTooLong };
     const written = await this.runWriteTransaction([
       { sql: COMPLETE_CARE_TASK, values: [nowIso(), text.trim(), id, this.tenantId] },
     ]);
     if (written.error) return { data: null, error: written.error };
-    return written.data?.[0]?.rowsAffected === 1 ? OK : { data: null, error: MESSAGES.careTaskNotOpen };
+    return written.data?.[0]?.rowsAffected === 1 ? ok() : { data: null, error: GUARDED_WRITE_MESSAGES.careTaskNotOpen };
   },
 
   /** Stores a financial report with its "created" audit row, together. */
@@ -305,10 +305,10 @@ const guardedOps = {
     input: MessageBatchInput,
   ): Promise<DbResult<CommittedWrite<MessageBatchWithRecipients> | null>> {
     const given = Array.isArray(input.recipients) ? input.recipients : [];
-    if (given.length === 0) return { data: null, error: MESSAGES.noRecipients };
+    if (given.length === 0) return { data: null, error: GUARDED_WRITE_MESSAGES.noRecipients };
     const batchId = givenOrNewId(input.id);
     const ids = given.map((r) => givenOrNewId(r.id));
-    if (firstRepeat(ids) !== undefined) return { data: null, error: MESSAGES.repeatedRecipient };
+    if (firstRepeat(ids) !== undefined) return { data: null, error: GUARDED_WRITE_MESSAGES.repeatedRecipient };
     const now = nowIso();
     const batch: Row = {
       id: batchId,
@@ -357,16 +357,16 @@ const guardedOps = {
     this: LocalDb,
     input: MessageResultInput,
   ): Promise<DbResult<CommittedWrite<MessageBatchWithRecipients> | null>> {
-    if (!isFinalMessageStatus(input.status)) return { data: null, error: MESSAGES.badBatchStatus };
+    if (!isFinalMessageStatus(input.status)) return { data: null, error: GUARDED_WRITE_MESSAGES.badBatchStatus };
     const results = Array.isArray(input.recipients) ? input.recipients : [];
-    if (results.length === 0) return { data: null, error: MESSAGES.noResults };
-    if (firstRepeat(results.map((r) => r.recipientId)) !== undefined) return { data: null, error: MESSAGES.repeatedResult };
-    if (!results.every((r) => isFinalMessageStatus(r.status))) return { data: null, error: MESSAGES.badRecipientStatus };
+    if (results.length === 0) return { data: null, error: GUARDED_WRITE_MESSAGES.noResults };
+    if (firstRepeat(results.map((r) => r.recipientId)) !== undefined) return { data: null, error: GUARDED_WRITE_MESSAGES.repeatedResult };
+    if (!results.every((r) => isFinalMessageStatus(r.status))) return { data: null, error: GUARDED_WRITE_MESSAGES.badRecipientStatus };
     const current = await this.getMessageBatch(input.batchId);
     if (current.error) return { data: null, error: current.error };
-    if (!current.data) return { data: null, error: MESSAGES.batchNotFound };
-    if (current.data.status !== "PREPARING") return { data: null, error: MESSAGES.batchDone };
-    if (current.data.recipients.length !== results.length) return { data: null, error: MESSAGES.recipientCount };
+    if (!current.data) return { data: null, error: GUARDED_WRITE_MESSAGES.batchNotFound };
+    if (current.data.status !== "PREPARING") return { data: null, error: GUARDED_WRITE_MESSAGES.batchDone };
+    if (current.data.recipients.length !== results.length) return { data: null, error: GUARDED_WRITE_MESSAGES.recipientCount };
 
     const tenant = this.tenantId;
     const now = nowIso();
@@ -418,7 +418,7 @@ const guardedOps = {
     const now = nowIso();
     const written = await this.runWriteTransaction([receiptStatement(input, id, this.tenantId, now)]);
     if (written.error) return { data: null, error: written.error };
-    if (written.data?.[0]?.rowsAffected !== 1) return { data: null, error: MESSAGES.receiptStateChanged };
+    if (written.data?.[0]?.rowsAffected !== 1) return { data: null, error: GUARDED_WRITE_MESSAGES.receiptStateChanged };
     const local: Row = {
       id,
       tenant_id: this.tenantId,
@@ -438,7 +438,7 @@ const guardedOps = {
   async saveWebsiteDraft(this: LocalDb, input: WebsiteDraftInput): Promise<DbResult<CommittedWrite<WebsiteDraft> | null>> {
     const given = Array.isArray(input.sections) ? input.sections : [];
     const ids = given.map((s) => givenOrNewId(s.id));
-    if (firstRepeat(ids) !== undefined) return { data: null, error: MESSAGES.repeatedSection };
+    if (firstRepeat(ids) !== undefined) return { data: null, error: GUARDED_WRITE_MESSAGES.repeatedSection };
     const tenant = this.tenantId;
     const now = nowIso();
     const sections = given.map((s, i) => ({
@@ -458,7 +458,7 @@ const guardedOps = {
       { sql: STAMP_DRAFT_WEBSITE, values: [now, input.completeSetup === true ? 1 : 0, input.websiteId, tenant] },
     ]);
     if (written.error) return { data: null, error: written.error };
-    if (written.data?.[written.data.length - 1]?.rowsAffected !== 1) return { data: null, error: MESSAGES.websiteNotFound };
+    if (written.data?.[written.data.length - 1]?.rowsAffected !== 1) return { data: null, error: GUARDED_WRITE_MESSAGES.websiteNotFound };
     const local: WebsiteDraft = { websiteId: input.websiteId, updatedAt: now, sections };
     return toCommittedWrite(local, await readWebsiteDraft(this, input.websiteId));
   },

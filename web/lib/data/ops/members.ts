@@ -72,7 +72,9 @@ const memberOps = {
   async updateMember(this: LocalDb, id: string, patch: Record<string, unknown>): Promise<DbResult<Row | null>> {
     const before = await this.selectOne("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, this.tenantId]);
     const res = await this.updateRow("people", id, patch, this.tenantId);
-    if (!res.error && res.data) {
+    // Without a row before, the update matched no member of this tenant and
+    // changed nothing, whatever the read-back by id finds.
+    if (!res.error && res.data && before.data) {
       const changed = diffChangedFields(before.data, res.data);
       if (changed !== null) await this.logMemberAudit("update", id, String(res.data.name ?? ""), changed);
     }

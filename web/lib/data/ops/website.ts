@@ -2,7 +2,7 @@
 // sections have no tenant of their own: they belong to their website.
 import { addOperations, type LocalDb } from "../local-db";
 import type { DbResult, Row } from "../types";
-import { givenOrNewId, insertRecord, OK, openFailure } from "./common";
+import { executeInOrder, givenOrNewId, insertRecord } from "./common";
 
 export interface SectionOrder {
   id: string;
@@ -84,16 +84,10 @@ const websiteOps = {
 
   /** Sets each section's order in turn; stops at the first failure (earlier ones stay). */
   async batchUpdateSectionOrder(this: LocalDb, list: readonly SectionOrder[]): Promise<DbResult<null>> {
-    const notOpen = await openFailure();
-    if (notOpen !== null) return { data: null, error: notOpen };
-    for (const entry of list) {
-      const res = await this.executeStatement("UPDATE website_sections SET sort_order = ? WHERE id = ?", [
-        entry.sort_order,
-        entry.id,
-      ]);
-      if (res.error) return res;
-    }
-    return OK;
+    return executeInOrder(
+      this,
+      list.map((entry) => ["UPDATE website_sections SET sort_order = ? WHERE id = ?", [entry.sort_order, entry.id]] as const),
+    );
   },
 };
 
