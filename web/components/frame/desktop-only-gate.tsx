@@ -1,0 +1,27 @@
+"use client";
+// Refuses to run the dashboard outside the desktop shell. During static
+// rendering and hydration the answer is "outside", so the exported HTML
+// holds the desktop-only page; inside the shell the dashboard replaces it
+// right after hydration.
+import { MonitorDown } from "lucide-react";
+import { useSyncExternalStore, type ReactNode } from "react";
+
+import { isDesktopShell } from "@/lib/shell/desktop";
+
+const subscribe = () => () => {};
+
+export function DesktopOnlyGate({ children }: { children: ReactNode }) {
+  const inShell = useSyncExternalStore(subscribe, isDesktopShell, () => false);
+  if (inShell) return <>{children}</>;
+  return (
+    <div className="flex min-h-screen flex-col items-center justify-center gap-4 bg-[var(--surface-page)] px-6 text-center">
+      <div className="flex h-16 w-16 items-center justify-center rounded-2xl border border-[var(--line-soft)] bg-[var(--surface-card)]">
+        <MonitorDown size={28} className="text-[var(--color-brand-primary)]" aria-hidden />
+      </div>
+      <h1 className="font-display text-xl font-bold text-[var(--text-primary)]">라수는 데스크톱 앱 전용입니다</h1>
+      <p className="max-w-sm text-sm leading-relaxed text-[var(--text-secondary)]">
+        교적·헌금 등 관리자 데이터는 개인정보 보호를 위해 데스크톱 앱에서만 다룹니다. 라수 앱을 설치해 실행해 주세요.
+      </p>
+    </div>
+  );
+}

@@ -1,0 +1,97 @@
+"use client";
+// The church menu (left of the header) and the profile menu (right): a
+// disclosure with the church and pastor names and links into the settings.
+import { Archive, ChevronDown, Lock, Plug, Settings, ShieldCheck, type LucideIcon } from "lucide-react";
+import Link from "next/link";
+import { useCallback, useRef, useState } from "react";
+
+import { useAppLock } from "@/lib/app-lock";
+import { useChurchProfile } from "@/lib/church-profile-hook";
+
+import { useDismiss } from "./use-dismiss";
+
+const ENTRIES: readonly { tab: string; label: string; icon: LucideIcon }[] = [
+  { tab: "church", label: "교회·목회자 정보", icon: Settings },
+  { tab: "security", label: "보안 설정", icon: ShieldCheck },
+  { tab: "backup", label: "백업·복원", icon: Archive },
+  { tab: "connections", label: "Claude·Codex 연결", icon: Plug },
+];
+
+export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; onNavigate?: () => void }) {
+  const { churchName, pastorDisplay, pastorInitials } = useChurchProfile();
+  const { enabled, lock } = useAppLock();
+  const [open, setOpen] = useState(false);
+  const ref = useRef<HTMLDetailsElement>(null);
+  const summaryRef = useRef<HTMLElement>(null);
+  const close = useCallback(() => setOpen(false), []);
+  const focusSummary = useCallback(() => summaryRef.current?.focus(), []);
+  useDismiss(open, ref, close, focusSummary);
+
+  const choose = () => {
+    setOpen(false);
+    onNavigate?.();
+  };
+
+  return (
+    <details
+      ref={ref}
+      open={open}
+      onToggle={(e) => setOpen(e.currentTarget.open)}
+      className="relative"
+      data-menu={church ? "church" : "profile"}
+    >
+      <summary
+        ref={summaryRef}
+        aria-label={church ? "교회 설정 메뉴" : "프로필 메뉴"}
+        className="flex cursor-pointer list-none items-center gap-2 rounded-lg px-1 py-1 hover:bg-[var(--interaction-hover)] [&::-webkit-details-marker]:hidden"
+      >
+        <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-[var(--color-brand-primary)] text-[11px] font-bold text-white">
+          {church ? "라수" : pastorInitials}
+        </span>
+        {church ? (
+          <span className="flex min-w-0 flex-1 flex-col leading-tight">
+            <span className="truncate text-sm font-bold text-[var(--text-primary)]">{churchName}</span>
+            <span className="truncate text-[11px] text-[var(--text-tertiary)]">{pastorDisplay}</span>
+          </span>
+        ) : null}
+        <ChevronDown size={12} className="shrink-0 text-[var(--text-tertiary)]" aria-hidden />
+      </summary>
+      <div
+        className={`rasu-pop-in absolute top-full z-50 mt-1.5 w-60 rounded-xl border border-[var(--line-soft)] bg-[var(--surface-card)] p-1.5 shadow-[var(--shadow-lg)] ${
+          church ? "left-0" : "right-0"
+        }`}
+      >
+        <div className="px-2.5 pb-2 pt-1.5">
+          <div className="truncate text-sm font-bold text-[var(--text-primary)]">{churchName}</div>
+          <div className="truncate text-xs text-[var(--text-secondary)]">{pastorDisplay}</div>
+        </div>
+        <nav aria-label="프로필 설정" className="border-t border-[var(--line-soft)] pt-1">
+          {ENTRIES.map(({ tab, label, icon: Icon }) => (
+            <Link
+              key={tab}
+              href={`/dashboard/setup?tab=${tab}`}
+              onClick={choose}
+              className="flex items-center gap-2 rounded-lg px-2.5 py-2 text-[13px] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+            >
+              <Icon size={15} className="text-[var(--text-secondary)]" aria-hidden />
+              {label}
+            </Link>
+          ))}
+          {enabled ? (
+            <button
+              type="button"
+              onClick={() => {
+                setOpen(false);
+                lock();
+              }}
+              className="flex w-full items-center gap-2 rounded-lg px-2.5 py-2 text-left text-[13px] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+            >
+              <Lock size={15} className="text-[var(--text-secondary)]" aria-hidden />
+              화면 잠금
+            </button>
+          ) : null}
+        </nav>
+      </div>
+    </details>
+  );
+}

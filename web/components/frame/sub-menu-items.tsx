@@ -1,0 +1,37 @@
+"use client";
+// The sub-page links of one area, as the rail's pop-over and the header's
+// switcher list them; the current one is marked.
+import Link from "next/link";
+
+import { subHref, type NavArea } from "@/lib/navigation";
+
+export function SubMenuItems({
+  area,
+  currentHref,
+  onChoose,
+}: {
+  area: NavArea;
+  currentHref: string;
+  onChoose: () => void;
+}) {
+  return area.subs.map((sub) => {
+    const href = subHref(sub);
+    const current = href === currentHref;
+    return (
+      <Link
+        key={href}
+        href={href}
+        role="menuitem"
+        aria-current={current ? "page" : undefined}
+        onClick={onChoose}
+        className={`block whitespace-nowrap rounded-lg px-2.5 py-2 text-[13.5px] ${
+          current
+            ? "bg-[var(--blue-95)] font-semibold text-[var(--color-brand-strong)]"
+            : "font-medium text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+        }`}
+      >
+        {sub.label}
+      </Link>
+    );
+  });
+}

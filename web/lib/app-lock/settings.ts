@@ -1,0 +1,124 @@
+// The app lock's settings rows in `_meta`, read and written through the data
+// service. The rows that belong together (salt and hash above all) are
+// written in one native write transaction, so a failed write can never leave
+// a new salt beside an old hash that no PIN matches any more.
+import { hashPin, newPinSalt, verifyPin } from "./pin";
+
+export const APP_LOCK_KEYS = {
+  enabled: "app_lock_enabled",
+  hash: "app_lock_hash",
+  salt: "app_lock_salt",
+  timeoutMin: "app_lock_timeout_min",
+} as const;
+
+export const DEFAULT_LOCK_TIMEOUT_MIN = 5;
+
+export const LOCK_TIMEOUT_OPTIONS: readonly { value: number; label: string }[] = [
+  { value: 1, label: "1분" },
+  { value: 3, label: "3분" },
+  { value: 5, label: "5분" },
+  { value: 10, label: "10분" },
+  { value: 30, label: "30분" },
+  { value: 0, label: "사용 안 함" },
+];
+
+interface Result<T> {
+  data: T;
+  error: string | null;
+}
+
+export interface WriteStatement {
+  sql: string;
+  values: Array<string | number | null>;
+}
+
+/** The part of the data service that the app lock uses. */
+export interface AppLockDb {
+  getAppSetting(key: string): Promise<Result<string | null>>;
+  setAppSetting(key: string, value: string): Promise<Result<null>>;
+  /** One native write transaction: every statement or none. */
+  runWriteTransaction(statements: WriteStatement[]): Promise<Result<unknown>>;
+}
+
+export interface StoredLockSettings {
+  enabled: boolean;
+  hash: string;
+  salt: string;
+  timeoutMin: number;
+}
+
+/** Idle minutes from the stored text: decimal integer, 5 when unparsable. */
+export function parseLockTimeout(text: string | null | undefined): number {
+  const n = Number.parseInt(text ?? "", 10);
+  return Number.isNaN(n) ? DEFAULT_LOCK_TIMEOUT_MIN : n;
+}
+
+/**
+ * Reads the settings. Throws with the data service's error text when a read
+ * fails, so that the caller can keep the screen locked.
+ */
+export async function readLockSettings(db: AppLockDb): Promise<StoredLockSettings> {
+  const off: StoredLockSettings = { enabled: false, hash: "", salt: "", timeoutMin: DEFAULT_LOCK_TIMEOUT_MIN };
+  const enabled = await db.getAppSetting(APP_LOCK_KEYS.enabled);
+  if (enabled.error) throw new Error(enabled.error);
+  if (enabled.data !== "1") return off;
+  const [hash, salt, timeout] = await Promise.all([
+    db.getAppSetting(APP_LOCK_KEYS.hash),
+    db.getAppSetting(APP_LOCK_KEYS.salt),
+    db.getAppSetting(APP_LOCK_KEYS.timeoutMin),
+  ]);
+  const failed = hash.error ?? salt.error ?? timeout.error;
+  if (failed) throw new Error(failed);
+  if (!hash.data || !salt.data) return off;
+  return { enabled: true, hash: hash.data, salt: salt.data, timeoutMin: parseLockTimeout(timeout.data) };
+}
+
+const UPSERT_META = "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)";
+
+/** Writes the rows together, all or nothing; null or the error text. */
+async function writeSettings(db: AppLockDb, rows: [string, string][]): Promise<string | null> {
+  const statements: WriteStatement[] = rows.map(([key, value]) => ({ sql: UPSERT_META, values: [key, value] }));
+  const r = await db.runWriteTransaction(statements);
+  return r.error;
+}
+
+/** The settings rows that switching the lock on with this PIN writes, in order. */
+export async function lockSettingsRows(pin: string, timeoutMin: number, salt = newPinSalt()): Promise<[string, string][]> {
+  const hash = await hashPin(pin, salt);
+  return [
+    [APP_LOCK_KEYS.salt, salt],
+    [APP_LOCK_KEYS.hash, hash],
+    [APP_LOCK_KEYS.timeoutMin, String(timeoutMin)],
+    [APP_LOCK_KEYS.enabled, "1"],
+  ];
+}
+
+/** Switches the lock on (or changes the PIN) with a fresh salt; null or the error text. */
+export async function saveLockSettings(db: AppLockDb, pin: string, timeoutMin: number): Promise<string | null> {
+  return writeSettings(db, await lockSettingsRows(pin, timeoutMin));
+}
+
+/** Switches the lock off; null or the error text. */
+export async function disableAppLock(db: AppLockDb): Promise<string | null> {
+  return writeSettings(db, [
+    [APP_LOCK_KEYS.enabled, "0"],
+    [APP_LOCK_KEYS.hash, ""],
+    [APP_LOCK_KEYS.salt, ""],
+  ]);
+}
+
+/** Stores the idle minutes; null or the error text. */
+export async function setLockTimeout(db: AppLockDb, minutes: number): Promise<string | null> {
+  const r = await db.setAppSetting(APP_LOCK_KEYS.timeoutMin, String(minutes));
+  return r.error;
+}
+
+/** True when the PIN matches the stored hash; false when none is stored or a read fails. */
+export async function verifyStoredPin(db: AppLockDb, pin: string): Promise<boolean> {
+  const [hash, salt] = await Promise.all([
+    db.getAppSetting(APP_LOCK_KEYS.hash),
+    db.getAppSetting(APP_LOCK_KEYS.salt),
+  ]);
+  if (!hash.data || !salt.data) return false;
+  return verifyPin(pin, salt.data, hash.data);
+}

@@ -1,0 +1,125 @@
+// Printing one element of a page on its own sheets: the element's markup and
+// the page's style rules are written into a hidden frame, whose own print
+// dialog then prints only that.
+
+export interface PrintOptions {
+  /** CSS page size, e.g. "A4" or "A4 landscape". */
+  pageSize?: string;
+  /** CSS page margin, e.g. "0" or "20mm". */
+  margin?: string;
+  title?: string;
+}
+
+export const PRINT_FRAME_ID = "__print_frame__";
+
+function escapeHtml(text: string): string {
+  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
+}
+
+/** Keeps a style text from closing its own style element. */
+function styleText(css: string): string {
+  return css.replace(/<\/style/gi, "<\\/style");
+}
+
+/** The complete document that the print frame shows. */
+export function buildPrintDocument(parts: {
+  title: string;
+  pageRules: string[];
+  elementStyles: string[];
+  bodyHtml: string;
+  pageSize: string;
+  margin: string;
+}): string {
+  const bodyRule = "body { margin: 0; padding: 0; background: #fff; }";
+  const css = [
+    ...parts.pageRules,
+    ...parts.elementStyles,
+    "@media print {",
+    `  @page { size: ${parts.pageSize}; margin: ${parts.margin}; }`,
+    `  ${bodyRule}`,
+    "  * { -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }",
+    "}",
+    bodyRule,
+  ].join("\n");
+  return [
+    "<!DOCTYPE html>",
+    '<html lang="ko">',
+    "<head>",
+    '<meta charset="utf-8">',
+    `<title>${escapeHtml(parts.title)}</title>`,
+    `<style>${styleText(css)}</style>`,
+    "</head>",
+    `<body>${parts.bodyHtml}</body>`,
+    "</html>",
+  ].join("\n");
+}
+
+function collectPageRules(doc: Document): string[] {
+  const rules: string[] = [];
+  for (const sheet of Array.from(doc.styleSheets)) {
+    try {
+      for (const rule of Array.from(sheet.cssRules)) rules.push(rule.cssText);
+    } catch {
+      // A sheet whose rules cannot be read is left out.
+    }
+  }
+  return rules;
+}
+
+/** Prints the first element matching `selector`; never throws. */
+export function printElement(selector: string, options: PrintOptions = {}): void {
+  const element = document.querySelector(selector);
+  if (!element) {
+    console.error(`[printElement] Element not found: ${selector}`);
+    return;
+  }
+  const html = buildPrintDocument({
+    title: options.title ?? "인쇄",
+    pageRules: collectPageRules(document),
+    elementStyles: Array.from(element.querySelectorAll("style")).map((s) => s.textContent ?? ""),
+    bodyHtml: element.innerHTML,
+    pageSize: options.pageSize ?? "A4",
+    margin: options.margin ?? "0",
+  });
+
+  document.getElementById(PRINT_FRAME_ID)?.remove();
+  const frame = document.createElement("iframe");
+  frame.id = PRINT_FRAME_ID;
+  frame.setAttribute("aria-hidden", "true");
+  Object.assign(frame.style, {
+    position: "fixed",
+    left: "-10000px",
+    top: "-10000px",
+    width: "0",
+    height: "0",
+    border: "0",
+  });
+  document.body.appendChild(frame);
+
+  const frameDoc = frame.contentDocument ?? frame.contentWindow?.document;
+  if (!frameDoc) {
+    console.error("[printElement] iframe document 접근 불가");
+    frame.remove();
+    return;
+  }
+  // The frame's load event may come during close() or after it, depending
+  // on the engine; print once either way.
+  let started = false;
+  const startPrint = () => {
+    if (started) return;
+    started = true;
+    window.setTimeout(() => {
+      try {
+        frame.contentWindow?.focus();
+        frame.contentWindow?.print();
+      } finally {
+        window.setTimeout(() => frame.remove(), 1000);
+      }
+    }, 300);
+  };
+  frame.addEventListener("load", startPrint, { once: true });
+  frameDoc.open();
+  frameDoc.write(html);
+  frameDoc.close();
+  if (frameDoc.readyState === "complete") startPrint();
+}

@@ -1,0 +1,136 @@
+// Birthday and event reminders written into the notifications table, and
+// the reads and marks of the header's bell.
+import { nextBirthdayOnOrAfter } from "../birthdays";
+import { addDaysIso, daysBetween, todayIso } from "../dates";
+import {
+  reminderOps,
+  type BirthdayMemberRow,
+  type NotificationRow,
+  type NotificationUpsert,
+  type PastoralEventRow,
+  type Result,
+} from "./ops";
+
+const BIRTHDAY_WINDOW_DAYS = 5;
+const EVENT_WINDOW_DAYS = 7;
+
+function isSet(flag: unknown): boolean {
+  return flag === true || flag === 1 || flag === "1";
+}
+
+function whenText(n: number): string {
+  return n === 0 ? "오늘" : `${n}일 후`;
+}
+
+function monthDayText(iso: string): string {
+  return `${Number(iso.slice(5, 7))}월 ${Number(iso.slice(8, 10))}일`;
+}
+
+/** The birthday reminder of one member for today, or null outside the window. */
+export function birthdayReminder(member: BirthdayMemberRow, today: string): NotificationUpsert | null {
+  if (!member.birth_date) return null;
+  const lunar = isSet(member.birth_date_is_lunar);
+  const target = nextBirthdayOnOrAfter(member.birth_date, lunar, today);
+  if (!target) return null;
+  const n = daysBetween(today, target);
+  if (n < 0 || n > BIRTHDAY_WINDOW_DAYS) return null;
+  const role = member.role ? ` ${member.role}` : "";
+  return {
+    type: "birthday",
+    title: `🎂 ${member.name}${role}님 생일${lunar ? " (음력)" : ""}`,
+    message: `${member.name}${role}님의${lunar ? " 음력" : ""} 생일이 ${whenText(n)}입니다. (${monthDayText(target)})`,
+    related_entity_type: "person",
+    related_entity_id: String(member.id),
+    target_date: target,
+  };
+}
+
+/** The reminder of one pastoral event for today, or null outside the window. */
+export function eventReminder(event: PastoralEventRow, today: string): NotificationUpsert | null {
+  const start = event.start_date;
+  if (!start) return null;
+  const last = addDaysIso(today, EVENT_WINDOW_DAYS);
+  if (start < today || start > last) return null;
+  const n = daysBetween(today, start.slice(0, 10));
+  return {
+    type: "event_reminder",
+    title: `${isSet(event.is_major_event) ? "⛪" : "📅"} ${event.title}`,
+    message: `${event.title}이(가) ${whenText(n)}입니다. (${monthDayText(start)})`,
+    related_entity_type: "pastoral_event",
+    related_entity_id: String(event.id),
+    target_date: start,
+  };
+}
+
+/**
+ * Writes the birthday reminders (members whose next birthday is 0 to 5 days
+ * away) and the event reminders (events starting in the next 7 days). Never
+ * fails: a failed read ends its part, upsert answers are ignored.
+ */
+export async function generateReminders(db: unknown, now: Date = new Date()): Promise<void> {
+  const ops = reminderOps(db);
+  const today = todayIso(now);
+
+  // One part: read the rows, then upsert each row's reminder in turn.
+  const part = async <T>(read: () => Promise<Result<T[]>>, build: (row: T) => NotificationUpsert | null) => {
+    const rows = await read();
+    if (rows.error || !Array.isArray(rows.data)) return;
+    for (const row of rows.data) {
+      const reminder = build(row);
+      if (reminder) await ops.upsertNotification(reminder);
+    }
+  };
+
+  await Promise.all([
+    part(ops.getMembersWithBirthdays, (member) => birthdayReminder(member, today)).catch(() => {}),
+    part(ops.getPastoralEvents, (event) => eventReminder(event, today)).catch(() => {}),
+  ]);
+}
+
+export function isUnread(n: Pick<NotificationRow, "is_read" | "is_dismissed">): boolean {
+  return !isSet(n.is_read) && !isSet(n.is_dismissed);
+}
+
+/** Notifications not dismissed, newest first; [] on error. */
+export async function loadNotifications(db: unknown): Promise<NotificationRow[]> {
+  const r = await reminderOps(db).getNotifications();
+  return r.error || !Array.isArray(r.data) ? [] : r.data;
+}
+
+/** Notifications neither read nor dismissed; 0 on error. */
+export async function countUnreadNotifications(db: unknown): Promise<number> {
+  return (await loadNotifications(db)).filter(isUnread).length;
+}
+
+export async function markNotificationRead(db: unknown, id: string): Promise<void> {
+  await reminderOps(db).updateNotification(id, { is_read: true });
+}
+
+export async function markAllNotificationsRead(db: unknown): Promise<void> {
+  const ops = reminderOps(db);
+  for (const n of await loadNotifications(db)) {
+    if (isUnread(n)) await ops.updateNotification(n.id, { is_read: true });
+  }
+}
+
+export async function dismissNotification(db: unknown, id: string): Promise<void> {
+  await reminderOps(db).updateNotification(id, { is_dismissed: true });
+}
+
+export type DueTone = "red" | "orange" | "grey";
+
+/** The due chip of a notification: "지남", "오늘", "내일" or "{n}일 후", and its tone. */
+export function dueLabel(targetDate: string | null, today: string): { text: string; tone: DueTone } | null {
+  if (!targetDate) return null;
+  const d = daysBetween(today, targetDate.slice(0, 10));
+  if (Number.isNaN(d)) return null;
+  const text = d < 0 ? "지남" : d === 0 ? "오늘" : d === 1 ? "내일" : `${d}일 후`;
+  const tone: DueTone = d <= 0 ? "red" : d <= 2 ? "orange" : "grey";
+  return { text, tone };
+}
+
+/** The badge text: the count, "9+" above 9, nothing at 0. */
+export function badgeText(count: number): string | null {
+  if (count <= 0) return null;
+  return count > 9 ? "9+" : String(count);
+}

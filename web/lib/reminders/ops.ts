@@ -1,0 +1,90 @@
+// The data operations that reminders and the bell use, behind one typed
+// interface. A data service that does not offer an operation yet answers
+// as a failed read would, so the bell stays quiet instead of breaking.
+
+export interface Result<T> {
+  data: T;
+  error: string | null;
+}
+
+export interface BirthdayMemberRow {
+  id: string;
+  name: string;
+  birth_date: string | null;
+  birth_date_is_lunar: number | boolean | null;
+  role: string | null;
+  is_deceased?: number | boolean | null;
+  status?: string | null;
+}
+
+export interface PastoralEventRow {
+  id: string;
+  title: string;
+  start_date: string | null;
+  is_major_event: number | boolean | null;
+}
+
+export interface NotificationRow {
+  id: string;
+  tenant_id?: string;
+  type: string;
+  title: string;
+  message: string;
+  related_entity_type: string | null;
+  related_entity_id: string | null;
+  target_date: string | null;
+  is_read: number | boolean;
+  is_dismissed: number | boolean;
+  created_at: string;
+}
+
+export interface NotificationUpsert {
+  type: string;
+  title: string;
+  message: string;
+  related_entity_type: string;
+  related_entity_id: string;
+  target_date: string;
+}
+
+/** The operations as the data service names them (each may be missing yet). */
+export interface ReminderDb {
+  getMembersWithBirthdays?(): Promise<Result<BirthdayMemberRow[]>>;
+  getPastoralEvents?(): Promise<Result<PastoralEventRow[]>>;
+  upsertNotification?(fields: NotificationUpsert): Promise<Result<unknown>>;
+  getNotifications?(): Promise<Result<NotificationRow[]>>;
+  updateNotification?(id: string, patch: { is_read?: boolean; is_dismissed?: boolean }): Promise<Result<unknown>>;
+}
+
+const NOT_AVAILABLE = "알림 데이터를 아직 사용할 수 없습니다.";
+
+function missing<T>(data: T): Promise<Result<T>> {
+  return Promise.resolve({ data, error: NOT_AVAILABLE });
+}
+
+async function guarded<T>(call: () => Promise<Result<T>>, fallback: T): Promise<Result<T>> {
+  try {
+    return await call();
+  } catch (err) {
+    return { data: fallback, error: err instanceof Error ? err.message : String(err) };
+  }
+}
+
+/** The reminder operations of a data service, each one present and never throwing. */
+export function reminderOps(service: unknown) {
+  const db = (service ?? {}) as ReminderDb;
+  return {
+    getMembersWithBirthdays: () =>
+      db.getMembersWithBirthdays ? guarded(() => db.getMembersWithBirthdays!(), []) : missing<BirthdayMemberRow[]>([]),
+    getPastoralEvents: () =>
+      db.getPastoralEvents ? guarded(() => db.getPastoralEvents!(), []) : missing<PastoralEventRow[]>([]),
+    upsertNotification: (fields: NotificationUpsert) =>
+      db.upsertNotification ? guarded(() => db.upsertNotification!(fields), null) : missing<unknown>(null),
+    getNotifications: () =>
+      db.getNotifications ? guarded(() => db.getNotifications!(), []) : missing<NotificationRow[]>([]),
+    updateNotification: (id: string, patch: { is_read?: boolean; is_dismissed?: boolean }) =>
+      db.updateNotification ? guarded(() => db.updateNotification!(id, patch), null) : missing<unknown>(null),
+  };
+}
+
+export type ReminderOps = ReturnType<typeof reminderOps>;

@@ -1,0 +1,226 @@
+// The dashboard frame in the real app: rail and navigation, the app lock at
+// start with its waits across a reload, and the display scale across a
+// restart.
+import assert from "node:assert/strict";
+import { pbkdf2Sync, randomBytes } from "node:crypto";
+import { after, before, describe, it } from "node:test";
+
+import { navAreas, subHref } from "../../lib/navigation";
+import { APP_ORIGIN, openPage, startApp, type Browser, type RunningApp } from "./support/app";
+
+const FRAME = "[data-dashboard-frame]";
+const LOCK_SCREEN = "[data-lock-screen]";
+const PIN_FIELD = 'input[aria-label="잠금 해제 PIN"]';
+
+/** Waits until the frame is up and open (its lock settings read, no lock screen). */
+async function waitForFrame(browser: Browser): Promise<void> {
+  await browser.$(FRAME).waitForExist({ timeout: 30_000 });
+  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, FRAME), {
+    timeout: 30_000,
+    timeoutMsg: "the frame stayed covered",
+  });
+}
+
+/** Path and query of the current address. */
+async function location(browser: Browser): Promise<string> {
+  const url = new URL(await browser.getUrl());
+  return url.pathname + url.search;
+}
+
+/** Runs one SQL statement on the app's database through the page's bridge. */
+async function sql(browser: Browser, query: string, values: unknown[]): Promise<void> {
+  const error = await browser.executeAsync(
+    (q: string, v: unknown[], done: (e: string | null) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
+        .__RASU_INTERNALS__;
+      bridge
+        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
+        .then(() => bridge.invoke("plugin:sql|execute", { db: "sqlite:rasu.db", query: q, values: v }))
+        .then(
+          () => done(null),
+          (e) => done(String(e)),
+        );
+    },
+    query,
+    values,
+  );
+  assert.equal(error, null);
+}
+
+async function setPin(browser: Browser, pin: string): Promise<void> {
+  const salt = randomBytes(16).toString("hex");
+  const hash = pbkdf2Sync(pin, Buffer.from(salt, "hex"), 600_000, 32, "sha256").toString("hex");
+  const rows: [string, string][] = [
+    ["app_lock_salt", salt],
+    ["app_lock_hash", hash],
+    ["app_lock_timeout_min", "5"],
+    ["app_lock_enabled", "1"],
+  ];
+  for (const row of rows) await sql(browser, "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)", row);
+}
+
+async function lockStatus(browser: Browser): Promise<string> {
+  return (await browser.$(`${LOCK_SCREEN} [role="status"]`).getText()).trim();
+}
+
+async function enterPin(browser: Browser, pin: string): Promise<void> {
+  const field = await browser.$(PIN_FIELD);
+  await field.waitForEnabled({ timeout: 30_000 });
+  await field.setValue(pin);
+}
+
+describe("dashboard frame", () => {
+  let app: RunningApp;
+  before(async () => {
+    app = await startApp();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  it("opens on /dashboard with the rail, the header and the desktop theme", async () => {
+    const { browser } = app;
+    await waitForFrame(browser);
+    assert.equal(await location(browser), "/dashboard");
+    assert.ok(await browser.$('nav[aria-label="주 메뉴"]').isDisplayed());
+    const crumbs = await browser.execute(() => document.querySelector('nav[aria-label="현재 위치"]')?.textContent);
+    assert.equal(crumbs, "교회 전체 현황");
+    assert.ok(await browser.execute(() => document.documentElement.classList.contains("rasu-desktop")));
+    assert.equal(await browser.$(LOCK_SCREEN).isExisting(), false, "no lock screen without a PIN");
+  });
+
+  it("reaches every area and sub-page from the rail", async () => {
+    const { browser } = app;
+    await waitForFrame(browser);
+    for (const area of navAreas) {
+      for (const sub of area.subs) {
+        const rail = await browser.$(`[data-rail="fixed"] .rasu-rail-btn[data-area="${area.key}"]`);
+        await rail.click();
+        if (area.subs.length > 1) {
+          const menu = await browser.$(`.rasu-submenu[data-area="${area.key}"]`);
+          await menu.waitForDisplayed({ timeout: 5_000 });
+          await menu.$(`a=${sub.label}`).click();
+        }
+        const href = subHref(sub);
+        await browser.waitUntil(async () => (await location(browser)) === href, {
+          timeout: 15_000,
+          timeoutMsg: `${area.key}: ${sub.label} did not reach ${href} (at ${await location(browser)})`,
+        });
+        const page = await browser.$("[data-page-area] [data-coming-soon]");
+        await page.waitForExist({ timeout: 15_000 });
+        assert.match(await page.getText(), /준비 중/);
+        assert.equal(await browser.$(".rasu-submenu").isExisting(), false, "the pop-over closes on navigation");
+        assert.equal(
+          await browser.$(`[data-rail="fixed"] .rasu-rail-btn[data-area="${area.key}"]`).getAttribute("aria-current"),
+          "page",
+        );
+      }
+    }
+  });
+});
+
+describe("app lock", () => {
+  let app: RunningApp;
+  const PIN = "246810";
+  before(async () => {
+    app = await startApp();
+    await waitForFrame(app.browser);
+    await setPin(app.browser, PIN);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  it("shows the lock screen at start, over inert pages", async () => {
+    const { browser } = app;
+    await browser.refresh();
+    await browser.$(LOCK_SCREEN).waitForExist({ timeout: 30_000 });
+    assert.match(await browser.$(LOCK_SCREEN).getText(), /잠금 화면입니다\. PIN 6자리를 입력해 주세요\./);
+    assert.ok(await browser.execute(() => document.querySelector("[data-dashboard-frame]")?.closest("[inert]") !== null));
+  });
+
+  it("makes the fifth wrong PIN wait, and keeps the wait across a reload", async () => {
+    const { browser } = app;
+    for (let n = 1; n <= 4; n++) {
+      await enterPin(browser, "000000");
+      await browser.waitUntil(async () => (await lockStatus(browser)) === "PIN이 올바르지 않습니다.", {
+        timeout: 30_000,
+        timeoutMsg: `failure ${n} not reported`,
+      });
+    }
+    await enterPin(browser, "000000");
+    await browser.waitUntil(async () => /^\d+초 후 다시 시도할 수 있습니다\.$/.test(await lockStatus(browser)), {
+      timeout: 30_000,
+      timeoutMsg: "no wait after the fifth failure",
+    });
+    assert.equal(await browser.$(PIN_FIELD).isEnabled(), false);
+
+    await browser.refresh();
+    await browser.$(LOCK_SCREEN).waitForExist({ timeout: 30_000 });
+    await browser.waitUntil(async () => /^\d+초 후 다시 시도할 수 있습니다\.$/.test(await lockStatus(browser)), {
+      timeout: 15_000,
+      timeoutMsg: "the reload ended the wait",
+    });
+    assert.equal(await browser.$(PIN_FIELD).isEnabled(), false);
+  });
+
+  it("opens with the right PIN once the wait is over", async () => {
+    const { browser } = app;
+    // Let the wait run out without waiting for it: move its end into the past.
+    await browser.execute(() => {
+      const key = "rasu:app-lock:attempts";
+      const stored = JSON.parse(localStorage.getItem(key) ?? "{}");
+      localStorage.setItem(key, JSON.stringify({ ...stored, waitUntil: Date.now() - 1 }));
+    });
+    await browser.refresh();
+    await browser.$(LOCK_SCREEN).waitForExist({ timeout: 30_000 });
+    await browser.waitUntil(async () => (await lockStatus(browser)).startsWith("5회 연속 실패했습니다."), {
+      timeout: 15_000,
+    });
+    await enterPin(browser, PIN);
+    await browser.$(LOCK_SCREEN).waitForExist({ reverse: true, timeout: 30_000 });
+    assert.ok(await browser.execute(() => document.querySelector("[data-dashboard-frame]")?.closest("[inert]") === null));
+
+    // The header locks again at once.
+    await browser.$('header button[aria-label="화면 잠금"]').click();
+    await browser.$(LOCK_SCREEN).waitForExist({ timeout: 10_000 });
+    assert.equal(await lockStatus(browser), "", "the right PIN cleared the failures");
+  });
+});
+
+describe("display scale", () => {
+  const viewportWidth = (browser: Browser) => browser.execute(() => window.innerWidth);
+
+  it("zooms the web view by the stored factor, also after a restart", async () => {
+    const first = await startApp();
+    const home = first.home;
+    let normalWidth = 0;
+    try {
+      await waitForFrame(first.browser);
+      normalWidth = await viewportWidth(first.browser);
+      await first.browser.execute(() => localStorage.setItem("rasu:ui:scale", "large"));
+      await openPage(first.browser, "/dashboard");
+      await waitForFrame(first.browser);
+      await first.browser.waitUntil(async () => (await viewportWidth(first.browser)) < normalWidth, {
+        timeout: 10_000,
+        timeoutMsg: "the zoom did not change",
+      });
+      const ratio = normalWidth / (await viewportWidth(first.browser));
+      assert.ok(Math.abs(ratio - 1.15) < 0.02, `zoom ratio ${ratio}`);
+    } finally {
+      await first.close({ keepHome: true });
+    }
+
+    const second = await startApp({ home });
+    try {
+      await waitForFrame(second.browser);
+      await second.browser.waitUntil(
+        async () => Math.abs(normalWidth / (await viewportWidth(second.browser)) - 1.15) < 0.02,
+        { timeout: 10_000, timeoutMsg: "the scale did not survive the restart" },
+      );
+      assert.ok((await second.browser.getUrl()).startsWith(APP_ORIGIN + "/dashboard"));
+    } finally {
+      await second.close();
+    }
+  });
+});

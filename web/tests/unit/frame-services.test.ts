@@ -1,0 +1,251 @@
+import assert from "node:assert/strict";
+import { afterEach, beforeEach, describe, it } from "node:test";
+
+import {
+  CHURCH_PROFILE_KEY,
+  deriveChurchProfile,
+  parseStoredProfile,
+  PROFILE_CHANGED_EVENT,
+  readChurchProfile,
+  saveChurchProfile,
+  type ChurchProfile,
+} from "../../lib/church-profile";
+import { confirmDialog, messageDialog } from "../../lib/dialogs";
+import { applyUiScale, readUiScale, setUiScale, UI_SCALE_KEY, UI_SCALE_OPTIONS, uiScaleFactor } from "../../lib/display-scale";
+import { buildPrintDocument } from "../../lib/print";
+import { setTransport } from "../../lib/shell/transport";
+
+/** A window with working local storage and events, enough for these services. */
+function installWindow(opts: { storageThrows?: boolean } = {}) {
+  const map = new Map<string, string>();
+  const target = new EventTarget();
+  const storage = {
+    getItem: (k: string) => {
+      if (opts.storageThrows) throw new Error("denied");
+      return map.get(k) ?? null;
+    },
+    setItem: (k: string, v: string) => {
+      if (opts.storageThrows) throw new Error("denied");
+      map.set(k, v);
+    },
+    removeItem: (k: string) => void map.delete(k),
+  };
+  const win = Object.assign(target, { localStorage: storage });
+  (globalThis as { window?: unknown }).window = win;
+  return { map, win };
+}
+
+afterEach(() => {
+  delete (globalThis as { window?: unknown }).window;
+  setTransport(null);
+});
+
+describe("display scale", () => {
+  let zooms: Array<Record<string, unknown>>;
+  beforeEach(() => {
+    zooms = [];
+    setTransport(async (cmd, args) => {
+      assert.equal(cmd, "plugin:webview|set_webview_zoom");
+      zooms.push(args);
+      return null;
+    });
+  });
+
+  it("reads only exactly 'small' or 'large'; anything else is normal", () => {
+    const { map } = installWindow();
+    const cases: Array<[string | null, string]> = [
+      ["small", "small"],
+      ["large", "large"],
+      ["normal", "normal"],
+      ["LARGE", "normal"],
+      ["medium", "normal"],
+      [null, "normal"],
+    ];
+    for (const [stored, expected] of cases) {
+      if (stored === null) map.delete(UI_SCALE_KEY);
+      else map.set(UI_SCALE_KEY, stored);
+      assert.equal(readUiScale(), expected, String(stored));
+    }
+    installWindow({ storageThrows: true });
+    assert.equal(readUiScale(), "normal");
+  });
+
+  it("offers the three factors in order", () => {
+    assert.deepEqual(UI_SCALE_OPTIONS.map((o) => [o.key, o.factor]), [["small", 0.93], ["normal", 1], ["large", 1.15]]);
+    assert.equal(uiScaleFactor("medium"), 1);
+  });
+
+  it("stores the choice and sets the web view's zoom to its factor", async () => {
+    const { map } = installWindow();
+    await setUiScale("large");
+    assert.equal(map.get(UI_SCALE_KEY), "large");
+    assert.equal(zooms.length, 1);
+    assert.equal(zooms[0].value, 1.15);
+    await applyUiScale("bogus");
+    assert.equal(zooms[1].value, 1);
+  });
+
+  it("swallows a failing zoom and still stores when storage works", async () => {
+    const { map } = installWindow();
+    setTransport(async () => Promise.reject("Command plugin:webview|set_webview_zoom not allowed by ACL"));
+    await setUiScale("small");
+    assert.equal(map.get(UI_SCALE_KEY), "small");
+  });
+
+  it("does nothing to the zoom outside the shell", async () => {
+    installWindow();
+    setTransport(null);
+    await setUiScale("large");
+  });
+});
+
+describe("church profile", () => {
+  it("shows the defaults without a stored record", () => {
+    const v = deriveChurchProfile(null);
+    assert.deepEqual([v.churchName, v.pastorDisplay, v.pastorInitials], ["우리교회", "담임목사님", "담임"]);
+  });
+
+  it("words the pastor by title", () => {
+    const cases: Array<[Partial<ChurchProfile>, string]> = [
+      [{ pastor_name: "홍길동", pastor_title: "위임목사(남)" }, "홍길동 목사님"],
+      [{ pastor_name: "홍길동", pastor_title: "" }, "홍길동 목사님"],
+      [{ pastor_name: "홍길동", pastor_title: "전도사" }, "홍길동 전도사님"],
+      [{ pastor_name: "  ", pastor_title: "전도사" }, "담임목사님"],
+    ];
+    for (const [raw, display] of cases) assert.equal(deriveChurchProfile(raw).pastorDisplay, display, JSON.stringify(raw));
+    assert.equal(deriveChurchProfile({ pastor_name: " 김목사 " }).pastorInitials, "김목");
+  });
+
+  it("reports a malformed record as an error and shows the defaults", () => {
+    assert.deepEqual(parseStoredProfile("[1,2]"), { raw: null, error: true });
+    assert.deepEqual(parseStoredProfile('{"church_name": 3}'), { raw: null, error: true });
+    assert.deepEqual(parseStoredProfile("{oops"), { raw: null, error: true });
+    assert.deepEqual(parseStoredProfile("null"), { raw: null, error: false });
+    assert.deepEqual(parseStoredProfile(null), { raw: null, error: false });
+    assert.equal(parseStoredProfile('{"church_name":"새빛교회"}').raw?.church_name, "새빛교회");
+  });
+
+  function websiteDb(row: { id: string } | null) {
+    const updates: Array<[string, Record<string, unknown>]> = [];
+    return {
+      updates,
+      db: {
+        getWebsite: async () => ({ data: row, error: null }),
+        updateWebsite: async (id: string, patch: Record<string, unknown>) => {
+          updates.push([id, patch]);
+          return { error: null };
+        },
+      },
+    };
+  }
+
+  it("saves, announces, and copies the name into the website settings", async () => {
+    const { map, win } = installWindow();
+    let events = 0;
+    win.addEventListener(PROFILE_CHANGED_EVENT, () => events++);
+    const { db, updates } = websiteDb({ id: "w1" });
+    await saveChurchProfile(db, { church_name: "  새빛중앙교회  " });
+    assert.equal(events, 1);
+    assert.equal(JSON.parse(map.get(CHURCH_PROFILE_KEY)!).church_name, "  새빛중앙교회  ");
+    assert.deepEqual(updates, [["w1", { site_title: "새빛중앙교회", app_name: "새빛중앙교회", app_short_name: "새빛중앙" }]]);
+    assert.equal(readChurchProfile()?.church_name, "  새빛중앙교회  ");
+  });
+
+  it("leaves the website alone for a blank name or no website row", async () => {
+    installWindow();
+    const blank = websiteDb({ id: "w1" });
+    await saveChurchProfile(blank.db, { church_name: "  " });
+    assert.deepEqual(blank.updates, []);
+    const none = websiteDb(null);
+    await saveChurchProfile(none.db, { church_name: "교회" });
+    assert.deepEqual(none.updates, []);
+  });
+
+  it("rejects before announcing when storage refuses the write", async () => {
+    const { win } = installWindow({ storageThrows: true });
+    let events = 0;
+    win.addEventListener(PROFILE_CHANGED_EVENT, () => events++);
+    await assert.rejects(saveChurchProfile(websiteDb(null).db, { church_name: "교회" }));
+    assert.equal(events, 0);
+  });
+});
+
+describe("print document", () => {
+  it("prints on the chosen page size and margin with exact colours, title escaped", () => {
+    const html = buildPrintDocument({
+      title: "<주보> & 순서",
+      pageRules: [".a { color: red; }"],
+      elementStyles: [".b { color: blue; }</style><script>x</script>"],
+      bodyHtml: "<div class=\"a\">본문</div>",
+      pageSize: "A4 landscape",
+      margin: "12mm",
+    });
+    assert.match(html, /<title>&lt;주보&gt; &amp; 순서<\/title>/);
+    assert.match(html, /@page \{ size: A4 landscape; margin: 12mm; \}/);
+    assert.match(html, /print-color-adjust: exact/);
+    assert.ok(html.indexOf(".a { color: red; }") < html.indexOf(".b { color: blue; }"));
+    assert.equal(html.match(/<\/style>/g)?.length, 1, "an element style cannot close the style element");
+    assert.match(html, /<body><div class="a">본문<\/div><\/body>/);
+  });
+});
+
+describe("dialogs", () => {
+  function boxes(win: EventTarget, answer: boolean) {
+    const calls: string[] = [];
+    Object.assign(win, {
+      confirm: (m: string) => {
+        calls.push(`confirm:${m}`);
+        return answer;
+      },
+      alert: (m: string) => void calls.push(`alert:${m}`),
+    });
+    return calls;
+  }
+
+  it("use the page's own boxes, without a title, outside the shell", async () => {
+    const { win } = installWindow();
+    const calls = boxes(win, true);
+    assert.equal(await confirmDialog("삭제할까요?", { title: "삭제" }), true);
+    await messageDialog("저장했습니다.");
+    assert.deepEqual(calls, ["confirm:삭제할까요?", "alert:저장했습니다."]);
+  });
+
+  it("use the native dialogs inside the shell, with the default titles", async () => {
+    const { win } = installWindow();
+    const calls = boxes(win, false);
+    const native: Array<Record<string, unknown>> = [];
+    Object.assign(win, {
+      __RASU_INTERNALS__: {
+        invoke: async (cmd: string, args: Record<string, unknown>) => {
+          assert.equal(cmd, "plugin:dialog|message");
+          native.push(args);
+          return args.buttons ? true : null;
+        },
+      },
+    });
+    assert.equal(await confirmDialog("진행할까요?"), true);
+    await messageDialog("경고입니다.", { kind: "warning" });
+    assert.deepEqual(native, [
+      { message: "진행할까요?", title: "확인", buttons: "OkCancel" },
+      { message: "경고입니다.", title: "알림", kind: "warning" },
+    ]);
+    assert.deepEqual(calls, []);
+  });
+
+  it("fall back to the page's boxes when the native dialog fails, and never reject", async () => {
+    const { win } = installWindow();
+    const calls = boxes(win, true);
+    Object.assign(win, { __RASU_INTERNALS__: { invoke: async () => Promise.reject("dialog plugin missing") } });
+    const logged: unknown[] = [];
+    const original = console.error;
+    console.error = (...args: unknown[]) => void logged.push(args);
+    try {
+      assert.equal(await confirmDialog("진행할까요?"), true);
+      await messageDialog("알림입니다.");
+    } finally {
+      console.error = original;
+    }
+    assert.deepEqual(calls, ["confirm:진행할까요?", "alert:알림입니다."]);
+    assert.equal(logged.length, 2);
+  });
+});
