@@ -69,6 +69,11 @@ async function enterPin(browser: Browser, pin: string): Promise<void> {
   await field.setValue(pin);
 }
 
+// Areas whose page is built show it; every other area shows the "준비 중" page.
+const BUILT_PAGES: Record<string, string> = {
+  "/dashboard/records": "[data-records-page]",
+};
+
 describe("dashboard frame", () => {
   let app: RunningApp;
   before(async () => {
@@ -106,9 +111,10 @@ describe("dashboard frame", () => {
           timeout: 15_000,
           timeoutMsg: `${area.key}: ${sub.label} did not reach ${href} (at ${await location(browser)})`,
         });
-        const page = await browser.$("[data-page-area] [data-coming-soon]");
+        const built = BUILT_PAGES[href];
+        const page = await browser.$(`[data-page-area] ${built ?? "[data-coming-soon]"}`);
         await page.waitForExist({ timeout: 15_000 });
-        assert.match(await page.getText(), /준비 중/);
+        if (!built) assert.match(await page.getText(), /준비 중/);
         assert.equal(await browser.$(".rasu-submenu").isExisting(), false, "the pop-over closes on navigation");
         assert.equal(
           await browser.$(`[data-rail="fixed"] .rasu-rail-btn[data-area="${area.key}"]`).getAttribute("aria-current"),

@@ -11,7 +11,7 @@ describe("the main window", () => {
 
   test("opens on /dashboard of the app's own origin", async () => {
     assert.equal(await app().browser.getUrl(), `${APP_ORIGIN}/dashboard`);
-    await app().browser.$("h1").waitForExist({ timeout: 20_000 });
+    await app().browser.$("[data-page-area]").waitForExist({ timeout: 20_000 });
   });
 
   test("gives the page a secure context with the bridge and the in-shell flag", async () => {
