@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/path_parts.h"
+
 namespace rasu {
 namespace {
 
@@ -14,13 +16,7 @@ constexpr int kMaxLinks = 40;
 
 std::vector<std::string> Split(std::string_view path) {
   std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) parts.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
+  for (std::string_view part : PathParts(path)) parts.emplace_back(part);
   return parts;
 }
 

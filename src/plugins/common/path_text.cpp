@@ -1,17 +1,14 @@
 #include "plugins/common/path_text.h"
 
+#include "platform/path_parts.h"
+
 namespace rasu {
 namespace {
 
 std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") out.push_back(part);
-    start = end + 1;
+  for (std::string_view part : PathParts(path)) {
+    if (part != ".") out.push_back(part);
   }
   return out;
 }

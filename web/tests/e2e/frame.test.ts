@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 
 import { navAreas, subHref } from "../../lib/navigation";
 import { APP_ORIGIN, openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { sql } from "./support/sql";
 
 const FRAME = "[data-dashboard-frame]";
 const LOCK_SCREEN = "[data-lock-screen]";
@@ -25,26 +26,6 @@ async function waitForFrame(browser: Browser): Promise<void> {
 async function location(browser: Browser): Promise<string> {
   const url = new URL(await browser.getUrl());
   return url.pathname + url.search;
-}
-
-/** Runs one SQL statement on the app's database through the page's bridge. */
-async function sql(browser: Browser, query: string, values: unknown[]): Promise<void> {
-  const error = await browser.executeAsync(
-    (q: string, v: unknown[], done: (e: string | null) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|execute", { db: "sqlite:rasu.db", query: q, values: v }))
-        .then(
-          () => done(null),
-          (e) => done(String(e)),
-        );
-    },
-    query,
-    values,
-  );
-  assert.equal(error, null);
 }
 
 async function setPin(browser: Browser, pin: string): Promise<void> {

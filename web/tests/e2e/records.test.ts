@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { sql } from "./support/sql";
 
 const PAGE = "[data-records-page]";
 const DAY_MS = 86_400_000;
@@ -36,26 +37,6 @@ async function setField(browser: Browser, selector: string, value: string): Prom
     selector,
     value,
   );
-}
-
-/** Runs one SQL statement on the app's database through the page's bridge. */
-async function sql(browser: Browser, query: string, values: unknown[]): Promise<void> {
-  const error = await browser.executeAsync(
-    (q: string, v: unknown[], done: (e: string | null) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|execute", { db: "sqlite:rasu.db", query: q, values: v }))
-        .then(
-          () => done(null),
-          (e) => done(String(e)),
-        );
-    },
-    query,
-    values,
-  );
-  assert.equal(error, null);
 }
 
 /** The page's notices are collected instead of shown, so the test can read them. */

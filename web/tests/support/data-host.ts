@@ -6,6 +6,9 @@
 //
 // Each call starts a fresh process (and, unless `dirs` is given, fresh temp
 // folders) and forgets the page-wide database state, as a page reload does.
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+
 import { resetPageDatabaseForTests } from "../../lib/data/connection";
 import { LocalDb } from "../../lib/data/service";
 import { startStdioHost, type HostDirs, type StdioHost } from "./stdio-host";
@@ -27,6 +30,34 @@ export async function startDataHost(options: { dirs?: HostDirs; tenantId?: strin
       resetPageDatabaseForTests();
       await host.dispose();
     },
+  };
+}
+
+/**
+ * One data host for the tests of the calling file or suite: started (and its
+ * database opened) before the first, disposed after the last. The returned
+ * object reads through to the running host, so `h.db` and `h.host` may be
+ * used inside tests and hooks.
+ */
+export function useDataHost(): DataHost {
+  let current: DataHost | undefined;
+  before(async () => {
+    current = await startDataHost();
+    assert.equal((await current.db.getAppSetting("schema_version")).error, null);
+  });
+  after(() => current?.dispose());
+  const running = (): DataHost => {
+    if (!current) throw new Error("the data host did not start");
+    return current;
+  };
+  return {
+    get host() {
+      return running().host;
+    },
+    get db() {
+      return running().db;
+    },
+    dispose: () => running().dispose(),
   };
 }
 

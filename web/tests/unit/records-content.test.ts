@@ -4,18 +4,13 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, beforeEach, describe, test } from "node:test";
+import { beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
-import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
-let h: DataHost;
-before(async () => {
-  h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
-});
-after(() => h.dispose());
+const h = useDataHost();
 
 async function clear(...tables: string[]) {
   for (const t of tables) await bridgeExecute(h.host, `DELETE FROM ${t}`);

@@ -1,19 +1,14 @@
 // Guarded writes through the native write transaction: their refusals, their
 // one transaction per call, and the read-back after the commit.
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
+import { afterEach, before, beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
-import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
-let h: DataHost;
-before(async () => {
-  h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
-});
-after(() => h.dispose());
+const h = useDataHost();
 afterEach(() => h.host.install());
 
 async function clear(...tables: string[]) {

@@ -2,19 +2,14 @@
 // guards, and that a failure anywhere leaves nothing behind.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
+import { afterEach, beforeEach, describe, test } from "node:test";
 
 import type { ImportRequest } from "../../lib/data/ops/import";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
-import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
-let h: DataHost;
-before(async () => {
-  h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
-});
-after(() => h.dispose());
+const h = useDataHost();
 afterEach(() => h.host.install());
 
 beforeEach(async () => {

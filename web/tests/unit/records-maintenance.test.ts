@@ -4,21 +4,16 @@ import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { open, readFile, stat, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, afterEach, before, describe, test } from "node:test";
+import { afterEach, describe, test } from "node:test";
 
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
 import { LocalDb } from "../../lib/data/service";
 import { RESET_TABLES } from "../../lib/data/schema";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
-import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
-let h: DataHost;
-before(async () => {
-  h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
-});
-after(() => h.dispose());
+const h = useDataHost();
 afterEach(() => h.host.install());
 
 const SQLITE_HEADER = "SQLite format 3\0";

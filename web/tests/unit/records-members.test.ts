@@ -1,18 +1,13 @@
 // Members, their history, life events, pastoral events and the reading of care
 // tasks, against the real SQL bridge.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, test } from "node:test";
+import { before, beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
-import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
-let h: DataHost;
-before(async () => {
-  h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
-});
-after(() => h.dispose());
+const h = useDataHost();
 
 async function clear(...tables: string[]) {
   for (const t of tables) await bridgeExecute(h.host, `DELETE FROM ${t}`);

@@ -1,0 +1,13 @@
+// The components of "/"-separated path text.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace rasu {
+
+// The non-empty components of `path`, in order: "/a//b/./c/" → {"a", "b",
+// ".", "c"}. "." and ".." are kept as written; the views point into `path`.
+std::vector<std::string_view> PathParts(std::string_view path);
+
+}  // namespace rasu
