@@ -25,6 +25,7 @@
 #include "core/startup.h"
 #include "host_gtk/app_window.h"
 #include "host_gtk/gtk_ui_backend.h"
+#include "manifest/app_context.h"
 #include "manifest/config.h"
 #include "plugins/plugins.h"
 
@@ -37,37 +38,34 @@ gboolean OnTerminate(gpointer window) {
   return G_SOURCE_CONTINUE;
 }
 
-}  // namespace
+// Called by the shell once the window "main" exists; nothing to set up.
+rasu::Status setup_hook(rasu::host::AppWindow&) { return rasu::Status::Ok(); }
 
-int main(int argc, char** argv) {
-  bool automation = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--automation") automation = true;
-  }
-
+// The start-up sequence; returns the exit status after the window closed.
+int run(bool automation) {
   rasu::host::GtkUiBackend ui;
   rasu::Core core(rasu::Environment::FromSystem(), &ui);
   rasu::RegisterPlugins(core);
 
-  const rasu::AppConfig* config = nullptr;
-  const rasu::AssetCatalog* catalog = nullptr;
+  rasu::AppContext context;
   std::string context_error;
   rasu::RunOnContextThread([&] {
     try {
-      config = &rasu::CompiledConfig();
-      catalog = &rasu::EmbeddedCatalog();
+      context = rasu::build_app_context_shim(rasu::EmbeddedCatalog());
     } catch (const std::exception& e) {
       context_error = e.what();
     }
   });
-  if (config == nullptr || catalog == nullptr) {
+  if (context.config == nullptr || context.assets == nullptr) {
     rasu::FatalStartup("the generated application context panicked during creation: " + context_error);
   }
+  const rasu::AppConfig* config = context.config;
+  const rasu::AssetCatalog* catalog = context.assets;
 
   rasu::Status init = core.InitPlugins(config->plugins);
   if (!init.ok()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": " + init.message());
   if (core.env().app_config.empty()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": unknown path");
-  if (!gtk_init_check(&argc, &argv)) {
+  if (!gtk_init_check(nullptr, nullptr)) {
     rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": the display cannot be opened");
   }
 
@@ -84,9 +82,23 @@ int main(int argc, char** argv) {
   g_unix_signal_add(SIGINT, &OnTerminate, &window);
   rasu::Status opened = window.Open(&QuitLoop);
   if (!opened.ok()) rasu::FatalStartup("Failed to setup app: " + opened.message());
+  rasu::Status setup = setup_hook(window);
+  if (!setup.ok()) rasu::FatalStartup("Failed to setup app: " + setup.message());
 
   gtk_main();
   ui.Shutdown();
   core.Shutdown();
   return 0;
 }
+
+int program_main(int argc, char** argv) {
+  bool automation = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--automation") automation = true;
+  }
+  return run(automation);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return program_main(argc, argv); }
