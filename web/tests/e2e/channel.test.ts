@@ -34,6 +34,23 @@ describe("the command channel", () => {
     assert.deepEqual(rejection, { type: "string", isError: false, value: "Command foo not found" });
   });
 
+  test("a plugin call the permission table does not grant rejects with the ACL text", async () => {
+    const refusals = await app().browser.executeAsync((done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      const calls = ["plugin:fs|copy_file", "plugin:window|set_title"].map((cmd) =>
+        invoke(cmd, { fromPath: "/etc/hostname", toPath: "/tmp/x", title: "x" }).then(
+          (v) => ({ ok: v }),
+          (e) => ({ error: e }),
+        ),
+      );
+      Promise.all(calls).then(done);
+    });
+    assert.deepEqual(refusals, [
+      { error: "Command plugin:fs|copy_file not allowed by ACL" },
+      { error: "Command plugin:window|set_title not allowed by ACL" },
+    ]);
+  });
+
   test("several calls in flight each get their own answer", async () => {
     const answers = await app().browser.executeAsync((done: (v: unknown) => void) => {
       const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
