@@ -49,13 +49,6 @@ bool IsDirectory(const std::string& path) {
 
 // ---- Paths and names -------------------------------------------------------
 
-std::string JoinPath(const std::string& folder, std::string_view name) {
-  std::string out = folder;
-  if (!out.empty() && out.back() != '/') out += '/';
-  out += name;
-  return out;
-}
-
 Utf8Char DecodeUtf8At(std::string_view s, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i);

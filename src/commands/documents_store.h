@@ -16,6 +16,7 @@
 
 #include "core/json.h"
 #include "core/status.h"
+#include "platform/path_parts.h"
 
 namespace rasu {
 class Core;
@@ -30,7 +31,6 @@ inline constexpr char kOutsideRoot[] = "문서 폴더 밖의 경로는 사용할
 
 // ---- Paths and names -------------------------------------------------------
 
-std::string JoinPath(const std::string& folder, std::string_view name);
 // Path text for an answer: invalid UTF-8 becomes U+FFFD.
 Json PathText(const std::string& path);
 

@@ -2,17 +2,14 @@
 
 #include <cstdlib>
 
+#include "platform/path_parts.h"
+
 namespace rasu {
 namespace {
 
 std::string EnvOrEmpty(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
-}
-
-std::string JoinPath(const std::string& a, const std::string& b) {
-  if (!a.empty() && a.back() == '/') return a + b;
-  return a + "/" + b;
 }
 
 }  // namespace

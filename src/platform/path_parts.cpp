@@ -14,4 +14,11 @@ std::vector<std::string_view> PathParts(std::string_view path) {
   return parts;
 }
 
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  std::string out = folder;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
 }  // namespace rasu

@@ -3,6 +3,7 @@
 
 #include <future>
 
+#include "support/call.h"
 #include "core/args.h"
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
@@ -11,10 +12,7 @@ namespace rasu {
 namespace {
 
 Reply Call(Core& core, const std::string& cmd, Json args = Json::object()) {
-  std::promise<Reply> p;
-  auto f = p.get_future();
-  core.Invoke(cmd, std::move(args), CallContext{}, [&p](Reply r) { p.set_value(std::move(r)); });
-  return f.get();
+  return testing_support::CallAndWait(core, cmd, std::move(args));
 }
 
 class DispatcherTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "support/call.h"
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
 
@@ -104,10 +105,7 @@ class DocumentsTest : public ::testing::Test {
   }
 
   static Reply CallIn(Core& c, const std::string& cmd, Json args) {
-    std::promise<Reply> p;
-    auto f = p.get_future();
-    c.Invoke(cmd, std::move(args), CallContext{}, [&p](Reply r) { p.set_value(std::move(r)); });
-    return f.get();
+    return testing_support::CallAndWait(c, cmd, std::move(args));
   }
 
   fs::path base, home, config, root;

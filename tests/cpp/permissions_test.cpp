@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 
+#include "support/call.h"
 #include "acl/permissions.h"
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
@@ -74,9 +75,7 @@ TEST(CommandCheckTest, ApplicationCommandsAreNeverRefusedByTheTable) {
   for (const char* cmd : {"save_document", "scan_folder_files", "upload_local_photo", "open_document_folder",
                           "delete_document_file", "scan_document_folders", "create_category_folder",
                           "ensure_document_folders", "execute_sqlite_write_transaction"}) {
-    std::promise<Reply> done;
-    core.Invoke(cmd, Json::object(), CallContext{}, [&done](Reply r) { done.set_value(std::move(r)); });
-    Reply r = done.get_future().get();
+    Reply r = testing_support::CallAndWait(core, cmd);
     if (!r.ok()) {
       EXPECT_EQ(r.error().find("not allowed by ACL"), std::string::npos) << cmd << ": " << r.error();
     }

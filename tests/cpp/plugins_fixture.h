@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/call.h"
 #include "core/core.h"
 #include "documents_fixture.h"
 #include "host_stdio/test_ui.h"
@@ -47,10 +48,7 @@ class PluginsTest : public ::testing::Test {
   }
 
   Reply Call(const std::string& cmd, Json args = Json::object()) {
-    std::promise<Reply> p;
-    auto f = p.get_future();
-    core_->Invoke(cmd, std::move(args), CallContext{}, [&p](Reply r) { p.set_value(std::move(r)); });
-    return f.get();
+    return testing_support::CallAndWait(*core_, cmd, std::move(args));
   }
 
   std::vector<Json> Emitted() {

@@ -2,6 +2,7 @@
 // small informational ones (app, updater).
 #include <limits>
 
+#include "support/call.h"
 #include "manifest/config.h"
 #include "plugins/common/events.h"
 #include "plugins_fixture.h"
@@ -59,10 +60,7 @@ TEST(WebviewZoomTest, OnlyFinitePositiveFactorsReachTheHost) {
   Core core(Environment{}, &ui, 2);
   RegisterPlugins(core);
   auto call = [&](Json args) {
-    std::promise<Reply> p;
-    auto f = p.get_future();
-    core.Invoke("plugin:webview|set_webview_zoom", std::move(args), CallContext{}, [&p](Reply r) { p.set_value(std::move(r)); });
-    return f.get();
+    return testing_support::CallAndWait(core, "plugin:webview|set_webview_zoom", std::move(args));
   };
   for (const Json& bad : {Json(0), Json(-1.15), Json("1.15"), Json(nullptr),
                           Json(std::numeric_limits<double>::quiet_NaN()), Json(std::numeric_limits<double>::infinity())}) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "support/call.h"
 #include "commands/commands.h"
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
@@ -45,10 +46,7 @@ class SqlFixture : public ::testing::Test {
 
   // One page call through the core, waiting for its answer.
   Reply Call(const std::string& cmd, Json args) {
-    std::promise<Reply> p;
-    auto f = p.get_future();
-    core_->Invoke(cmd, std::move(args), CallContext{}, [&p](Reply r) { p.set_value(std::move(r)); });
-    return f.get();
+    return testing_support::CallAndWait(*core_, cmd, std::move(args));
   }
 
   Reply Execute(const std::string& sql, Json values = Json::array(), const std::string& db = kRasuDb) {
