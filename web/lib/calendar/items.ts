@@ -1,0 +1,327 @@
+// The calendar's merged item list: the five sources (pastoral events with
+// their repeat rules, members' life events, members' birthdays, the
+// liturgical days and the daily readings of the lectionary table), the date
+// range each view needs, and the filter by source switch and search text.
+//
+// Pure: the page reads the lists through the data service and passes them
+// in with the range as "YYYY-MM-DD" texts (the local dates it shows). Items
+// are not sorted here; the views order them. Building is linear in the lists
+// and the range; birthdays and yearly life events are built for the one or
+// two calendar years the range touches.
+import { birthdayOccurrencesInYear } from "../birthdays";
+import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "./day-math";
+import { lectionaryEntry, liturgicalColor, type LectionaryEntry } from "./lectionary";
+import { expandOccurrences } from "./recurrence";
+
+export type CalendarSource = "pastoral" | "person" | "birthday" | "liturgical" | "lectionary";
+export type CalendarView = "day" | "week" | "month" | "agenda";
+
+export interface CalendarSourceInfo {
+  key: CalendarSource;
+  label: string;
+  color: string;
+  shownAtStart: boolean;
+}
+
+/** The sources in the order of their switches. */
+export const CALENDAR_SOURCES: readonly CalendarSourceInfo[] = [
+  { key: "pastoral", label: "목회 일정", color: "#3366FF", shownAtStart: true },
+  { key: "person", label: "성도 특이사항", color: "#10B981", shownAtStart: true },
+  { key: "birthday", label: "성도 생일", color: "#DB2777", shownAtStart: true },
+  { key: "liturgical", label: "교회 절기·기념일", color: "#C2410C", shownAtStart: true },
+  { key: "lectionary", label: "매일 성서정과", color: "#94A3B8", shownAtStart: false },
+];
+
+export type SourceSwitches = Record<CalendarSource, boolean>;
+
+/** The switches as a visit starts: everything on but the daily readings. */
+export function initialSourceSwitches(): SourceSwitches {
+  return Object.fromEntries(CALENDAR_SOURCES.map((s) => [s.key, s.shownAtStart])) as SourceSwitches;
+}
+
+export const PASTORAL_COLOR = "#3366FF";
+export const BIRTHDAY_COLOR = "#DB2777";
+export const ANNIVERSARY_COLOR = "#C2410C";
+export const READINGS_COLOR = "#94A3B8";
+
+const LIFE_EVENT_COLORS: Readonly<Record<string, string>> = {
+  marriage: "#D4537E",
+  military: "#15803D",
+  birth: "#A16207",
+  memorial: "#374151",
+  funeral: "#374151",
+};
+const OTHER_LIFE_EVENT_COLOR = "#13A452";
+
+/** Colour of a life event by its `event_type`. */
+export function lifeEventColor(eventType: unknown): string {
+  return typeof eventType === "string" && Object.prototype.hasOwnProperty.call(LIFE_EVENT_COLORS, eventType)
+    ? LIFE_EVENT_COLORS[eventType]
+    : OTHER_LIFE_EVENT_COLOR;
+}
+
+/** A row of `pastoral_events` as the calendar reads it. */
+export interface PastoralEventRow {
+  id: string | number;
+  title?: string | null;
+  start_date?: string | null;
+  end_date?: string | null;
+  start_time?: string | null;
+  end_time?: string | null;
+  is_all_day?: unknown;
+  location?: string | null;
+  category?: string | null;
+  color?: string | null;
+  recurrence?: string | null;
+  event_type?: string | null;
+  is_major_event?: unknown;
+  description?: string | null;
+}
+
+/** A row of `person_events` with its member's name. */
+export interface LifeEventRow {
+  id: string | number;
+  person_id?: string | number | null;
+  event_type?: string | null;
+  event_date?: string | null;
+  title?: string | null;
+  is_recurring?: unknown;
+  /** The member's name, under either name the data service may give it. */
+  person_name?: string | null;
+  "people.name"?: string | null;
+}
+
+export interface BirthdayMemberRow {
+  id: string | number;
+  name?: string | null;
+  birth_date?: string | null;
+  birth_date_is_lunar?: unknown;
+  role?: string | null;
+  is_deceased?: unknown;
+  status?: string | null;
+}
+
+export type CalendarItemRaw = PastoralEventRow | LifeEventRow | BirthdayMemberRow | LectionaryEntry;
+
+export interface CalendarItem {
+  id: string;
+  source: CalendarSource;
+  title: string;
+  startDate: string;
+  endDate: string;
+  /** Only on an occurrence of a repeating pastoral event: its start date. */
+  occurrenceDate?: string;
+  startTime: string | null;
+  endTime: string | null;
+  isAllDay: boolean;
+  location: string | null;
+  color: string;
+  raw: CalendarItemRaw;
+}
+
+export interface DateRange {
+  from: string;
+  to: string;
+}
+
+/**
+ * A stored flag: null/missing gives the default, a boolean is itself, a
+ * number is true unless 0, a text "true"/"1" or "false"/"0"/"" (trimmed,
+ * any case); any other value gives the default.
+ */
+export function readFlag(value: unknown, fallback: boolean): boolean {
+  if (value === null || value === undefined) return fallback;
+  if (typeof value === "boolean") return value;
+  if (typeof value === "number") return value !== 0;
+  if (typeof value === "string") {
+    const text = value.trim().toLowerCase();
+    if (text === "true" || text === "1") return true;
+    if (text === "false" || text === "0" || text === "") return false;
+  }
+  return fallback;
+}
+
+/**
+ * The days a view shows for the page's current date (weeks run Sunday to
+ * Saturday): the day; its week; the whole weeks around its month; or 31
+ * days from it for the agenda. Null when the date is no calendar date.
+ */
+export function visibleRange(view: CalendarView, current: string): DateRange | null {
+  const ymd = parseYmd(current);
+  if (!ymd) return null;
+  const n = dayNumber(ymd.y, ymd.m, ymd.d);
+  switch (view) {
+    case "day":
+      return { from: current, to: current };
+    case "week": {
+      const sunday = n - weekdayOfDayNumber(n);
+      return { from: isoOfDayNumber(sunday), to: isoOfDayNumber(sunday + 6) };
+    }
+    case "month": {
+      const first = dayNumber(ymd.y, ymd.m, 1);
+      const last = dayNumber(ymd.y, ymd.m, daysInMonth(ymd.y, ymd.m));
+      return {
+        from: isoOfDayNumber(first - weekdayOfDayNumber(first)),
+        to: isoOfDayNumber(last + 6 - weekdayOfDayNumber(last)),
+      };
+    }
+    case "agenda":
+      return { from: current, to: isoOfDayNumber(n + 30) };
+  }
+}
+
+function text(value: unknown): string {
+  return typeof value === "string" ? value : value === null || value === undefined ? "" : String(value);
+}
+
+function isRecurringFlag(value: unknown): boolean {
+  return !(value === undefined || value === null || value === 0 || value === false || value === "" || value === "0");
+}
+
+function yearsOf(range: DateRange): number[] {
+  const first = Number(range.from.slice(0, 4));
+  const last = Number(range.to.slice(0, 4));
+  const years: number[] = [];
+  for (let y = first; y <= last; y += 1) years.push(y);
+  return years;
+}
+
+function pastoralItems(events: readonly PastoralEventRow[], range: DateRange, out: CalendarItem[]): void {
+  for (const occ of expandOccurrences(events, range.from, range.to)) {
+    const row = occ.event;
+    const isAllDay = readFlag(row.is_all_day, true);
+    const item: CalendarItem = {
+      id: occ.recurring ? `pastoral-${row.id}-${occ.startDate}` : `pastoral-${row.id}`,
+      source: "pastoral",
+      title: text(row.title),
+      startDate: occ.startDate,
+      endDate: occ.endDate,
+      startTime: isAllDay ? null : (row.start_time ?? null),
+      endTime: isAllDay ? null : (row.end_time ?? null),
+      isAllDay,
+      location: row.location ?? null,
+      color: row.color ? row.color : PASTORAL_COLOR,
+      raw: row,
+    };
+    if (occ.recurring) item.occurrenceDate = occ.startDate;
+    out.push(item);
+  }
+}
+
+function oneDayItem(
+  id: string,
+  source: CalendarSource,
+  title: string,
+  date: string,
+  color: string,
+  raw: CalendarItemRaw,
+): CalendarItem {
+  return { id, source, title, startDate: date, endDate: date, startTime: null, endTime: null, isAllDay: true, location: null, color, raw };
+}
+
+function birthdayItems(members: readonly BirthdayMemberRow[], years: readonly number[], out: CalendarItem[]): void {
+  for (const year of years) {
+    for (const member of members) {
+      const birthDate = member.birth_date;
+      if (typeof birthDate !== "string" || birthDate === "") continue;
+      const lunar = readFlag(member.birth_date_is_lunar, false);
+      // A lunar date can fall twice in one solar year; every occurrence shows.
+      for (const date of birthdayOccurrencesInYear(birthDate, lunar, year)) {
+        const title = `${text(member.name)} 생일${lunar ? " (음력)" : ""}`;
+        out.push(oneDayItem(`birthday-${member.id}-${date}`, "birthday", title, date, BIRTHDAY_COLOR, member));
+      }
+    }
+  }
+}
+
+const EVENT_DATE = /^\d{4}-(\d{2})-(\d{2})/;
+
+/** The date of a yearly life event in `year`; 29 February falls on the 28th in a common year. */
+function yearlyDate(eventDate: string, year: number): string | null {
+  const match = EVENT_DATE.exec(eventDate);
+  if (!match) return null;
+  const m = Number(match[1]);
+  const d = Number(match[2]);
+  if (m < 1 || m > 12 || d < 1 || d > 31) return null;
+  return formatYmd(year, m, Math.min(d, daysInMonth(year, m)));
+}
+
+/** The member's name that comes with a life event row. */
+export function lifeEventMemberName(row: LifeEventRow): string {
+  return text(row.person_name ?? row["people.name"]);
+}
+
+function lifeEventItems(rows: readonly LifeEventRow[], years: readonly number[], out: CalendarItem[]): void {
+  for (const row of rows) {
+    const eventDate = row.event_date;
+    if (typeof eventDate !== "string" || eventDate === "") continue;
+    const dates = isRecurringFlag(row.is_recurring)
+      ? years.map((y) => yearlyDate(eventDate, y)).filter((d): d is string => d !== null)
+      : [eventDate];
+    const name = lifeEventMemberName(row) || "성도";
+    for (const date of dates) {
+      out.push(
+        oneDayItem(`person-${row.id}-${date}`, "person", `${name} ${text(row.title)}`, date, lifeEventColor(row.event_type), row),
+      );
+    }
+  }
+}
+
+function tableItems(range: DateRange, out: CalendarItem[]): void {
+  const first = dayNumberOf(range.from);
+  const last = dayNumberOf(range.to);
+  if (first === null || last === null) return;
+  for (let n = first; n <= last; n += 1) {
+    const date = isoOfDayNumber(n);
+    const entry = lectionaryEntry(date);
+    if (!entry) continue;
+    if (entry.season) {
+      const color = liturgicalColor(entry.color)?.hex ?? ANNIVERSARY_COLOR;
+      out.push(oneDayItem(`liturgical-season-${date}`, "liturgical", entry.season, date, color, entry));
+    }
+    if (entry.anniversary) {
+      out.push(oneDayItem(`liturgical-anniv-${date}`, "liturgical", entry.anniversary, date, ANNIVERSARY_COLOR, entry));
+    }
+    if (entry.readings.length > 0) {
+      out.push(oneDayItem(`lectionary-${date}`, "lectionary", entry.readings.join(" · "), date, READINGS_COLOR, entry));
+    }
+  }
+}
+
+/**
+ * The merged items of the range: pastoral occurrences, then birthdays, life
+ * events, and the lectionary table's days. Birthdays and yearly life events
+ * are built for every calendar year the range touches, also outside the
+ * range; the views show what covers their own days.
+ */
+export function buildCalendarItems(
+  pastoralEvents: readonly PastoralEventRow[],
+  lifeEvents: readonly LifeEventRow[],
+  birthdayMembers: readonly BirthdayMemberRow[],
+  range: DateRange,
+): CalendarItem[] {
+  const out: CalendarItem[] = [];
+  const years = yearsOf(range);
+  pastoralItems(pastoralEvents, range, out);
+  birthdayItems(birthdayMembers, years, out);
+  lifeEventItems(lifeEvents, years, out);
+  tableItems(range, out);
+  return out;
+}
+
+/**
+ * The items of switched-on sources that match the query: a query of blanks
+ * matches everything; otherwise the lower-cased query (not trimmed) must
+ * occur in the lower-cased title or location.
+ */
+export function filterCalendarItems(items: readonly CalendarItem[], switches: SourceSwitches, query: string): CalendarItem[] {
+  const shown = items.filter((item) => switches[item.source]);
+  if (query.trim() === "") return shown;
+  const q = query.toLowerCase();
+  return shown.filter((item) => item.title.toLowerCase().includes(q) || (item.location ?? "").toLowerCase().includes(q));
+}
+
+/** True when the item covers the day (texts compared). */
+export function coversDay(item: Pick<CalendarItem, "startDate" | "endDate">, day: string): boolean {
+  return item.startDate <= day && day <= item.endDate;
+}
