@@ -219,19 +219,37 @@ function oneDayItem(
   return { id, source, title, startDate: date, endDate: date, startTime: null, endTime: null, isAllDay: true, location: null, color, raw };
 }
 
-function birthdayItems(members: readonly BirthdayMemberRow[], years: readonly number[], out: CalendarItem[]): void {
-  for (const year of years) {
-    for (const member of members) {
-      const birthDate = member.birth_date;
-      if (typeof birthDate !== "string" || birthDate === "") continue;
-      const lunar = readFlag(member.birth_date_is_lunar, false);
-      // A lunar date can fall twice in one solar year; every occurrence shows.
-      for (const date of birthdayOccurrencesInYear(birthDate, lunar, year)) {
-        const title = `${text(member.name)} 생일${lunar ? " (음력)" : ""}`;
-        out.push(oneDayItem(`birthday-${member.id}-${date}`, "birthday", title, date, BIRTHDAY_COLOR, member));
-      }
+// Birthdays of a year depend only on the member list and the year, and the
+// lunar conversion is the costly part of a build; so they are kept per list
+// (the page replaces its lists on every read, never changes one in place)
+// and per year, and moving through the months of a year reuses them.
+const birthdayCache = new WeakMap<readonly BirthdayMemberRow[], Map<number, readonly CalendarItem[]>>();
+
+function birthdayItemsOfYear(members: readonly BirthdayMemberRow[], year: number): readonly CalendarItem[] {
+  let byYear = birthdayCache.get(members);
+  if (!byYear) {
+    byYear = new Map();
+    birthdayCache.set(members, byYear);
+  }
+  const cached = byYear.get(year);
+  if (cached) return cached;
+  const items: CalendarItem[] = [];
+  for (const member of members) {
+    const birthDate = member.birth_date;
+    if (typeof birthDate !== "string" || birthDate === "") continue;
+    const lunar = readFlag(member.birth_date_is_lunar, false);
+    // A lunar date can fall twice in one solar year; every occurrence shows.
+    for (const date of birthdayOccurrencesInYear(birthDate, lunar, year)) {
+      const title = `${text(member.name)} 생일${lunar ? " (음력)" : ""}`;
+      items.push(oneDayItem(`birthday-${member.id}-${date}`, "birthday", title, date, BIRTHDAY_COLOR, member));
     }
   }
+  byYear.set(year, items);
+  return items;
+}
+
+function birthdayItems(members: readonly BirthdayMemberRow[], years: readonly number[], out: CalendarItem[]): void {
+  for (const year of years) for (const item of birthdayItemsOfYear(members, year)) out.push(item);
 }
 
 const EVENT_DATE = /^\d{4}-(\d{2})-(\d{2})/;

@@ -134,6 +134,17 @@ describe("buildCalendarItems", () => {
     assert.deepEqual(items.filter((i) => i.source === "birthday").map((i) => i.startDate), ["2026-01-01", "2026-12-21"]);
   });
 
+  it("places the birthdays of a newly read member list, not those of the last one", () => {
+    const range = visibleRange("month", "2026-03-10")!;
+    const before = [{ id: "m8", name: "서", birth_date: "1990-03-05", birth_date_is_lunar: 0 }];
+    const after = [{ id: "m8", name: "서", birth_date: "1990-03-06", birth_date_is_lunar: 0 }];
+    const dates = (members: BirthdayMemberRow[]) =>
+      buildCalendarItems([], [], members, range).filter((i) => i.source === "birthday").map((i) => i.startDate);
+    assert.deepEqual(dates(before), ["2026-03-05"]);
+    assert.deepEqual(dates(after), ["2026-03-06"]);
+    assert.deepEqual(dates(before), ["2026-03-05"]);
+  });
+
   it("places a yearly 29 February on the 28th in a common year", () => {
     const items = buildCalendarItems(
       [],
