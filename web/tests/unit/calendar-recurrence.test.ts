@@ -1,5 +1,7 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { readdirSync } from "node:fs";
+import path from "node:path";
 import { describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
@@ -15,8 +17,9 @@ import {
 import { dayNumberOf, isoOfDayNumber, weekdayOf } from "../../lib/calendar/day-math";
 import { addDaysIso, daysBetween, weekdayOfIso } from "../../lib/dates";
 
-// Every case runs in this process and again, through child processes, under
-// time zones on both sides of UTC and across the date line.
+// Every case of the calendar tests runs in this process and again, through
+// child processes, under time zones on both sides of UTC and across the date
+// line.
 const ZONES = ["UTC", "Asia/Seoul", "America/Los_Angeles", "Pacific/Kiritimati"];
 const CHILD_FLAG = "RASU_CALENDAR_TZ_CHILD";
 
@@ -269,10 +272,13 @@ if (process.env[CHILD_FLAG] === "1") {
   });
 } else {
   describe("in several time zones", () => {
-    const file = fileURLToPath(import.meta.url);
+    const dir = path.dirname(fileURLToPath(import.meta.url));
+    const files = readdirSync(dir)
+      .filter((name) => name.startsWith("calendar-") && name.endsWith(".test.ts"))
+      .map((name) => path.join(dir, name));
     for (const zone of ZONES) {
-      it(`all cases pass under TZ=${zone}`, () => {
-        const child = spawnSync(process.execPath, ["--import", "tsx", "--test", "--test-reporter=dot", file], {
+      it(`the calendar tests pass under TZ=${zone}`, () => {
+        const child = spawnSync(process.execPath, ["--import", "tsx", "--test", "--test-reporter=dot", ...files], {
           env: { ...process.env, TZ: zone, [CHILD_FLAG]: "1" },
           encoding: "utf8",
         });

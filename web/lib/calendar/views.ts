@@ -1,0 +1,216 @@
+// Layout rules of the calendar views, kept apart from drawing: the lanes of
+// a month-grid week, the all-day row and the timed blocks of the time grid,
+// the drag-to-create arithmetic, and the agenda's days. Pure; the views
+// (components) only draw what these return.
+//
+// Items are placed by their date texts: an item covers day D when
+// startDate ≤ D ≤ endDate. A timed item whose start time is missing or
+// unreadable has no place in the hour rows, so it is listed in the all-day
+// row instead of disappearing from the week and day views.
+import { dayNumberOf, isoOfDayNumber } from "./day-math";
+import { coversDay, type CalendarItem } from "./items";
+
+/** Pixels per hour row of the time grid, and the grid's first minute (07:00). */
+export const HOUR_PX = 56;
+export const GRID_START_MINUTE = 7 * 60;
+/** Minutes the grid spans, 07:00 to 22:00. */
+export const GRID_MINUTES = 15 * 60;
+export const MIN_BLOCK_PX = 20;
+export const MONTH_VISIBLE_LANES = 3;
+export const ALL_DAY_ROW_LIMIT = 3;
+export const AGENDA_DAYS = 30;
+
+const PX_PER_MINUTE = HOUR_PX / 60;
+
+/** Minutes since midnight of an "HH:mm" text; null when the hour or minute is no number. */
+export function parseTimeMinutes(text: string | null | undefined): number | null {
+  if (typeof text !== "string") return null;
+  const [h, m] = text.split(":");
+  if (h === undefined || m === undefined || h.trim() === "" || m.trim() === "") return null;
+  const hours = Number(h);
+  const minutes = Number(m.slice(0, 2));
+  if (!Number.isFinite(hours) || !Number.isFinite(minutes)) return null;
+  return hours * 60 + minutes;
+}
+
+function hhmm(minutes: number): string {
+  return `${String(Math.floor(minutes / 60)).padStart(2, "0")}:${String(minutes % 60).padStart(2, "0")}`;
+}
+
+/** The first day (a Sunday) of every week row of a month grid's range. */
+export function weekStarts(from: string, to: string): string[] {
+  const first = dayNumberOf(from);
+  const last = dayNumberOf(to);
+  const out: string[] = [];
+  if (first === null || last === null) return out;
+  for (let n = first; n <= last; n += 7) out.push(isoOfDayNumber(n));
+  return out;
+}
+
+/** The seven days of the week starting on `weekStart`. */
+export function weekDays(weekStart: string): string[] {
+  const first = dayNumberOf(weekStart);
+  return first === null ? [] : Array.from({ length: 7 }, (_, i) => isoOfDayNumber(first + i));
+}
+
+export interface LaneBar {
+  item: CalendarItem;
+  /** Columns 0 (Sunday) to 6 the bar spans, inclusive. */
+  startCol: number;
+  endCol: number;
+  /** The item starts in startCol (round left corners) / ends in endCol (round right corners). */
+  startsHere: boolean;
+  endsHere: boolean;
+}
+
+/**
+ * The lanes of one week row: the items touching the week, sorted by start
+ * date, the longer first at an equal start (list order otherwise), each put
+ * into the first lane whose columns are all free.
+ */
+export function weekLanes(items: readonly CalendarItem[], weekStart: string): LaneBar[][] {
+  const s = dayNumberOf(weekStart);
+  if (s === null) return [];
+  const weekEnd = isoOfDayNumber(s + 6);
+  const placed = items
+    .filter((item) => item.endDate >= weekStart && item.startDate <= weekEnd)
+    .map((item, index) => {
+      const start = dayNumberOf(item.startDate) ?? s;
+      const end = dayNumberOf(item.endDate) ?? start;
+      return { item, index, start, length: end - start };
+    })
+    .sort((a, b) => (a.item.startDate < b.item.startDate ? -1 : a.item.startDate > b.item.startDate ? 1 : b.length - a.length || a.index - b.index));
+  const lanes: LaneBar[][] = [];
+  const used: boolean[][] = [];
+  for (const { item, start, length } of placed) {
+    const startCol = Math.max(0, start - s);
+    const endCol = Math.min(6, start + Math.max(0, length) - s);
+    let lane = used.findIndex((cells) => cells.slice(startCol, endCol + 1).every((busy) => !busy));
+    if (lane < 0) {
+      lane = used.length;
+      used.push([false, false, false, false, false, false, false]);
+      lanes.push([]);
+    }
+    for (let c = startCol; c <= endCol; c += 1) used[lane][c] = true;
+    lanes[lane].push({ item, startCol, endCol, startsHere: item.startDate >= weekStart, endsHere: item.endDate <= weekEnd });
+  }
+  return lanes;
+}
+
+/** Per column, how many items lie in the lanes below the visible ones ("+{n}건 더"). */
+export function hiddenCounts(lanes: readonly LaneBar[][], visible: number = MONTH_VISIBLE_LANES): number[] {
+  const counts = [0, 0, 0, 0, 0, 0, 0];
+  for (const lane of lanes.slice(visible)) {
+    for (const bar of lane) for (let c = bar.startCol; c <= bar.endCol; c += 1) counts[c] += 1;
+  }
+  return counts;
+}
+
+/** True when the item belongs in the hour rows: timed, with a readable start time. */
+export function isTimedItem(item: CalendarItem): boolean {
+  return !item.isAllDay && parseTimeMinutes(item.startTime) !== null;
+}
+
+/** The all-day row of a day: all-day items and timed items without a start time, in list order. */
+export function allDayRowItems(items: readonly CalendarItem[], day: string): CalendarItem[] {
+  return items.filter((item) => coversDay(item, day) && !isTimedItem(item));
+}
+
+/** The title shown in the all-day row: "↳ {title}" on the days after the first. */
+export function allDayRowLabel(item: CalendarItem, day: string): string {
+  return day > item.startDate ? `↳ ${item.title}` : item.title;
+}
+
+/** The timed items of a day, in list order. */
+export function timedItemsOfDay(items: readonly CalendarItem[], day: string): CalendarItem[] {
+  return items.filter((item) => coversDay(item, day) && isTimedItem(item));
+}
+
+/**
+ * Where a timed block sits: top from 07:00, unclamped (earlier starts lie
+ * above the grid); height by duration, 60 minutes without a readable end,
+ * at least MIN_BLOCK_PX.
+ */
+export function timedBlock(item: CalendarItem): { top: number; height: number } {
+  const start = parseTimeMinutes(item.startTime) ?? GRID_START_MINUTE;
+  const end = parseTimeMinutes(item.endTime);
+  const duration = end === null ? 60 : end - start;
+  return { top: (start - GRID_START_MINUTE) * PX_PER_MINUTE, height: Math.max(MIN_BLOCK_PX, duration * PX_PER_MINUTE) };
+}
+
+/** "19:30 – 21:00 · 본당": the start, the end when there is one, the place when there is one. */
+export function timedBlockLabel(item: CalendarItem): string {
+  let label = item.startTime ?? "";
+  if (item.endTime) label += ` – ${item.endTime}`;
+  if (item.location) label += ` · ${item.location}`;
+  return label;
+}
+
+/** The grid minute (from 07:00) of a pointer offset in a day column, snapped to 30 and kept within 0 … 900. */
+export function snapMinute(offsetPx: number): number {
+  const snapped = Math.round(offsetPx / PX_PER_MINUTE / 30) * 30;
+  return Math.min(GRID_MINUTES, Math.max(0, Number.isFinite(snapped) ? snapped : 0));
+}
+
+export interface DragSpan {
+  anchor: number;
+  from: number;
+  to: number;
+}
+
+/** The drag as the button goes down at grid minute m. */
+export function startDrag(m: number): DragSpan {
+  return { anchor: m, from: m, to: m + 30 };
+}
+
+/** The drag after the pointer moved to grid minute m. */
+export function moveDrag(drag: DragSpan, m: number): DragSpan {
+  return { anchor: drag.anchor, from: Math.min(drag.anchor, m), to: Math.max(drag.anchor, m) };
+}
+
+/** The slot a finished drag creates on `day`: at least 30 minutes. */
+export function dragSlot(day: string, drag: DragSpan): { date: string; startTime: string; endTime: string } {
+  return {
+    date: day,
+    startTime: hhmm(GRID_START_MINUTE + drag.from),
+    endTime: hhmm(GRID_START_MINUTE + Math.max(drag.to, drag.from + 30)),
+  };
+}
+
+/** The current-time marker's grid minute, or null outside 07:00 … 22:00. */
+export function nowMarkerMinute(hours: number, minutes: number): number | null {
+  const value = hours * 60 + minutes - GRID_START_MINUTE;
+  return value >= 0 && value <= GRID_MINUTES ? value : null;
+}
+
+/** The agenda's time column: "종일", the start time, or "—". */
+export function agendaTimeLabel(item: CalendarItem): string {
+  if (item.isAllDay) return "종일";
+  return item.startTime ? item.startTime : "—";
+}
+
+/**
+ * The agenda: `days` days from `from`, each with its items (all-day first,
+ * then by start time text, list order breaking ties); days without items
+ * are left out.
+ */
+export function agendaDays(
+  items: readonly CalendarItem[],
+  from: string,
+  days: number = AGENDA_DAYS,
+): { date: string; items: CalendarItem[] }[] {
+  const first = dayNumberOf(from);
+  if (first === null) return [];
+  const out: { date: string; items: CalendarItem[] }[] = [];
+  for (let n = first; n < first + days; n += 1) {
+    const date = isoOfDayNumber(n);
+    const dayItems = items
+      .filter((item) => coversDay(item, date))
+      .sort((a, b) => {
+        if (a.isAllDay !== b.isAllDay) return a.isAllDay ? -1 : 1;
+        return (a.startTime ?? "").localeCompare(b.startTime ?? "");
+      });
+    if (dayItems.length > 0) out.push({ date, items: dayItems });
+  }
+  return out;
+}
