@@ -5,7 +5,7 @@
 import { FileText, Trash2, UploadCloud } from "lucide-react";
 import { useEffect, useRef, useState, type DragEvent } from "react";
 
-import { useDb } from "@/lib/data/provider";
+import { useDocumentStore } from "@/lib/documents/use-document-store";
 import { todayIso } from "@/lib/dates";
 import {
   DEFAULT_UPLOADER,
@@ -74,7 +74,7 @@ export function DocumentUploadDialog(props: DocumentUploadDialogProps) {
 }
 
 function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, initialFiles }: DocumentUploadDialogProps) {
-  const db = useDb();
+  const db = useDocumentStore();
   const [files, setFiles] = useState<File[]>(() => [...(initialFiles ?? [])]);
   const [category, setCategoryState] = useState<string>(() => categories[0] ?? FALLBACK_CATEGORY);
   const [documentType, setDocumentType] = useState<string>(() => defaultDocumentType(categories[0] ?? FALLBACK_CATEGORY));

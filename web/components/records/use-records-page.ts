@@ -4,7 +4,7 @@
 // editor with its discard check. The steps themselves are in lib/documents.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data/provider";
+import { useDocumentStore } from "@/lib/documents/use-document-store";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import {
@@ -45,7 +45,7 @@ export interface EditorState {
 const SAVED_STATUS_MS = 2000;
 
 export function useRecordsPage() {
-  const db = useDb();
+  const db = useDocumentStore();
 
   // --- Folder list ---------------------------------------------------------
   const [scanned, setScanned] = useState<string[]>([]);

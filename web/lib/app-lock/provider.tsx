@@ -7,7 +7,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useRef, use
 import { useDb } from "../data";
 import { watchIdle } from "./idle";
 import { verifyPin } from "./pin";
-import { readLockSettings, type AppLockDb } from "./settings";
+import { appLockDb, readLockSettings, type AppLockDb } from "./settings";
 import {
   afterLoad,
   afterLoadFailure,
@@ -42,7 +42,8 @@ export function AppLockProvider({
   /** The lock screen, drawn over the pages while locked. */
   renderLockScreen: (props: LockScreenProps) => ReactNode;
 }) {
-  const db: AppLockDb = useDb();
+  const localDb = useDb();
+  const db: AppLockDb = useMemo(() => appLockDb(localDb), [localDb]);
   const [core, setCore] = useState<LockCore>(INITIAL_LOCK_CORE);
   const coreRef = useRef(core);
   coreRef.current = core;

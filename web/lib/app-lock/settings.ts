@@ -2,6 +2,8 @@
 // service. The rows that belong together (salt and hash above all) are
 // written in one native write transaction, so a failed write can never leave
 // a new salt beside an old hash that no PIN matches any more.
+import type { LocalDb } from "../data/local-db";
+import { getAppSetting, setAppSetting } from "../data/ops/settings";
 import { hashPin, newPinSalt, verifyPin } from "./pin";
 
 export const APP_LOCK_KEYS = {
@@ -38,6 +40,15 @@ export interface AppLockDb {
   setAppSetting(key: string, value: string): Promise<Result<null>>;
   /** One native write transaction: every statement or none. */
   runWriteTransaction(statements: WriteStatement[]): Promise<Result<unknown>>;
+}
+
+/** The app lock's port on the local data service. */
+export function appLockDb(db: LocalDb): AppLockDb {
+  return {
+    getAppSetting: (key) => getAppSetting(db, key),
+    setAppSetting: (key, value) => setAppSetting(db, key, value),
+    runWriteTransaction: (statements) => db.runWriteTransaction(statements),
+  };
 }
 
 export interface StoredLockSettings {

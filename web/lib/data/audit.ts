@@ -33,10 +33,12 @@ function comparableText(value: unknown): string {
  * equals the empty text; bookkeeping columns are not compared.
  */
 export function diffChangedFields(
-  before: Record<string, unknown> | null | undefined,
-  after: Record<string, unknown> | null | undefined,
+  beforeRow: object | null | undefined,
+  afterRow: object | null | undefined,
 ): string | null {
-  if (!after) return null;
+  if (!afterRow) return null;
+  const before = beforeRow as Record<string, unknown> | null | undefined;
+  const after = afterRow as Record<string, unknown>;
   const keys = new Set<string>([...Object.keys(before ?? {}), ...Object.keys(after)]);
   const changes: ChangedFields = {};
   let changed = false;

@@ -14,7 +14,7 @@ function decodeObject(value: unknown): Record<string, unknown> {
  * A bulletin row with `offering` and `worship_order` as objects. Throws on
  * text that is not JSON, or JSON that is not an object.
  */
-export function decodeBulletin<T extends Record<string, unknown>>(
+export function decodeBulletin<T extends { offering?: unknown; worship_order?: unknown }>(
   row: T,
 ): Omit<T, "offering" | "worship_order"> & { offering: Record<string, unknown>; worship_order: Record<string, unknown> } {
   return { ...row, offering: decodeObject(row.offering), worship_order: decodeObject(row.worship_order) };

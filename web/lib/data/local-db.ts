@@ -1,30 +1,22 @@
-// LocalDb: the one service through which pages read and write the local
-// database. This file holds what every operation shares: the statement
-// runners, the generic insert and update, settings in `_meta`, and the member
-// history append. The record operations live in ./ops/*.ts and are added to
-// the class with `addOperations` (see the end of this file).
+// LocalDb: the core of the data service, the one way pages reach the local
+// database. It holds the tenant and what every operation shares: the statement
+// runners and the generic insert and update. The operations themselves are
+// plain functions in ./ops/<domain>.ts that take a LocalDb first:
+//
+//   import { getMembers } from "@/lib/data/ops/members";
+//   const res = await getMembers(db);
 //
 // Safe forms used throughout: table names are the schema's own constants,
 // column names pass SAFE_COLUMN_NAME, and every value is bound as a parameter.
 import { invoke } from "../shell/transport";
 import type { SqlValue } from "../shell/sql";
-import { auditPerformer, type MemberAuditAction } from "./audit";
-import { decodeBulletin } from "./bulletin-codec";
 import { openDatabase } from "./connection";
-import { getFileUrl } from "./file-url";
+import type { TableRows } from "./rows";
 import { isTableName, type TableName } from "./schema";
 import type { DbResult, Row, SqliteWriteResult, SqliteWriteStatement } from "./types";
 import { errorText, isGiven, isSafeColumnName, newId, nowIso, toSqlValue } from "./values";
 
 export const DEFAULT_TENANT = "local";
-
-/** Setting keys that belong to one tenant and are stored as "tenant:{tenant}:{key}". */
-const TENANT_SETTING_PREFIXES = ["workqueue:v1:", "onboarding:v1:", "compliance:v1:"] as const;
-
-/** The `_meta` key under which a setting of `tenantId` is stored. */
-export function settingStorageKey(tenantId: string, key: string): string {
-  return TENANT_SETTING_PREFIXES.some((prefix) => key.startsWith(prefix)) ? `tenant:${tenantId}:${key}` : key;
-}
 
 function unknownTable(table: string): string {
   return `알 수 없는 테이블입니다: ${table}`;
@@ -105,7 +97,7 @@ export class LocalDb {
    * are the given ones when non-empty, else a new UUID and now. Keys that are
    * not plain column names are left out; undefined values are stored as NULL.
    */
-  async insertRow<T = Row>(table: TableName, fields: Record<string, unknown>): Promise<DbResult<T | null>> {
+  async insertRow<N extends TableName>(table: N, fields: Record<string, unknown>): Promise<DbResult<TableRows[N] | null>> {
     if (!isTableName(table)) return { data: null, error: unknownTable(table) };
     const id = isGiven(fields.id) ? fields.id : newId();
     const createdAt = isGiven(fields.created_at) ? fields.created_at : nowIso();
@@ -117,7 +109,7 @@ export class LocalDb {
       columns.map((c) => record[c]),
     );
     if (written.error) return { data: null, error: written.error };
-    return this.selectOne<T>(`SELECT * FROM ${table} WHERE id = ?`, [id]);
+    return this.selectOne<TableRows[N]>(`SELECT * FROM ${table} WHERE id = ?`, [id]);
   }
 
   /**
@@ -125,15 +117,15 @@ export class LocalDb {
    * and, when a tenant is given, of that tenant; answers the row read back by
    * id. A patch without a usable column writes nothing.
    */
-  async updateRow<T = Row>(
-    table: TableName,
+  async updateRow<N extends TableName>(
+    table: N,
     id: string,
     patch: Record<string, unknown>,
     tenant?: string,
-  ): Promise<DbResult<T | null>> {
+  ): Promise<DbResult<TableRows[N] | null>> {
     if (!isTableName(table)) return { data: null, error: unknownTable(table) };
     const columns = Object.keys(patch).filter((key) => key !== "id" && isSafeColumnName(key));
-    const readBack = () => this.selectOne<T>(`SELECT * FROM ${table} WHERE id = ?`, [id]);
+    const readBack = () => this.selectOne<TableRows[N]>(`SELECT * FROM ${table} WHERE id = ?`, [id]);
     if (columns.length === 0) return readBack();
     let sql = `UPDATE ${table} SET ${columns.map((c) => `${c} = ?`).join(", ")} WHERE id = ?`;
     const values: unknown[] = [...columns.map((c) => patch[c]), id];
@@ -144,78 +136,5 @@ export class LocalDb {
     const written = await this.executeStatement(sql, values);
     if (written.error) return { data: null, error: written.error };
     return readBack();
-  }
-
-  // -------------------------------------------------------------------------
-  // Settings in `_meta`.
-
-  /** The stored text of a setting, or null when absent. */
-  async getAppSetting(key: string): Promise<DbResult<string | null>> {
-    const res = await this.selectOne<{ value: unknown }>("SELECT value FROM _meta WHERE key = ?", [
-      settingStorageKey(this.tenantId, key),
-    ]);
-    const value = res.data?.value;
-    return { data: value === undefined || value === null ? null : String(value), error: res.error };
-  }
-
-  async setAppSetting(key: string, value: string | null): Promise<DbResult<null>> {
-    return this.executeStatement("INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)", [
-      settingStorageKey(this.tenantId, key),
-      value,
-    ]);
-  }
-
-  // -------------------------------------------------------------------------
-  // Auxiliary functions.
-
-  getFileUrl(bucket: string, path: string): string {
-    return getFileUrl(bucket, path);
-  }
-
-  decodeBulletin<T extends Record<string, unknown>>(row: T) {
-    return decodeBulletin(row);
-  }
-
-  /**
-   * Appends one row to the member history. Its id and time come from the
-   * table's defaults. Never fails towards the caller: a failure is logged.
-   */
-  async logMemberAudit(
-    action: MemberAuditAction,
-    personId: string | null,
-    personName: string,
-    changedFields: string | null = null,
-  ): Promise<void> {
-    const res = await this.executeStatement(
-      "INSERT INTO member_audit_logs (tenant_id, person_id, person_name, action, changed_fields, performed_by) VALUES (?, ?, ?, ?, ?, ?)",
-      [this.tenantId, personId, personName, action, changedFields, auditPerformer()],
-    );
-    if (res.error) console.error("member_audit_logs 기록 실패:", res.error);
-  }
-}
-
-/**
- * Adds operations to LocalDb. Each file under ./ops defines its methods on a
- * plain object (with `this: LocalDb` and explicit return types), passes it
- * here, and declares them on the class:
- *
- *   const memberOps = {
- *     async getMembers(this: LocalDb): Promise<DbResult<Row[]>> {
- *       return this.selectRows("SELECT * FROM people WHERE tenant_id = ? ORDER BY created_at DESC", [this.tenantId]);
- *     },
- *   };
- *   addOperations(memberOps);
- *   type MemberOps = typeof memberOps;
- *   declare module "../local-db" {
- *     interface LocalDb extends MemberOps {}
- *   }
- *
- * and ./ops/index.ts imports the file. A name defined twice is a programming
- * error and throws when the module loads.
- */
-export function addOperations(ops: Record<string, (this: LocalDb, ...args: never[]) => unknown>): void {
-  for (const [name, fn] of Object.entries(ops)) {
-    if (name in LocalDb.prototype) throw new Error(`LocalDb.${name} is defined twice`);
-    Object.defineProperty(LocalDb.prototype, name, { value: fn, writable: true, configurable: true });
   }
 }

@@ -1,5 +1,2 @@
-// LocalDb with all its operations loaded. Import the service from here (or
-// from the package index), never from ./local-db directly.
-import "./ops/index";
-
+// The data service's core, for callers that import it by this name.
 export { LocalDb, DEFAULT_TENANT } from "./local-db";

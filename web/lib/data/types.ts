@@ -16,7 +16,8 @@ export type Row = Record<string, unknown>;
 /** One statement of a native write transaction. */
 export interface SqliteWriteStatement {
   sql: string;
-  values?: Array<string | number | boolean | null>;
+  /** Bound in order; booleans as 1/0, objects as JSON text, undefined as NULL. */
+  values?: readonly unknown[];
 }
 
 /** The native write command's answer for one statement, in statement order. */

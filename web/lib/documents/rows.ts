@@ -1,6 +1,14 @@
 // Document rows (`local_documents`): how file documents and HTML documents
 // are told apart, and the fields the upload and the editor write.
-import type { DbResult, Row } from "../data/types";
+import type { LocalDb } from "../data/local-db";
+import {
+  createLocalDocument,
+  deleteLocalDocument,
+  getLocalDocuments,
+  updateLocalDocument,
+} from "../data/ops/documents";
+import type { LocalDocumentRow, RowInput } from "../data/rows";
+import type { DbResult } from "../data/types";
 import { newId } from "../data/values";
 import { todayIso } from "../dates";
 import { ALL_FOLDER } from "./categories";
@@ -25,17 +33,27 @@ export interface LocalDocument {
   created_at?: string;
 }
 
-/** The data-service operations the document pages use (a LocalDb has them). */
+/** The data-service operations the document pages use. */
 export interface DocumentStore {
-  getLocalDocuments(): Promise<DbResult<Row[]>>;
-  createLocalDocument(fields: Record<string, unknown>): Promise<DbResult<Row | null>>;
-  updateLocalDocument(id: string, patch: Record<string, unknown>): Promise<DbResult<Row | null>>;
+  getLocalDocuments(): Promise<DbResult<LocalDocumentRow[]>>;
+  createLocalDocument(fields: RowInput<LocalDocumentRow>): Promise<DbResult<LocalDocumentRow | null>>;
+  updateLocalDocument(id: string, patch: RowInput<LocalDocumentRow>): Promise<DbResult<LocalDocumentRow | null>>;
   deleteLocalDocument(id: string): Promise<DbResult<null>>;
 }
 
-/** A row as the data service answers it, typed. */
-export function asLocalDocument(row: Row): LocalDocument {
-  return row as unknown as LocalDocument;
+/** The document pages' port on the local data service. */
+export function documentStore(db: LocalDb): DocumentStore {
+  return {
+    getLocalDocuments: () => getLocalDocuments(db),
+    createLocalDocument: (fields) => createLocalDocument(db, fields),
+    updateLocalDocument: (id, patch) => updateLocalDocument(db, id, patch),
+    deleteLocalDocument: (id) => deleteLocalDocument(db, id),
+  };
+}
+
+/** A row as the data service answers it, in the pages' own shape. */
+export function asLocalDocument(row: LocalDocumentRow): LocalDocument {
+  return row as LocalDocument;
 }
 
 /** An HTML document: its content is not empty, and its `local_path` is only a label. */

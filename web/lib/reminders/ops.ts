@@ -1,6 +1,10 @@
 // The data operations that reminders and the bell use, behind one typed
 // interface. A data service that does not offer an operation yet answers
 // as a failed read would, so the bell stays quiet instead of breaking.
+import { LocalDb } from "../data/local-db";
+import { getMembersWithBirthdays } from "../data/ops/members";
+import { getPastoralEvents } from "../data/ops/calendar";
+import { getNotifications, updateNotification, upsertNotification } from "../data/ops/notifications";
 
 export interface Result<T> {
   data: T;
@@ -70,9 +74,23 @@ async function guarded<T>(call: () => Promise<Result<T>>, fallback: T): Promise<
   }
 }
 
-/** The reminder operations of a data service, each one present and never throwing. */
+/** The reminder operations of the local data service. */
+export function reminderDb(db: LocalDb): ReminderDb {
+  return {
+    getMembersWithBirthdays: () => getMembersWithBirthdays(db),
+    getPastoralEvents: () => getPastoralEvents(db),
+    upsertNotification: (fields) => upsertNotification(db, fields),
+    getNotifications: () => getNotifications(db),
+    updateNotification: (id, patch) => updateNotification(db, id, patch),
+  };
+}
+
+/**
+ * The reminder operations of a data service (the local one, or any object
+ * offering some of ReminderDb), each one present and never throwing.
+ */
 export function reminderOps(service: unknown) {
-  const db = (service ?? {}) as ReminderDb;
+  const db = service instanceof LocalDb ? reminderDb(service) : ((service ?? {}) as ReminderDb);
   return {
     getMembersWithBirthdays: () =>
       db.getMembersWithBirthdays ? guarded(() => db.getMembersWithBirthdays!(), []) : missing<BirthdayMemberRow[]>([]),

@@ -1,7 +1,7 @@
 // A stdio host with the page's data service wired to it, for data tests:
 //
 //   const { host, db, dispose } = await startDataHost();
-//   const res = await db.getAppSetting("schema_version");
+//   const res = await getAppSetting(db, "schema_version");
 //   await dispose();
 //
 // Each call starts a fresh process (and, unless `dirs` is given, fresh temp
@@ -12,6 +12,7 @@ import { after, before } from "node:test";
 import { resetPageDatabaseForTests } from "../../lib/data/connection";
 import { LocalDb } from "../../lib/data/service";
 import { startStdioHost, type HostDirs, type StdioHost } from "./stdio-host";
+import { getAppSetting } from "../../lib/data/ops/settings";
 
 export interface DataHost {
   host: StdioHost;
@@ -43,7 +44,7 @@ export function useDataHost(): DataHost {
   let current: DataHost | undefined;
   before(async () => {
     current = await startDataHost();
-    assert.equal((await current.db.getAppSetting("schema_version")).error, null);
+    assert.equal((await getAppSetting(current.db, "schema_version")).error, null);
   });
   after(() => current?.dispose());
   const running = (): DataHost => {

@@ -14,6 +14,7 @@ import { setTransport, type Transport } from "../../lib/shell/transport";
 import { whileCapturing } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
 import { makeHostDirs, type HostDirs } from "../support/stdio-host";
+import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
 
 const SCHEMA_FAILURE_LOG = "Failed to initialize SQLite database schema:";
 
@@ -56,7 +57,7 @@ describe("opening the database", () => {
     const spy = faultyTransport(h.host.transport, () => false);
     setTransport(spy.transport);
     const { value: results, logs } = await whileCapturing(() =>
-      Promise.all(Array.from({ length: 10 }, () => h!.db.getAppSetting("schema_version"))),
+      Promise.all(Array.from({ length: 10 }, () => getAppSetting(h!.db, "schema_version"))),
     );
     for (const r of results) assert.deepEqual(r, { data: "12", error: null });
     assert.equal(countCalls(spy.calls, "plugin:sql|load"), 1);
@@ -75,8 +76,8 @@ describe("opening the database", () => {
       const faulty = faultyTransport(h.host.transport, failOnce);
       setTransport(faulty.transport);
       const { value: [first, second], logs } = await whileCapturing(async () => [
-        await h!.db.getAppSetting("schema_version"),
-        await h!.db.getAppSetting("schema_version"),
+        await getAppSetting(h!.db, "schema_version"),
+        await getAppSetting(h!.db, "schema_version"),
       ]);
       assert.deepEqual(first, { data: null, error: "injected failure" });
       assert.deepEqual(second, { data: "12", error: null });
@@ -90,7 +91,7 @@ describe("opening the database", () => {
     // A view where migration 8 creates a table: its index creation fails.
     await bridgeExecute(h.host, "CREATE VIEW message_batches AS SELECT 1 AS id");
     const { value: [first, second], logs } = await whileCapturing(async () =>
-      [await h!.db.getAppSetting("schema_version"), await h!.db.selectRows("SELECT * FROM people")] as const,
+      [await getAppSetting(h!.db, "schema_version"), await h!.db.selectRows("SELECT * FROM people")] as const,
     );
     assert.equal(first.data, null);
     assert.ok(first.error, "the store's error is answered");
@@ -111,7 +112,7 @@ describe("opening the database", () => {
     assert.deepEqual(recorded, [{ value: "7" }], "versions recorded before the failure stay");
 
     await bridgeExecute(h.host, "DROP VIEW message_batches");
-    const { value: third, logs: fixed } = await whileCapturing(() => h!.db.getAppSetting("schema_version"));
+    const { value: third, logs: fixed } = await whileCapturing(() => getAppSetting(h!.db, "schema_version"));
     assert.deepEqual(third, { data: "12", error: null });
     assert.deepEqual(fixed.lines("info").map((l) => l.split(":")[0]), [
       "SQLite migration v8",
@@ -147,7 +148,7 @@ describe("a file of a newer version", () => {
     h = await startDataHost({ dirs });
     const db = h.db;
     const { value: answers, logs } = await whileCapturing(async () => [
-      await db.getAppSetting("schema_version"),
+      await getAppSetting(db, "schema_version"),
       await db.selectRows("SELECT * FROM people"),
       await db.insertRow("people", { name: "새 교인" }),
       await db.runWriteTransaction([{ sql: "DELETE FROM people", values: [] }]),
@@ -170,7 +171,7 @@ describe("a file of a newer version", () => {
 describe("the closed store", () => {
   test("after the close every operation answers the restart message without reaching the bridge", async () => {
     h = await startDataHost();
-    assert.equal((await h.db.getAppSetting("schema_version")).error, null);
+    assert.equal((await getAppSetting(h.db, "schema_version")).error, null);
     const spy = faultyTransport(h.host.transport, () => false);
     setTransport(spy.transport);
     await closePageDatabase();
@@ -181,14 +182,14 @@ describe("the closed store", () => {
     const other = new LocalDb("other");
     assert.deepEqual(
       [
-        await h.db.getAppSetting("x"),
-        await h.db.setAppSetting("x", "1"),
+        await getAppSetting(h.db, "x"),
+        await setAppSetting(h.db, "x", "1"),
         await h.db.selectRows("SELECT 1"),
         await h.db.selectOne("SELECT 1"),
         await h.db.insertRow("people", { name: "a" }),
         await h.db.updateRow("people", "a", { name: "b" }),
         await h.db.runWriteTransaction([{ sql: "DELETE FROM people" }]),
-        await other.getAppSetting("x"),
+        await getAppSetting(other, "x"),
       ],
       [
         { data: null, error: CLOSED_MESSAGE },
@@ -202,29 +203,28 @@ describe("the closed store", () => {
       ],
     );
     assert.deepEqual(spy.calls, []);
-    assert.equal(h.db.getFileUrl("photos", "https://example.org/a.jpg"), "https://example.org/a.jpg");
   });
 
   test("a close that the bridge refuses leaves the store open and usable", async () => {
     h = await startDataHost();
-    assert.equal((await h.db.getAppSetting("schema_version")).error, null);
+    assert.equal((await getAppSetting(h.db, "schema_version")).error, null);
     const faulty = faultyTransport(h.host.transport, (cmd) => cmd === "plugin:sql|close");
     setTransport(faulty.transport);
     await assert.rejects(closePageDatabase(), (err) => err === "injected failure");
     assert.equal(isDatabaseClosed(), false);
-    assert.deepEqual(await h.db.getAppSetting("schema_version"), { data: "12", error: null });
+    assert.deepEqual(await getAppSetting(h.db, "schema_version"), { data: "12", error: null });
   });
 
   test("a close while the first opening is still running waits for it and closes the handle it made", async () => {
     h = await startDataHost();
     const spy = faultyTransport(h.host.transport, () => false);
     setTransport(spy.transport);
-    const opening = h.db.getAppSetting("schema_version");
+    const opening = getAppSetting(h.db, "schema_version");
     await closePageDatabase();
     await opening; // either answer is fine: its statement may reach the bridge after the close
     const commands = spy.calls.map(([cmd]) => cmd);
     assert.equal(commands[0], "plugin:sql|load");
     assert.ok(commands.includes("plugin:sql|close"), "the handle made by the running opening is closed");
-    assert.deepEqual(await h.db.getAppSetting("schema_version"), { data: null, error: CLOSED_MESSAGE });
+    assert.deepEqual(await getAppSetting(h.db, "schema_version"), { data: null, error: CLOSED_MESSAGE });
   });
 });

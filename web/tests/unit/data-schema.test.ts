@@ -5,8 +5,10 @@ import { after, before, describe, test } from "node:test";
 
 import { resetPageDatabaseForTests } from "../../lib/data/connection";
 import { CREATE_EXPENSES, CREATE_RESET_TRIGGER, RESET_KEPT_META_KEYS, RESET_TABLES } from "../../lib/data/schema";
+import { ROW_COLUMNS, type TableRows } from "../../lib/data/rows";
 import { whileCapturing, type ConsoleCapture } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
 
 const MIGRATION_LINES = [
   "SQLite migration v2: local_documents.content",
@@ -52,6 +54,11 @@ const EXPECTED_COLUMNS: Record<string, string[]> = {
   donation_receipt_events: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "person_id TEXT notnull", "person_name TEXT notnull", "donation_year INTEGER notnull", "donation_total REAL notnull", "event_type TEXT notnull", "previous_event_id TEXT", "created_at TEXT notnull =datetime('now')"],
   pastoral_care_tasks: ["id TEXT pk", "tenant_id TEXT notnull ='local'", "person_id TEXT notnull", "person_name TEXT notnull", "assignee TEXT notnull", "due_date TEXT notnull", "completed_at TEXT", "result_note TEXT notnull =''", "created_at TEXT notnull"],
 };
+
+type SameKeys<A, B> = [A] extends [B] ? ([B] extends [A] ? true : false) : false;
+type RowTypesMatchColumns = {
+  [T in keyof TableRows]: SameKeys<keyof TableRows[T], (typeof ROW_COLUMNS)[T][number]>;
+}[keyof TableRows];
 
 // Named indexes: table, columns, partial condition.
 const EXPECTED_INDEXES: Record<string, [string, string[], string?]> = {
@@ -138,7 +145,7 @@ describe("a new database file", () => {
 
   before(async () => {
     h = await startDataHost();
-    const first = await whileCapturing(() => h.db.getAppSetting("schema_version"));
+    const first = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
     assert.deepEqual(first.value, { data: "12", error: null });
     logs = first.logs;
   });
@@ -164,6 +171,17 @@ describe("a new database file", () => {
       const rows = await bridgeSelect<ColumnInfo>(h.host, `PRAGMA table_info(${table})`);
       assert.deepEqual(rows.map(describeColumn), expected, `columns of ${table}`);
     }
+  });
+
+  test("the typed rows name exactly the columns of each table, with the type each column answers", async () => {
+    assert.deepEqual(Object.keys(ROW_COLUMNS).sort(), Object.keys(EXPECTED_COLUMNS).sort());
+    for (const [table, columns] of Object.entries(ROW_COLUMNS)) {
+      const rows = await bridgeSelect<ColumnInfo>(h.host, `PRAGMA table_info(${table})`);
+      assert.deepEqual(columns, rows.map((r) => r.name), `row columns of ${table}`);
+    }
+    // The declared row types cover the same names (a compile-time check).
+    const typesMatch: false extends RowTypesMatchColumns ? never : true = true;
+    assert.equal(typesMatch, true);
   });
 
   test("has every named index on its columns, the pending-sync one partial", async () => {
@@ -277,8 +295,8 @@ describe("a new database file", () => {
     const before = await bridgeSelect(h.host, "SELECT name FROM sqlite_master WHERE type = 'trigger'");
     assert.deepEqual(before, []);
     await h.db.insertRow("people", { name: "초기화 대상" });
-    await h.db.setAppSetting("last_backup_at", "2026-01-01T00:00:00.000Z");
-    await h.db.setAppSetting("workqueue:v1:x", "{}");
+    await setAppSetting(h.db, "last_backup_at", "2026-01-01T00:00:00.000Z");
+    await setAppSetting(h.db, "workqueue:v1:x", "{}");
     assert.equal((await h.db.executeStatement(CREATE_RESET_TRIGGER)).error, null);
     assert.equal((await h.db.executeStatement(CREATE_RESET_TRIGGER)).error, null, "IF NOT EXISTS");
     const reset = await h.db.executeStatement("INSERT INTO _meta (key, value) VALUES ('rasu_reset_request', ?)", ["1"]);
@@ -299,7 +317,7 @@ describe("a new database file", () => {
 
   test("reopening a file at version 12 runs no migration and logs nothing", async () => {
     resetPageDatabaseForTests();
-    const again = await whileCapturing(() => h.db.getAppSetting("schema_version"));
+    const again = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
     assert.deepEqual(again.value, { data: "12", error: null });
     assert.deepEqual(again.logs.all, []);
   });
@@ -372,7 +390,7 @@ describe("a file of an older version", () => {
       );
     }
 
-    const { value: opened, logs } = await whileCapturing(() => h.db.getAppSetting("schema_version"));
+    const { value: opened, logs } = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
     assert.deepEqual(opened, { data: "12", error: null });
     assert.deepEqual(logs.all.map((l) => l.text), MIGRATION_LINES, "no schema script on a file that has people");
 
@@ -427,7 +445,7 @@ describe("a file of an older version", () => {
       if (stored === undefined) await bridgeExecute(h.host, "DELETE FROM _meta WHERE key = 'schema_version'");
       else await bridgeExecute(h.host, "UPDATE _meta SET value = ? WHERE key = 'schema_version'", [stored]);
       resetPageDatabaseForTests();
-      const { value: opened, logs } = await whileCapturing(() => h.db.getAppSetting("schema_version"));
+      const { value: opened, logs } = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
       assert.deepEqual(opened, { data: "12", error: null }, label);
       assert.deepEqual(logs.lines("info"), MIGRATION_LINES, label);
       assert.deepEqual(logs.lines("error"), [], label);

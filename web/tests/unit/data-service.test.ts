@@ -8,6 +8,8 @@ import { LocalDb } from "../../lib/data/service";
 import type { TableName } from "../../lib/data/schema";
 import { whileCapturing } from "../support/console-capture";
 import { bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { logMemberAudit } from "../../lib/data/ops/members";
+import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 const ISO_UTC = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
@@ -15,7 +17,7 @@ const ISO_UTC = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
 let h: DataHost;
 before(async () => {
   h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
+  assert.equal((await getAppSetting(h.db, "schema_version")).error, null);
 });
 after(() => h.dispose());
 
@@ -61,7 +63,7 @@ describe("failures answer the envelope and never throw", () => {
       { sql: "SELECT 1" },
     ]);
     assert.deepEqual(res, { data: null, error: "SQLite write statement 1 must start with INSERT, UPDATE, or DELETE" });
-    assert.deepEqual((await h.db.getAppSetting("tx-probe")).data, null);
+    assert.deepEqual((await getAppSetting(h.db, "tx-probe")).data, null);
   });
 });
 
@@ -95,13 +97,13 @@ describe("insertRow", () => {
   test("an empty id gets a new UUID, a given created_at is kept, a missing one is now in ISO form", async () => {
     const withGiven = await h.db.insertRow("people", { id: "", name: "갑", created_at: "2020-01-01T00:00:00.000Z" });
     assert.equal(withGiven.error, null);
-    const row = withGiven.data as Record<string, unknown>;
+    const row = withGiven.data as unknown as Record<string, unknown>;
     assert.match(String(row.id), UUID);
     assert.equal(row.created_at, "2020-01-01T00:00:00.000Z");
-    const fresh = (await h.db.insertRow("people", { name: "을" })).data as Record<string, unknown>;
+    const fresh = (await h.db.insertRow("people", { name: "을" })).data as unknown as Record<string, unknown>;
     assert.match(String(fresh.id), UUID);
     assert.match(String(fresh.created_at), ISO_UTC);
-    const kept = (await h.db.insertRow("people", { id: "given-id", name: "병" })).data as Record<string, unknown>;
+    const kept = (await h.db.insertRow("people", { id: "given-id", name: "병" })).data as unknown as Record<string, unknown>;
     assert.equal(kept.id, "given-id");
   });
 
@@ -111,7 +113,7 @@ describe("insertRow", () => {
     for (const key of unsafe) fields[key] = "x";
     const res = await h.db.insertRow("people", fields);
     assert.equal(res.error, null);
-    const row = res.data as Record<string, unknown>;
+    const row = res.data as unknown as Record<string, unknown>;
     assert.equal(row.name, "정");
     assert.equal(row.phone, "010");
     assert.equal(row.notes, null);
@@ -125,7 +127,7 @@ describe("insertRow", () => {
       birth_date_is_lunar: false,
       phone: undefined,
     });
-    const row = res.data as Record<string, unknown>;
+    const row = res.data as unknown as Record<string, unknown>;
     assert.equal(row.is_deceased, 1);
     assert.equal(row.birth_date_is_lunar, 0);
     assert.equal(row.phone, null);
@@ -137,7 +139,7 @@ describe("insertRow", () => {
   test("withTenant sets the service's tenant over any tenant the caller gave", async () => {
     const other = new LocalDb("other");
     const res = await other.insertRow("people", other.withTenant({ name: "기", tenant_id: "local" }));
-    assert.equal((res.data as Record<string, unknown>).tenant_id, "other");
+    assert.equal((res.data as unknown as Record<string, unknown>).tenant_id, "other");
   });
 
   test("a repeated id fails on the primary key and inserts nothing", async () => {
@@ -166,7 +168,7 @@ describe("updateRow", () => {
   test("false is stored as 0 and only the given columns change, updated_at included", async () => {
     const res = await h.db.updateRow("pastoral_events", eventId, { is_all_day: false, location: undefined });
     assert.equal(res.error, null);
-    const row = res.data as Record<string, unknown>;
+    const row = res.data as unknown as Record<string, unknown>;
     assert.equal(row.is_all_day, 0);
     assert.equal(row.location, null);
     assert.equal(row.title, "수련회");
@@ -177,15 +179,15 @@ describe("updateRow", () => {
     for (const patch of [{ id: "other-id" }, { "title = 'x' --": "y" }, {}]) {
       const res = await h.db.updateRow("pastoral_events", eventId, patch);
       assert.equal(res.error, null);
-      assert.equal((res.data as Record<string, unknown>).title, "수련회");
-      assert.equal((res.data as Record<string, unknown>).id, eventId);
+      assert.equal((res.data as unknown as Record<string, unknown>).title, "수련회");
+      assert.equal((res.data as unknown as Record<string, unknown>).id, eventId);
     }
   });
 
   test("the id key of a patch never changes the row's identifier", async () => {
     const res = await h.db.updateRow("pastoral_events", eventId, { id: "stolen", color: "#fff" });
-    assert.equal((res.data as Record<string, unknown>).id, eventId);
-    assert.equal((res.data as Record<string, unknown>).color, "#fff");
+    assert.equal((res.data as unknown as Record<string, unknown>).id, eventId);
+    assert.equal((res.data as unknown as Record<string, unknown>).color, "#fff");
   });
 
   test("with a tenant, a row of another tenant is not changed", async () => {
@@ -218,23 +220,23 @@ describe("settings in _meta", () => {
     for (const [tenant, key, stored] of CASES) {
       const db = new LocalDb(tenant);
       const value = `value of ${tenant}/${key}`;
-      assert.deepEqual(await db.setAppSetting(key, value), { data: null, error: null });
+      assert.deepEqual(await setAppSetting(db, key, value), { data: null, error: null });
       const rows = await bridgeSelect(h.host, "SELECT value FROM _meta WHERE key = ?", [stored]);
       assert.deepEqual(rows, [{ value }], `${tenant} ${key}`);
-      assert.deepEqual(await db.getAppSetting(key), { data: value, error: null });
+      assert.deepEqual(await getAppSetting(db, key), { data: value, error: null });
     }
   });
 
   test("an absent key and a NULL value both read as null without an error", async () => {
-    assert.deepEqual(await h.db.getAppSetting("never-written"), { data: null, error: null });
-    assert.deepEqual(await h.db.getAppSetting("last_sync_at"), { data: null, error: null });
+    assert.deepEqual(await getAppSetting(h.db, "never-written"), { data: null, error: null });
+    assert.deepEqual(await getAppSetting(h.db, "last_sync_at"), { data: null, error: null });
   });
 
   test("a value is replaced, and one tenant's value is not read by another", async () => {
-    await h.db.setAppSetting("onboarding:v1:display", "first");
-    await h.db.setAppSetting("onboarding:v1:display", "second");
-    assert.equal((await h.db.getAppSetting("onboarding:v1:display")).data, "second");
-    assert.equal((await new LocalDb("third").getAppSetting("onboarding:v1:display")).data, null);
+    await setAppSetting(h.db, "onboarding:v1:display", "first");
+    await setAppSetting(h.db, "onboarding:v1:display", "second");
+    assert.equal((await getAppSetting(h.db, "onboarding:v1:display")).data, "second");
+    assert.equal((await getAppSetting(new LocalDb("third"), "onboarding:v1:display")).data, null);
   });
 });
 
@@ -262,7 +264,7 @@ describe("logMemberAudit", () => {
     for (const [label, profile, performer] of PERFORMER_CASES) {
       if (profile !== undefined) globals.window = fakeWindow(profile);
       const personId = `audit-${label}`;
-      await h.db.logMemberAudit("update", personId, "홍길동", '{"phone":{"from":"1","to":"2"}}');
+      await logMemberAudit(h.db, "update", personId, "홍길동", '{"phone":{"from":"1","to":"2"}}');
       const row = await h.db.selectOne<Record<string, unknown>>("SELECT * FROM member_audit_logs WHERE person_id = ?", [
         personId,
       ]);
@@ -276,7 +278,7 @@ describe("logMemberAudit", () => {
   });
 
   test("a failed append is logged and never reaches the caller", async () => {
-    const { logs } = await whileCapturing(() => h.db.logMemberAudit("rename" as never, null, "x"));
+    const { logs } = await whileCapturing(() => logMemberAudit(h.db, "rename" as never, null, "x"));
     const errors = logs.lines("error");
     assert.equal(errors.length, 1);
     assert.match(errors[0], /^member_audit_logs 기록 실패: .*CHECK/);

@@ -20,7 +20,9 @@ import {
   verifyDocument,
   type DocumentStore,
 } from "../../lib/documents";
+import { documentStore } from "../../lib/documents/rows";
 import { startDataHost, type DataHost } from "../support/data-host";
+import { createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument } from "../../lib/data/ops/documents";
 
 const hex = (bytes: Buffer | string) => createHash("sha256").update(bytes).digest("hex");
 
@@ -33,7 +35,7 @@ function failingStore(error = "디스크가 가득 찼습니다"): DocumentStore
   };
   return {
     calls,
-    getLocalDocuments: async () => ({ data: [] as Row[], error: null }),
+    getLocalDocuments: async () => ({ data: [], error: null }),
     createLocalDocument: fail,
     updateLocalDocument: fail,
     deleteLocalDocument: fail,
@@ -198,9 +200,9 @@ describe("document files", () => {
     const choices = { category: "재정 서류", documentType: "금전출납부", documentDate: "2025-03-01", uploaderName: "김목사" };
 
     test("two files are stored and recorded with hash, retention and expiration", async () => {
-      const failures = await uploadDocuments(data.db, [file("출납부.txt", "하나"), file("출납부.txt", "둘")], choices);
+      const failures = await uploadDocuments(documentStore(data.db), [file("출납부.txt", "하나"), file("출납부.txt", "둘")], choices);
       assert.deepEqual(failures, []);
-      const rows = (await data.db.getLocalDocuments()).data.filter((r) => r.title === "출납부");
+      const rows = (await getLocalDocuments(data.db)).data.filter((r) => r.title === "출납부");
       assert.equal(rows.length, 2);
       const byPath = new Map(rows.map((r) => [String(r.local_path), r]));
       for (const [p, row] of byPath) {
@@ -228,15 +230,15 @@ describe("document files", () => {
     });
 
     test("a refused file fails with the command's message while the others are still stored", async () => {
-      const failures = await uploadDocuments(data.db, [file("", "이름 없음"), file("정상.txt", "ok")], choices);
+      const failures = await uploadDocuments(documentStore(data.db), [file("", "이름 없음"), file("정상.txt", "ok")], choices);
       assert.deepEqual(failures, ["잘못된 파일명"]);
-      const rows = (await data.db.getLocalDocuments()).data.filter((r) => r.title === "정상");
+      const rows = (await getLocalDocuments(data.db)).data.filter((r) => r.title === "정상");
       assert.equal(rows.length, 1);
     });
 
     test("an unreadable file fails with the unknown-error text", async () => {
       const broken = { name: "x.pdf", type: "", arrayBuffer: () => Promise.reject(new Error("gone")) };
-      assert.deepEqual(await uploadDocuments(data.db, [broken], choices), ["업로드 중 알 수 없는 오류가 발생했습니다."]);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [broken], choices), ["업로드 중 알 수 없는 오류가 발생했습니다."]);
     });
   });
 });

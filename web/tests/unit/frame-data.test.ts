@@ -3,50 +3,51 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { readLockSettings, saveLockSettings, verifyStoredPin, disableAppLock } from "../../lib/app-lock/settings";
+import { appLockDb, readLockSettings, saveLockSettings, verifyStoredPin, disableAppLock } from "../../lib/app-lock/settings";
 import { addDaysIso, todayIso } from "../../lib/dates";
 import { countUnreadNotifications, dismissNotification, generateReminders, loadNotifications } from "../../lib/reminders/generate";
 import { bridgeExecute, startDataHost, type DataHost } from "../support/data-host";
+import { getAppSetting } from "../../lib/data/ops/settings";
 
 let h: DataHost;
 before(async () => {
   h = await startDataHost();
-  assert.equal((await h.db.getAppSetting("schema_version")).error, null);
+  assert.equal((await getAppSetting(h.db, "schema_version")).error, null);
 });
 after(() => h.dispose());
 
 describe("app lock settings in _meta", () => {
   test("switching on, checking and switching off go through the store", async () => {
-    assert.equal(await saveLockSettings(h.db, "314159", 10), null);
-    const on = await readLockSettings(h.db);
+    assert.equal(await saveLockSettings(appLockDb(h.db), "314159", 10), null);
+    const on = await readLockSettings(appLockDb(h.db));
     assert.equal(on.enabled, true);
     assert.equal(on.timeoutMin, 10);
     assert.match(on.salt, /^[0-9a-f]{32}$/);
     assert.match(on.hash, /^[0-9a-f]{64}$/);
-    assert.equal(await verifyStoredPin(h.db, "314159"), true);
-    assert.equal(await verifyStoredPin(h.db, "314158"), false);
+    assert.equal(await verifyStoredPin(appLockDb(h.db), "314159"), true);
+    assert.equal(await verifyStoredPin(appLockDb(h.db), "314158"), false);
 
-    assert.equal(await disableAppLock(h.db), null);
-    assert.equal((await readLockSettings(h.db)).enabled, false);
-    assert.equal((await h.db.getAppSetting("app_lock_timeout_min")).data, "10", "the idle minutes are kept");
+    assert.equal(await disableAppLock(appLockDb(h.db)), null);
+    assert.equal((await readLockSettings(appLockDb(h.db))).enabled, false);
+    assert.equal((await getAppSetting(h.db, "app_lock_timeout_min")).data, "10", "the idle minutes are kept");
   });
 
   test("a write that fails half way leaves the old salt and hash, so the old PIN still opens", async () => {
-    assert.equal(await saveLockSettings(h.db, "111111", 5), null);
-    const before = await readLockSettings(h.db);
+    assert.equal(await saveLockSettings(appLockDb(h.db), "111111", 5), null);
+    const before = await readLockSettings(appLockDb(h.db));
     await bridgeExecute(
       h.host,
       "CREATE TRIGGER frame_refuse_hash BEFORE INSERT ON _meta WHEN NEW.key = 'app_lock_hash' BEGIN SELECT RAISE(ABORT, 'refused'); END",
     );
     try {
-      const error = await saveLockSettings(h.db, "222222", 5);
+      const error = await saveLockSettings(appLockDb(h.db), "222222", 5);
       assert.equal(error, "SQLite write statement 1 failed");
     } finally {
       await bridgeExecute(h.host, "DROP TRIGGER frame_refuse_hash");
     }
-    assert.deepEqual(await readLockSettings(h.db), before);
-    assert.equal(await verifyStoredPin(h.db, "111111"), true);
-    await disableAppLock(h.db);
+    assert.deepEqual(await readLockSettings(appLockDb(h.db)), before);
+    assert.equal(await verifyStoredPin(appLockDb(h.db), "111111"), true);
+    await disableAppLock(appLockDb(h.db));
   });
 });
 

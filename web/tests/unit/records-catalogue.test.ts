@@ -1,9 +1,31 @@
-// The data service offers exactly its 104 operations and three auxiliary
-// functions, so a page never calls a name that is missing or misspelt.
+// The data service offers exactly its 104 operations, each a plain function of
+// one domain module under lib/data/ops taking the service's core first, so a
+// page never calls a name that is missing, misspelt or defined twice.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { LocalDb } from "../../lib/data/service";
+import { LocalDb } from "../../lib/data/local-db";
+import * as calendar from "../../lib/data/ops/calendar";
+import * as care from "../../lib/data/ops/care";
+import * as community from "../../lib/data/ops/community";
+import * as content from "../../lib/data/ops/content";
+import * as documents from "../../lib/data/ops/documents";
+import * as finance from "../../lib/data/ops/finance";
+import * as gallery from "../../lib/data/ops/gallery";
+import * as importing from "../../lib/data/ops/import";
+import * as maintenance from "../../lib/data/ops/maintenance";
+import * as members from "../../lib/data/ops/members";
+import * as messages from "../../lib/data/ops/messages";
+import * as notifications from "../../lib/data/ops/notifications";
+import * as receipts from "../../lib/data/ops/receipts";
+import * as sermons from "../../lib/data/ops/sermons";
+import * as settings from "../../lib/data/ops/settings";
+import * as website from "../../lib/data/ops/website";
+
+const MODULES: Record<string, Record<string, unknown>> = {
+  calendar, care, community, content, documents, finance, gallery, import: importing, maintenance, members, messages,
+  notifications, receipts, sermons, settings, website,
+};
 
 const OPERATIONS = [
   // members, history and life events
@@ -37,12 +59,30 @@ const OPERATIONS = [
   "backupDatabase", "closeDatabase", "validateRestoreDatabase", "resetLocalData",
 ];
 
-const AUXILIARY = ["getFileUrl", "decodeBulletin", "logMemberAudit"];
+/** Exported functions that are helpers of the operations, not operations. */
+const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "missingTableMessage", "missingColumnMessage"];
 
-test("every operation and auxiliary function is a method of LocalDb, each name once", () => {
+/** What the core itself offers; everything else is an operation function. */
+const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
+
+test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
   assert.equal(OPERATIONS.length, 104);
-  assert.equal(new Set([...OPERATIONS, ...AUXILIARY]).size, 107);
-  const db = new LocalDb() as unknown as Record<string, unknown>;
-  const missing = [...OPERATIONS, ...AUXILIARY].filter((name) => typeof db[name] !== "function");
-  assert.deepEqual(missing, []);
+  assert.equal(new Set(OPERATIONS).size, 104);
+  const exported: string[] = [];
+  for (const mod of Object.values(MODULES)) {
+    for (const [name, value] of Object.entries(mod)) {
+      if (typeof value === "function" && !HELPERS.includes(name)) exported.push(name);
+    }
+  }
+  assert.deepEqual([...exported].sort(), [...OPERATIONS].sort());
+  assert.deepEqual(Object.getOwnPropertyNames(LocalDb.prototype).sort(), [...CORE].sort());
+});
+
+test("each operation takes the service first", () => {
+  for (const mod of Object.values(MODULES)) {
+    for (const [name, value] of Object.entries(mod)) {
+      if (typeof value !== "function" || HELPERS.includes(name)) continue;
+      assert.ok((value as (...a: unknown[]) => unknown).length >= 1, `${name} takes the service`);
+    }
+  }
 });

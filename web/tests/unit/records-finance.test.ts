@@ -6,6 +6,9 @@ import { before, beforeEach, describe, test } from "node:test";
 import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
+import { createDonation, createExpense, deleteBudget, deleteDonation, deleteExpense, getBudgets, getDonations, getDonationsByPerson, getExpenses, getFinancialReport, getFinancialReports, updateDonation, updateExpense, upsertBudget } from "../../lib/data/ops/finance";
+import { createMember } from "../../lib/data/ops/members";
+import { getDonationReceiptEvents } from "../../lib/data/ops/receipts";
 
 const h = useDataHost();
 
@@ -17,20 +20,20 @@ describe("donations", () => {
   let personId: string;
   before(async () => {
     await clear("people", "giving_transactions");
-    personId = String((await h.db.createMember({ name: "헌금자", phone: "010-1" })).data?.id);
+    personId = String((await createMember(h.db, { name: "헌금자", phone: "010-1" })).data?.id);
     for (const [date, person] of [
       ["2023-12-31", personId],
       ["2024-01-01", null],
       ["2024-12-31", personId],
       ["2025-01-01", personId],
     ] as const) {
-      assert.equal((await h.db.createDonation({ person_id: person, amount: 1000, transaction_date: date })).error, null);
+      assert.equal((await createDonation(h.db, { person_id: person, amount: 1000, transaction_date: date })).error, null);
     }
-    await new LocalDb("other").createDonation({ amount: 5, transaction_date: "2024-06-01" });
+    await createDonation(new LocalDb("other"), { amount: 5, transaction_date: "2024-06-01" });
   });
 
   test("getDonations with a range keeps both bounds, newest first, with the member's name and phone", async () => {
-    const res = await h.db.getDonations({ from: "2024-01-01", to: "2024-12-31" });
+    const res = await getDonations(h.db, { from: "2024-01-01", to: "2024-12-31" });
     assert.equal(res.error, null);
     assert.deepEqual(
       res.data.map((d) => [d.transaction_date, d.person_name, d.person_phone]),
@@ -42,18 +45,18 @@ describe("donations", () => {
   });
 
   test("getDonations without a range answers all of the tenant's gifts; getDonationsByPerson one member's", async () => {
-    assert.deepEqual((await h.db.getDonations()).data.map((d) => d.transaction_date), ["2025-01-01", "2024-12-31", "2024-01-01", "2023-12-31"]);
-    assert.deepEqual((await h.db.getDonationsByPerson(personId)).data.map((d) => d.transaction_date), ["2025-01-01", "2024-12-31", "2023-12-31"]);
+    assert.deepEqual((await getDonations(h.db)).data.map((d) => d.transaction_date), ["2025-01-01", "2024-12-31", "2024-01-01", "2023-12-31"]);
+    assert.deepEqual((await getDonationsByPerson(h.db, personId)).data.map((d) => d.transaction_date), ["2025-01-01", "2024-12-31", "2023-12-31"]);
   });
 
   test("updateDonation and deleteDonation touch only the tenant's row", async () => {
-    const id = String((await h.db.getDonations()).data[0].id);
-    assert.equal((await new LocalDb("other").updateDonation(id, { amount: 1 })).data?.amount, 1000);
-    assert.equal((await h.db.updateDonation(id, { amount: 2000 })).data?.amount, 2000);
-    await new LocalDb("other").deleteDonation(id);
-    assert.equal((await h.db.getDonations()).data.length, 4);
-    assert.deepEqual(await h.db.deleteDonation(id), { data: null, error: null });
-    assert.equal((await h.db.getDonations()).data.length, 3);
+    const id = String((await getDonations(h.db)).data[0].id);
+    assert.equal((await updateDonation(new LocalDb("other"), id, { amount: 1 })).data?.amount, 1000);
+    assert.equal((await updateDonation(h.db, id, { amount: 2000 })).data?.amount, 2000);
+    await deleteDonation(new LocalDb("other"), id);
+    assert.equal((await getDonations(h.db)).data.length, 4);
+    assert.deepEqual(await deleteDonation(h.db, id), { data: null, error: null });
+    assert.equal((await getDonations(h.db)).data.length, 3);
   });
 });
 
@@ -61,18 +64,18 @@ describe("expenses", () => {
   test("create, range read with inclusive bounds, update and delete", async () => {
     await clear("expenses");
     for (const date of ["2024-02-29", "2024-03-01", "2024-03-31", "2024-04-01"]) {
-      assert.equal((await h.db.createExpense({ category: "관리비", amount: 500, payment_date: date })).error, null);
+      assert.equal((await createExpense(h.db, { category: "관리비", amount: 500, payment_date: date })).error, null);
     }
-    const march = await h.db.getExpenses({ from: "2024-03-01", to: "2024-03-31" });
+    const march = await getExpenses(h.db, { from: "2024-03-01", to: "2024-03-31" });
     assert.deepEqual(march.data.map((e) => e.payment_date), ["2024-03-31", "2024-03-01"]);
     const id = String(march.data[0].id);
-    assert.equal((await h.db.updateExpense(id, { vendor: "가게" })).data?.vendor, "가게");
-    await h.db.deleteExpense(id);
-    assert.equal((await h.db.getExpenses()).data.length, 3);
+    assert.equal((await updateExpense(h.db, id, { vendor: "가게" })).data?.vendor, "가게");
+    await deleteExpense(h.db, id);
+    assert.equal((await getExpenses(h.db)).data.length, 3);
   });
 
   test("a failed insert answers the store's error and data null", async () => {
-    const res = await h.db.createExpense({ amount: 1, payment_date: "2024-01-01" });
+    const res = await createExpense(h.db, { amount: 1, payment_date: "2024-01-01" });
     assert.equal(res.data, null);
     assert.match(String(res.error), /NOT NULL/);
   });
@@ -83,42 +86,42 @@ describe("budgets", () => {
   const line = (extra: Record<string, unknown>) => ({ fiscal_year: 2024, type: "expense", category: "교육", planned_amount: 100, ...extra });
 
   test("upsertBudget: a NULL sub-category finds its line, the empty text is a different line", async () => {
-    const first = await h.db.upsertBudget(line({}));
-    const second = await h.db.upsertBudget(line({ planned_amount: 200 }));
+    const first = await upsertBudget(h.db, line({}));
+    const second = await upsertBudget(h.db, line({ planned_amount: 200 }));
     assert.equal(second.data?.id, first.data?.id);
     assert.equal(second.data?.planned_amount, 200);
     assert.match(String(second.data?.updated_at), /T.*Z$/);
-    const third = await h.db.upsertBudget(line({ sub_category: "" }));
+    const third = await upsertBudget(h.db, line({ sub_category: "" }));
     assert.notEqual(third.data?.id, first.data?.id);
-    const named = await h.db.upsertBudget(line({ sub_category: "교재" }));
-    const namedAgain = await h.db.upsertBudget(line({ sub_category: "교재", planned_amount: 5 }));
+    const named = await upsertBudget(h.db, line({ sub_category: "교재" }));
+    const namedAgain = await upsertBudget(h.db, line({ sub_category: "교재", planned_amount: 5 }));
     assert.equal(namedAgain.data?.id, named.data?.id);
     assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM budgets"), [{ n: 3 }]);
   });
 
   test("upsertBudget with the id of a stored line updates that line even when the key changes", async () => {
-    const first = await h.db.upsertBudget(line({}));
-    const moved = await h.db.upsertBudget(line({ id: first.data?.id, category: "선교" }));
+    const first = await upsertBudget(h.db, line({}));
+    const moved = await upsertBudget(h.db, line({ id: first.data?.id, category: "선교" }));
     assert.equal(moved.data?.id, first.data?.id);
     assert.equal(moved.data?.category, "선교");
-    const fresh = await h.db.upsertBudget(line({ id: "b-new", category: "봉사" }));
+    const fresh = await upsertBudget(h.db, line({ id: "b-new", category: "봉사" }));
     assert.equal(fresh.data?.id, "b-new");
     assert.equal(fresh.data?.tenant_id, "local");
   });
 
   test("getBudgets lists one year by type, category and sub-category, NULL first; deleteBudget removes a line", async () => {
-    await h.db.upsertBudget(line({ sub_category: "나" }));
-    await h.db.upsertBudget(line({ sub_category: null }));
-    await h.db.upsertBudget(line({ type: "income", category: "헌금" }));
-    await h.db.upsertBudget(line({ fiscal_year: 2023 }));
-    const rows = (await h.db.getBudgets(2024)).data;
+    await upsertBudget(h.db, line({ sub_category: "나" }));
+    await upsertBudget(h.db, line({ sub_category: null }));
+    await upsertBudget(h.db, line({ type: "income", category: "헌금" }));
+    await upsertBudget(h.db, line({ fiscal_year: 2023 }));
+    const rows = (await getBudgets(h.db, 2024)).data;
     assert.deepEqual(rows.map((b) => [b.type, b.category, b.sub_category]), [
       ["expense", "교육", null],
       ["expense", "교육", "나"],
       ["income", "헌금", null],
     ]);
-    await h.db.deleteBudget(String(rows[0].id));
-    assert.equal((await h.db.getBudgets(2024)).data.length, 2);
+    await deleteBudget(h.db, String(rows[0].id));
+    assert.equal((await getBudgets(h.db, 2024)).data.length, 2);
   });
 });
 
@@ -134,8 +137,8 @@ describe("reading the receipt ledger and financial reports", () => {
     for (const [id, person, year] of rows) {
       await bridgeExecute(h.host, "INSERT INTO donation_receipt_events (id, tenant_id, person_id, person_name, donation_year, donation_total, event_type, created_at) VALUES (?, 'local', ?, '이름', ?, 1, 'PRINT_OPENED', '2024-01-01')", [id, person, year]);
     }
-    const ids = async (filter?: Parameters<LocalDb["getDonationReceiptEvents"]>[0]) =>
-      (await h.db.getDonationReceiptEvents(filter)).data.map((e) => e.id);
+    const ids = async (filter?: Parameters<typeof getDonationReceiptEvents>[1]) =>
+      (await getDonationReceiptEvents(h.db, filter)).data.map((e) => e.id);
     assert.deepEqual(await ids({ donationYear: 2024 }), ["e4", "e2", "e1"]);
     assert.deepEqual(await ids({ personId: "p1" }), ["e4", "e3", "e1"]);
     assert.deepEqual(await ids({ personId: "p1", donationYear: 2024 }), ["e4", "e1"]);
@@ -159,7 +162,7 @@ describe("reading the receipt ledger and financial reports", () => {
     await audit("a4", "r3", "viewed", "2024-03-01");
     await audit("a5", "x1", "created", "2024-04-01");
 
-    const r2 = await h.db.getFinancialReport("r2");
+    const r2 = await getFinancialReport(h.db, "r2");
     assert.deepEqual(r2.data, {
       id: "r2",
       tenant_id: "local",
@@ -173,10 +176,10 @@ describe("reading the receipt ledger and financial reports", () => {
       audit_details: null,
       audit_created_at: "2024-02-02",
     });
-    assert.deepEqual(await h.db.getFinancialReport("r3"), { data: null, error: null });
-    assert.deepEqual(await h.db.getFinancialReport("x1"), { data: null, error: null });
-    assert.deepEqual(await new LocalDb("other").getFinancialReport("r1"), { data: null, error: null });
-    const list = await h.db.getFinancialReports();
+    assert.deepEqual(await getFinancialReport(h.db, "r3"), { data: null, error: null });
+    assert.deepEqual(await getFinancialReport(h.db, "x1"), { data: null, error: null });
+    assert.deepEqual(await getFinancialReport(new LocalDb("other"), "r1"), { data: null, error: null });
+    const list = await getFinancialReports(h.db);
     assert.deepEqual(list.data.map((r) => r.id), ["r2", "r2", "r1"]);
   });
 });

@@ -7,6 +7,12 @@ import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
+import { completeCareTask, createCareTask } from "../../lib/data/ops/care";
+import { getFinancialReport, saveFinancialReport } from "../../lib/data/ops/finance";
+import { prepareMessageBatch, updateMessageRequestResult } from "../../lib/data/ops/messages";
+import { appendDonationReceiptEvent } from "../../lib/data/ops/receipts";
+import { completeSetup } from "../../lib/data/ops/settings";
+import { createWebsiteSection, getWebsite, saveWebsiteDraft, updateWebsite } from "../../lib/data/ops/website";
 
 const h = useDataHost();
 afterEach(() => h.host.install());
@@ -41,7 +47,7 @@ function failingReadBack(marker: string, outcome: "fail" | "empty"): Override {
 
 async function addPerson(name: string, tenant = "local"): Promise<string> {
   const res = await new LocalDb(tenant).insertRow("people", { tenant_id: tenant, name });
-  return String((res.data as Row).id);
+  return String(res.data!.id);
 }
 
 describe("care tasks", () => {
@@ -53,7 +59,7 @@ describe("care tasks", () => {
 
   test("createCareTask copies the member's name, trims the assignee and stores the normalised due date", async () => {
     const calls = spyTransport();
-    const res = await h.db.createCareTask({ personId, assignee: "  전도사  ", dueDate: "2024-03-05T10:00:00Z" });
+    const res = await createCareTask(h.db, { personId, assignee: "  전도사  ", dueDate: "2024-03-05T10:00:00Z" });
     assert.equal(transactions(calls), 1);
     assert.equal(res.error, null);
     assert.deepEqual([res.data?.person_name, res.data?.assignee, res.data?.due_date, res.data?.result_note, res.data?.completed_at], [
@@ -73,7 +79,7 @@ describe("care tasks", () => {
   for (const [label, input] of REFUSED) {
     test(`createCareTask with ${label} is refused before any transaction`, async () => {
       const calls = spyTransport();
-      assert.deepEqual(await h.db.createCareTask({ personId, ...input }), { data: null, error: "담당자와 예정일을 확인해 주세요" });
+      assert.deepEqual(await createCareTask(h.db, { personId, ...input }), { data: null, error: "담당자와 예정일을 확인해 주세요" });
       assert.equal(transactions(calls), 0);
     });
   }
@@ -81,7 +87,7 @@ describe("care tasks", () => {
   test("createCareTask for a member of another tenant or a deleted member stores nothing", async () => {
     const foreign = await addPerson("남", "other");
     for (const id of [foreign, "deleted-person"]) {
-      assert.deepEqual(await h.db.createCareTask({ personId: id, assignee: "목사", dueDate: "2024-03-05" }), {
+      assert.deepEqual(await createCareTask(h.db, { personId: id, assignee: "목사", dueDate: "2024-03-05" }), {
         data: null,
         error: "대상 교인을 확인해 주세요",
       });
@@ -91,7 +97,7 @@ describe("care tasks", () => {
 
   test("a failed read-back after createCareTask says the task was saved and must not be added again", async () => {
     spyTransport(failingReadBack("FROM pastoral_care_tasks WHERE id", "fail"));
-    const res = await h.db.createCareTask({ personId, assignee: "목사", dueDate: "2024-03-05" });
+    const res = await createCareTask(h.db, { personId, assignee: "목사", dueDate: "2024-03-05" });
     assert.deepEqual(res, {
       data: null,
       error: "저장은 완료됐지만 재조회에 실패했습니다. 다시 추가하지 말고 목록을 새로 확인해 주세요.",
@@ -100,11 +106,11 @@ describe("care tasks", () => {
   });
 
   test("completeCareTask completes once: the second call is refused and keeps the first note", async () => {
-    const task = await h.db.createCareTask({ personId, assignee: "목사", dueDate: "2024-03-05" });
+    const task = await createCareTask(h.db, { personId, assignee: "목사", dueDate: "2024-03-05" });
     const id = String(task.data?.id);
-    assert.deepEqual(await h.db.completeCareTask(id, "  심방 완료  "), { data: null, error: null });
-    assert.deepEqual(await h.db.completeCareTask(id, "두 번째"), { data: null, error: "이미 완료됐거나 대상 기록이 없습니다" });
-    assert.deepEqual(await new LocalDb("other").completeCareTask(id, "남의 것"), { data: null, error: "이미 완료됐거나 대상 기록이 없습니다" });
+    assert.deepEqual(await completeCareTask(h.db, id, "  심방 완료  "), { data: null, error: null });
+    assert.deepEqual(await completeCareTask(h.db, id, "두 번째"), { data: null, error: "이미 완료됐거나 대상 기록이 없습니다" });
+    assert.deepEqual(await completeCareTask(new LocalDb("other"), id, "남의 것"), { data: null, error: "이미 완료됐거나 대상 기록이 없습니다" });
     const stored = await bridgeSelect<Row>(h.host, "SELECT result_note, completed_at FROM pastoral_care_tasks WHERE id = ?", [id]);
     assert.equal(stored[0].result_note, "심방 완료");
     assert.match(String(stored[0].completed_at), /T.*Z$/);
@@ -113,7 +119,7 @@ describe("care tasks", () => {
   test("a note of 501 characters is refused even when trimming would shorten it", async () => {
     const calls = spyTransport();
     const note = ` ${"가".repeat(499)} `;
-    assert.deepEqual(await h.db.completeCareTask("any", note), { data: null, error: "결과 메모는 500자까지 입력해 주세요" });
+    assert.deepEqual(await completeCareTask(h.db, "any", note), { data: null, error: "결과 메모는 500자까지 입력해 주세요" });
     assert.equal(transactions(calls), 0);
   });
 });
@@ -123,7 +129,7 @@ describe("saveFinancialReport", () => {
 
   test("stores the document and its audit row together, with the UTF-8 size, and answers it read back", async () => {
     const calls = spyTransport();
-    const res = await h.db.saveFinancialReport(input);
+    const res = await saveFinancialReport(h.db, input);
     assert.equal(transactions(calls), 1);
     assert.equal(res.error, null);
     const w = res.data!;
@@ -140,14 +146,14 @@ describe("saveFinancialReport", () => {
   for (const [outcome, readbackError] of READBACKS) {
     test(`a read-back that ${outcome === "fail" ? "fails" : "finds nothing"} keeps the committed write: error null, the local record, readbackVerified false`, async () => {
       spyTransport(failingReadBack("FROM local_documents d INNER JOIN", outcome));
-      const res = await h.db.saveFinancialReport(input);
+      const res = await saveFinancialReport(h.db, input);
       assert.equal(res.error, null);
       const w = res.data!;
       assert.deepEqual([w.committed, w.readbackVerified, w.readbackError], [true, false, readbackError]);
       assert.equal(w.value.title, "2024 결산");
       assert.equal(w.value.audit_created_at, w.value.created_at);
       h.host.install();
-      assert.equal((await h.db.getFinancialReport(w.value.id)).data?.audit_log_id, w.value.audit_log_id);
+      assert.equal((await getFinancialReport(h.db, w.value.id)).data?.audit_log_id, w.value.audit_log_id);
     });
   }
 });
@@ -157,7 +163,7 @@ describe("message batches", () => {
   const recipient = (id: string | undefined, name: string) => ({ id, personId: `p-${name}`, personName: name, phone: "010", finalMessage: `${name}님 안녕` });
 
   async function prepare(ids: Array<string | undefined> = ["r1", "r2"]) {
-    const res = await h.db.prepareMessageBatch({ id: "b1", messageType: "SMS", originalMessage: "안녕", recipients: ids.map((id, i) => recipient(id, `이름${i}`)) });
+    const res = await prepareMessageBatch(h.db, { id: "b1", messageType: "SMS", originalMessage: "안녕", recipients: ids.map((id, i) => recipient(id, `이름${i}`)) });
     assert.equal(res.error, null);
     return res.data!;
   }
@@ -176,23 +182,23 @@ describe("message batches", () => {
   test("prepareMessageBatch refuses repeated recipient ids and an empty list before writing", async () => {
     const calls = spyTransport();
     const input = { messageType: "SMS", originalMessage: "x" };
-    assert.deepEqual(await h.db.prepareMessageBatch({ ...input, recipients: [recipient("r", "가"), recipient("r", "나")] }), {
+    assert.deepEqual(await prepareMessageBatch(h.db, { ...input, recipients: [recipient("r", "가"), recipient("r", "나")] }), {
       data: null,
       error: "문자 수신자 식별자가 중복되었습니다",
     });
-    assert.deepEqual(await h.db.prepareMessageBatch({ ...input, recipients: [] }), { data: null, error: "문자 수신자가 없습니다" });
+    assert.deepEqual(await prepareMessageBatch(h.db, { ...input, recipients: [] }), { data: null, error: "문자 수신자가 없습니다" });
     assert.equal(transactions(calls), 0);
   });
 
   test("a message type other than SMS and LMS fails statement 0 and stores neither batch nor recipients", async () => {
-    const res = await h.db.prepareMessageBatch({ messageType: "MMS", originalMessage: "x", recipients: [recipient("r", "가")] });
+    const res = await prepareMessageBatch(h.db, { messageType: "MMS", originalMessage: "x", recipients: [recipient("r", "가")] });
     assert.deepEqual(res, { data: null, error: "SQLite write statement 0 failed" });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT (SELECT COUNT(*) FROM message_batches) + (SELECT COUNT(*) FROM message_recipients) AS n"), [{ n: 0 }]);
   });
 
   test("a batch id already stored fails the whole transaction", async () => {
     await prepare();
-    const again = await h.db.prepareMessageBatch({ id: "b1", messageType: "SMS", originalMessage: "다시", recipients: [recipient("r9", "가")] });
+    const again = await prepareMessageBatch(h.db, { id: "b1", messageType: "SMS", originalMessage: "다시", recipients: [recipient("r9", "가")] });
     assert.deepEqual(again, { data: null, error: "SQLite write statement 0 failed" });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM message_recipients WHERE id = 'r9'"), [{ n: 0 }]);
   });
@@ -220,7 +226,7 @@ describe("message batches", () => {
     test(`updateMessageRequestResult refuses ${label} before any transaction`, async () => {
       await prepare();
       const calls = spyTransport();
-      assert.deepEqual(await h.db.updateMessageRequestResult(result(change) as never), { data: null, error: message });
+      assert.deepEqual(await updateMessageRequestResult(h.db, result(change) as never), { data: null, error: message });
       assert.equal(transactions(calls), 0);
     });
   }
@@ -228,7 +234,7 @@ describe("message batches", () => {
   test("updateMessageRequestResult moves the batch and every recipient once; a second call is refused", async () => {
     await prepare();
     const calls = spyTransport();
-    const res = await h.db.updateMessageRequestResult({ ...result(), errorSummary: "1건 실패" });
+    const res = await updateMessageRequestResult(h.db, { ...result(), errorSummary: "1건 실패" });
     assert.equal(transactions(calls), 1);
     assert.equal(res.error, null);
     const w = res.data!;
@@ -238,12 +244,12 @@ describe("message batches", () => {
       ["r1", "REQUESTED", "m1", null],
       ["r2", "REQUEST_FAILED", null, "번호 오류"],
     ]);
-    assert.deepEqual(await h.db.updateMessageRequestResult(result()), { data: null, error: "이미 처리된 문자 요청입니다" });
+    assert.deepEqual(await updateMessageRequestResult(h.db, result()), { data: null, error: "이미 처리된 문자 요청입니다" });
   });
 
   test("a result naming one stored and one unknown recipient fails at guard 5 and changes nothing", async () => {
     await prepare();
-    const res = await h.db.updateMessageRequestResult(
+    const res = await updateMessageRequestResult(h.db, 
       result({ recipients: [{ recipientId: "r1", status: "REQUESTED" }, { recipientId: "elsewhere", status: "REQUESTED" }] }) as never,
     );
     assert.deepEqual(res, { data: null, error: "SQLite write statement 5 failed" });
@@ -254,7 +260,7 @@ describe("message batches", () => {
   test("a recipient moved meanwhile fails the guard after its update (position 3) and changes nothing", async () => {
     await prepare();
     await bridgeExecute(h.host, "UPDATE message_recipients SET status = 'REQUESTED' WHERE id = 'r1'");
-    const res = await h.db.updateMessageRequestResult(result());
+    const res = await updateMessageRequestResult(h.db, result());
     assert.deepEqual(res, { data: null, error: "SQLite write statement 3 failed" });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT status FROM message_batches"), [{ status: "PREPARING" }]);
   });
@@ -295,7 +301,7 @@ describe("donation-receipt ledger", () => {
       const input = make();
       const db = input.tenant === "other" ? new LocalDb("other") : h.db;
       const calls = spyTransport();
-      const res = await db.appendDonationReceiptEvent(input as never);
+      const res = await appendDonationReceiptEvent(db, input as never);
       assert.equal(transactions(calls), 1);
       if (error) {
         assert.deepEqual(res, { data: null, error });
@@ -323,7 +329,7 @@ describe("donation-receipt ledger", () => {
   for (const [label, input, message] of INVALID) {
     test(`appendDonationReceiptEvent refuses ${label} before writing`, async () => {
       const calls = spyTransport();
-      assert.deepEqual(await h.db.appendDonationReceiptEvent(input as never), { data: null, error: message });
+      assert.deepEqual(await appendDonationReceiptEvent(h.db, input as never), { data: null, error: message });
       assert.equal(transactions(calls), 0);
     });
   }
@@ -332,15 +338,15 @@ describe("donation-receipt ledger", () => {
 describe("saveWebsiteDraft", () => {
   beforeEach(async () => {
     await clear("websites");
-    await h.db.updateWebsite("w1", { site_title: "우리", updated_at: "2000-01-01" });
-    await new LocalDb("other").updateWebsite("w2", { site_title: "남" });
-    await h.db.createWebsiteSection({ id: "old", website_id: "w1", type: "hero" });
-    await h.db.createWebsiteSection({ id: "theirs", website_id: "w2", type: "hero" });
+    await updateWebsite(h.db, "w1", { site_title: "우리", updated_at: "2000-01-01" });
+    await updateWebsite(new LocalDb("other"), "w2", { site_title: "남" });
+    await createWebsiteSection(h.db, { id: "old", website_id: "w1", type: "hero" });
+    await createWebsiteSection(h.db, { id: "theirs", website_id: "w2", type: "hero" });
   });
 
   test("replaces the sections in list order, stamps the website and answers them read back as objects", async () => {
     const calls = spyTransport();
-    const res = await h.db.saveWebsiteDraft({
+    const res = await saveWebsiteDraft(h.db, {
       websiteId: "w1",
       sections: [
         { id: "s1", type: "hero", content: { title: "환영" }, settings: { dark: true } },
@@ -357,14 +363,14 @@ describe("saveWebsiteDraft", () => {
       ["s1", "hero", 0, { title: "환영" }, { dark: true }],
       ["new", "footer", 1, {}, {}],
     ]);
-    assert.equal((await h.db.getWebsite()).data?.is_setup_completed, 1);
-    await h.db.saveWebsiteDraft({ websiteId: "w1", sections: [], completeSetup: false });
-    assert.equal((await h.db.getWebsite()).data?.is_setup_completed, 1, "completing the setup is never undone");
+    assert.equal((await getWebsite(h.db)).data?.is_setup_completed, 1);
+    await saveWebsiteDraft(h.db, { websiteId: "w1", sections: [], completeSetup: false });
+    assert.equal((await getWebsite(h.db)).data?.is_setup_completed, 1, "completing the setup is never undone");
     assert.deepEqual(await bridgeSelect(h.host, "SELECT id FROM website_sections ORDER BY id"), [{ id: "theirs" }]);
   });
 
   test("another tenant's website is refused and its sections stay untouched", async () => {
-    const res = await h.db.saveWebsiteDraft({ websiteId: "w2", sections: [{ type: "x", content: {}, settings: {} }], completeSetup: true });
+    const res = await saveWebsiteDraft(h.db, { websiteId: "w2", sections: [{ type: "x", content: {}, settings: {} }], completeSetup: true });
     assert.deepEqual(res, { data: null, error: "이 교회의 홈페이지를 찾지 못해 저장하지 않았습니다" });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT id FROM website_sections ORDER BY id"), [{ id: "old" }, { id: "theirs" }]);
   });
@@ -372,7 +378,7 @@ describe("saveWebsiteDraft", () => {
   test("repeated section ids are refused before writing", async () => {
     const calls = spyTransport();
     const sections = [{ id: "s", type: "a", content: {}, settings: {} }, { id: "s", type: "b", content: {}, settings: {} }];
-    assert.deepEqual(await h.db.saveWebsiteDraft({ websiteId: "w1", sections, completeSetup: false }), {
+    assert.deepEqual(await saveWebsiteDraft(h.db, { websiteId: "w1", sections, completeSetup: false }), {
       data: null,
       error: "홈페이지 섹션 식별자가 중복되었습니다",
     });
@@ -385,7 +391,7 @@ describe("saveWebsiteDraft", () => {
         ? Promise.resolve([{ id: "s", type: "t", sort_order: 0, content: "[1]", settings: "not json" }])
         : undefined,
     );
-    const res = await h.db.saveWebsiteDraft({ websiteId: "w1", sections: [{ id: "s", type: "t", content: { a: 1 }, settings: {} }], completeSetup: false });
+    const res = await saveWebsiteDraft(h.db, { websiteId: "w1", sections: [{ id: "s", type: "t", content: { a: 1 }, settings: {} }], completeSetup: false });
     assert.deepEqual(res.data?.value.sections.map((s) => [s.content, s.settings]), [[{}, {}]]);
   });
 });

@@ -8,6 +8,7 @@ import type { ImportRequest } from "../../lib/data/ops/import";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
+import { importLocalData } from "../../lib/data/ops/import";
 
 const h = useDataHost();
 afterEach(() => h.host.install());
@@ -60,12 +61,12 @@ describe("the import key", () => {
       '"updates":[{"id":"u1","data":{"address":"서울 \\"중구\\"","name":"박"}}]}';
     const key = `import:v1:local:${sha256(canonical)}`;
 
-    const first = await h.db.importLocalData(request);
+    const first = await importLocalData(h.db, request);
     assert.deepEqual(first, { data: { created: 1, updated: 1, alreadyImported: false }, error: null });
     assert.deepEqual(await importKeys(), [{ key, value: '{"created":1,"updated":1}' }]);
 
     const sent = recordTransactions();
-    const second = await h.db.importLocalData(request);
+    const second = await importLocalData(h.db, request);
     assert.deepEqual(second, { data: { created: 1, updated: 1, alreadyImported: true }, error: null });
     assert.equal(sent.length, 0, "an imported request is answered without a transaction");
     assert.deepEqual(await stored(), { people: 2, history: 1, keys: 1 });
@@ -75,10 +76,10 @@ describe("the import key", () => {
     const a = { name: "가", phone: "1" };
     const b = { name: "나", phone: "2" };
     const sent = recordTransactions();
-    await h.db.importLocalData(members([a, b]));
-    assert.equal((await h.db.importLocalData(members([{ phone: "1", name: "가" }, { phone: "2", name: "나" }]))).data?.alreadyImported, true);
+    await importLocalData(h.db, members([a, b]));
+    assert.equal((await importLocalData(h.db, members([{ phone: "1", name: "가" }, { phone: "2", name: "나" }]))).data?.alreadyImported, true);
     assert.equal(sent.length, 1);
-    const reordered = await h.db.importLocalData(members([b, a]));
+    const reordered = await importLocalData(h.db, members([b, a]));
     assert.equal(reordered.data, null, "a new key, so the duplicate guards refuse it");
     assert.equal(sent.length, 2);
     assert.notEqual(sent[1][0].values?.[0], sent[0][0].values?.[0]);
@@ -86,9 +87,9 @@ describe("the import key", () => {
 
   test("a field outside the column list is not written but changes the key", async () => {
     const sent = recordTransactions();
-    await h.db.importLocalData(members([{ name: "가", 메모: "x", favourite: "blue" }]));
+    await importLocalData(h.db, members([{ name: "가", 메모: "x", favourite: "blue" }]));
     await bridgeExecute(h.host, "DELETE FROM people");
-    const again = await h.db.importLocalData(members([{ name: "가" }]));
+    const again = await importLocalData(h.db, members([{ name: "가" }]));
     assert.equal(again.data?.alreadyImported, false);
     assert.notEqual(sent[0][0].values?.[0], sent[1][0].values?.[0]);
     assert.equal(sent[0][2].sql, "INSERT INTO people (name,id,tenant_id,created_at) VALUES (?,?,?,?)");
@@ -96,7 +97,7 @@ describe("the import key", () => {
 
   test("two identical imports started together store the request once; the other is answered as already imported", async () => {
     const request = members([{ name: "동시", phone: "010" }]);
-    const results = await Promise.all([h.db.importLocalData(request), h.db.importLocalData(request)]);
+    const results = await Promise.all([importLocalData(h.db, request), importLocalData(h.db, request)]);
     assert.deepEqual(results.map((r) => [r.error, r.data?.alreadyImported]).sort(), [
       [null, false],
       [null, true],
@@ -109,7 +110,7 @@ describe("member imports", () => {
   test("the statements: key, guard and insertion per member, update and guard per update, one history row", async () => {
     await bridgeExecute(h.host, "INSERT INTO people (id, tenant_id, name) VALUES ('u1', 'local', '박')");
     const sent = recordTransactions();
-    const res = await h.db.importLocalData(members([{ name: " 김 ", phone: "010-12 34\t5" }], [{ id: "u1", data: { phone: "02", name: "박", id: "ignored" } }]));
+    const res = await importLocalData(h.db, members([{ name: " 김 ", phone: "010-12 34\t5" }], [{ id: "u1", data: { phone: "02", name: "박", id: "ignored" } }]));
     assert.equal(res.error, null);
     const [s] = sent;
     assert.deepEqual(s.map((x) => x.sql.split(" ").slice(0, 3).join(" ")), [
@@ -162,7 +163,7 @@ describe("member imports", () => {
     test(`${label}, and nothing of the import stays`, async () => {
       await arrange();
       const before = await stored();
-      assert.deepEqual(await h.db.importLocalData(request), { data: null, error: message });
+      assert.deepEqual(await importLocalData(h.db, request), { data: null, error: message });
       assert.deepEqual(await stored(), before);
       assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM people WHERE name = '바뀜'"), [{ n: 0 }]);
     });
@@ -170,7 +171,7 @@ describe("member imports", () => {
 
   test("a member named like a stored one but with another phone is imported", async () => {
     await bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', '최', '010-1')");
-    assert.equal((await h.db.importLocalData(members([{ name: "최", phone: "010-2" }]))).error, null);
+    assert.equal((await importLocalData(h.db, members([{ name: "최", phone: "010-2" }]))).error, null);
     assert.equal(await count("people"), 2);
   });
 
@@ -183,7 +184,7 @@ describe("member imports", () => {
   for (const [label, request] of MISSING) {
     test(`${label} is refused before any write`, async () => {
       const sent = recordTransactions();
-      assert.deepEqual(await h.db.importLocalData(request), { data: null, error: "교인 이름 또는 대상 식별자가 없습니다" });
+      assert.deepEqual(await importLocalData(h.db, request), { data: null, error: "교인 이름 또는 대상 식별자가 없습니다" });
       assert.equal(sent.length, 0);
     });
   }
@@ -199,7 +200,7 @@ describe("finance imports", () => {
   });
 
   test("donations and expenses are stored together and counted as created", async () => {
-    const res = await h.db.importLocalData(finance([donation(), donation({ person_id: null, amount: 20000 })], [expense()]));
+    const res = await importLocalData(h.db, finance([donation(), donation({ person_id: null, amount: 20000 })], [expense()]));
     assert.deepEqual(res, { data: { created: 3, updated: 0, alreadyImported: false }, error: null });
     assert.deepEqual([await count("giving_transactions"), await count("expenses")], [2, 1]);
     assert.deepEqual(await importKeys().then((k) => k.map((r) => r.value)), ['{"created":3,"updated":0}']);
@@ -215,20 +216,20 @@ describe("finance imports", () => {
   for (const [label, request, message] of REFUSED) {
     test(`${label} is refused before any write`, async () => {
       const sent = recordTransactions();
-      assert.deepEqual(await h.db.importLocalData(request), { data: null, error: message });
+      assert.deepEqual(await importLocalData(h.db, request), { data: null, error: message });
       assert.equal(sent.length, 0);
     });
   }
 
   test("a donation that duplicates a stored gift (time part, NULL purpose) fails its guard and rolls back every row", async () => {
     await bridgeExecute(h.host, "INSERT INTO giving_transactions (tenant_id, amount, transaction_date) VALUES ('local', 7000, '2024-03-03T09:00:00.000Z')");
-    const res = await h.db.importLocalData(finance([donation(), donation({ amount: 7000, purpose: "" })], [expense()]));
+    const res = await importLocalData(h.db, finance([donation(), donation({ amount: 7000, purpose: "" })], [expense()]));
     assert.deepEqual(res, { data: null, error: "SQLite write statement 3 failed" });
     assert.deepEqual([await count("giving_transactions"), await count("expenses"), (await importKeys()).length], [1, 0, 0]);
   });
 
   test("two equal expenses in one request: the second fails its guard (position 1 + 2d + 2)", async () => {
-    const res = await h.db.importLocalData(finance([donation()], [expense(), expense({ vendor: "다른 곳" })]));
+    const res = await importLocalData(h.db, finance([donation()], [expense(), expense({ vendor: "다른 곳" })]));
     assert.deepEqual(res, { data: null, error: "SQLite write statement 5 failed" });
     assert.deepEqual([await count("giving_transactions"), await count("expenses")], [0, 0]);
   });

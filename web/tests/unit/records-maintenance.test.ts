@@ -12,6 +12,12 @@ import { RESET_TABLES } from "../../lib/data/schema";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
+import { batchCreatePastoralEvents } from "../../lib/data/ops/calendar";
+import { createCareTask } from "../../lib/data/ops/care";
+import { deleteFile } from "../../lib/data/ops/gallery";
+import { importLocalData } from "../../lib/data/ops/import";
+import { backupDatabase, closeDatabase, resetLocalData, validateRestoreDatabase } from "../../lib/data/ops/maintenance";
+import { createMember, getMembers } from "../../lib/data/ops/members";
 
 const h = useDataHost();
 afterEach(() => h.host.install());
@@ -24,16 +30,16 @@ async function fileHeader(file: string): Promise<string> {
 
 describe("backupDatabase", () => {
   test("a path with an apostrophe and a blank is written under exactly that name, as a database copy", async () => {
-    await h.db.createMember({ name: "백업대상" });
+    await createMember(h.db, { name: "백업대상" });
     const target = path.join(h.host.dirs.root, "church's backup 1.db");
-    assert.deepEqual(await h.db.backupDatabase(target), { data: null, error: null });
+    assert.deepEqual(await backupDatabase(h.db, target), { data: null, error: null });
     assert.equal(await fileHeader(target), SQLITE_HEADER);
   });
 
   test("an existing non-empty target is refused and left unchanged", async () => {
     const target = path.join(h.host.dirs.root, "taken.db");
     await writeFile(target, "keep me");
-    const res = await h.db.backupDatabase(target);
+    const res = await backupDatabase(h.db, target);
     assert.equal(res.data, null);
     assert.equal(typeof res.error, "string");
     assert.equal(await readFile(target, "utf8"), "keep me");
@@ -41,9 +47,9 @@ describe("backupDatabase", () => {
 
   test("a path that looks like SQL stays a file name", async () => {
     const target = path.join(h.host.dirs.root, "x.db'; DROP TABLE people; --");
-    assert.deepEqual(await h.db.backupDatabase(target), { data: null, error: null });
+    assert.deepEqual(await backupDatabase(h.db, target), { data: null, error: null });
     assert.notEqual((await stat(target)).size, 0);
-    assert.equal((await h.db.getMembers()).error, null);
+    assert.equal((await getMembers(h.db)).error, null);
   });
 });
 
@@ -51,7 +57,7 @@ describe("validateRestoreDatabase", () => {
   /** A candidate in the application folder: a copy of the live database, changed by `sql` on the candidate. */
   async function candidate(sql: string[] = []): Promise<string> {
     const name = `rasu-restore-${randomUUID()}.db`;
-    assert.equal((await h.db.backupDatabase(path.join(h.host.dirs.appDir, name))).error, null);
+    assert.equal((await backupDatabase(h.db, path.join(h.host.dirs.appDir, name))).error, null);
     if (sql.length > 0) {
       const db = `sqlite:${name}`;
       await h.host.request("plugin:sql|load", { db });
@@ -84,7 +90,7 @@ describe("validateRestoreDatabase", () => {
   for (const [label, sql, expected] of CANDIDATES) {
     test(`a candidate with ${label} ${expected ? `answers "${expected}"` : "passes"} and is closed again`, async () => {
       const name = await candidate(sql);
-      assert.deepEqual(await h.db.validateRestoreDatabase(name), { data: null, error: expected });
+      assert.deepEqual(await validateRestoreDatabase(h.db, name), { data: null, error: expected });
       await assert.rejects(h.host.request("plugin:sql|select", { db: `sqlite:${name}`, query: "SELECT 1" }), /not loaded/);
     });
   }
@@ -100,13 +106,13 @@ describe("validateRestoreDatabase", () => {
     // Changes the text of one index entry (inside its payload, away from any header).
     await file.write(Buffer.alloc(9, 0x41), 0, 9, rootpage * pageSize - 60);
     await file.close();
-    assert.deepEqual(await h.db.validateRestoreDatabase(name), { data: null, error: "백업 데이터 무결성 검사 실패" });
+    assert.deepEqual(await validateRestoreDatabase(h.db, name), { data: null, error: "백업 데이터 무결성 검사 실패" });
   });
 
   test("a file that is not a database answers the bridge's text", async () => {
     const name = `rasu-restore-${randomUUID()}.db`;
     await writeFile(path.join(h.host.dirs.appDir, name), "x".repeat(4096));
-    const res = await h.db.validateRestoreDatabase(name);
+    const res = await validateRestoreDatabase(h.db, name);
     assert.equal(res.data, null);
     assert.match(String(res.error), /not a database/);
   });
@@ -119,7 +125,7 @@ describe("validateRestoreDatabase", () => {
         calls.push(cmd);
         return h.host.transport(cmd, args);
       });
-      assert.deepEqual(await h.db.validateRestoreDatabase(name), { data: null, error: "복원 임시 파일 이름이 올바르지 않습니다" });
+      assert.deepEqual(await validateRestoreDatabase(h.db, name), { data: null, error: "복원 임시 파일 이름이 올바르지 않습니다" });
       assert.deepEqual(calls, []);
     });
   }
@@ -211,7 +217,7 @@ describe("resetLocalData", () => {
       for (let round = 0; round < 2; round++) {
         await fill();
         assert.deepEqual(await rowCounts(), RESET_TABLES.map(() => 1));
-        assert.deepEqual(await h.db.resetLocalData(keepSetup), { data: null, error: null });
+        assert.deepEqual(await resetLocalData(h.db, keepSetup), { data: null, error: null });
         assert.deepEqual(await rowCounts(), RESET_TABLES.map(() => 0));
         const meta = await bridgeSelect<Row>(h.host, "SELECT key, value FROM _meta ORDER BY key");
         const expected = [...KEPT, { key: "is_setup_completed", value: keepSetup ? "1" : "0" }].sort((a, b) => (a.key < b.key ? -1 : 1));
@@ -224,39 +230,39 @@ describe("resetLocalData", () => {
     await fill();
     await bridgeExecute(h.host, "DROP TRIGGER IF EXISTS rasu_reset_data");
     await bridgeExecute(h.host, "CREATE TRIGGER rasu_reset_data AFTER INSERT ON _meta WHEN NEW.key = 'rasu_reset_request' BEGIN DELETE FROM _meta WHERE key = 'rasu_reset_request'; END");
-    assert.deepEqual(await h.db.resetLocalData(true), { data: null, error: null });
+    assert.deepEqual(await resetLocalData(h.db, true), { data: null, error: null });
     assert.deepEqual(await rowCounts(), RESET_TABLES.map(() => 0));
   });
 
   test("another tenant is refused and nothing is touched", async () => {
     await fill();
-    assert.deepEqual(await new LocalDb("other").resetLocalData(true), { data: null, error: "기본 로컬 교회에서만 초기화할 수 있습니다." });
+    assert.deepEqual(await resetLocalData(new LocalDb("other"), true), { data: null, error: "기본 로컬 교회에서만 초기화할 수 있습니다." });
     assert.deepEqual(await rowCounts(), RESET_TABLES.map(() => 1));
-    await h.db.resetLocalData(true);
+    await resetLocalData(h.db, true);
   });
 });
 
 describe("closeDatabase", () => {
   test("a failed close answers the bridge's error and leaves the store working", async () => {
     setTransport((cmd, args) => (cmd === "plugin:sql|close" ? Promise.reject("close refused") : h.host.transport(cmd, args)));
-    assert.deepEqual(await h.db.closeDatabase(), { data: null, error: "close refused" });
+    assert.deepEqual(await closeDatabase(h.db), { data: null, error: "close refused" });
     h.host.install();
-    assert.equal((await h.db.getMembers()).error, null);
+    assert.equal((await getMembers(h.db)).error, null);
   });
 
   test("after closing, every operation on the page's handle asks for a restart; validation still works", async () => {
     const name = `rasu-restore-${randomUUID()}.db`;
-    assert.equal((await h.db.backupDatabase(path.join(h.host.dirs.appDir, name))).error, null);
-    assert.deepEqual(await h.db.closeDatabase(), { data: null, error: null });
+    assert.equal((await backupDatabase(h.db, path.join(h.host.dirs.appDir, name))).error, null);
+    assert.deepEqual(await closeDatabase(h.db), { data: null, error: null });
     await assert.rejects(h.host.request("plugin:sql|select", { db: "sqlite:rasu.db", query: "SELECT 1" }), /not loaded/);
     const closed = { data: null, error: CLOSED_MESSAGE };
-    assert.deepEqual(await h.db.getMembers(), { data: [], error: CLOSED_MESSAGE });
-    assert.deepEqual(await h.db.createCareTask({ personId: "p", assignee: "목사", dueDate: "2024-01-01" }), closed);
-    assert.deepEqual(await h.db.importLocalData({ kind: "members", members: [{ name: "가" }], updates: [] }), closed);
-    assert.deepEqual(await h.db.batchCreatePastoralEvents([]), closed);
-    assert.deepEqual(await h.db.resetLocalData(true), closed);
-    assert.deepEqual(await h.db.backupDatabase(path.join(h.host.dirs.root, "after.db")), closed);
-    assert.deepEqual(await h.db.validateRestoreDatabase(name), { data: null, error: null });
-    assert.deepEqual(await h.db.deleteFile("gallery", "x"), { data: null, error: null });
+    assert.deepEqual(await getMembers(h.db), { data: [], error: CLOSED_MESSAGE });
+    assert.deepEqual(await createCareTask(h.db, { personId: "p", assignee: "목사", dueDate: "2024-01-01" }), closed);
+    assert.deepEqual(await importLocalData(h.db, { kind: "members", members: [{ name: "가" }], updates: [] }), closed);
+    assert.deepEqual(await batchCreatePastoralEvents(h.db, []), closed);
+    assert.deepEqual(await resetLocalData(h.db, true), closed);
+    assert.deepEqual(await backupDatabase(h.db, path.join(h.host.dirs.root, "after.db")), closed);
+    assert.deepEqual(await validateRestoreDatabase(h.db, name), { data: null, error: null });
+    assert.deepEqual(await deleteFile(h.db, "gallery", "x"), { data: null, error: null });
   });
 });

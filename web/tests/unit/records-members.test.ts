@@ -4,8 +4,13 @@ import assert from "node:assert/strict";
 import { before, beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
+import type { DonationRow, MemberRow, RowInput } from "../../lib/data/rows";
 import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
+import { batchCreatePastoralEvents, createPastoralEvent, deletePastoralEvent, getPastoralEvents, updatePastoralEvent } from "../../lib/data/ops/calendar";
+import { getCareTasks } from "../../lib/data/ops/care";
+import { batchCreateDonations, createDonation } from "../../lib/data/ops/finance";
+import { batchCreateMembers, createMember, createPersonEvent, deleteMember, deletePersonEvent, getAllPersonEvents, getMember, getMemberAuditLogs, getMembers, getMembersByFamilyId, getMembersWithBirthdays, getPersonEvents, getRecentMemberAuditLogs, logMemberAudit, searchMembers, updateMember, updatePersonEvent } from "../../lib/data/ops/members";
 
 const h = useDataHost();
 
@@ -16,7 +21,7 @@ async function clear(...tables: string[]) {
 async function addPerson(fields: Record<string, unknown>, tenant = "local"): Promise<string> {
   const res = await new LocalDb(tenant).insertRow("people", { tenant_id: tenant, ...fields });
   assert.equal(res.error, null);
-  return String((res.data as Row).id);
+  return String(res.data!.id);
 }
 
 function history() {
@@ -43,23 +48,23 @@ describe("member reads", () => {
   ];
   for (const [text, names] of SEARCHES) {
     test(`searchMembers(${JSON.stringify(text)}) answers the tenant's matches newest first, wildcards acting`, async () => {
-      const res = await h.db.searchMembers(text);
+      const res = await searchMembers(h.db, text);
       assert.equal(res.error, null);
       assert.deepEqual(res.data.map((p) => p.name), names);
     });
   }
 
   test("getMembers and getMembersByFamilyId stay within the tenant, newest first", async () => {
-    assert.deepEqual((await h.db.getMembers()).data.map((p) => p.name), ["박영희", "Lee", "김_수", "김철수"]);
-    assert.deepEqual((await h.db.getMembersByFamilyId("f1")).data.map((p) => p.name), ["박영희", "Lee"]);
-    const other = (await h.db.getMembers()).data.find((p) => p.name === "김다른");
+    assert.deepEqual((await getMembers(h.db)).data.map((p) => p.name), ["박영희", "Lee", "김_수", "김철수"]);
+    assert.deepEqual((await getMembersByFamilyId(h.db, "f1")).data.map((p) => p.name), ["박영희", "Lee"]);
+    const other = (await getMembers(h.db)).data.find((p) => p.name === "김다른");
     assert.equal(other, undefined);
   });
 
   test("getMember answers one row, or null for an id of another tenant", async () => {
     const id = await addPerson({ name: "한명" });
-    assert.equal((await h.db.getMember(id)).data?.name, "한명");
-    assert.deepEqual(await new LocalDb("other").getMember(id), { data: null, error: null });
+    assert.equal((await getMember(h.db, id)).data?.name, "한명");
+    assert.deepEqual(await getMember(new LocalDb("other"), id), { data: null, error: null });
   });
 
   test("getMembersWithBirthdays drops the deceased and those whose status says they left, keeps a NULL status", async () => {
@@ -75,7 +80,7 @@ describe("member reads", () => {
       [{ name: "생일없음" }, false],
     ];
     for (const [fields] of cases) await addPerson(fields);
-    const res = await h.db.getMembersWithBirthdays();
+    const res = await getMembersWithBirthdays(h.db);
     assert.equal(res.error, null);
     const kept = res.data.map((p) => p.name).sort();
     assert.deepEqual(kept, cases.filter(([, keep]) => keep).map(([f]) => f.name).sort());
@@ -87,7 +92,7 @@ describe("member writes and their history", () => {
   beforeEach(() => clear("people", "member_audit_logs", "person_events", "giving_transactions"));
 
   test("createMember inserts with the tenant and writes one 'create' row by 관리자", async () => {
-    const res = await h.db.createMember({ name: "새교인", tenant_id: "other" });
+    const res = await createMember(h.db, { name: "새교인", tenant_id: "other" });
     assert.equal(res.error, null);
     assert.equal(res.data?.tenant_id, "local");
     assert.deepEqual(await history(), [
@@ -96,7 +101,7 @@ describe("member writes and their history", () => {
   });
 
   test("a failed createMember writes no history row", async () => {
-    const res = await h.db.createMember({ name: "잘못", role: "회장" });
+    const res = await createMember(h.db, { name: "잘못", role: "회장" });
     assert.equal(res.data, null);
     assert.match(String(res.error), /CHECK/);
     assert.deepEqual(await history(), []);
@@ -104,7 +109,7 @@ describe("member writes and their history", () => {
 
   test("updateMember records exactly the changed phone; a patch that changes nothing records nothing", async () => {
     const id = await addPerson({ name: "전화", phone: "010-1234-5678", is_deceased: 0 });
-    const res = await h.db.updateMember(id, { phone: "01012345678", is_deceased: false });
+    const res = await updateMember(h.db, id, { phone: "01012345678", is_deceased: false });
     assert.equal(res.error, null);
     assert.equal(res.data?.phone, "01012345678");
     const rows = await history();
@@ -113,13 +118,13 @@ describe("member writes and their history", () => {
     assert.equal(rows[0].person_name, "전화");
     assert.equal(rows[0].performed_by, "관리자");
     assert.deepEqual(JSON.parse(String(rows[0].changed_fields)), { phone: { from: "010-1234-5678", to: "01012345678" } });
-    await h.db.updateMember(id, { phone: "01012345678" });
+    await updateMember(h.db, id, { phone: "01012345678" });
     assert.equal((await history()).length, 1);
   });
 
   test("updateMember of another tenant's member changes nothing and records nothing", async () => {
     const id = await addPerson({ name: "남의교인" }, "other");
-    const res = await h.db.updateMember(id, { name: "바뀜" });
+    const res = await updateMember(h.db, id, { name: "바뀜" });
     assert.equal(res.error, null);
     const stored = await bridgeSelect(h.host, "SELECT name FROM people WHERE id = ?", [id]);
     assert.deepEqual(stored, [{ name: "남의교인" }]);
@@ -128,17 +133,17 @@ describe("member writes and their history", () => {
 
   test("deleteMember removes the member's events, unlinks the gifts and keeps the history", async () => {
     const id = await addPerson({ name: "떠난이" });
-    await h.db.createPersonEvent({ person_id: id, event_type: "marriage", event_date: "2020-05-05", title: "결혼" });
-    await h.db.createDonation({ person_id: id, amount: 10000, transaction_date: "2024-01-07" });
-    await h.db.logMemberAudit("create", id, "떠난이");
-    assert.deepEqual(await h.db.deleteMember(id), { data: null, error: null });
+    await createPersonEvent(h.db, { person_id: id, event_type: "marriage", event_date: "2020-05-05", title: "결혼" });
+    await createDonation(h.db, { person_id: id, amount: 10000, transaction_date: "2024-01-07" });
+    await logMemberAudit(h.db, "create", id, "떠난이");
+    assert.deepEqual(await deleteMember(h.db, id), { data: null, error: null });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM person_events"), [{ n: 0 }]);
     assert.deepEqual(await bridgeSelect(h.host, "SELECT person_id FROM giving_transactions"), [{ person_id: null }]);
     assert.deepEqual((await history()).map((r) => [r.action, r.person_name]), [["create", "떠난이"], ["delete", "떠난이"]]);
   });
 
   test("deleteMember of an unknown id succeeds and records '(이름 미상)'", async () => {
-    assert.deepEqual(await h.db.deleteMember("nobody"), { data: null, error: null });
+    assert.deepEqual(await deleteMember(h.db, "nobody"), { data: null, error: null });
     assert.deepEqual((await history()).map((r) => [r.action, r.person_id, r.person_name]), [["delete", "nobody", "(이름 미상)"]]);
   });
 });
@@ -146,21 +151,18 @@ describe("member writes and their history", () => {
 describe("batch inserts of members and donations", () => {
   beforeEach(() => clear("people", "member_audit_logs", "giving_transactions"));
 
-  test("batchCreateMembers of 5 whose third fails keeps two, records the partial success and reports n/total", async () => {
-    const items = [{ name: "하나" }, { name: "둘" }, { name: null }, { name: "넷" }, { name: "다섯" }];
-    const res = await h.db.batchCreateMembers(items);
+  test("batchCreateMembers of 5 whose third fails stores none and no history (one native transaction)", async () => {
+    const items = [{ name: "하나" }, { name: "둘" }, { name: null }, { name: "넷" }, { name: "다섯" }] as unknown as RowInput<MemberRow>[];
+    const res = await batchCreateMembers(h.db, items);
     assert.equal(res.data, null);
-    assert.match(String(res.error), /^2\/5건 처리 후 오류: .*NOT NULL/);
-    const names = await bridgeSelect(h.host, "SELECT name FROM people ORDER BY rowid");
-    assert.deepEqual(names, [{ name: "하나" }, { name: "둘" }]);
-    assert.deepEqual((await history()).map((r) => [r.action, r.person_id, r.person_name]), [
-      ["batch_create", null, "2명 일괄 등록 (부분 성공)"],
-    ]);
+    assert.equal(res.error, "SQLite write statement 2 failed");
+    assert.deepEqual(await bridgeSelect(h.host, "SELECT name FROM people"), []);
+    assert.deepEqual(await history(), []);
   });
 
   test("batchCreateMembers sets tenant, given or new id and a fresh created_at; the history names the count", async () => {
-    const res = await h.db.batchCreateMembers([
-      { id: "m-1", name: "가", tenant_id: "other", created_at: "2000-01-01", is_deceased: false, "bad key": 1 },
+    const res = await batchCreateMembers(h.db, [
+      { id: "m-1", name: "가", tenant_id: "other", created_at: "2000-01-01", is_deceased: false, "bad key": 1 } as RowInput<MemberRow>,
       { id: "", name: "나" },
     ]);
     assert.deepEqual(res, { data: null, error: null });
@@ -175,20 +177,22 @@ describe("batch inserts of members and donations", () => {
     assert.deepEqual((await history()).map((r) => r.person_name), ["2명 일괄 등록"]);
   });
 
-  test("an empty member batch still records '0명 일괄 등록'; a first-item failure records nothing", async () => {
-    assert.deepEqual(await h.db.batchCreateMembers([]), { data: null, error: null });
-    const failed = await h.db.batchCreateMembers([{ name: null }]);
-    assert.match(String(failed.error), /^0\/1건 처리 후 오류: /);
+  test("an empty member batch still records '0명 일괄 등록'; a failed batch records nothing", async () => {
+    assert.deepEqual(await batchCreateMembers(h.db, []), { data: null, error: null });
+    const failed = await batchCreateMembers(h.db, [{ name: null }] as unknown as RowInput<MemberRow>[]);
+    assert.equal(failed.error, "SQLite write statement 0 failed");
     assert.deepEqual((await history()).map((r) => r.person_name), ["0명 일괄 등록"]);
   });
 
-  test("batchCreateDonations stops at the first failure, keeps earlier rows and writes no member history", async () => {
-    const res = await h.db.batchCreateDonations([
+  test("batchCreateDonations stores every gift or none, and writes no member history", async () => {
+    const res = await batchCreateDonations(h.db, [
       { amount: 1000, transaction_date: "2024-01-07" },
       { amount: null, transaction_date: "2024-01-07" },
       { amount: 3000, transaction_date: "2024-01-07" },
-    ]);
-    assert.match(String(res.error), /^1\/3건 처리 후 오류: /);
+    ] as unknown as RowInput<DonationRow>[]);
+    assert.equal(res.error, "SQLite write statement 1 failed");
+    assert.deepEqual(await bridgeSelect(h.host, "SELECT amount FROM giving_transactions"), []);
+    assert.deepEqual(await batchCreateDonations(h.db, [{ amount: 1000, transaction_date: "2024-01-07" }]), { data: null, error: null });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT amount FROM giving_transactions"), [{ amount: 1000 }]);
     assert.deepEqual(await history(), []);
   });
@@ -198,21 +202,21 @@ describe("life events", () => {
   test("create, update, list with the member's name (null when the member is gone) and delete, within the tenant", async () => {
     await clear("people", "person_events");
     const id = await addPerson({ name: "애경" });
-    const made = await h.db.createPersonEvent({ person_id: id, event_type: "birth", event_date: "2024-02-02", title: "출산", created_at: "2024-02-02T00:00:00.000Z" });
+    const made = await createPersonEvent(h.db, { person_id: id, event_type: "birth", event_date: "2024-02-02", title: "출산", created_at: "2024-02-02T00:00:00.000Z" });
     assert.equal(made.error, null);
     const eventId = String(made.data?.id);
-    assert.equal((await h.db.updatePersonEvent(eventId, { title: "득남", is_recurring: true })).data?.is_recurring, 1);
+    assert.equal((await updatePersonEvent(h.db, eventId, { title: "득남", is_recurring: true })).data?.is_recurring, 1);
     // An event whose member no longer exists (as in files written without foreign keys).
     await bridgeExecute(h.host, "PRAGMA foreign_keys = OFF");
     await bridgeExecute(h.host, "INSERT INTO person_events (id, person_id, event_type, event_date, title, created_at) VALUES ('orphan', 'gone', 'other', '2024-01-01', '고아', '2024-03-01T00:00:00.000Z')");
     await bridgeExecute(h.host, "PRAGMA foreign_keys = ON");
-    const all = await h.db.getAllPersonEvents();
+    const all = await getAllPersonEvents(h.db);
     assert.deepEqual(all.data.map((e) => [e.title, e["people.name"]]), [["고아", null], ["득남", "애경"]]);
-    assert.deepEqual((await h.db.getPersonEvents(id)).data.map((e) => e.title), ["득남"]);
-    assert.deepEqual(await new LocalDb("other").deletePersonEvent(eventId), { data: null, error: null });
-    assert.equal((await h.db.getPersonEvents(id)).data.length, 1);
-    await h.db.deletePersonEvent(eventId);
-    assert.equal((await h.db.getPersonEvents(id)).data.length, 0);
+    assert.deepEqual((await getPersonEvents(h.db, id)).data.map((e) => e.title), ["득남"]);
+    assert.deepEqual(await deletePersonEvent(new LocalDb("other"), eventId), { data: null, error: null });
+    assert.equal((await getPersonEvents(h.db, id)).data.length, 1);
+    await deletePersonEvent(h.db, eventId);
+    assert.equal((await getPersonEvents(h.db, id)).data.length, 0);
   });
 });
 
@@ -226,9 +230,9 @@ describe("member history reads", () => {
         `2024-01-0${i} 00:00:00`,
       ]);
     }
-    assert.deepEqual((await h.db.getRecentMemberAuditLogs(3)).data.map((r) => r.person_name), ["이름5", "이름4", "이름3"]);
-    assert.deepEqual((await h.db.getMemberAuditLogs("p-even")).data.map((r) => r.person_name), ["이름4", "이름2"]);
-    assert.equal((await new LocalDb("other").getRecentMemberAuditLogs(10)).data.length, 0);
+    assert.deepEqual((await getRecentMemberAuditLogs(h.db, 3)).data.map((r) => r.person_name), ["이름5", "이름4", "이름3"]);
+    assert.deepEqual((await getMemberAuditLogs(h.db, "p-even")).data.map((r) => r.person_name), ["이름4", "이름2"]);
+    assert.equal((await getRecentMemberAuditLogs(new LocalDb("other"), 10)).data.length, 0);
   });
 });
 
@@ -243,32 +247,31 @@ describe("pastoral events", () => {
   });
 
   test("create, update (false stored as 0), list newest first, delete; another tenant's row is untouched", async () => {
-    const a = await h.db.createPastoralEvent(event("가", { created_at: "2024-01-01T00:00:00.000Z", is_major_event: true }));
-    await h.db.createPastoralEvent(event("나", { created_at: "2024-01-02T00:00:00.000Z" }));
+    const a = await createPastoralEvent(h.db, event("가", { created_at: "2024-01-01T00:00:00.000Z", is_major_event: true }));
+    await createPastoralEvent(h.db, event("나", { created_at: "2024-01-02T00:00:00.000Z" }));
     assert.equal(a.data?.is_major_event, 1);
     const id = String(a.data?.id);
-    const upd = await h.db.updatePastoralEvent(id, { is_all_day: false, recurrence: '{"freq":"weekly"}' });
+    const upd = await updatePastoralEvent(h.db, id, { is_all_day: false, recurrence: '{"freq":"weekly"}' });
     assert.equal(upd.data?.is_all_day, 0);
-    assert.deepEqual((await h.db.getPastoralEvents()).data.map((e) => e.title), ["나", "가"]);
-    await new LocalDb("other").deletePastoralEvent(id);
-    assert.equal((await h.db.getPastoralEvents()).data.length, 2);
-    await h.db.deletePastoralEvent(id);
-    assert.deepEqual((await h.db.getPastoralEvents()).data.map((e) => e.title), ["나"]);
+    assert.deepEqual((await getPastoralEvents(h.db)).data.map((e) => e.title), ["나", "가"]);
+    await deletePastoralEvent(new LocalDb("other"), id);
+    assert.equal((await getPastoralEvents(h.db)).data.length, 2);
+    await deletePastoralEvent(h.db, id);
+    assert.deepEqual((await getPastoralEvents(h.db)).data.map((e) => e.title), ["나"]);
   });
 
   test("batchCreatePastoralEvents of 7 whose fifth breaks a constraint leaves none of them", async () => {
     const items = Array.from({ length: 7 }, (_, i) => event(`행사${i + 1}`, i === 4 ? { event_type: "잘못" } : {}));
-    const res = await h.db.batchCreatePastoralEvents(items);
-    assert.equal(res.data, null);
-    assert.match(String(res.error), /CHECK/);
+    const res = await batchCreatePastoralEvents(h.db, items);
+    assert.deepEqual(res, { data: null, error: "SQLite write statement 4 failed" });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM pastoral_events"), [{ n: 0 }]);
     // The page connection is usable again (not left inside the failed transaction).
-    assert.equal((await h.db.createPastoralEvent(event("다음"))).error, null);
+    assert.equal((await createPastoralEvent(h.db, event("다음"))).error, null);
   });
 
   test("batchCreatePastoralEvents stores every event with the tenant, booleans as 1/0; an empty list succeeds", async () => {
-    assert.deepEqual(await h.db.batchCreatePastoralEvents([]), { data: null, error: null });
-    const res = await h.db.batchCreatePastoralEvents([event("가", { id: "e-1", is_all_day: false, tenant_id: "other" }), event("나")]);
+    assert.deepEqual(await batchCreatePastoralEvents(h.db, []), { data: null, error: null });
+    const res = await batchCreatePastoralEvents(h.db, [event("가", { id: "e-1", is_all_day: false, tenant_id: "other" }), event("나")]);
     assert.deepEqual(res, { data: null, error: null });
     const rows = await bridgeSelect<Row>(h.host, "SELECT id, tenant_id, is_all_day FROM pastoral_events ORDER BY rowid");
     assert.equal(rows.length, 2);
@@ -278,9 +281,9 @@ describe("pastoral events", () => {
   test("two batches started together do not share one transaction: a failing one leaves the other's events", async () => {
     const good = Array.from({ length: 3 }, (_, i) => event(`좋은${i}`));
     const bad = [event("나쁜1"), event("나쁜2", { event_type: "잘못" })];
-    const [a, b] = await Promise.all([h.db.batchCreatePastoralEvents(good), h.db.batchCreatePastoralEvents(bad)]);
+    const [a, b] = await Promise.all([batchCreatePastoralEvents(h.db, good), batchCreatePastoralEvents(h.db, bad)]);
     assert.deepEqual(a, { data: null, error: null });
-    assert.match(String(b.error), /CHECK/);
+    assert.equal(b.error, "SQLite write statement 1 failed");
     const titles = (await bridgeSelect<Row>(h.host, "SELECT title FROM pastoral_events ORDER BY title")).map((r) => r.title);
     assert.deepEqual(titles, ["좋은0", "좋은1", "좋은2"]);
   });
@@ -300,13 +303,13 @@ describe("getCareTasks", () => {
       await bridgeExecute(h.host, "INSERT INTO pastoral_care_tasks (id, tenant_id, person_id, person_name, assignee, due_date, completed_at, created_at) VALUES (?, 'local', ?, '이름', '목사', ?, ?, ?)", [id, person, due, done, created]);
     }
     await bridgeExecute(h.host, "INSERT INTO pastoral_care_tasks (id, tenant_id, person_id, person_name, assignee, due_date, created_at) VALUES ('x', 'other', 'p1', '이름', '목사', '2024-01-01', '2024-01-01')");
-    assert.deepEqual((await h.db.getCareTasks()).data.map((t) => t.id), ["t5", "t3", "t2", "t1", "t4"]);
-    assert.deepEqual((await h.db.getCareTasks("p1")).data.map((t) => t.id), ["t2", "t1", "t4"]);
-    assert.deepEqual((await h.db.getCareTasks("")).data.length, 5);
+    assert.deepEqual((await getCareTasks(h.db)).data.map((t) => t.id), ["t5", "t3", "t2", "t1", "t4"]);
+    assert.deepEqual((await getCareTasks(h.db, "p1")).data.map((t) => t.id), ["t2", "t1", "t4"]);
+    assert.deepEqual((await getCareTasks(h.db, "")).data.length, 5);
   });
 
   test("a file without the care table answers CARE_SCHEMA_REQUIRED", async () => {
     await bridgeExecute(h.host, "DROP TABLE pastoral_care_tasks");
-    assert.deepEqual(await h.db.getCareTasks(), { data: [], error: "CARE_SCHEMA_REQUIRED" });
+    assert.deepEqual(await getCareTasks(h.db), { data: [], error: "CARE_SCHEMA_REQUIRED" });
   });
 });

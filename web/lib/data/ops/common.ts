@@ -1,10 +1,12 @@
 // Helpers shared by the operation files: deletes and lists scoped to the
-// service's tenant, the plain insert of a prepared record, and the answer of a
-// guarded write that was read back after its commit.
+// service's tenant, the plain insert of a prepared record, the batch insert
+// (one native write transaction), and the answer of a guarded write that was
+// read back after its commit.
 import { openDatabase } from "../connection";
 import type { LocalDb } from "../local-db";
+import type { TableRows } from "../rows";
 import type { TableName } from "../schema";
-import type { CommittedWrite, DbResult, Row } from "../types";
+import type { CommittedWrite, DbResult, SqliteWriteStatement } from "../types";
 import { errorText, isGiven, isSafeColumnName, newId, nowIso } from "../values";
 
 /** The answer of a write that succeeded and answers nothing. */
@@ -42,8 +44,8 @@ export function deleteOwnRow(db: LocalDb, table: TableName, id: string): Promise
 }
 
 /** The tenant's rows of a table in the given order (a constant of the caller). */
-export function listOwnRows(db: LocalDb, table: TableName, orderBy: string): Promise<DbResult<Row[]>> {
-  return db.selectRows(`SELECT * FROM ${table} WHERE tenant_id = ? ORDER BY ${orderBy}`, [db.tenantId]);
+export function listOwnRows<N extends TableName>(db: LocalDb, table: N, orderBy: string): Promise<DbResult<TableRows[N][]>> {
+  return db.selectRows<TableRows[N]>(`SELECT * FROM ${table} WHERE tenant_id = ? ORDER BY ${orderBy}`, [db.tenantId]);
 }
 
 /**
@@ -56,51 +58,36 @@ export function batchRecord(db: LocalDb, item: Record<string, unknown>): Record<
 
 /** One INSERT of the record's plain-named keys, values bound in key order. */
 export function insertRecord(db: LocalDb, table: TableName, record: Record<string, unknown>): Promise<DbResult<null>> {
+  const { sql, values } = insertStatement(table, record);
+  return db.executeStatement(sql, values);
+}
+
+/** One INSERT statement of the record's plain-named keys, for a write transaction. */
+export function insertStatement(table: TableName, record: Record<string, unknown>): SqliteWriteStatement {
   const columns = Object.keys(record).filter(isSafeColumnName);
-  return db.executeStatement(
-    `INSERT INTO ${table} (${columns.join(", ")}) VALUES (${columns.map(() => "?").join(", ")})`,
-    columns.map((c) => record[c]),
-  );
+  return {
+    sql: `INSERT INTO ${table} (${columns.join(", ")}) VALUES (${columns.map(() => "?").join(", ")})`,
+    values: columns.map((c) => record[c]),
+  };
 }
 
 /**
- * Inserts the items one by one (no transaction: rows written before a failure
- * stay). Answers the number written and the first failure's text.
- */
-async function insertEach(
-  db: LocalDb,
-  table: "people" | "giving_transactions",
-  items: readonly Record<string, unknown>[],
-): Promise<{ written: number; error: string | null }> {
-  let written = 0;
-  for (const item of items) {
-    const res = await insertRecord(db, table, batchRecord(db, item));
-    if (res.error) return { written, error: res.error };
-    written += 1;
-  }
-  return { written, error: null };
-}
-
-/**
- * The batch insert of members and donations: opens the database, inserts the
- * items in order and stops at the first failure. Members also get one history
- * row for the batch.
+ * The batch insert: one native write transaction stores every item, and the
+ * `also` statements after them, or nothing at all.
  */
 export async function batchInsert(
   db: LocalDb,
-  table: "people" | "giving_transactions",
+  table: "people" | "giving_transactions" | "pastoral_events",
   items: readonly Record<string, unknown>[],
+  also: readonly SqliteWriteStatement[] = [],
 ): Promise<DbResult<null>> {
-  const notOpen = await openFailure();
-  if (notOpen !== null) return { data: null, error: notOpen };
-  const { written, error } = await insertEach(db, table, items);
-  const isMembers = table === "people";
-  if (error === null) {
-    if (isMembers) await db.logMemberAudit("batch_create", null, `${written}명 일괄 등록`);
-    return ok();
+  const statements = [...items.map((item) => insertStatement(table, batchRecord(db, item))), ...also];
+  if (statements.length === 0) {
+    const notOpen = await openFailure();
+    return notOpen === null ? ok() : { data: null, error: notOpen };
   }
-  if (isMembers && written > 0) await db.logMemberAudit("batch_create", null, `${written}명 일괄 등록 (부분 성공)`);
-  return { data: null, error: `${written}/${items.length}건 처리 후 오류: ${error}` };
+  const written = await db.runWriteTransaction(statements);
+  return written.error ? { data: null, error: written.error } : ok();
 }
 
 export const READBACK_NOT_FOUND = "저장 후 기록을 다시 찾지 못했습니다";

@@ -1,19 +1,16 @@
-// Donations, expenses, budget lines, and the reading of the donation-receipt
-// ledger and of stored financial reports.
-import { addOperations, type LocalDb } from "../local-db";
-import type { DbResult, Row } from "../types";
-import { isGiven, nowIso } from "../values";
-import { batchInsert, deleteOwnRow } from "./common";
+// Donations, expenses, budget lines and stored financial reports.
+import type { LocalDb } from "../local-db";
+import type { BudgetRow, DonationRow, ExpenseRow, RowInput } from "../rows";
+import type { CommittedWrite, DbResult } from "../types";
+import { isGiven, newId, nowIso } from "../values";
+import { batchInsert, deleteOwnRow, toCommittedWrite } from "./common";
+
+const FINANCE_CATEGORY = "재정 서류";
 
 /** Inclusive range of "YYYY-MM-DD" dates, compared as text. */
 export interface DateRange {
   from?: string | null;
   to?: string | null;
-}
-
-export interface DonationReceiptFilter {
-  personId?: string | null;
-  donationYear?: number | null;
 }
 
 /** A stored financial report: its document with the "created" audit row. */
@@ -51,124 +48,159 @@ function rangeCondition(column: string, range: DateRange | null | undefined): { 
   return { sql, values };
 }
 
-const financeOps = {
-  /** Gifts with their member's name and phone (null for anonymous gifts), newest date first. */
-  async getDonations(this: LocalDb, range?: DateRange | null): Promise<DbResult<Row[]>> {
-    const cond = rangeCondition("g.transaction_date", range);
-    return this.selectRows(
-      `SELECT g.*, p.name AS person_name, p.phone AS person_phone FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ?${cond.sql} ORDER BY g.transaction_date DESC`,
-      [this.tenantId, ...cond.values],
-    );
-  },
+/** A gift with its member's name and phone (null for anonymous gifts). */
+export type DonationWithPerson = DonationRow & { person_name: string | null; person_phone: string | null };
 
-  async getDonationsByPerson(this: LocalDb, personId: string): Promise<DbResult<Row[]>> {
-    return this.selectRows(
-      "SELECT * FROM giving_transactions WHERE tenant_id = ? AND person_id = ? ORDER BY transaction_date DESC",
-      [this.tenantId, personId],
-    );
-  },
+/** Gifts with their member's name and phone, newest date first. */
+export async function getDonations(db: LocalDb, range?: DateRange | null): Promise<DbResult<DonationWithPerson[]>> {
+  const cond = rangeCondition("g.transaction_date", range);
+  return db.selectRows<DonationWithPerson>(
+    `SELECT g.*, p.name AS person_name, p.phone AS person_phone FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ?${cond.sql} ORDER BY g.transaction_date DESC`,
+    [db.tenantId, ...cond.values],
+  );
+}
 
-  async createDonation(this: LocalDb, fields: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    return this.insertRow("giving_transactions", this.withTenant(fields));
-  },
+export async function getDonationsByPerson(db: LocalDb, personId: string): Promise<DbResult<DonationRow[]>> {
+  return db.selectRows<DonationRow>(
+    "SELECT * FROM giving_transactions WHERE tenant_id = ? AND person_id = ? ORDER BY transaction_date DESC",
+    [db.tenantId, personId],
+  );
+}
 
-  async updateDonation(this: LocalDb, id: string, patch: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    return this.updateRow("giving_transactions", id, patch, this.tenantId);
-  },
+export async function createDonation(db: LocalDb, fields: RowInput<DonationRow>): Promise<DbResult<DonationRow | null>> {
+  return db.insertRow("giving_transactions", db.withTenant(fields));
+}
 
-  async deleteDonation(this: LocalDb, id: string): Promise<DbResult<null>> {
-    return deleteOwnRow(this, "giving_transactions", id);
-  },
+export async function updateDonation(db: LocalDb, id: string, patch: RowInput<DonationRow>): Promise<DbResult<DonationRow | null>> {
+  return db.updateRow("giving_transactions", id, patch, db.tenantId);
+}
 
-  /** Inserts the gifts one by one; rows written before a failure stay. */
-  async batchCreateDonations(this: LocalDb, items: readonly Record<string, unknown>[]): Promise<DbResult<null>> {
-    return batchInsert(this, "giving_transactions", items);
-  },
+export async function deleteDonation(db: LocalDb, id: string): Promise<DbResult<null>> {
+  return deleteOwnRow(db, "giving_transactions", id);
+}
 
-  async getExpenses(this: LocalDb, range?: DateRange | null): Promise<DbResult<Row[]>> {
-    const cond = rangeCondition("payment_date", range);
-    return this.selectRows(`SELECT * FROM expenses WHERE tenant_id = ?${cond.sql} ORDER BY payment_date DESC`, [
-      this.tenantId,
-      ...cond.values,
-    ]);
-  },
+/** Inserts the gifts in one native write transaction: all or none. */
+export async function batchCreateDonations(db: LocalDb, items: readonly RowInput<DonationRow>[]): Promise<DbResult<null>> {
+  return batchInsert(db, "giving_transactions", items);
+}
 
-  async createExpense(this: LocalDb, fields: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    return this.insertRow("expenses", this.withTenant(fields));
-  },
+export async function getExpenses(db: LocalDb, range?: DateRange | null): Promise<DbResult<ExpenseRow[]>> {
+  const cond = rangeCondition("payment_date", range);
+  return db.selectRows<ExpenseRow>(`SELECT * FROM expenses WHERE tenant_id = ?${cond.sql} ORDER BY payment_date DESC`, [
+    db.tenantId,
+    ...cond.values,
+  ]);
+}
 
-  async updateExpense(this: LocalDb, id: string, patch: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    return this.updateRow("expenses", id, patch, this.tenantId);
-  },
+export async function createExpense(db: LocalDb, fields: RowInput<ExpenseRow>): Promise<DbResult<ExpenseRow | null>> {
+  return db.insertRow("expenses", db.withTenant(fields));
+}
 
-  async deleteExpense(this: LocalDb, id: string): Promise<DbResult<null>> {
-    return deleteOwnRow(this, "expenses", id);
-  },
+export async function updateExpense(db: LocalDb, id: string, patch: RowInput<ExpenseRow>): Promise<DbResult<ExpenseRow | null>> {
+  return db.updateRow("expenses", id, patch, db.tenantId);
+}
 
-  /** Budget lines of one year by type, category and sub-category (NULL first). */
-  async getBudgets(this: LocalDb, fiscalYear: number): Promise<DbResult<Row[]>> {
-    return this.selectRows(
-      "SELECT * FROM budgets WHERE tenant_id = ? AND fiscal_year = ? ORDER BY type, category, sub_category",
-      [this.tenantId, fiscalYear],
-    );
-  },
+export async function deleteExpense(db: LocalDb, id: string): Promise<DbResult<null>> {
+  return deleteOwnRow(db, "expenses", id);
+}
 
-  /**
-   * Updates the line with the budget's id, else the line with the same year,
-   * type, category and sub-category (NULL matches only NULL), else inserts.
-   */
-  async upsertBudget(this: LocalDb, budget: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    const update = (id: string) => this.updateRow("budgets", id, { ...budget, updated_at: nowIso() });
-    if (isGiven(budget.id)) {
-      const byId = await this.selectOne<{ id: string }>("SELECT id FROM budgets WHERE id = ?", [budget.id]);
-      if (byId.data) return update(byId.data.id);
-    }
-    const tenant = isGiven(budget.tenant_id) ? budget.tenant_id : this.tenantId;
-    const byKey = await this.selectOne<{ id: string }>(
-      "SELECT id FROM budgets WHERE tenant_id = ? AND fiscal_year = ? AND type = ? AND category = ? AND sub_category IS ?",
-      [tenant, budget.fiscal_year, budget.type, budget.category, budget.sub_category ?? null],
-    );
-    if (byKey.data) return update(byKey.data.id);
-    return this.insertRow("budgets", this.withTenant(budget));
-  },
+/** Budget lines of one year by type, category and sub-category (NULL first). */
+export async function getBudgets(db: LocalDb, fiscalYear: number): Promise<DbResult<BudgetRow[]>> {
+  return db.selectRows<BudgetRow>(
+    "SELECT * FROM budgets WHERE tenant_id = ? AND fiscal_year = ? ORDER BY type, category, sub_category",
+    [db.tenantId, fiscalYear],
+  );
+}
 
-  async deleteBudget(this: LocalDb, id: string): Promise<DbResult<null>> {
-    return deleteOwnRow(this, "budgets", id);
-  },
+/**
+ * Updates the line with the budget's id, else the line with the same year,
+ * type, category and sub-category (NULL matches only NULL), else inserts.
+ */
+export async function upsertBudget(db: LocalDb, budget: RowInput<BudgetRow>): Promise<DbResult<BudgetRow | null>> {
+  const update = (id: string) => db.updateRow("budgets", id, { ...budget, updated_at: nowIso() });
+  if (isGiven(budget.id)) {
+    const byId = await db.selectOne<{ id: string }>("SELECT id FROM budgets WHERE id = ?", [budget.id]);
+    if (byId.data) return update(byId.data.id);
+  }
+  const tenant = isGiven(budget.tenant_id) ? budget.tenant_id : db.tenantId;
+  const byKey = await db.selectOne<{ id: string }>(
+    "SELECT id FROM budgets WHERE tenant_id = ? AND fiscal_year = ? AND type = ? AND category = ? AND sub_category IS ?",
+    [tenant, budget.fiscal_year, budget.type, budget.category, budget.sub_category ?? null],
+  );
+  if (byKey.data) return update(byKey.data.id);
+  return db.insertRow("budgets", db.withTenant(budget));
+}
 
-  /** Ledger rows, of one member and one year when given, the last appended first. */
-  async getDonationReceiptEvents(this: LocalDb, filter: DonationReceiptFilter = {}): Promise<DbResult<Row[]>> {
-    let sql = "SELECT * FROM donation_receipt_events WHERE tenant_id = ?";
-    const values: unknown[] = [this.tenantId];
-    if (typeof filter.personId === "string" && filter.personId !== "") {
-      sql += " AND person_id = ?";
-      values.push(filter.personId);
-    }
-    if (filter.donationYear !== undefined && filter.donationYear !== null) {
-      sql += " AND donation_year = ?";
-      values.push(filter.donationYear);
-    }
-    return this.selectRows(`${sql} ORDER BY rowid DESC`, values);
-  },
+export async function deleteBudget(db: LocalDb, id: string): Promise<DbResult<null>> {
+  return deleteOwnRow(db, "budgets", id);
+}
 
-  async getFinancialReport(this: LocalDb, id: string): Promise<DbResult<FinancialReport | null>> {
-    return this.selectOne<FinancialReport>(
-      `${FINANCIAL_REPORT_SELECT} WHERE d.id = ? AND d.tenant_id = ? AND d.document_type = ? ORDER BY a.created_at DESC LIMIT 1`,
-      [id, this.tenantId, FINANCIAL_REPORT_TYPE],
-    );
-  },
+export async function getFinancialReport(db: LocalDb, id: string): Promise<DbResult<FinancialReport | null>> {
+  return db.selectOne<FinancialReport>(
+    `${FINANCIAL_REPORT_SELECT} WHERE d.id = ? AND d.tenant_id = ? AND d.document_type = ? ORDER BY a.created_at DESC LIMIT 1`,
+    [id, db.tenantId, FINANCIAL_REPORT_TYPE],
+  );
+}
 
-  async getFinancialReports(this: LocalDb): Promise<DbResult<FinancialReport[]>> {
-    return this.selectRows<FinancialReport>(
-      `${FINANCIAL_REPORT_SELECT} WHERE d.tenant_id = ? AND d.document_type = ? ORDER BY d.created_at DESC`,
-      [this.tenantId, FINANCIAL_REPORT_TYPE],
-    );
-  },
-};
+export async function getFinancialReports(db: LocalDb): Promise<DbResult<FinancialReport[]>> {
+  return db.selectRows<FinancialReport>(
+    `${FINANCIAL_REPORT_SELECT} WHERE d.tenant_id = ? AND d.document_type = ? ORDER BY d.created_at DESC`,
+    [db.tenantId, FINANCIAL_REPORT_TYPE],
+  );
+}
 
-addOperations(financeOps);
+export interface FinancialReportInput {
+  title: string;
+  documentDate: string | null;
+  html: string;
+  performedBy: string;
+  auditDetails: string | null;
+}
 
-type FinanceOps = typeof financeOps;
-declare module "../local-db" {
-  interface LocalDb extends FinanceOps {}
+const INSERT_REPORT_DOCUMENT =
+  "INSERT INTO local_documents (id, tenant_id, title, category, local_path, file_type, file_size, document_type, document_date, content, uploader_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const INSERT_REPORT_AUDIT =
+  "INSERT INTO document_audit_logs (id, document_id, action, performed_by, details, created_at) VALUES (?, ?, ?, ?, ?, ?)";
+
+/** Stores a financial report with its "created" audit row, together. */
+export async function saveFinancialReport(db: LocalDb, input: FinancialReportInput): Promise<DbResult<CommittedWrite<FinancialReport> | null>> {
+  const id = newId();
+  const auditId = newId();
+  const now = nowIso();
+  const html = String(input.html ?? "");
+  const written = await db.runWriteTransaction([
+    {
+      sql: INSERT_REPORT_DOCUMENT,
+      values: [
+        id,
+        db.tenantId,
+        input.title,
+        FINANCE_CATEGORY,
+        "",
+        "html",
+        new TextEncoder().encode(html).length,
+        FINANCIAL_REPORT_TYPE,
+        input.documentDate,
+        html,
+        input.performedBy,
+        now,
+      ],
+    },
+    { sql: INSERT_REPORT_AUDIT, values: [auditId, id, "created", input.performedBy, input.auditDetails, now] },
+  ]);
+  if (written.error) return { data: null, error: written.error };
+  const local: FinancialReport = {
+    id,
+    tenant_id: db.tenantId,
+    title: input.title,
+    document_date: input.documentDate,
+    html,
+    created_at: now,
+    audit_log_id: auditId,
+    audit_action: "created",
+    audit_performed_by: input.performedBy,
+    audit_details: input.auditDetails,
+    audit_created_at: now,
+  };
+  return toCommittedWrite(local, await getFinancialReport(db, id));
 }

@@ -5,9 +5,10 @@
 // inserting that key a second time, which fails the whole transaction.
 import { normalizeIsoDate } from "../../dates";
 import { auditPerformer } from "../audit";
-import { addOperations, type LocalDb } from "../local-db";
+import type { LocalDb } from "../local-db";
 import type { DbResult, SqliteWriteStatement } from "../types";
 import { newId, nowIso, sha256Hex } from "../values";
+import { getAppSetting } from "./settings";
 
 type ImportRecord = Record<string, unknown>;
 
@@ -79,8 +80,6 @@ const GUARD_DUPLICATE_EXPENSE =
 const INSERT_HISTORY =
   "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
 
-// --- The import key --------------------------------------------------------------
-
 /** JSON text of one record: members with a value, keys in ascending order. */
 function canonicalRecordJson(record: ImportRecord | undefined): string | undefined {
   if (record === null || typeof record !== "object") return JSON.stringify(record);
@@ -133,8 +132,6 @@ function importCounts(request: ImportRequest): { created: number; updated: numbe
   return { created: request.donations.length + request.expenses.length, updated: 0 };
 }
 
-// --- Checks -------------------------------------------------------------------
-
 function isBlank(value: unknown): boolean {
   return value === undefined || value === null || String(value).trim() === "";
 }
@@ -154,8 +151,6 @@ function requestProblem(request: ImportRequest): string | null {
   if (request.expenses.some((e) => normalizeIsoDate(e.payment_date as string) === null)) return IMPORT_MESSAGES.badDate;
   return null;
 }
-
-// --- Statements ---------------------------------------------------------------
 
 /** The record's writable columns that have a value, in the record's own order. */
 function takenColumns(table: ImportTable, record: ImportRecord): string[] {
@@ -242,43 +237,32 @@ function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequ
   return out;
 }
 
-// --- Operation ------------------------------------------------------------------
+/**
+ * Stores a whole import in one transaction, once. A request already stored
+ * (now or by a concurrent call) answers alreadyImported without writing.
+ */
+export async function importLocalData(db: LocalDb, request: ImportRequest): Promise<DbResult<ImportResult | null>> {
+  const key = await importKey(db.tenantId, request);
+  const counts = importCounts(request);
+  const already: DbResult<ImportResult> = { data: { ...counts, alreadyImported: true }, error: null };
 
-const importOps = {
-  /**
-   * Stores a whole import in one transaction, once. A request already stored
-   * (now or by a concurrent call) answers alreadyImported without writing.
-   */
-  async importLocalData(this: LocalDb, request: ImportRequest): Promise<DbResult<ImportResult | null>> {
-    const key = await importKey(this.tenantId, request);
-    const counts = importCounts(request);
-    const already: DbResult<ImportResult> = { data: { ...counts, alreadyImported: true }, error: null };
+  const stored = await getAppSetting(db, key);
+  if (stored.error) return { data: null, error: stored.error };
+  if (stored.data !== null) return already;
 
-    const stored = await this.getAppSetting(key);
-    if (stored.error) return { data: null, error: stored.error };
-    if (stored.data !== null) return already;
+  const problem = requestProblem(request);
+  if (problem !== null) return { data: null, error: problem };
 
-    const problem = requestProblem(request);
-    if (problem !== null) return { data: null, error: problem };
+  const statements: SqliteWriteStatement[] = [
+    { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
+    ...(request.kind === "members"
+      ? memberStatements(db, key, request, counts)
+      : financeStatements(db, key, request)),
+  ];
+  const written = await db.runWriteTransaction(statements);
+  if (!written.error) return { data: { ...counts, alreadyImported: false }, error: null };
 
-    const statements: SqliteWriteStatement[] = [
-      { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
-      ...(request.kind === "members"
-        ? memberStatements(this, key, request, counts)
-        : financeStatements(this, key, request)),
-    ];
-    const written = await this.runWriteTransaction(statements);
-    if (!written.error) return { data: { ...counts, alreadyImported: false }, error: null };
-
-    const after = await this.getAppSetting(key);
-    if (!after.error && after.data !== null) return already;
-    return { data: null, error: written.error };
-  },
-};
-
-addOperations(importOps);
-
-type ImportOps = typeof importOps;
-declare module "../local-db" {
-  interface LocalDb extends ImportOps {}
+  const after = await getAppSetting(db, key);
+  if (!after.error && after.data !== null) return already;
+  return { data: null, error: written.error };
 }

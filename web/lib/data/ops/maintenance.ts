@@ -3,7 +3,7 @@
 // all local data.
 import { Database } from "../../shell/sql";
 import { closePageDatabase } from "../connection";
-import { addOperations, type LocalDb } from "../local-db";
+import type { LocalDb } from "../local-db";
 import { LATEST_SCHEMA_VERSION } from "../migrations";
 import { CREATE_RESET_TRIGGER, RESET_REQUEST_KEY } from "../schema";
 import type { DbResult } from "../types";
@@ -80,74 +80,65 @@ async function restoreProblem(db: Database): Promise<string | null> {
   return null;
 }
 
-const maintenanceOps = {
-  /** Writes a consistent, compacted copy of the database to a new file at `path`. */
-  async backupDatabase(this: LocalDb, path: string): Promise<DbResult<null>> {
-    // The path is a bound value, so no character in it can change the statement.
-    return this.executeStatement("VACUUM INTO ?", [path]);
-  },
+/** Writes a consistent, compacted copy of the database to a new file at `path`. */
+export async function backupDatabase(db: LocalDb, path: string): Promise<DbResult<null>> {
+  // The path is a bound value, so no character in it can change the statement.
+  return db.executeStatement("VACUUM INTO ?", [path]);
+}
 
-  /**
-   * Closes the page's handle for good, before a restore swaps the file. From
-   * then on every operation that needs the database answers that the app must
-   * be restarted. A failed close leaves the store open and usable.
-   */
-  async closeDatabase(this: LocalDb): Promise<DbResult<null>> {
-    try {
-      await closePageDatabase();
-      return ok();
-    } catch (err) {
-      return { data: null, error: errorText(err) };
-    }
-  },
+/**
+ * Closes the page's handle for good, before a restore swaps the file. From
+ * then on every operation that needs the database answers that the app must
+ * be restarted. A failed close leaves the store open and usable.
+ */
+export async function closeDatabase(db: LocalDb): Promise<DbResult<null>> {
+  try {
+    await closePageDatabase();
+    return ok();
+  } catch (err) {
+    return { data: null, error: errorText(err) };
+  }
+}
 
-  /**
-   * Checks a restore candidate in the application folder before it is swapped
-   * in. It is opened next to the live database (not through the page's handle)
-   * and closed again on every path.
-   */
-  async validateRestoreDatabase(this: LocalDb, fileName: string): Promise<DbResult<null>> {
-    if (typeof fileName !== "string" || !RESTORE_FILE_NAME.test(fileName)) {
-      return { data: null, error: MAINTENANCE_MESSAGES.badRestoreName };
-    }
-    let candidate: Database;
-    try {
-      candidate = await Database.load(`sqlite:${fileName}`);
-    } catch (err) {
-      return { data: null, error: errorText(err) };
-    }
-    let problem: string | null;
-    try {
-      problem = await restoreProblem(candidate);
-    } catch (err) {
-      problem = errorText(err);
-    }
-    try {
-      await candidate.close();
-    } catch (err) {
-      problem ??= errorText(err);
-    }
-    return problem === null ? ok() : { data: null, error: problem };
-  },
+/**
+ * Checks a restore candidate in the application folder before it is swapped
+ * in. It is opened next to the live database (not through the page's handle)
+ * and closed again on every path.
+ */
+export async function validateRestoreDatabase(db: LocalDb, fileName: string): Promise<DbResult<null>> {
+  if (typeof fileName !== "string" || !RESTORE_FILE_NAME.test(fileName)) {
+    return { data: null, error: MAINTENANCE_MESSAGES.badRestoreName };
+  }
+  let candidate: Database;
+  try {
+    candidate = await Database.load(`sqlite:${fileName}`);
+  } catch (err) {
+    return { data: null, error: errorText(err) };
+  }
+  let problem: string | null;
+  try {
+    problem = await restoreProblem(candidate);
+  } catch (err) {
+    problem = errorText(err);
+  }
+  try {
+    await candidate.close();
+  } catch (err) {
+    problem ??= errorText(err);
+  }
+  return problem === null ? ok() : { data: null, error: problem };
+}
 
-  /**
-   * Empties every data table in one statement: inserting the request key fires
-   * the reset trigger. The trigger is recreated first, so a trigger of the same
-   * name from a restored file can never stand in for it.
-   */
-  async resetLocalData(this: LocalDb, keepSetup: boolean): Promise<DbResult<null>> {
-    if (this.tenantId !== "local") return { data: null, error: MAINTENANCE_MESSAGES.resetTenant };
-    return executeInOrder(this, [
-      ["DROP TRIGGER IF EXISTS rasu_reset_data", []],
-      [CREATE_RESET_TRIGGER, []],
-      [`INSERT INTO _meta (key, value) VALUES ('${RESET_REQUEST_KEY}', ?)`, [keepSetup ? "1" : "0"]],
-    ]);
-  },
-};
-
-addOperations(maintenanceOps);
-
-type MaintenanceOps = typeof maintenanceOps;
-declare module "../local-db" {
-  interface LocalDb extends MaintenanceOps {}
+/**
+ * Empties every data table in one statement: inserting the request key fires
+ * the reset trigger. The trigger is recreated first, so a trigger of the same
+ * name from a restored file can never stand in for it.
+ */
+export async function resetLocalData(db: LocalDb, keepSetup: boolean): Promise<DbResult<null>> {
+  if (db.tenantId !== "local") return { data: null, error: MAINTENANCE_MESSAGES.resetTenant };
+  return executeInOrder(db, [
+    ["DROP TRIGGER IF EXISTS rasu_reset_data", []],
+    [CREATE_RESET_TRIGGER, []],
+    [`INSERT INTO _meta (key, value) VALUES ('${RESET_REQUEST_KEY}', ?)`, [keepSetup ? "1" : "0"]],
+  ]);
 }

@@ -1,7 +1,8 @@
 // Members, their change history and their life events.
-import { diffChangedFields } from "../audit";
-import { addOperations, type LocalDb } from "../local-db";
-import type { DbResult, Row } from "../types";
+import { auditPerformer, diffChangedFields, type MemberAuditAction } from "../audit";
+import type { LocalDb } from "../local-db";
+import type { MemberAuditLogRow, MemberRow, PersonEventRow, RowInput } from "../rows";
+import type { DbResult } from "../types";
 import { batchInsert, deleteOwnRow } from "./common";
 
 /** Words of `people.status` that mean the member no longer receives birthday greetings. */
@@ -19,133 +20,157 @@ export interface BirthdayPerson {
   status: string | null;
 }
 
+/**
+ * Appends one row to the member history. Its id and time come from the
+ * table's defaults. Never fails towards the caller: a failure is logged.
+ */
+export async function logMemberAudit(
+  db: LocalDb,
+  action: MemberAuditAction,
+  personId: string | null,
+  personName: string,
+  changedFields: string | null = null,
+): Promise<void> {
+  const { sql, values } = memberAuditStatement(db, action, personId, personName, changedFields);
+  const res = await db.executeStatement(sql, values);
+  if (res.error) console.error("member_audit_logs 기록 실패:", res.error);
+}
+
+/** The statement that appends one row to the member history. */
+export function memberAuditStatement(
+  db: LocalDb,
+  action: MemberAuditAction,
+  personId: string | null,
+  personName: string,
+  changedFields: string | null = null,
+): { sql: string; values: unknown[] } {
+  return {
+    sql: "INSERT INTO member_audit_logs (tenant_id, person_id, person_name, action, changed_fields, performed_by) VALUES (?, ?, ?, ?, ?, ?)",
+    values: [db.tenantId, personId, personName, action, changedFields, auditPerformer()],
+  };
+}
+
 function isSet(flag: unknown): boolean {
   return flag !== null && flag !== undefined && flag !== "" && Number(flag) !== 0;
 }
 
-const memberOps = {
-  async getMembers(this: LocalDb): Promise<DbResult<Row[]>> {
-    return this.selectRows("SELECT * FROM people WHERE tenant_id = ? ORDER BY created_at DESC", [this.tenantId]);
-  },
+export async function getMembers(db: LocalDb): Promise<DbResult<MemberRow[]>> {
+  return db.selectRows<MemberRow>("SELECT * FROM people WHERE tenant_id = ? ORDER BY created_at DESC", [db.tenantId]);
+}
 
-  async getMember(this: LocalDb, id: string): Promise<DbResult<Row | null>> {
-    return this.selectOne("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, this.tenantId]);
-  },
+export async function getMember(db: LocalDb, id: string): Promise<DbResult<MemberRow | null>> {
+  return db.selectOne<MemberRow>("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
+}
 
-  /** People whose name contains the text; "%" and "_" in it act as wildcards. */
-  async searchMembers(this: LocalDb, text: string): Promise<DbResult<Row[]>> {
-    return this.selectRows("SELECT * FROM people WHERE tenant_id = ? AND name LIKE ? ORDER BY created_at DESC", [
-      this.tenantId,
-      `%${text}%`,
-    ]);
-  },
+/** People whose name contains the text; "%" and "_" in it act as wildcards. */
+export async function searchMembers(db: LocalDb, text: string): Promise<DbResult<MemberRow[]>> {
+  return db.selectRows<MemberRow>("SELECT * FROM people WHERE tenant_id = ? AND name LIKE ? ORDER BY created_at DESC", [
+    db.tenantId,
+    `%${text}%`,
+  ]);
+}
 
-  async getMembersByFamilyId(this: LocalDb, familyId: string): Promise<DbResult<Row[]>> {
-    return this.selectRows("SELECT * FROM people WHERE tenant_id = ? AND family_id = ? ORDER BY created_at DESC", [
-      this.tenantId,
-      familyId,
-    ]);
-  },
+export async function getMembersByFamilyId(db: LocalDb, familyId: string): Promise<DbResult<MemberRow[]>> {
+  return db.selectRows<MemberRow>("SELECT * FROM people WHERE tenant_id = ? AND family_id = ? ORDER BY created_at DESC", [
+    db.tenantId,
+    familyId,
+  ]);
+}
 
-  /** Living members with a birth date whose status does not say they left. */
-  async getMembersWithBirthdays(this: LocalDb): Promise<DbResult<BirthdayPerson[]>> {
-    const res = await this.selectRows<BirthdayPerson>(
-      "SELECT id, name, birth_date, birth_date_is_lunar, role, is_deceased, status FROM people WHERE tenant_id = ? AND birth_date IS NOT NULL",
-      [this.tenantId],
-    );
-    if (res.error) return { data: [], error: res.error };
-    const kept = res.data.filter((p) => {
-      if (isSet(p.is_deceased)) return false;
-      const status = String(p.status ?? "");
-      return !BIRTHDAY_EXCLUDED_STATUS.some((word) => status.includes(word));
-    });
-    return { data: kept, error: null };
-  },
+/** Living members with a birth date whose status does not say they left. */
+export async function getMembersWithBirthdays(db: LocalDb): Promise<DbResult<BirthdayPerson[]>> {
+  const res = await db.selectRows<BirthdayPerson>(
+    "SELECT id, name, birth_date, birth_date_is_lunar, role, is_deceased, status FROM people WHERE tenant_id = ? AND birth_date IS NOT NULL",
+    [db.tenantId],
+  );
+  if (res.error) return { data: [], error: res.error };
+  const kept = res.data.filter((p) => {
+    if (isSet(p.is_deceased)) return false;
+    const status = String(p.status ?? "");
+    return !BIRTHDAY_EXCLUDED_STATUS.some((word) => status.includes(word));
+  });
+  return { data: kept, error: null };
+}
 
-  async createMember(this: LocalDb, fields: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    const res = await this.insertRow("people", this.withTenant(fields));
-    if (!res.error && res.data) await this.logMemberAudit("create", String(res.data.id), String(res.data.name ?? ""));
-    return res;
-  },
+export async function createMember(db: LocalDb, fields: RowInput<MemberRow>): Promise<DbResult<MemberRow | null>> {
+  const res = await db.insertRow("people", db.withTenant(fields));
+  if (!res.error && res.data) await logMemberAudit(db, "create", String(res.data.id), String(res.data.name ?? ""));
+  return res;
+}
 
-  /** Updates the member and records the changed fields in the history when anything changed. */
-  async updateMember(this: LocalDb, id: string, patch: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    const before = await this.selectOne("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, this.tenantId]);
-    const res = await this.updateRow("people", id, patch, this.tenantId);
-    // Without a row before, the update matched no member of this tenant and
-    // changed nothing, whatever the read-back by id finds.
-    if (!res.error && res.data && before.data) {
-      const changed = diffChangedFields(before.data, res.data);
-      if (changed !== null) await this.logMemberAudit("update", id, String(res.data.name ?? ""), changed);
-    }
-    return res;
-  },
+/** Updates the member and records the changed fields in the history when anything changed. */
+export async function updateMember(db: LocalDb, id: string, patch: RowInput<MemberRow>): Promise<DbResult<MemberRow | null>> {
+  const before = await db.selectOne("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
+  const res = await db.updateRow("people", id, patch, db.tenantId);
+  // Without a row before, the update matched no member of this tenant and
+  // changed nothing, whatever the read-back by id finds.
+  if (!res.error && res.data && before.data) {
+    const changed = diffChangedFields(before.data, res.data);
+    if (changed !== null) await logMemberAudit(db, "update", id, String(res.data.name ?? ""), changed);
+  }
+  return res;
+}
 
-  /** Deletes the member (events go with it) and records the deletion in the history. */
-  async deleteMember(this: LocalDb, id: string): Promise<DbResult<null>> {
-    const found = await this.selectOne<{ name: unknown }>("SELECT name FROM people WHERE id = ? AND tenant_id = ?", [
-      id,
-      this.tenantId,
-    ]);
-    const res = await deleteOwnRow(this, "people", id);
-    if (!res.error) {
-      const name = found.data?.name;
-      await this.logMemberAudit("delete", id, name === null || name === undefined ? "(이름 미상)" : String(name));
-    }
-    return res;
-  },
+/** Deletes the member (events go with it) and records the deletion in the history. */
+export async function deleteMember(db: LocalDb, id: string): Promise<DbResult<null>> {
+  const found = await db.selectOne<{ name: unknown }>("SELECT name FROM people WHERE id = ? AND tenant_id = ?", [
+    id,
+    db.tenantId,
+  ]);
+  const res = await deleteOwnRow(db, "people", id);
+  if (!res.error) {
+    const name = found.data?.name;
+    await logMemberAudit(db, "delete", id, name === null || name === undefined ? "(이름 미상)" : String(name));
+  }
+  return res;
+}
 
-  /** Inserts the members one by one; rows written before a failure stay. */
-  async batchCreateMembers(this: LocalDb, items: readonly Record<string, unknown>[]): Promise<DbResult<null>> {
-    return batchInsert(this, "people", items);
-  },
+/** Inserts the members and one history row in one native write transaction: all or none. */
+export async function batchCreateMembers(db: LocalDb, items: readonly RowInput<MemberRow>[]): Promise<DbResult<null>> {
+  return batchInsert(db, "people", items, [memberAuditStatement(db, "batch_create", null, `${items.length}명 일괄 등록`)]);
+}
 
-  async getMemberAuditLogs(this: LocalDb, personId: string): Promise<DbResult<Row[]>> {
-    return this.selectRows(
-      "SELECT * FROM member_audit_logs WHERE tenant_id = ? AND person_id = ? ORDER BY created_at DESC LIMIT ?",
-      [this.tenantId, personId, MEMBER_HISTORY_LIMIT],
-    );
-  },
+export async function getMemberAuditLogs(db: LocalDb, personId: string): Promise<DbResult<MemberAuditLogRow[]>> {
+  return db.selectRows<MemberAuditLogRow>(
+    "SELECT * FROM member_audit_logs WHERE tenant_id = ? AND person_id = ? ORDER BY created_at DESC LIMIT ?",
+    [db.tenantId, personId, MEMBER_HISTORY_LIMIT],
+  );
+}
 
-  async getRecentMemberAuditLogs(this: LocalDb, limit: number): Promise<DbResult<Row[]>> {
-    const count = Number.isFinite(limit) ? Math.max(0, Math.floor(limit)) : 0;
-    return this.selectRows("SELECT * FROM member_audit_logs WHERE tenant_id = ? ORDER BY created_at DESC LIMIT ?", [
-      this.tenantId,
-      count,
-    ]);
-  },
+export async function getRecentMemberAuditLogs(db: LocalDb, limit: number): Promise<DbResult<MemberAuditLogRow[]>> {
+  const count = Number.isFinite(limit) ? Math.max(0, Math.floor(limit)) : 0;
+  return db.selectRows<MemberAuditLogRow>("SELECT * FROM member_audit_logs WHERE tenant_id = ? ORDER BY created_at DESC LIMIT ?", [
+    db.tenantId,
+    count,
+  ]);
+}
 
-  async getPersonEvents(this: LocalDb, personId: string): Promise<DbResult<Row[]>> {
-    return this.selectRows("SELECT * FROM person_events WHERE tenant_id = ? AND person_id = ? ORDER BY created_at DESC", [
-      this.tenantId,
-      personId,
-    ]);
-  },
+export async function getPersonEvents(db: LocalDb, personId: string): Promise<DbResult<PersonEventRow[]>> {
+  return db.selectRows<PersonEventRow>("SELECT * FROM person_events WHERE tenant_id = ? AND person_id = ? ORDER BY created_at DESC", [
+    db.tenantId,
+    personId,
+  ]);
+}
 
-  /** Every event with its member's name under "people.name" (null when the member is gone). */
-  async getAllPersonEvents(this: LocalDb): Promise<DbResult<Row[]>> {
-    return this.selectRows(
-      'SELECT e.*, p.name AS "people.name" FROM person_events e LEFT JOIN people p ON p.id = e.person_id WHERE e.tenant_id = ? ORDER BY e.created_at DESC',
-      [this.tenantId],
-    );
-  },
+/** A life event with its member's name under "people.name" (null when the member is gone). */
+export type PersonEventWithName = PersonEventRow & { "people.name": string | null };
 
-  async createPersonEvent(this: LocalDb, fields: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    return this.insertRow("person_events", this.withTenant(fields));
-  },
+/** Every event with its member's name. */
+export async function getAllPersonEvents(db: LocalDb): Promise<DbResult<PersonEventWithName[]>> {
+  return db.selectRows<PersonEventWithName>(
+    'SELECT e.*, p.name AS "people.name" FROM person_events e LEFT JOIN people p ON p.id = e.person_id WHERE e.tenant_id = ? ORDER BY e.created_at DESC',
+    [db.tenantId],
+  );
+}
 
-  async updatePersonEvent(this: LocalDb, id: string, patch: Record<string, unknown>): Promise<DbResult<Row | null>> {
-    return this.updateRow("person_events", id, patch, this.tenantId);
-  },
+export async function createPersonEvent(db: LocalDb, fields: RowInput<PersonEventRow>): Promise<DbResult<PersonEventRow | null>> {
+  return db.insertRow("person_events", db.withTenant(fields));
+}
 
-  async deletePersonEvent(this: LocalDb, id: string): Promise<DbResult<null>> {
-    return deleteOwnRow(this, "person_events", id);
-  },
-};
+export async function updatePersonEvent(db: LocalDb, id: string, patch: RowInput<PersonEventRow>): Promise<DbResult<PersonEventRow | null>> {
+  return db.updateRow("person_events", id, patch, db.tenantId);
+}
 
-addOperations(memberOps);
-
-type MemberOps = typeof memberOps;
-declare module "../local-db" {
-  interface LocalDb extends MemberOps {}
+export async function deletePersonEvent(db: LocalDb, id: string): Promise<DbResult<null>> {
+  return deleteOwnRow(db, "person_events", id);
 }
