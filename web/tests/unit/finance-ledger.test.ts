@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
 import {
+  type DonationForm,
   type DonationRow,
   type PickerPerson,
   addressWithoutQueue,
@@ -177,8 +178,8 @@ describe("donation form", () => {
     });
   });
 
-  const base = { ...emptyDonationForm(now), donorId: "p1", amount: "50000" };
-  const cases: Array<[string, Partial<typeof base>, string | null]> = [
+  const base: DonationForm = { ...emptyDonationForm(now), donorId: "p1", amount: "50000" };
+  const cases: Array<[string, Partial<DonationForm>, string | null]> = [
     ["no donor", { donorId: null }, "헌금자를 목록에서 선택하거나 '무기명'을 눌러 주세요."],
     ["amount 0", { amount: "0" }, "금액을 1원 이상으로 입력해 주세요."],
     ["empty amount", { amount: "" }, "금액을 1원 이상으로 입력해 주세요."],
