@@ -98,6 +98,10 @@ export function readWorkbookRows(
       // One row past the cap, so a sheet that goes on beyond it is noticed.
       sheetRows: MAX_SHEET_ROWS + 1,
       cellDates: false,
+      // The built-in short date (format 14) follows the computer's locale
+      // in the spreadsheet program; Korean Excel shows it as 2026-05-04,
+      // so it is shown that way here instead of the US "5/4/26".
+      dateNF: "yyyy-mm-dd",
       cellFormula: false,
       cellHTML: false,
       cellStyles: false,

@@ -25,7 +25,10 @@ describe("reading a workbook into rows of displayed text", () => {
     offerings["A3"] = { t: "n", v: 46146, z: "yyyy-mm-dd" };
     offerings["B3"] = { t: "s", v: "이둘" };
     offerings["C3"] = { t: "n", v: 1234.5, z: "#,##0" };
-    offerings["!ref"] = "A1:C3";
+    // The built-in short date, as Korean Excel shows it.
+    offerings["A4"] = { t: "n", v: 46146, z: "m/d/yy" };
+    offerings["B4"] = { t: "n", v: 46146, z: 'yyyy"년" m"월" d"일"' };
+    offerings["!ref"] = "A1:C4";
     const notes = XLSX.utils.aoa_to_sheet([["안내"]]);
     const answer = readWorkbookRows(XLSX, workbookBytes([["헌금내역", offerings], ["작성 안내", notes]]));
     assert.equal(answer.error, null);
@@ -34,6 +37,7 @@ describe("reading a workbook into rows of displayed text", () => {
       ["일자", "성명", "금액"],
       ["2026-05-04", "김하나", "30,000"],
       ["2026-05-04", "이둘", "1,235"],
+      ["2026-05-04", "2026년 5월 4일"],
     ]);
     assert.deepEqual(answer.data?.sheets[1], { name: "작성 안내", rows: [["안내"]] });
   });
