@@ -77,6 +77,27 @@ function sheetRows(xlsx: SheetJs, sheet: XLSX.WorkSheet): string[][] | "too-many
 }
 
 /**
+ * The text of a workbook saved as text (CSV, or an HTML table named .xls,
+ * as some banking and office programs write), or null for the zip (.xlsx)
+ * and compound-file (.xls) containers. Korean text files come in UTF-8 or
+ * in the older EUC-KR (CP949); read as bytes they would turn to mojibake.
+ */
+function textWorkbook(bytes: Uint8Array): string | null {
+  const zip = bytes[0] === 0x50 && bytes[1] === 0x4b;
+  const compound = bytes[0] === 0xd0 && bytes[1] === 0xcf && bytes[2] === 0x11 && bytes[3] === 0xe0;
+  if (zip || compound) return null;
+  try {
+    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    try {
+      return new TextDecoder("euc-kr").decode(bytes);
+    } catch {
+      return null;
+    }
+  }
+}
+
+/**
  * Reads a workbook's bytes into rows of displayed text. `onProgress` hears
  * the stages (opening, then each sheet).
  */
@@ -92,8 +113,10 @@ export function readWorkbookRows(
   onProgress?.({ fraction: 0, message: "파일을 여는 중…" });
   let book: XLSX.WorkBook;
   try {
-    book = xlsx.read(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes), {
-      type: "array",
+    const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    const text = textWorkbook(view);
+    book = xlsx.read(text ?? view, {
+      type: text === null ? "array" : "string",
       dense: true,
       // One row past the cap, so a sheet that goes on beyond it is noticed.
       sheetRows: MAX_SHEET_ROWS + 1,

@@ -59,6 +59,16 @@ describe("reading a workbook into rows of displayed text", () => {
     assert.deepEqual(answer.data?.sheets[0], { name: "수입결의서", rows: [["성명", "금액"], ["박셋", "7000"]] });
   });
 
+  it("reads Korean text workbooks in UTF-8 and in EUC-KR", () => {
+    const utf8 = new TextEncoder().encode("이름,금액\n김하나,\"30,000\"\n");
+    assert.deepEqual(readWorkbookRows(XLSX, utf8).data?.sheets[0].rows, [["이름", "금액"], ["김하나", "30,000"]]);
+    // "이름,금액" in EUC-KR.
+    const eucKr = new Uint8Array([0xc0, 0xcc, 0xb8, 0xa7, 0x2c, 0xb1, 0xdd, 0xbe, 0xd7, 0x0a]);
+    assert.deepEqual(readWorkbookRows(XLSX, eucKr).data?.sheets[0].rows, [["이름", "금액"]]);
+    const html = new TextEncoder().encode("<html><body><table><tr><td>성명</td><td>금액</td></tr></table></body></html>");
+    assert.deepEqual(readWorkbookRows(XLSX, html).data?.sheets[0].rows, [["성명", "금액"]]);
+  });
+
   it("reports its stages", () => {
     const seen: number[] = [];
     readWorkbookRows(XLSX, workbookBytes([["a", XLSX.utils.aoa_to_sheet([[1]])], ["b", XLSX.utils.aoa_to_sheet([[2]])]]), (p) =>
