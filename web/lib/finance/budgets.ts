@@ -259,6 +259,9 @@ export const EXPENSE_FORM_MESSAGES = {
   createFailed: "등록 실패",
   updateFailed: "수정 실패",
   deleteFailed: (error: string) => `삭제하지 못했습니다: ${error}`,
+  loadFailed: (error: string) => `지출 내역을 불러오지 못했습니다: ${error}`,
+  budgetLoadFailed: (error: string) => `예산 자료를 불러오지 못했습니다: ${error}`,
+  budgetDeleteFailed: (error: string) => `예산 항목을 삭제하지 못했습니다: ${error}`,
 } as const;
 
 /** The record to save (always completed), or the message stopping the save. */

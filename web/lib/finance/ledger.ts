@@ -312,6 +312,22 @@ export function newDonationRecord(fields: DonationFields): DonationFields & { cu
   return { ...fields, currency: "KRW", status: COMPLETED_STATUS };
 }
 
+/**
+ * Messages of the list itself. A failed load keeps the previous rows on
+ * screen and says so, and a failed delete says why; neither is swallowed.
+ */
+export const LEDGER_MESSAGES = {
+  loading: "데이터를 불러오는 중...",
+  deleteConfirm: "정말 삭제하시겠습니까?",
+  loadFailed: (error: string) => `헌금 내역을 불러오지 못했습니다: ${error}`,
+  deleteFailed: (error: string) => `삭제하지 못했습니다: ${error}`,
+  empty: "아직 등록된 헌금 내역이 없어요",
+  noMatch: "조건에 맞는 헌금 내역이 없어요",
+  searchPlaceholder: "헌금자 이름으로 검색",
+  visibleTotal: "보이는 행 합계",
+  showAll: "전체 내역 보기",
+} as const;
+
 export function saveDonationError(editing: boolean, error: string): string {
   return editing ? `수정하지 못했습니다: ${error}` : `헌금 내역을 저장하지 못했습니다: ${error}`;
 }
