@@ -184,7 +184,10 @@ export interface MonthCards {
 export function monthCards(rows: readonly DonationRow[], now: Date): MonthCards {
   const today = todayIso(now);
   const key = today.slice(0, 7);
-  const mine = rows.filter((r) => monthKeyOf(r.transaction_date) === key);
+  // The cheap prefix test first; only this month's rows are checked as dates.
+  const mine = rows.filter(
+    (r) => typeof r.transaction_date === "string" && r.transaction_date.startsWith(`${key}-`) && monthKeyOf(r.transaction_date) === key,
+  );
   const total = sumWon(mine, (r) => r.amount);
   const byKind = new Map<string, number>();
   for (const r of mine) {
