@@ -398,3 +398,20 @@ export function preferenceRefusal(
   const message = checkWorkItemState(state, context.today);
   return message ? { error: message } : null;
 }
+
+/**
+ * Stores an item's display state (JSON null shows it again). A failed or
+ * thrown write answers the action error; the caller keeps the old state.
+ */
+export async function saveWorkItemState(
+  setAppSetting: (key: string, value: string) => Promise<{ error: string | null }>,
+  itemId: string,
+  state: WorkItemState | null,
+): Promise<{ ok: true } | { ok: false; error: string }> {
+  try {
+    const answer = await setAppSetting(workItemSettingKey(itemId), serializeWorkItemState(state));
+    return answer.error ? { ok: false, error: WORK_QUEUE_MESSAGES.saveFailed } : { ok: true };
+  } catch {
+    return { ok: false, error: WORK_QUEUE_MESSAGES.saveFailed };
+  }
+}

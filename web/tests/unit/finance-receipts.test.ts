@@ -186,3 +186,19 @@ describe("summary, print and export", () => {
     assert.equal(JSON.stringify(request).includes("800101"), false);
   });
 });
+
+describe("annual summary workbook", () => {
+  it("writes counts and amounts as number cells under the year's sheet name", async () => {
+    const XLSX = await import("@e965/xlsx");
+    const { writeWorkbook } = await import("../../lib/spreadsheet/write");
+    const donors = annualDonors([gift(1500, { person_id: "a", person_name: "김하나" }), gift(500, { person_id: "a", person_name: "김하나" })]);
+    const sheet = annualSummarySheet(2026, churchForReceipt(null), donors);
+    const bytes = writeWorkbook(XLSX, [{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
+    const book = XLSX.read(bytes, { type: "array", cellStyles: true });
+    assert.deepEqual(book.SheetNames, ["2026년 합산명세"]);
+    const ws = book.Sheets["2026년 합산명세"];
+    assert.deepEqual([ws["G10"].t, ws["G10"].v, ws["H10"].t, ws["H10"].v], ["n", 2, "n", 2000]);
+    assert.equal(ws["D10"]?.v ?? "", "");
+    assert.deepEqual(ws["!cols"]?.map((c) => Math.round(c.wch ?? 0)), [6, 12, 16, 16, 12, 24, 8, 16, 40]);
+  });
+});
