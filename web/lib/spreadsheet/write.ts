@@ -17,7 +17,7 @@ export function loadSheetJs(): Promise<SheetJsModule> {
   return loading;
 }
 
-export interface SheetSpec {
+export interface SheetContent {
   name: string;
   rows: ReadonlyArray<ReadonlyArray<string | number>>;
   /** Column widths in characters. */
@@ -25,12 +25,12 @@ export interface SheetSpec {
 }
 
 /** The .xlsx bytes of the given sheets, in order. */
-export function writeWorkbook(xlsx: Pick<SheetJsModule, "utils" | "write">, sheets: readonly SheetSpec[]): ArrayBuffer {
+export function writeWorkbook(xlsx: Pick<SheetJsModule, "utils" | "write">, sheets: readonly SheetContent[]): ArrayBuffer {
   const book = xlsx.utils.book_new();
-  for (const spec of sheets) {
-    const sheet = xlsx.utils.aoa_to_sheet(spec.rows.map((r) => [...r]));
-    if (spec.widths) sheet["!cols"] = spec.widths.map((wch) => ({ wch }));
-    xlsx.utils.book_append_sheet(book, sheet, spec.name);
+  for (const content of sheets) {
+    const sheet = xlsx.utils.aoa_to_sheet(content.rows.map((r) => [...r]));
+    if (content.widths) sheet["!cols"] = content.widths.map((wch) => ({ wch }));
+    xlsx.utils.book_append_sheet(book, sheet, content.name);
   }
   return xlsx.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer;
 }
