@@ -1,0 +1,375 @@
+// Financial reports (재정보고서): the report period, the figures of a
+// period and the stored HTML document.
+//
+// Counting rule: a closing view. Only rows whose status is exactly
+// "completed", with a valid date inside the period and an amount above 0,
+// count; pending rows and rows with a bad date or amount are counted apart
+// and named, so the report says what it left out.
+//
+// Today's date is a parameter and caps the end of every period, the
+// custom one included: a report never covers days that have not happened.
+// Within one calendar year each category is compared with that year's
+// budget; a department with a whole-department line and item lines is
+// planned at its whole-department line (see budgets.ts), not at the sum.
+import { normalizeIsoDate } from "../dates";
+import { groupKo } from "../format";
+import { type BudgetRow } from "./budgets";
+import { compareKo } from "./ledger";
+import { ratioText } from "./money";
+import { COMPLETED_STATUS } from "./vocabulary";
+
+export type ReportPeriodKind = "year" | "month" | "recent" | "custom";
+
+export const REPORT_PERIODS: ReadonlyArray<{ key: ReportPeriodKind; label: string }> = [
+  { key: "year", label: "연간" },
+  { key: "month", label: "월별" },
+  { key: "recent", label: "최근 기간" },
+  { key: "custom", label: "직접 지정" },
+];
+
+export const RECENT_MONTH_CHOICES = [1, 3, 6, 12] as const;
+
+export function recentLabel(n: number): string {
+  return n === 12 ? "최근 1년" : `최근 ${n}개월`;
+}
+
+export interface ReportPeriodInput {
+  year: number;
+  /** "YYYY-MM". */
+  month: string;
+  recentMonths: number;
+  customStart: string;
+  customEnd: string;
+}
+
+export interface ReportPeriod {
+  start: string;
+  end: string;
+  title: string;
+}
+
+function pad2(n: number): string {
+  return String(n).padStart(2, "0");
+}
+
+function minDate(a: string, b: string): string {
+  return a < b ? a : b;
+}
+
+function lastDayOfMonth(year: number, month: number): number {
+  return new Date(Date.UTC(year, month, 0)).getUTCDate();
+}
+
+function md(iso: string): { m: number; d: number } {
+  return { m: Number(iso.slice(5, 7)), d: Number(iso.slice(8, 10)) };
+}
+
+/** The period of a kind as of `today` ("YYYY-MM-DD"); today caps every end. */
+export function reportPeriod(kind: ReportPeriodKind, input: ReportPeriodInput, today: string): ReportPeriod {
+  switch (kind) {
+    case "year": {
+      const y = input.year;
+      const end = minDate(`${y}-12-31`, today);
+      const { m, d } = md(end);
+      const capped = end !== `${y}-12-31` ? ` (${m}월 ${d}일까지)` : "";
+      return { start: `${y}-01-01`, end, title: `${y}년 재정보고서${capped}` };
+    }
+    case "month": {
+      const [y, m] = input.month.split("-").map(Number);
+      if (!Number.isInteger(y) || !Number.isInteger(m) || m < 1 || m > 12) return { start: "", end: "", title: "" };
+      const last = `${y}-${pad2(m)}-${pad2(lastDayOfMonth(y, m))}`;
+      const end = minDate(last, today);
+      const capped = end !== last ? ` (${md(end).d}일까지)` : "";
+      return { start: `${y}-${pad2(m)}-01`, end, title: `${y}년 ${m}월 재정보고서${capped}` };
+    }
+    case "recent": {
+      const n = Math.max(1, Math.floor(input.recentMonths));
+      const ty = Number(today.slice(0, 4));
+      const tm = Number(today.slice(5, 7));
+      const index = ty * 12 + (tm - 1) - (n - 1);
+      const start = `${Math.floor(index / 12)}-${pad2((index % 12) + 1)}-01`;
+      return { start, end: today, title: `${start} ~ ${today} 재정보고서` };
+    }
+    case "custom": {
+      const start = input.customStart;
+      const end = input.customEnd ? minDate(input.customEnd, today) : "";
+      return { start, end, title: `${start} ~ ${end} 재정보고서` };
+    }
+  }
+}
+
+export const PERIOD_ERROR = "시작일과 종료일을 확인해 주세요.";
+
+/** Both dates valid and the start not after the end. */
+export function periodUsable(p: ReportPeriod): boolean {
+  const s = normalizeIsoDate(p.start);
+  const e = normalizeIsoDate(p.end);
+  return !!s && !!e && s === p.start && e === p.end && s <= e;
+}
+
+/** The budget year: the start's year when the period lies within one year. */
+export function budgetYearOf(p: ReportPeriod): number | null {
+  if (!periodUsable(p) || p.start.slice(0, 4) !== p.end.slice(0, 4)) return null;
+  return Number(p.start.slice(0, 4));
+}
+
+export interface ReportDonation {
+  transaction_date: string;
+  amount: unknown;
+  status?: string | null;
+  purpose?: string | null;
+}
+
+export interface ReportExpense {
+  payment_date: string;
+  amount: unknown;
+  status?: string | null;
+  category?: string | null;
+}
+
+export interface CategoryEntry {
+  name: string;
+  amount: number;
+  count: number;
+  budget?: number | null;
+}
+
+export interface FinancialReportData {
+  startDate: string;
+  endDate: string;
+  totals: { income: number; expense: number; balance: number; donationCount: number; expenseCount: number };
+  excluded: { pendingDonations: number; pendingExpenses: number; invalidDonations: number; invalidExpenses: number };
+  monthly: Array<{ key: string; income: number; expense: number }>;
+  incomeByCategory: CategoryEntry[];
+  expenseByCategory: CategoryEntry[];
+  budgetYear: number | null;
+}
+
+function monthKeys(start: string, end: string): string[] {
+  const keys: string[] = [];
+  let y = Number(start.slice(0, 4));
+  let m = Number(start.slice(5, 7));
+  const endKey = end.slice(0, 7);
+  for (;;) {
+    const key = `${y}-${pad2(m)}`;
+    keys.push(key);
+    if (key >= endKey) break;
+    m += 1;
+    if (m > 12) {
+      m = 1;
+      y += 1;
+    }
+  }
+  return keys;
+}
+
+/** Planned sums per category of one type; a department's whole line stands for it. */
+export function plannedByCategory(lines: readonly BudgetRow[], type: "income" | "expense"): Map<string, number> {
+  const whole = new Map<string, number>();
+  const items = new Map<string, number>();
+  for (const line of lines) {
+    if (line.type !== type) continue;
+    const planned = typeof line.planned_amount === "number" ? line.planned_amount : Number(line.planned_amount);
+    if (!Number.isFinite(planned)) continue;
+    const target = line.sub_category ? items : whole;
+    target.set(line.category, (target.get(line.category) ?? 0) + planned);
+  }
+  const out = new Map(items);
+  for (const [category, planned] of whole) out.set(category, planned);
+  return out;
+}
+
+type Side = { amount: number; count: number };
+
+function sortEntries(map: Map<string, Side>, planned: Map<string, number> | null): CategoryEntry[] {
+  if (planned) for (const category of planned.keys()) if (!map.has(category)) map.set(category, { amount: 0, count: 0 });
+  const entries = [...map.entries()].map(([name, s]) => {
+    const entry: CategoryEntry = { name, amount: s.amount, count: s.count };
+    if (planned) entry.budget = planned.has(name) ? (planned.get(name) as number) : null;
+    return entry;
+  });
+  return entries.sort((a, b) => b.amount - a.amount || compareKo(a.name, b.name));
+}
+
+/**
+ * The figures of a period, or null when the period is not usable. The
+ * budget applies only when it belongs to the period's budget year and has
+ * at least one line.
+ */
+export function buildFinancialReport(
+  donations: readonly ReportDonation[],
+  expenses: readonly ReportExpense[],
+  period: { start: string; end: string },
+  budget: { year: number; items: readonly BudgetRow[] } | null,
+): FinancialReportData | null {
+  const p = { ...period, title: "" };
+  if (!periodUsable(p)) return null;
+  const budgetYear = budgetYearOf(p);
+  const useBudget = budget && budgetYear !== null && budget.year === budgetYear && budget.items.length > 0 ? budget : null;
+
+  const monthly = new Map(monthKeys(p.start, p.end).map((k) => [k, { key: k, income: 0, expense: 0 }]));
+  const totals = { income: 0, expense: 0, balance: 0, donationCount: 0, expenseCount: 0 };
+  const excluded = { pendingDonations: 0, pendingExpenses: 0, invalidDonations: 0, invalidExpenses: 0 };
+  const income = new Map<string, Side>();
+  const spending = new Map<string, Side>();
+
+  const tally = (
+    dateText: string,
+    amount: unknown,
+    status: string | null | undefined,
+    category: string,
+    side: "income" | "expense",
+  ) => {
+    const date = normalizeIsoDate(dateText);
+    if (!date) {
+      if (side === "income") excluded.invalidDonations += 1;
+      else excluded.invalidExpenses += 1;
+      return;
+    }
+    if (date < p.start || date > p.end) return;
+    if (!(typeof amount === "number" && Number.isFinite(amount) && amount > 0)) {
+      if (side === "income") excluded.invalidDonations += 1;
+      else excluded.invalidExpenses += 1;
+      return;
+    }
+    if (status !== COMPLETED_STATUS) {
+      if (side === "income") excluded.pendingDonations += 1;
+      else excluded.pendingExpenses += 1;
+      return;
+    }
+    const map = side === "income" ? income : spending;
+    const entry = map.get(category) ?? { amount: 0, count: 0 };
+    entry.amount += amount;
+    entry.count += 1;
+    map.set(category, entry);
+    const month = monthly.get(date.slice(0, 7));
+    if (side === "income") {
+      totals.income += amount;
+      totals.donationCount += 1;
+      if (month) month.income += amount;
+    } else {
+      totals.expense += amount;
+      totals.expenseCount += 1;
+      if (month) month.expense += amount;
+    }
+  };
+
+  for (const d of donations) tally(d.transaction_date, d.amount, d.status, (d.purpose ?? "").trim() || "기타헌금", "income");
+  for (const e of expenses) tally(e.payment_date, e.amount, e.status, (e.category ?? "").trim() || "미분류", "expense");
+  totals.balance = totals.income - totals.expense;
+
+  return {
+    startDate: p.start,
+    endDate: p.end,
+    totals,
+    excluded,
+    monthly: [...monthly.values()],
+    incomeByCategory: sortEntries(income, useBudget ? plannedByCategory(useBudget.items, "income") : null),
+    expenseByCategory: sortEntries(spending, useBudget ? plannedByCategory(useBudget.items, "expense") : null),
+    budgetYear: useBudget ? useBudget.year : null,
+  };
+}
+
+export { ratioText };
+
+// --- The stored document -----------------------------------------------------------------
+
+/** Escapes "&" first, then "<", ">", double quote and apostrophe. */
+export function escapeHtml(text: string): string {
+  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&apos;");
+}
+
+function won(n: number): string {
+  return `${groupKo(n)}원`;
+}
+
+const STYLE = [
+  [".financial-report-document", "color: var(--text-primary); font-family: var(--font-sans); padding: 32px"],
+  [".financial-report-document h1", "font-size: 24px; margin: 0 0 8px"],
+  [".financial-report-document h2", "font-size: 15px; margin: 28px 0 10px"],
+  [".financial-report-document .meta", "color: var(--text-secondary); font-size: 12px; margin-bottom: 24px"],
+  [".financial-report-document .totals", "display: grid; grid-template-columns: repeat(3, 1fr); gap: 12px; margin-bottom: 24px"],
+  [".financial-report-document .total", "border: 1px solid var(--line-default); border-radius: 8px; padding: 14px"],
+  [".financial-report-document .total span", "color: var(--text-secondary); display: block; font-size: 12px; margin-bottom: 6px"],
+  [".financial-report-document .total strong", "font-size: 18px"],
+  [".financial-report-document table", "border-collapse: collapse; width: 100%"],
+  [".financial-report-document th, .financial-report-document td", "border-bottom: 1px solid var(--line-soft); padding: 9px 8px; text-align: left"],
+  [".financial-report-document th", "background: var(--surface-page-alt); font-size: 12px"],
+  [".financial-report-document td", "font-size: 12px"],
+  [".financial-report-document .amount", "text-align: right"],
+  [".financial-report-document .criteria", "color: var(--text-secondary); font-size: 11px; line-height: 1.6; margin-top: 20px"],
+]
+  .map(([selector, body]) => `${selector} { ${body}; }`)
+  .join("\n");
+
+function categoryTable(entries: readonly CategoryEntry[], total: number, withBudget: boolean): string {
+  const head = ["<th>항목</th>", '<th class="amount">건수</th>', '<th class="amount">금액</th>', '<th class="amount">비율</th>'];
+  if (withBudget) head.push('<th class="amount">연간 예산</th>', '<th class="amount">예산 대비</th>');
+  const body =
+    entries.length === 0
+      ? `<tr><td colspan="${withBudget ? 6 : 4}">해당 기간에 완료 처리된 내역이 없습니다.</td></tr>`
+      : entries
+          .map((e) => {
+            const cells = [
+              `<td>${escapeHtml(e.name)}</td>`,
+              `<td class="amount">${groupKo(e.count)}</td>`,
+              `<td class="amount">${won(e.amount)}</td>`,
+              `<td class="amount">${ratioText(e.amount, total)}</td>`,
+            ];
+            if (withBudget) {
+              const budget = e.budget ?? null;
+              cells.push(`<td class="amount">${budget === null ? "-" : won(budget)}</td>`);
+              cells.push(`<td class="amount">${budget === null ? "-" : ratioText(e.amount, budget)}</td>`);
+            }
+            return `<tr>${cells.join("")}</tr>`;
+          })
+          .join("");
+  return `<table><thead><tr>${head.join("")}</tr></thead><tbody>${body}</tbody></table>`;
+}
+
+/** The report as a self-contained HTML fragment, as stored in the document store. */
+export function renderFinancialReportHtml(report: FinancialReportData, title: string, generatedAt: string): string {
+  const withBudget = report.budgetYear !== null;
+  const { totals, excluded } = report;
+  const months = report.monthly
+    .map(
+      (m) =>
+        `<tr><td>${escapeHtml(m.key)}</td><td class="amount">${won(m.income)}</td><td class="amount">${won(m.expense)}</td><td class="amount">${won(m.income - m.expense)}</td></tr>`,
+    )
+    .join("");
+  const criteria = [
+    "집계 기준: 보고 기간 안의 완료 처리된 거래 중 유효한 날짜와 0원 초과 금액만 포함",
+    `<br>미확정 제외 ${excluded.pendingDonations + excluded.pendingExpenses}건 · 유효하지 않은 날짜/금액 제외 ${excluded.invalidDonations + excluded.invalidExpenses}건`,
+    withBudget ? `<br>예산 대비: ${report.budgetYear}년 예산 관리에 입력한 연간 계획 금액 기준 (세부 항목은 분류별 합산)` : "",
+  ].join("");
+  return [
+    '<div class="financial-report-document">',
+    `<style>${STYLE}</style>`,
+    `<h1>${escapeHtml(title)}</h1>`,
+    `<div class="meta">보고 기간 ${escapeHtml(report.startDate)} ~ ${escapeHtml(report.endDate)} · 생성 ${escapeHtml(generatedAt)}</div>`,
+    '<div class="totals">',
+    `<div class="total"><span>기간 수입 (${groupKo(totals.donationCount)}건)</span><strong>${won(totals.income)}</strong></div>`,
+    `<div class="total"><span>기간 지출 (${groupKo(totals.expenseCount)}건)</span><strong>${won(totals.expense)}</strong></div>`,
+    `<div class="total"><span>기간 수지</span><strong>${won(totals.balance)}</strong></div>`,
+    "</div>",
+    "<h2>수입 내역 (헌금 종류별)</h2>",
+    categoryTable(report.incomeByCategory, totals.income, withBudget),
+    "<h2>지출 내역 (항목별)</h2>",
+    categoryTable(report.expenseByCategory, totals.expense, withBudget),
+    "<h2>월별 수입·지출</h2>",
+    `<table><thead><tr><th>월</th><th class="amount">수입</th><th class="amount">지출</th><th class="amount">수지</th></tr></thead><tbody>${months}</tbody></table>`,
+    `<div class="criteria">${criteria}</div>`,
+    "</div>",
+  ].join("");
+}
+
+/** The notices of the "마감 전 확인" box. */
+export function closingNotes(report: FinancialReportData, budgetYear: number | null): string[] {
+  const { excluded } = report;
+  const notes = [
+    `미확정 수입 ${excluded.pendingDonations}건 · 미확정 지출 ${excluded.pendingExpenses}건은 제외했습니다.`,
+    `날짜·금액 확인 필요 ${excluded.invalidDonations + excluded.invalidExpenses}건 · 기간 수지는 실제 통장 잔액과 다를 수 있습니다.`,
+  ];
+  if (budgetYear !== null && report.budgetYear === null) notes.push(`${budgetYear}년 예산이 입력되어 있지 않아 예산 대비는 표시하지 않습니다.`);
+  return notes;
+}
