@@ -37,8 +37,8 @@ export function EmptyState({
               onClick={onClick}
               className={
                 variant === "secondary"
-                  ? "inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-white px-3.5 py-2 text-[13px] font-semibold text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
-                  : "inline-flex items-center gap-1.5 rounded-lg bg-[var(--color-brand-primary)] px-3.5 py-2 text-[13px] font-semibold text-white transition-transform active:scale-[0.98]"
+                  ? "inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-card px-3.5 py-2 text-[13px] font-semibold text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+                  : "inline-flex items-center gap-1.5 rounded-lg bg-[var(--color-brand-primary)] px-3.5 py-2 text-[13px] font-semibold text-on-brand transition-transform active:scale-[0.98]"
               }
             >
               {ActionIcon ? <ActionIcon size={14} aria-hidden /> : null}

@@ -4,7 +4,6 @@ import assert from "node:assert/strict";
 import { before, beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
-import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
 const h = useDataHost();
