@@ -13,7 +13,7 @@ const MEASURE = `
   const host = document.createElement("div");
   host.id = "wrap-probe";
   host.innerHTML =
-    '<table class="border-collapse" style="width:260px;table-layout:auto"><tr>' +
+    '<table class="border-collapse" style="width:160px"><tr>' +
     '<td class="px-3 py-2.5 text-[12px]">보관 주기</td>' +
     '<td class="px-3 py-2.5 text-[12px]">관리자(시스템)</td>' +
     '<td class="px-3 py-2.5 text-[12px]">교적 명부 정리 및 영구 보관</td>' +
