@@ -1,7 +1,9 @@
-# libFuzzer targets (tests/fuzz/*_fuzz.cpp), built with clang only:
+# libFuzzer targets (tests/fuzz/*_fuzz.cpp), built with clang only. The
+# README's test command builds them in its AddressSanitizer folder:
 #
-#   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DRASU_FUZZ=ON
-#   cmake --build build-fuzz --target rasu_fuzzers
+#   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan \
+#     -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON
+#   cmake --build build-asan            # core, C++ tests and fuzz targets
 #
 # Each target `X_fuzz` gets its seed corpus tests/fuzz/corpus/X/ and a ctest
 # test `fuzz_replay_X` (label "fuzz") that runs every seed once and fuzzes
