@@ -9,6 +9,7 @@ PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev
   libcurl4-openssl-dev libbrotli-dev libgtest-dev googletest
   webkit2gtk-driver xvfb xauth dbus-x11 fonts-noto-cjk xdg-utils
+  clang-14 libclang-rt-14-dev
   nodejs npm
 )
 
@@ -25,6 +26,18 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+# The front end needs Node.js 20.9 or newer (the minimum of Next.js); Debian
+# 12's own nodejs package is 18, too old.
+NODE_MIN=20.9.0
+node_version=$(node --version 2>/dev/null | sed 's/^v//') || node_version=""
+if [[ -z $node_version ]] || [[ $(printf '%s\n' "$NODE_MIN" "$node_version" | sort -V | head -1) != "$NODE_MIN" ]]; then
+  echo "error: Node.js ${NODE_MIN} or newer is needed; found: ${node_version:-none} ($(command -v node || echo 'no node on PATH'))." >&2
+  echo "Debian 12's nodejs package is 18. Install Node.js 20 LTS or newer, for example from" >&2
+  echo "NodeSource (https://deb.nodesource.com, package nodejs) or https://nodejs.org," >&2
+  echo "make sure 'node --version' answers v20.9 or later, then run this script again." >&2
+  exit 1
 fi
 
 # Front end: npm packages, then the static export into web/out.

@@ -1,21 +1,79 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
-# C++ (ctest), Node (data service through the stdio host) and end to end
-# (the real app under Xvfb, driven by WebKitWebDriver).
+# Installs what is missing, builds everything and runs every check:
+#   the TypeScript type check and ESLint of the front end;
+#   C++ tests (ctest) of the normal build;
+#   the core's C++ tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#     (build-asan, clang), with the replay of the fuzz targets' seed corpora;
+#   the concurrency tests (pools, channel, SQL bridge) under ThreadSanitizer
+#     (build-tsan);
+#   Node tests (data service through the stdio host) and end to end (the
+#     real app under Xvfb, driven by WebKitWebDriver).
+# Every step runs even when an earlier one failed; the exit status is 1 when
+# any failed. RASU_SKIP_SANITIZERS=1 leaves the two sanitizer builds out (a
+# quicker local run; CI runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 status=0
-echo "== C++ tests"
-(cd build && ctest --output-on-failure -j"$(nproc)") || status=1
+failed=()
+step() {
+  local name=$1
+  shift
+  echo "== $name"
+  if ! "$@"; then
+    status=1
+    failed+=("$name")
+  fi
+}
+
+jobs=$(nproc)
+GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
+
+# The tests a ThreadSanitizer build runs: the ones that drive threads (the
+# worker pools, the message channel, the SQL bridge and what runs on them).
+TSAN_TESTS='sql|pool|channel|thread|transaction|dispatcher'
+
+# configure DIR ARGS...: configures a build folder once.
+configure() {
+  local dir=$1
+  shift
+  [[ -f $dir/CMakeCache.txt ]] || cmake -S . -B "$dir" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+asan() {
+  CC=clang-14 CXX=clang++-14 configure build-asan -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON &&
+    cmake --build build-asan -j"$jobs" &&
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --output-on-failure -j"$jobs")
+}
+
+tsan() {
+  configure build-tsan -DRASU_SANITIZE=thread "-DRASU_SANITIZER_TESTS=$TSAN_TESTS" &&
+    cmake --build build-tsan -j"$jobs" &&
+    (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$jobs")
+}
 
 if [[ -f web/package.json ]]; then
-  echo "== Node tests"
-  (cd web && npm test) || status=1
+  step "TypeScript type check" bash -c 'cd web && npx tsc --noEmit'
+  step "ESLint" bash -c 'cd web && npm run --silent lint'
+fi
+
+step "C++ tests" bash -c "cd build && ctest --output-on-failure -j$jobs"
+
+if [[ ${RASU_SKIP_SANITIZERS:-0} != 1 ]]; then
+  step "C++ tests under AddressSanitizer + UBSan, fuzz corpora replay" asan
+  step "Concurrency tests under ThreadSanitizer" tsan
+fi
+
+if [[ -f web/package.json ]]; then
+  step "Node tests" bash -c 'cd web && npm test'
   if grep -q '"e2e"' web/package.json; then
-    echo "== End-to-end tests"
-    (cd web && xvfb-run -a -s "-screen 0 1600x1000x24" npm run e2e) || status=1
+    step "End-to-end tests" bash -c 'cd web && xvfb-run -a -s "-screen 0 1600x1000x24" npm run e2e'
   fi
+fi
+
+if ((status)); then
+  echo "== Failed: ${failed[*]}"
 fi
 exit $status

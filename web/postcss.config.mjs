@@ -1,6 +1,8 @@
 // Tailwind CSS 4 through its PostCSS plugin; no other transforms.
-export default {
+const config = {
   plugins: {
     "@tailwindcss/postcss": {},
   },
 };
+
+export default config;

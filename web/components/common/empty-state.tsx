@@ -21,12 +21,12 @@ export function EmptyState({
 }) {
   return (
     <div className="mx-auto flex max-w-[448px] flex-col items-center py-12 text-center">
-      <div className="flex h-14 w-14 items-center justify-center rounded-2xl bg-[var(--blue-95)]">
-        <Icon size={26} className="text-[var(--color-brand-primary)]" aria-hidden />
+      <div className="flex h-14 w-14 items-center justify-center rounded-2xl bg-brand-soft">
+        <Icon size={26} className="text-brand" aria-hidden />
       </div>
-      <h3 className="mt-4 text-[15px] font-bold text-[var(--text-primary)]">{title}</h3>
+      <h3 className="mt-4 text-[15px] font-bold text-text">{title}</h3>
       {description ? (
-        <p className="mt-1.5 text-[13px] leading-relaxed text-[var(--text-secondary)]">{description}</p>
+        <p className="mt-1.5 text-[13px] leading-relaxed text-text-secondary">{description}</p>
       ) : null}
       {actions.length > 0 ? (
         <div className="mt-5 flex flex-wrap justify-center gap-2">
@@ -37,8 +37,8 @@ export function EmptyState({
               onClick={onClick}
               className={
                 variant === "secondary"
-                  ? "inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-white px-3.5 py-2 text-[13px] font-semibold text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
-                  : "inline-flex items-center gap-1.5 rounded-lg bg-[var(--color-brand-primary)] px-3.5 py-2 text-[13px] font-semibold text-white transition-transform active:scale-[0.98]"
+                  ? "inline-flex items-center gap-1.5 rounded-lg border border-line bg-card px-3.5 py-2 text-[13px] font-semibold text-text hover:bg-hover"
+                  : "inline-flex items-center gap-1.5 rounded-lg bg-brand px-3.5 py-2 text-[13px] font-semibold text-on-brand transition-transform active:scale-[0.98]"
               }
             >
               {ActionIcon ? <ActionIcon size={14} aria-hidden /> : null}

@@ -227,7 +227,7 @@ export function IconRail() {
         data-rail="drawer"
       >
         <div
-          className={`absolute inset-0 bg-black/40 backdrop-blur-[2px] transition-opacity duration-200 ${open ? "opacity-100" : "opacity-0"}`}
+          className={`absolute inset-0 bg-backdrop backdrop-blur-[2px] transition-opacity duration-200 ${open ? "opacity-100" : "opacity-0"}`}
           onClick={() => setOpen(false)}
         />
         <div

@@ -62,7 +62,7 @@ export function LockScreen({ verify, onUnlocked, loadError, onRetry }: LockScree
       className="fixed inset-0 z-[100] flex flex-col items-center justify-center gap-5 bg-[var(--surface-page)] px-6"
       onClick={() => input.current?.focus()}
     >
-      <div className="flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-[var(--color-brand-primary)] to-[var(--violet-50)] text-white shadow-[var(--shadow-md)]">
+      <div className="flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-[var(--color-brand-primary)] to-[var(--violet-50)] text-on-brand shadow-[var(--shadow-md)]">
         <Lock size={28} aria-hidden />
       </div>
       <div className="text-center">

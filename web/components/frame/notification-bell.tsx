@@ -19,7 +19,7 @@ const TONE_CLASS = {
 function TypeIcon({ type }: { type: string }) {
   if (type === "birthday") {
     return (
-      <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-full bg-rose-50 text-rose-500">
+      <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-full bg-birthday-soft text-birthday">
         <Cake size={16} aria-hidden />
       </span>
     );
@@ -102,7 +102,7 @@ export function NotificationBell() {
         {badge ? (
           <span
             data-badge
-            className="absolute -right-0.5 -top-0.5 flex h-4 min-w-4 items-center justify-center rounded-full bg-[var(--status-danger)] px-1 text-[10px] font-bold leading-none text-white"
+            className="absolute -right-0.5 -top-0.5 flex h-4 min-w-4 items-center justify-center rounded-full bg-[var(--status-danger)] px-1 text-[10px] font-bold leading-none text-on-danger"
           >
             {badge}
           </span>

@@ -45,7 +45,7 @@ export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; 
         aria-label={church ? "교회 설정 메뉴" : "프로필 메뉴"}
         className="flex cursor-pointer list-none items-center gap-2 rounded-lg px-1 py-1 hover:bg-[var(--interaction-hover)] [&::-webkit-details-marker]:hidden"
       >
-        <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-[var(--color-brand-primary)] text-[11px] font-bold text-white">
+        <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-[var(--color-brand-primary)] text-[11px] font-bold text-on-brand">
           {church ? "라수" : pastorInitials}
         </span>
         {church ? (

@@ -16,7 +16,7 @@ import {
   uploadDocuments,
 } from "@/lib/documents";
 
-import { Modal } from "./modal";
+import { Modal } from "@/components/common/modal";
 
 export interface DocumentUploadDialogProps {
   isOpen: boolean;

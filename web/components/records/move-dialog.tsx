@@ -4,7 +4,7 @@ import { Folder } from "lucide-react";
 
 import type { LocalDocument } from "@/lib/documents";
 
-import { Modal } from "./modal";
+import { Modal } from "@/components/common/modal";
 
 export function MoveDialog({
   doc,

@@ -1,5 +1,5 @@
 // The command channel between page and native code, driven through the
-// shell-check page like a user would, plus the cases a page cannot show.
+// shell-check panel like a user would, plus the cases a page cannot show.
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";

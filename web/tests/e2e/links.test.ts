@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { APP_ORIGIN, openedAddresses, useApp } from "./support/app";
+import { APP_ORIGIN, SHELL_CHECK_PAGE, openPage, openedAddresses, useApp } from "./support/app";
 
 describe("links and navigation", () => {
   const app = useApp({ shellCheck: true });
@@ -15,7 +15,8 @@ describe("links and navigation", () => {
     });
 
   const stillOnShellCheck = async () => {
-    assert.equal(await app().browser.getUrl(), `${APP_ORIGIN}/dev/shell-check`);
+    assert.equal(await app().browser.getUrl(), `${APP_ORIGIN}${SHELL_CHECK_PAGE}`);
+    assert.ok(await app().browser.$("#shell-check").isExisting(), "the page was reloaded or replaced");
     assert.equal((await app().browser.getWindowHandles()).length, 1);
   };
 
@@ -53,5 +54,14 @@ describe("links and navigation", () => {
     assert.equal(openedAddresses(app().home)[2], "https://example.net/popup");
     assert.equal(await app().browser.execute(() => document.body.dataset.popup), "true");
     await stillOnShellCheck();
+  });
+
+  // The probe panel lives in the test harness only: the app's catalogue
+  // has no development page, so its old address shows the home page.
+  test("no development page ships in the app", async () => {
+    await openPage(app().browser, "/dev/shell-check");
+    await app().browser.waitUntil(() => app().browser.execute(() => document.readyState === "complete"));
+    assert.equal(await app().browser.$("#shell-check").isExisting(), false);
+    assert.equal(await app().browser.$("h1").getText(), "라수");
   });
 });

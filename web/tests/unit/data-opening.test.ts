@@ -7,7 +7,7 @@ import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { afterEach, describe, test } from "node:test";
 
-import { CLOSED_MESSAGE, closePageDatabase, isDatabaseClosed, resetPageDatabaseForTests } from "../../lib/data/connection";
+import { CLOSED_MESSAGE, closePageDatabase, isDatabaseClosed } from "../../lib/data/connection";
 import { NEWER_SCHEMA_MESSAGE } from "../../lib/data/migrations";
 import { LocalDb } from "../../lib/data/service";
 import { setTransport, type Transport } from "../../lib/shell/transport";

@@ -4,7 +4,6 @@ import assert from "node:assert/strict";
 import { before, beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
-import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 import { createDonation, createExpense, deleteBudget, deleteDonation, deleteExpense, getBudgets, getDonations, getDonationsByPerson, getExpenses, getFinancialReport, getFinancialReports, updateDonation, updateExpense, upsertBudget } from "../../lib/data/ops/finance";
 import { createMember } from "../../lib/data/ops/members";

@@ -216,20 +216,35 @@ export async function openPage(browser: Browser, path: string): Promise<void> {
   await browser.url(APP_ORIGIN + path);
 }
 
-/** Opens the shell-check page and waits until it is interactive. */
-export async function openShellCheck(browser: Browser): Promise<void> {
-  await openPage(browser, "/dev/shell-check");
+/** The shipped page the shell-check panel is put into. */
+export const SHELL_CHECK_PAGE = "/";
+
+const shellCheckScript = readFileSync(join(here, "shell-check.js"), "utf8");
+
+/**
+ * Opens a page of the app (the home page unless told otherwise) and puts the
+ * test-only shell-check panel (support/shell-check.js) into it, then waits
+ * until the panel is ready. The panel is not part of the app: it lives only
+ * here, in the test harness.
+ */
+export async function openShellCheck(browser: Browser, path: string = SHELL_CHECK_PAGE): Promise<void> {
+  await openPage(browser, path);
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
+    timeout: 20_000,
+    timeoutMsg: `${path} did not load`,
+  });
+  await browser.execute(shellCheckScript);
   await browser.$("#shell-check-ready[data-ready='true']").waitForExist({ timeout: 20_000 });
 }
 
-/** Fills a field of the shell-check page the way a user types. */
+/** Fills a field of the shell-check panel the way a user types. */
 export async function fill(browser: Browser, id: string, value: string): Promise<void> {
   const el = await browser.$(`#${id}`);
   await el.clearValue();
   await el.setValue(value);
 }
 
-/** Runs a probe of the shell-check page and waits for its outcome. */
+/** Runs a probe of the shell-check panel and waits for its outcome. */
 export async function runProbe(
   browser: Browser,
   id: string,
@@ -249,7 +264,7 @@ export async function runProbe(
 
 /**
  * One app for the tests of the calling suite: started before the first,
- * closed after the last. Optionally opens the shell-check page first.
+ * closed after the last. Optionally opens the shell-check panel first.
  */
 export function useApp(options: { shellCheck?: boolean } = {}): () => RunningApp {
   let app: RunningApp | undefined;

@@ -1,0 +1,69 @@
+"use client";
+// A labelled form field: the label, the control, a hint and an error, wired
+// together (label for the control, hint and error described by it, the
+// control marked invalid while there is an error). The control is passed
+// as a function of those attributes so any input, select or textarea fits.
+import { useId, type ReactNode } from "react";
+
+/** Classes of a text input, select or textarea inside a field. */
+export const controlClass =
+  "w-full rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+
+export interface ControlProps {
+  id: string;
+  "aria-describedby"?: string;
+  "aria-invalid"?: boolean;
+  className: string;
+}
+
+export function Field({
+  id,
+  label,
+  hint,
+  error,
+  required,
+  children,
+}: {
+  /** The control's id; generated when not given. */
+  id?: string;
+  label: string;
+  hint?: ReactNode;
+  /** Shown in place of nothing; a Korean sentence saying what to fix. */
+  error?: string | null;
+  required?: boolean;
+  children: (control: ControlProps) => ReactNode;
+}) {
+  const generated = useId();
+  const controlId = id ?? generated;
+  const hintId = hint ? `${controlId}-hint` : undefined;
+  const errorId = error ? `${controlId}-error` : undefined;
+  const describedBy = [hintId, errorId].filter(Boolean).join(" ") || undefined;
+  return (
+    <div className="flex flex-col gap-1">
+      <label htmlFor={controlId} className="text-[12px] font-semibold text-text-secondary">
+        {label}
+        {required ? (
+          <span className="ml-0.5 text-danger" aria-hidden>
+            *
+          </span>
+        ) : null}
+      </label>
+      {children({
+        id: controlId,
+        "aria-describedby": describedBy,
+        "aria-invalid": error ? true : undefined,
+        className: controlClass,
+      })}
+      {hint ? (
+        <p id={hintId} className="text-[11px] text-text-tertiary">
+          {hint}
+        </p>
+      ) : null}
+      {error ? (
+        <p id={errorId} role="alert" className="text-[12px] text-danger">
+          {error}
+        </p>
+      ) : null}
+    </div>
+  );
+}
