@@ -199,3 +199,13 @@ export function newsLines(news: string): string[] {
     .map((l) => l.trim())
     .filter((l) => l !== "");
 }
+
+/** Year-month line and day of a date text such as "2026년 6월 28일"; the whole text when no year and month are found. */
+export function dateParts(date: string): { yearMonth: string; day: string | null } {
+  const ym = /(\d{4})\D+?(\d{1,2})\s*월/.exec(date);
+  const d = /(\d{1,2})\s*일/.exec(date);
+  return {
+    yearMonth: ym ? `${ym[1]} · ${ym[2].padStart(2, "0")}` : date,
+    day: d ? d[1] : null,
+  };
+}
