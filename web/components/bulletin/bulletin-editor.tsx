@@ -32,7 +32,7 @@ import { printElement } from "@/lib/print";
 
 import { BulletinArchiveDialog } from "./archive-dialog";
 import { CanvasTextEditor } from "./canvas-text-editor";
-import { editorRenderer } from "./designs/renderers";
+import { renderDesign } from "./designs/renderers";
 import { EDITOR_TABS, EditorForm, type EditorTab } from "./editor-form";
 import { MobileBulletinPreview } from "./mobile-preview";
 
@@ -95,10 +95,9 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
   const shownCopy = useDeferredValue(doc.copy);
   const address = textOf(profile.raw?.church_address);
   const phone = textOf(profile.raw?.church_phone);
-  const Renderer = editorRenderer(choice.design);
   const sheets = useMemo(
-    () => <Renderer {...designProps(shownCopy, churchName, address, phone)} />,
-    [Renderer, shownCopy, churchName, address, phone],
+    () => renderDesign(choice.design, designProps(shownCopy, churchName, address, phone)),
+    [choice.design, shownCopy, churchName, address, phone],
   );
 
   useEffect(() => {

@@ -80,6 +80,22 @@ async function shownDesign(browser: Browser): Promise<{ design: string | null; s
   }, PRINT_AREA);
 }
 
+/** Clicks the first element of the canvas with that tag whose whole text is `text` (the canvas is zoomed and scrolled). */
+async function clickPrinted(browser: Browser, tag: string, text: string): Promise<void> {
+  const found = await browser.execute(
+    (sel: string, t: string, wanted: string) => {
+      const el = Array.from(document.querySelectorAll(`${sel} ${t}`)).find((e) => e.textContent === wanted) as HTMLElement | undefined;
+      el?.scrollIntoView();
+      el?.click();
+      return Boolean(el);
+    },
+    PRINT_AREA,
+    tag,
+    text,
+  );
+  assert.ok(found, `no ${tag} reading ${text}`);
+}
+
 /** Holds the print frame's print call (the frame is inspected instead of a dialog opening). */
 async function holdPrint(browser: Browser): Promise<void> {
   await browser.execute(() => {
@@ -184,6 +200,34 @@ describe("weekly bulletin", () => {
     assert.equal((await shownDesign(browser)).design, "modern-minimal");
   });
 
+  test("clicking a printed text chooses its field; 적용 changes the form and the derived rows", async () => {
+    await openEditor(browser, `?date=${sunday}`);
+    await chooseDesign(browser, "classic-navy");
+    await browser.waitUntil(async () => (await shownDesign(browser)).design === "classic-navy");
+    const status = browser.$("[data-canvas-status]");
+    // The sermon title stands alone in the "오늘의 말씀" box.
+    await clickPrinted(browser, "div", "주의 길을 걷는 사람");
+    assert.equal(await status.getText(), "수정 후 적용하면 왼쪽 입력과 주보에 함께 반영됩니다.");
+    assert.equal(await browser.$('select[aria-label="캔버스 수정 항목"]').getValue(), "0");
+    const draft = browser.$('textarea[aria-label="선택한 주보 문구"]');
+    await draft.clearValue();
+    await draft.setValue("캔버스에서 고친 제목");
+    await browser.$(EDITOR).$("button=적용").click();
+    assert.equal(await status.getText(), "수정했습니다. 왼쪽 입력에도 반영되었습니다.");
+    assert.equal(await fieldValue(browser, "bulletin-sermon-title"), "캔버스에서 고친 제목");
+
+    // A text printed for two fields is not guessed.
+    await typeInto(browser, "bulletin-preacher", "담임목사");
+    await clickPrinted(browser, "span", "담임목사");
+    assert.equal(await status.getText(), "같은 문구가 여러 항목에 있습니다. 위의 항목 선택에서 수정할 곳을 골라 주세요.");
+
+    // A choice made stale by typing in the form cannot be applied.
+    await browser.$('select[aria-label="캔버스 수정 항목"]').selectByAttribute("value", "1");
+    await typeInto(browser, "bulletin-preacher", "다른 목사");
+    assert.equal(await browser.$(EDITOR).$("button=적용").isEnabled(), false);
+    assert.equal(await browser.$(EDITOR).$('[role="alert"]').getText(), "왼쪽에서 내용이 변경되었습니다. 항목을 다시 선택해 주세요.");
+  });
+
   test("printing builds an A4 landscape document without margin: two sheets, one for compact", async () => {
     for (const [id, sheets] of [
       ["classic-navy", 2],
@@ -241,7 +285,7 @@ describe("weekly bulletin", () => {
     });
     await openPage(browser, "/dashboard/bulletin/builder");
     await browser.$("[data-design-picker]").waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(async () => (await browser.$$("[data-thumbnail] .a4-print-container")).length === 8, {
+    await browser.waitUntil(async () => (await browser.$$("[data-thumbnail] .a4-print-container").length) === 8, {
       timeout: 10_000,
       timeoutMsg: "eight live thumbnails",
     });

@@ -139,9 +139,9 @@ function LineSkinBulletin({ props, design }: { props: BulletinDesignProps; desig
 }
 
 export function MonoLineBulletin(props: BulletinDesignProps) {
-  return <LineSkinBulletin props={props} design="mono-line" />;
+  return LineSkinBulletin({ props, design: "mono-line" });
 }
 
 export function OneColorGreenBulletin(props: BulletinDesignProps) {
-  return <LineSkinBulletin props={props} design="one-color-green" />;
+  return LineSkinBulletin({ props, design: "one-color-green" });
 }

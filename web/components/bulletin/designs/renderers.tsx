@@ -1,6 +1,6 @@
 // The map from design id to renderer, and the renderer the editor and the
 // picker fall back to for any other id.
-import type { ComponentType } from "react";
+import type { ReactElement } from "react";
 
 import type { BulletinDesignProps, DesignId } from "@/lib/bulletin";
 
@@ -11,7 +11,13 @@ import { SageNatureBulletin } from "./sage-nature";
 import { LegacyBulletinLayout, MinimalBulletin } from "./table-designs";
 import { WarmCreamBulletin } from "./warm-cream";
 
-export type BulletinRenderer = ComponentType<BulletinDesignProps>;
+/**
+ * A renderer: stateless (no hooks), so it may also be called as a function.
+ * Every renderer answers a SheetContainer element; calling it as a function
+ * (renderDesign) lets React keep the container, its print style and the
+ * sheets in place when the design changes, instead of rebuilding them.
+ */
+export type BulletinRenderer = (props: BulletinDesignProps) => ReactElement;
 
 export const designRenderers: Readonly<Record<DesignId, BulletinRenderer>> = {
   "classic-navy": ClassicNavyBulletin,
@@ -36,6 +42,11 @@ export function editorRenderer(id: string): BulletinRenderer {
 /** The picker's renderer: unknown ids show `classic-navy`. */
 export function pickerRenderer(id: string): BulletinRenderer {
   return rendererOf(id) ?? ClassicNavyBulletin;
+}
+
+/** The sheets of a design for the editor's canvas, reusing the previous design's container. */
+export function renderDesign(id: string, props: BulletinDesignProps): ReactElement {
+  return editorRenderer(id)(props);
 }
 
 export { LegacyBulletinLayout };

@@ -2,22 +2,34 @@
 // rules, one A4 landscape sheet split into two A5 halves with a fold line that
 // never reaches paper, and the font stacks.
 //
-// Each named family comes first (an installed copy serves), then a Korean
-// font bundled with the front end: Pretendard for the sans families and
-// Gowun Batang for the serif ones. Nothing is fetched from the network.
+// The families the designs name are mapped to Korean fonts bundled with the
+// front end, so every computer prints the same and nothing is fetched from
+// the network: 'Noto Sans KR' and 'Gothic A1' → Pretendard, 'Gowun Dodum' →
+// Wanted Sans, 'Noto Serif KR' and 'Gowun Batang' → Gowun Batang (bundled
+// from its npm package). A bundled family comes first on purpose: a family
+// the computer lacks costs a system font lookup for every size and weight,
+// which made switching designs several times slower.
 import "@fontsource/gowun-batang/400.css";
 import "@fontsource/gowun-batang/700.css";
 import type { CSSProperties, ReactNode } from "react";
 
-const SANS_FALLBACK = "'Pretendard Variable', 'Wanted Sans Variable'";
+const PRETENDARD = "'Pretendard Variable'";
+const WANTED = "'Wanted Sans Variable'";
+const BATANG = "'Gowun Batang'";
 
 export const FONTS = {
-  notoSans: `'Noto Sans KR', ${SANS_FALLBACK}, sans-serif`,
-  notoSerif: "'Noto Serif KR', 'Gowun Batang', serif",
-  gowunDodum: `'Gowun Dodum', ${SANS_FALLBACK}, sans-serif`,
-  gowunBatang: "'Gowun Batang', serif",
-  gothicA1: `'Gothic A1', ${SANS_FALLBACK}, sans-serif`,
-  pageSans: `${SANS_FALLBACK}, system-ui, sans-serif`,
+  /** 'Noto Sans KR' */
+  notoSans: `${PRETENDARD}, sans-serif`,
+  /** 'Noto Serif KR' */
+  notoSerif: `${BATANG}, serif`,
+  /** 'Gowun Dodum' */
+  gowunDodum: `${WANTED}, ${PRETENDARD}, sans-serif`,
+  /** 'Gowun Batang' */
+  gowunBatang: `${BATANG}, serif`,
+  /** 'Gothic A1' */
+  gothicA1: `${PRETENDARD}, sans-serif`,
+  /** the page's sans font, for the table designs */
+  pageSans: `${PRETENDARD}, ${WANTED}, sans-serif`,
 } as const;
 
 /**
@@ -88,7 +100,8 @@ export function SheetContainer({
 }
 
 const HALF: CSSProperties = {
-  flex: "1 1 0",
+  flex: "0 0 50%",
+  width: "50%",
   minWidth: 0,
   display: "flex",
   flexDirection: "column",

@@ -347,9 +347,9 @@ function TableBulletin({ props, variant }: { props: BulletinDesignProps; variant
 }
 
 export function LegacyBulletinLayout(props: BulletinDesignProps) {
-  return <TableBulletin props={props} variant="legacy" />;
+  return TableBulletin({ props, variant: "legacy" });
 }
 
 export function MinimalBulletin(props: BulletinDesignProps) {
-  return <TableBulletin props={props} variant="minimal" />;
+  return TableBulletin({ props, variant: "minimal" });
 }
