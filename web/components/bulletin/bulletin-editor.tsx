@@ -161,8 +161,8 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
         </button>
       </div>
 
-      <div className="flex min-h-0 flex-1 flex-col gap-3 lg:flex-row">
-        <div className="flex w-full shrink-0 flex-col gap-3 overflow-y-auto lg:w-[340px] lg:min-w-[300px] lg:max-w-[380px]">
+      <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto lg:flex-row lg:overflow-hidden">
+        <div className="flex w-full shrink-0 flex-col gap-3 lg:w-[340px] lg:min-w-[300px] lg:max-w-[380px] lg:overflow-y-auto">
           {choice.hwpMode ? (
             <div className="rounded-xl border border-[var(--line-default)] p-4 text-sm text-[var(--text-secondary)]">
               한글(HWP·HWPX) 주보 편집은 아직 준비 중입니다. 라수 양식으로 돌아가 편집해 주세요.
@@ -227,7 +227,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
           )}
         </div>
 
-        <div ref={column} className="flex min-h-0 min-w-0 flex-1 flex-col overflow-hidden rounded-xl border border-[var(--line-default)] bg-[var(--surface-page-alt)]">
+        <div ref={column} className="flex min-h-[520px] min-w-0 flex-1 flex-col overflow-hidden lg:min-h-0 rounded-xl border border-[var(--line-default)] bg-[var(--surface-page-alt)]">
           <div className="flex flex-wrap items-center gap-2 border-b border-[var(--line-default)] bg-[var(--surface-card)] px-3 py-2">
             <span className="text-sm font-bold">{view === "mobile" ? "모바일 미리보기" : "주보 캔버스"}</span>
             <span className="flex-1" />
