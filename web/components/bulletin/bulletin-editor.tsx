@@ -41,8 +41,9 @@ function notify(message: string): void {
   window.alert(message);
 }
 
-const BUTTON =
-  "inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-[var(--surface-card)] px-3 py-1.5 text-xs font-semibold text-[var(--text-primary)] hover:bg-[var(--interaction-hover)] disabled:cursor-not-allowed disabled:opacity-40";
+const BUTTON_SHAPE = "inline-flex items-center gap-1.5 rounded-lg border px-3 py-1.5 text-xs font-semibold disabled:cursor-not-allowed disabled:opacity-40";
+const BUTTON = `${BUTTON_SHAPE} border-[var(--line-default)] bg-[var(--surface-card)] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]`;
+const PRIMARY_BUTTON = `${BUTTON_SHAPE} border-transparent bg-[var(--color-brand-primary)] text-white hover:bg-[var(--color-brand-strong)]`;
 
 function designProps(copy: BulletinWorkingCopy, churchName: string, address: string, phone: string): BulletinDesignProps {
   return {
@@ -115,14 +116,14 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
     <div
       data-bulletin-editor
       data-loading={doc.loading ? "true" : "false"}
-      className="flex flex-col gap-3 animate-[rasu-pop-in_0.5s_ease-out]"
+      className="flex flex-col gap-3 break-keep animate-[rasu-pop-in_0.5s_ease-out]"
       style={{ height: "calc(100vh - 7rem)", minHeight: 480 }}
       onPointerDownCapture={touch}
       onInputCapture={touch}
       onKeyDownCapture={touch}
     >
       <div className="flex flex-wrap items-center gap-2">
-        <p className="min-w-0 flex-1 text-sm text-[var(--text-secondary)]">라수 양식으로 만들거나, 쓰던 한글 주보를 가져와 편집하세요.</p>
+        <p className="min-w-[16rem] flex-1 text-sm text-[var(--text-secondary)]">라수 양식으로 만들거나, 쓰던 한글 주보를 가져와 편집하세요.</p>
         <button type="button" className={BUTTON} disabled title="준비 중인 기능입니다" aria-pressed={false}>
           문구 검사
         </button>
@@ -146,7 +147,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
         </button>
         <button
           type="button"
-          className={`${BUTTON} border-transparent bg-[var(--color-brand-primary)] text-white hover:bg-[var(--color-brand-strong)]`}
+          className={PRIMARY_BUTTON}
           disabled={busy || choice.hwpMode}
           onClick={() => void doc.save(churchName)}
           data-save-button

@@ -83,7 +83,7 @@ export function BulletinDesignPicker() {
   };
 
   return (
-    <div data-design-picker className="-mx-4 -my-5 flex flex-col overflow-hidden md:-mx-7 md:-my-6" style={{ height: "calc(100vh - 3.5rem)" }}>
+    <div data-design-picker className="-mx-4 -my-5 flex flex-col overflow-hidden break-keep md:-mx-7 md:-my-6" style={{ height: "calc(100vh - 3.5rem)" }}>
       <div className="flex h-[52px] shrink-0 items-center gap-3 border-b border-[var(--line-default)] px-6">
         <Link href="/dashboard/bulletin" className="inline-flex items-center gap-0.5 text-sm text-[var(--text-secondary)] hover:text-[var(--text-primary)]">
           <ChevronLeft size={16} /> 주보 관리로

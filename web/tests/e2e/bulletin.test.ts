@@ -309,6 +309,61 @@ describe("weekly bulletin", () => {
     assert.equal((await shownDesign(browser)).design, "warm-cream");
   });
 
+  test("불러오기 lays an archived bulletin over the editor after a confirmation", async () => {
+    await sql(browser, "INSERT INTO bulletins (id, tenant_id, date, sermon_title, preacher, news, worship_order, updated_at) VALUES ('old', 'local', '2026-03-01', '지난 설교', '', '지난 소식', ?, '2026-03-01T00:00:00.000Z')", [
+      JSON.stringify({ churchMotto: "지난 표어" }),
+    ]);
+    await sql(
+      browser,
+      "INSERT INTO local_documents (id, tenant_id, title, category, local_path, file_type, file_size, created_at) VALUES ('arch', 'local', '2026-03-01 주보', '주보 보관함', 'x', 'text/html', 3072, '2026-03-02T09:00:00.000Z')",
+      [],
+    );
+    await openEditor(browser, `?date=${sunday}`);
+    await browser.$(EDITOR).$("button=불러오기").click();
+    const dialog = browser.$("[data-archive-dialog]");
+    await dialog.$("span=2026-03-01 주보").waitForExist({ timeout: 10_000 });
+    assert.match(await dialog.getText(), /3\.0 KB/);
+
+    // The native confirmation is answered here: the bridge's question goes to the test.
+    const answer = async (accept: boolean) => {
+      await browser.execute((yes: boolean) => {
+        const w = window as unknown as {
+          __asked: string[];
+          __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
+        };
+        const bridge = w.__RASU_INTERNALS__;
+        const original = bridge.invoke;
+        w.__asked = [];
+        bridge.invoke = (command, args) => {
+          if (command === "plugin:dialog|message" && args.buttons === "OkCancel") {
+            w.__asked.push(`${String(args.title)}: ${String(args.message)}`);
+            bridge.invoke = original;
+            return Promise.resolve(yes);
+          }
+          return original(command, args);
+        };
+      }, accept);
+      await dialog.$("li").$("button=불러오기").click();
+      await browser.waitUntil(async () => (await browser.execute(() => (window as unknown as { __asked: string[] }).__asked.length)) === 1, {
+        timeout: 10_000,
+        timeoutMsg: "no confirmation",
+      });
+      assert.deepEqual(await browser.execute(() => (window as unknown as { __asked: string[] }).__asked), [
+        "주보 불러오기: 이전 주보를 불러오시겠습니까?\n현재 작성 중인 주보 에디터 내용이 모두 대체되며 복구할 수 없습니다.",
+      ]);
+    };
+    // Declining leaves the editor as it was.
+    await answer(false);
+    assert.equal(await fieldValue(browser, "bulletin-sermon-title"), "주의 길을 걷는 사람");
+
+    await answer(true);
+    await dialog.waitForExist({ reverse: true, timeout: 10_000 });
+    assert.deepEqual(await alerts(browser), ["2026-03-01 주보를 성공적으로 불러왔습니다."]);
+    assert.equal(await fieldValue(browser, "bulletin-sermon-title"), "지난 설교");
+    assert.equal(await fieldValue(browser, "bulletin-preacher"), "김목자", "an empty stored value keeps the current one");
+    assert.equal(await fieldValue(browser, "bulletin-date"), "2026-03-01");
+  });
+
   test("the sample date's stored bulletin is unchanged", async () => {
     const rows = await select<{ sermon_title: string; news: string; updated_at: string }>(
       browser,
