@@ -6,11 +6,10 @@
 // front end, so every computer prints the same and nothing is fetched from
 // the network: 'Noto Sans KR' and 'Gothic A1' → Pretendard, 'Gowun Dodum' →
 // Wanted Sans, 'Noto Serif KR' and 'Gowun Batang' → Gowun Batang (bundled
-// from its npm package). A bundled family comes first on purpose: a family
-// the computer lacks costs a system font lookup for every size and weight,
-// which made switching designs several times slower.
-import "@fontsource/gowun-batang/400.css";
-import "@fontsource/gowun-batang/700.css";
+// from its npm package; its faces are loaded by the bulletin pages' layout).
+// A bundled family comes first on purpose: a family the computer lacks costs
+// a system font lookup for every size and weight, which made switching
+// designs several times slower.
 import type { CSSProperties, ReactNode } from "react";
 
 const PRETENDARD = "'Pretendard Variable'";
