@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { BulletinEditorPage } from "@/components/bulletin/bulletin-editor-page";
 
-export default function BulletinPage() {
-  return <ComingSoon title="주보 관리" />;
+export default function Page() {
+  return <BulletinEditorPage />;
 }

@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { BulletinDesignPicker } from "@/components/bulletin/design-picker";
 
-export default function BulletinBuilderPage() {
-  return <ComingSoon title="주보 빌더" />;
+export default function Page() {
+  return <BulletinDesignPicker />;
 }

@@ -1,0 +1,14 @@
+// The weekly bulletin: its working copy and rules, the text fields, the print
+// designs' registry and props, and the data port with the editor's steps.
+export * from "./types";
+export * from "./defaults";
+export * from "./model";
+export * from "./records";
+export * from "./text-fields";
+export * from "./designs";
+export * from "./port";
+export * from "./zoom";
+export * from "./use-bulletin-document";
+export * from "./use-canvas-zoom";
+export * from "./use-design-choice";
+export * from "./use-canvas-text-editor";
