@@ -135,18 +135,25 @@ Fd OpenNoLinks(std::string_view canonical, int flags, mode_t mode) {
   how.flags = static_cast<unsigned long long>(flags | O_CLOEXEC);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
   how.resolve = RESOLVE_NO_SYMLINKS;
-  int fd = Ops().OpenAt2(AT_FDCWD, path.c_str(), how);
-  if (fd >= 0) return Fd(fd);
+  Fd fd(Ops().OpenAt2(AT_FDCWD, path.c_str(), how));
   // No openat2 here (an older system, or a sandbox that forbids it).
-  if (errno != ENOSYS && errno != EPERM) return Fd();
-  std::vector<std::string> parts = Split(path);
-  for (const auto& p : parts) {
-    if (p == "." || p == "..") {
-      errno = EINVAL;
-      return Fd();
+  if (!fd.ok() && (errno == ENOSYS || errno == EPERM)) {
+    std::vector<std::string> parts = Split(path);
+    for (const auto& p : parts) {
+      if (p == "." || p == "..") {
+        errno = EINVAL;
+        return Fd();
+      }
     }
+    fd = WalkNoLinks(parts, flags, mode);
   }
-  return WalkNoLinks(parts, flags, mode);
+  // A folder expected and a link found: report the link, as elsewhere.
+  if (!fd.ok() && (errno == ENOTDIR || errno == EINVAL)) {
+    int err = errno;
+    struct stat st;
+    errno = ::lstat(path.c_str(), &st) == 0 && IsLink(st) ? ELOOP : err;
+  }
+  return fd;
 }
 
 bool OpenParentNoLinks(std::string_view canonical, ParentAndName* out) {
