@@ -138,7 +138,7 @@ Reply delete_document_file(const Json& args, Core& core) {
     if (!real_target.ok()) return Reply::Err(real_target.error());
     if (!IsInside(real_target.value(), real_root.value(), false)) return Reply::Err(kOutsideRoot);
   }
-  if (::unlinkat(parent_fd.get(), name.c_str(), 0) != 0) return Reply::Err(LastOsError());
+  if (Ops().UnlinkAt(parent_fd.get(), name.c_str(), 0) != 0) return Reply::Err(LastOsError());
   return Reply::Ok(nullptr);
 }
 

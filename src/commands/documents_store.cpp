@@ -95,7 +95,7 @@ std::string ExtensionOf(std::string_view name) {
 
 Status CreateDirAll(const std::string& path) {
   if (path.empty()) return Status::Ok();
-  if (::mkdir(path.c_str(), 0777) == 0) return Status::Ok();
+  if (Ops().MkdirAt(AT_FDCWD, path.c_str(), 0777) == 0) return Status::Ok();
   int err = errno;
   if (err != ENOENT) {
     if (IsDirectory(path)) return Status::Ok();
@@ -105,7 +105,7 @@ Status CreateDirAll(const std::string& path) {
   if (parent.empty() || parent == path) return Status::Error(OsErrorText(err));
   Status up = CreateDirAll(parent);
   if (!up.ok()) return up;
-  if (::mkdir(path.c_str(), 0777) == 0) return Status::Ok();
+  if (Ops().MkdirAt(AT_FDCWD, path.c_str(), 0777) == 0) return Status::Ok();
   err = errno;
   if (IsDirectory(path)) return Status::Ok();
   return Status::Error(OsErrorText(err));

@@ -48,6 +48,14 @@ TEST_F(AttachTest, FilesOutsideTheFolderAreRefusedAndNeverCreated) {
   EXPECT_FALSE(fs::exists("relative.db"));
 }
 
+// The native write transaction runs on the pool's other connections: the
+// same authorizer guards them.
+TEST_F(AttachTest, TheWriteTransactionCannotAttachOutsideEither) {
+  Reply r = Write(Json::array({Json::array({"ATTACH DATABASE '" + outside_ + "/w.db' AS o"})}));
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(fs::is_empty(outside_));
+}
+
 TEST_F(AttachTest, TheFolderItselfTemporaryDatabasesAndAPickedBackupAreAllowed) {
   MustExecute("VACUUM");  // attaches a temporary database ('')
   MustExecute("ATTACH ':memory:' AS m");
