@@ -77,7 +77,11 @@ Status ReplaceFile(int folder_fd, const std::string& name, std::string_view cont
   if (!s.ok()) {
     (void)fd.Close();
     Ops().UnlinkAt(folder_fd, temp.c_str(), 0);
+    return s;
   }
+  // The rename itself reaches the disk with the folder (best effort: the
+  // photo is in place either way).
+  (void)Ops().Fsync(folder_fd);
   return s;
 }
 

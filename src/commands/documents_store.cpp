@@ -187,7 +187,9 @@ Status WriteNewFile(int folder_fd, const std::string& name, Fd file, std::string
   if (!s.ok()) {
     (void)file.Close();
     Ops().UnlinkAt(folder_fd, name.c_str(), 0);
+    return s;
   }
+  (void)Ops().Fsync(folder_fd);  // the new name too (best effort)
   return s;
 }
 
