@@ -1,8 +1,6 @@
 #include "acl/path_scope.h"
 
 #include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -12,22 +10,10 @@
 namespace rasu {
 namespace {
 
-constexpr int kMaxLinks = 40;
-
 std::vector<std::string> Split(std::string_view path) {
   std::vector<std::string> parts;
   for (std::string_view part : PathParts(path)) parts.emplace_back(part);
   return parts;
-}
-
-std::string Join(const std::vector<std::string>& parts, std::size_t count) {
-  if (count == 0) return "/";
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    out += '/';
-    out += parts[i];
-  }
-  return out;
 }
 
 bool HasGlob(std::string_view component) { return component.find_first_of("*?[") != std::string_view::npos; }
@@ -46,40 +32,6 @@ bool MatchGlob(const std::vector<std::string>& glob, std::size_t g, const std::v
 }
 
 }  // namespace
-
-Result<std::string> CanonicalPath(std::string_view path) {
-  using R = Result<std::string>;
-  if (path.find('\0') != std::string_view::npos) return R::Error("the path contains a NUL character");
-  if (path.empty() || path.front() != '/') return R::Error("the path is not absolute");
-  std::vector<std::string> todo = Split(path);
-  std::reverse(todo.begin(), todo.end());
-  std::vector<std::string> out;
-  int links = 0;
-  while (!todo.empty()) {
-    std::string part = std::move(todo.back());
-    todo.pop_back();
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!out.empty()) out.pop_back();
-      continue;
-    }
-    out.push_back(std::move(part));
-    const std::string current = Join(out, out.size());
-    struct stat st {};
-    // A missing component (and everything below it) stays as written.
-    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
-    if (++links > kMaxLinks) return R::Error("too many levels of symbolic links");
-    std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
-    ssize_t n = readlink(current.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return R::Error("unreadable symbolic link");
-    target.resize(static_cast<std::size_t>(n));
-    out.pop_back();
-    if (!target.empty() && target.front() == '/') out.clear();
-    std::vector<std::string> more = Split(target);
-    todo.insert(todo.end(), more.rbegin(), more.rend());
-  }
-  return Join(out, out.size());
-}
 
 bool IsSameOrBelow(std::string_view base, std::string_view canonical_path, bool folder) {
   if (canonical_path == base) return true;

@@ -14,12 +14,11 @@
 #include <string_view>
 
 #include "core/status.h"
+#include "platform/confined.h"
 
 namespace rasu {
 
-// Canonical form of an absolute path; fails for an empty or relative path,
-// a NUL character or a loop of symbolic links.
-Result<std::string> CanonicalPath(std::string_view path);
+// CanonicalPath (platform/confined.h) gives the canonical form.
 
 // Path variables by name, with the "$": {"$HOME": "/home/u", ...}. An
 // unknown or empty variable makes its patterns match nothing.

@@ -163,6 +163,12 @@ void Permissions::AllowPickedPath(const std::string& path, bool directory) {
   picked_.push_back({canonical.take(), directory});
 }
 
+bool Permissions::IsPickedPath(const std::string& canonical) const {
+  std::shared_lock lock(mu_);
+  return std::any_of(picked_.begin(), picked_.end(),
+                     [&](const PickedPath& p) { return IsSameOrBelow(p.path, canonical, p.directory); });
+}
+
 std::optional<std::string> Permissions::CheckShellOpen(const std::string& target) const {
   if (!open_pattern_) return "the shell open pattern is not configured";
   if (std::regex_match(AsciiWhiteSpace(target), *open_pattern_)) return std::nullopt;

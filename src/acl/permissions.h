@@ -57,6 +57,8 @@ class Permissions {
   // A path picked in a native open or save dialog joins the fs and asset
   // scopes until the process ends (a picked folder with everything below it).
   void AllowPickedPath(const std::string& path, bool directory);
+  // True when a canonical path is a picked file or lies in a picked folder.
+  bool IsPickedPath(const std::string& canonical) const;
 
   // Shell plugin: the open pattern of the plugin settings, anchored at both
   // ends. Empty when `target` may be opened, otherwise the refusal text.

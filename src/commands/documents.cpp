@@ -52,17 +52,22 @@ Result<std::string> MakeAbsolute(const std::string& path) {
 }
 
 // Reads `category`, applies the category rule, and creates the category's
-// folder (the root for ""), answering its path.
-Result<std::string> MakeCategoryFolder(const Json& args, Core& core, const char* cmd) {
-  using R = Result<std::string>;
+// folder (the root for "") inside the root, answering its path as named and
+// its real location.
+struct CategoryPaths {
+  std::string named;
+  std::string real;
+};
+Result<CategoryPaths> CategoryFolderArg(const Json& args, Core& core, const char* cmd) {
+  using R = Result<CategoryPaths>;
   auto category = ReadStringArg(args, cmd, "category");
-  if (!category.ok()) return category;
+  if (!category.ok()) return R::Error(category.error());
   if (Status s = CheckCategory(category.value()); !s.ok()) return R::Error(s.message());
   auto root = DocumentsRoot(core);
-  if (!root.ok()) return root;
-  std::string folder = CategoryFolder(root.value(), category.value());
-  if (Status s = CreateDirAll(folder); !s.ok()) return R::Error(s.message());
-  return folder;
+  if (!root.ok()) return R::Error(root.error());
+  auto real = MakeCategoryFolder(root.value(), category.value());
+  if (!real.ok()) return R::Error(real.error());
+  return CategoryPaths{CategoryFolder(root.value(), category.value()), real.take()};
 }
 
 }  // namespace
@@ -78,15 +83,16 @@ Reply ensure_document_folders(const Json&, Core& core) {
 }
 
 Reply create_category_folder(const Json& args, Core& core) {
-  auto folder = MakeCategoryFolder(args, core, "create_category_folder");
+  auto folder = CategoryFolderArg(args, core, "create_category_folder");
   if (!folder.ok()) return Reply::Err(folder.error());
-  return Reply::Ok(PathText(folder.value()));
+  return Reply::Ok(PathText(folder.value().named));
 }
 
 Reply open_document_folder(const Json& args, Core& core) {
-  auto folder = MakeCategoryFolder(args, core, "open_document_folder");
+  auto folder = CategoryFolderArg(args, core, "open_document_folder");
   if (!folder.ok()) return Reply::Err(folder.error());
-  if (Status s = OpenWithDesktop(folder.value()); !s.ok()) return Reply::Err(s.message());
+  // The file manager gets the real location that was checked.
+  if (Status s = OpenWithDesktop(folder.value().real); !s.ok()) return Reply::Err(s.message());
   return Reply::Ok(nullptr);
 }
 
@@ -132,7 +138,7 @@ Reply delete_document_file(const Json& args, Core& core) {
     if (!real_target.ok()) return Reply::Err(real_target.error());
     if (!IsInside(real_target.value(), real_root.value(), false)) return Reply::Err(kOutsideRoot);
   }
-  if (::unlinkat(parent_fd.get(), name.c_str(), 0) != 0) return Reply::Err(LastOsError());
+  if (Ops().UnlinkAt(parent_fd.get(), name.c_str(), 0) != 0) return Reply::Err(LastOsError());
   return Reply::Ok(nullptr);
 }
 

@@ -2,10 +2,13 @@
 //   {configuration folder}/photos/{album}/{file}
 // with album and file names reduced to letters, digits, "-", "_" (and "."
 // for the file). The photo is written to a temporary file in the album
-// folder first and then renamed over the target, so a failed write keeps
-// the photo stored before, and two uploads of one name never mix content.
+// folder first, flushed to the disk and then renamed over the target, so a
+// failed write, flush or rename keeps the photo stored before, and two
+// uploads of one name never mix content. The photos folder and the album
+// folder must, links resolved, lie inside the configuration folder and the
+// photos folder; the album is opened without following any link
+// (platform/confined.h), and every file operation goes through the seam.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -26,6 +29,7 @@ using namespace documents;
 
 constexpr char kCommand[] = "upload_local_photo";
 constexpr char kBadNames[] = "잘못된 album_id 또는 filename";
+constexpr char kOutsidePhotos[] = "사진 폴더 밖의 경로는 사용할 수 없습니다";
 constexpr std::uint64_t kLimitMiB = 50;
 
 // Keeps letters and digits of any script, "-", "_" and the extra characters
@@ -60,16 +64,35 @@ Status ReplaceFile(int folder_fd, const std::string& name, std::string_view cont
   Fd fd;
   for (;;) {
     temp = TemporaryName();
-    fd = Fd(::openat(folder_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.get() >= 0) break;
+    fd = Fd(Ops().OpenAt(folder_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.ok()) break;
     if (errno != EEXIST) return Status::Error(LastOsError());
   }
   Status s = WriteAll(fd.get(), content);
-  if (s.ok() && ::fsync(fd.get()) != 0) s = Status::Error(LastOsError());
-  if (s.ok() && ::close(fd.release()) != 0) s = Status::Error(LastOsError());
-  if (s.ok() && ::renameat(folder_fd, temp.c_str(), folder_fd, name.c_str()) != 0) s = Status::Error(LastOsError());
-  if (!s.ok()) ::unlinkat(folder_fd, temp.c_str(), 0);
+  if (s.ok() && Ops().Fsync(fd.get()) != 0) s = Status::Error(LastOsError());
+  if (s.ok() && fd.Close() != 0) s = Status::Error(LastOsError());
+  if (s.ok() && Ops().RenameAt(folder_fd, temp.c_str(), folder_fd, name.c_str(), 0) != 0) {
+    s = Status::Error(LastOsError());
+  }
+  if (!s.ok()) {
+    (void)fd.Close();
+    Ops().UnlinkAt(folder_fd, temp.c_str(), 0);
+    return s;
+  }
+  // The rename itself reaches the disk with the folder (best effort: the
+  // photo is in place either way).
+  (void)Ops().Fsync(folder_fd);
   return s;
+}
+
+// The album's folder, created when missing, as its real location.
+Result<std::string> MakeAlbumFolder(const std::string& config, const std::string& album) {
+  if (Status s = CreateDirAll(config); !s.ok()) return Result<std::string>::Error(s.message());
+  auto config_real = CanonicalPath(config);
+  if (!config_real.ok()) return config_real;
+  auto photos = EnsureFolderInside(JoinPath(config_real.value(), "photos"), config_real.value(), kOutsidePhotos);
+  if (!photos.ok()) return photos;
+  return EnsureFolderInside(JoinPath(photos.value(), album), photos.value(), kOutsidePhotos);
 }
 
 }  // namespace
@@ -92,10 +115,11 @@ Reply upload_local_photo(const Json& args, Core& core) {
   const std::string& config = core.env().app_config;
   if (config.empty()) return Reply::Err(kUnknownPath);
   std::string album_folder = JoinPath(JoinPath(config, "photos"), album);
-  if (Status s = CreateDirAll(album_folder); !s.ok()) return Reply::Err(s.message());
-  Fd folder_fd(::open(album_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder_fd.get() < 0) return Reply::Err(LastOsError());
-  if (Status s = ReplaceFile(folder_fd.get(), file, content.value()); !s.ok()) return Reply::Err(s.message());
+  auto album_real = MakeAlbumFolder(config, album);
+  if (!album_real.ok()) return Reply::Err(album_real.error());
+  auto folder_fd = OpenFolderNoLinks(album_real.value());
+  if (!folder_fd.ok()) return Reply::Err(folder_fd.error());
+  if (Status s = ReplaceFile(folder_fd.value().get(), file, content.value()); !s.ok()) return Reply::Err(s.message());
   return Reply::Ok(PathText(JoinPath(album_folder, file)));
 }
 

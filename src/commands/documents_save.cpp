@@ -1,9 +1,9 @@
 // save_document: stores one uploaded file in a category folder, never over
 // an existing file. A taken name is numbered "stem (n).ext"; the name is
 // claimed by creating the file exclusively, so saves running at the same
-// time each get a name of their own. A failed write removes its file.
+// time each get a name of their own. The content is flushed to the disk
+// before the answer; a failed write or flush removes its file.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -52,7 +52,7 @@ struct Created {
 Result<Created> CreateFree(int folder_fd, const std::string& name) {
   for (unsigned long long n = 0;; ++n) {
     std::string candidate = Candidate(name, n);
-    int fd = ::openat(folder_fd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = Ops().OpenAt(folder_fd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return Created{Fd(fd), std::move(candidate)};
     if (errno != EEXIST) return Result<Created>::Error(LastOsError());
   }
@@ -72,7 +72,8 @@ Reply save_document(const Json& args, Core& core) {
   if (!root.ok()) return Reply::Err(root.error());
   if (Status s = CheckCategory(category.value()); !s.ok()) return Reply::Err(s.message());
   std::string folder = CategoryFolder(root.value(), category.value());
-  if (Status s = CreateDirAll(folder); !s.ok()) return Reply::Err(s.message());
+  auto folder_real = MakeCategoryFolder(root.value(), category.value());
+  if (!folder_real.ok()) return Reply::Err(folder_real.error());
 
   auto name = StoredName(filename.take());
   if (!name.ok()) return Reply::Err(name.error());
@@ -80,17 +81,13 @@ Reply save_document(const Json& args, Core& core) {
   if (!content.ok()) return Reply::Err(content.error());
   std::string hash = ContentHash(content.value());
 
-  auto folder_fd = OpenVerifiedCategory(root.value(), category.value());
+  auto folder_fd = OpenFolderNoLinks(folder_real.value());
   if (!folder_fd.ok()) return Reply::Err(folder_fd.error());
   auto created = CreateFree(folder_fd.value().get(), name.value());
   if (!created.ok()) return Reply::Err(created.error());
   const std::string& stored = created.value().name;
-  Status written = WriteAll(created.value().fd.get(), content.value());
-  if (written.ok() && ::close(created.value().fd.release()) != 0) written = Status::Error(LastOsError());
-  if (!written.ok()) {
-    ::unlinkat(folder_fd.value().get(), stored.c_str(), 0);
-    return Reply::Err(written.message());
-  }
+  Status written = WriteNewFile(folder_fd.value().get(), stored, std::move(created.value().fd), content.value());
+  if (!written.ok()) return Reply::Err(written.message());
 
   Json saved = Json::object();
   saved["local_path"] = PathText(JoinPath(folder, stored));

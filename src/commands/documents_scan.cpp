@@ -3,7 +3,9 @@
 //
 // What an entry is, is decided without following links: a folder is a
 // directory that is not a link, a file is a regular file that is not a link.
-// Links and special files (pipes, sockets, devices) are neither.
+// Links and special files (pipes, sockets, devices) are neither. A category
+// is listed only when its folder, links resolved, lies inside the root, and
+// it is opened without following any link (see documents_store.h).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,12 +140,20 @@ Reply scan_folder_files(const Json& args, Core& core) {
   auto root = DocumentsRoot(core);
   if (!root.ok()) return Reply::Err(root.error());
   std::string folder = CategoryFolder(root.value(), category.value());
-  bool missing = false;
-  auto dir = OpenListing(folder, &missing);
-  if (!dir.ok()) return Reply::Err(dir.error());
+  auto root_real = CanonicalPath(root.value());
+  if (!root_real.ok()) return Reply::Err(root_real.error());
+  auto real = CategoryRealPath(root_real.value(), category.value());
+  if (!real.ok()) return Reply::Err(real.error());
   Json files = Json::array();
-  if (missing) return Reply::Ok(files);
-  DIR* d = dir.value().get();
+  Fd fd = OpenNoLinks(real.value(), O_RDONLY | O_DIRECTORY);
+  if (!fd.ok()) {
+    if (errno == ENOENT) return Reply::Ok(files);  // not made yet
+    return Reply::Err(LastOsError());
+  }
+  Dir dir(::fdopendir(fd.get()));
+  if (!dir) return Reply::Err(LastOsError());
+  fd.release();  // the listing owns it now
+  DIR* d = dir.get();
   Status s = ForEachEntry(d, [&](const dirent* e) {
     struct stat st;
     bool have_stat;

@@ -49,53 +49,7 @@ bool IsDirectory(const std::string& path) {
 
 // ---- Paths and names -------------------------------------------------------
 
-Utf8Char DecodeUtf8At(std::string_view s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  if (b0 < 0x80) return {b0, 1, true};
-  std::size_t need;
-  unsigned char lo = 0x80, hi = 0xbf;  // allowed range of the second byte
-  char32_t code;
-  if (b0 >= 0xc2 && b0 <= 0xdf) {
-    need = 2;
-    code = b0 & 0x1f;
-  } else if (b0 >= 0xe0 && b0 <= 0xef) {
-    need = 3;
-    code = b0 & 0x0f;
-    if (b0 == 0xe0) lo = 0xa0;
-    if (b0 == 0xed) hi = 0x9f;  // no surrogates
-  } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-    need = 4;
-    code = b0 & 0x07;
-    if (b0 == 0xf0) lo = 0x90;
-    if (b0 == 0xf4) hi = 0x8f;
-  } else {
-    return {};
-  }
-  for (std::size_t k = 1; k < need; ++k) {
-    if (i + k >= s.size()) return {0, k, false};
-    unsigned char b = byte(i + k);
-    bool ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xbf);
-    if (!ok) return {0, k, false};
-    code = (code << 6) | (b & 0x3f);
-  }
-  return {code, need, true};
-}
-
-Json PathText(const std::string& path) {
-  std::string out;
-  out.reserve(path.size());
-  for (std::size_t i = 0; i < path.size();) {
-    Utf8Char c = DecodeUtf8At(path, i);
-    if (c.valid) {
-      out.append(path, i, c.length);
-    } else {
-      out += "\xEF\xBF\xBD";
-    }
-    i += c.length;
-  }
-  return Json(std::move(out));
-}
+Json PathText(const std::string& path) { return Json(ValidUtf8(path)); }
 
 Result<std::string> DocumentsRoot(const Core& core) {
   const std::string& home = core.env().home;
@@ -112,9 +66,13 @@ bool IsDotName(std::string_view name) {
 
 Status CheckCategory(std::string_view category) {
   if (category.empty()) return Status::Ok();
-  if (category.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos || IsDotName(category)) {
-    return Status::Error(kBadCategory);
+  for (char c : category) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+      return Status::Error(kBadCategory);
+    }
   }
+  if (IsDotName(category)) return Status::Error(kBadCategory);
   return Status::Ok();
 }
 
@@ -137,7 +95,7 @@ std::string ExtensionOf(std::string_view name) {
 
 Status CreateDirAll(const std::string& path) {
   if (path.empty()) return Status::Ok();
-  if (::mkdir(path.c_str(), 0777) == 0) return Status::Ok();
+  if (Ops().MkdirAt(AT_FDCWD, path.c_str(), 0777) == 0) return Status::Ok();
   int err = errno;
   if (err != ENOENT) {
     if (IsDirectory(path)) return Status::Ok();
@@ -147,54 +105,32 @@ Status CreateDirAll(const std::string& path) {
   if (parent.empty() || parent == path) return Status::Error(OsErrorText(err));
   Status up = CreateDirAll(parent);
   if (!up.ok()) return up;
-  if (::mkdir(path.c_str(), 0777) == 0) return Status::Ok();
+  if (Ops().MkdirAt(AT_FDCWD, path.c_str(), 0777) == 0) return Status::Ok();
   err = errno;
   if (IsDirectory(path)) return Status::Ok();
   return Status::Error(OsErrorText(err));
 }
 
-Fd& Fd::operator=(Fd&& o) noexcept {
-  if (this != &o) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = o.release();
-  }
-  return *this;
+Result<std::string> MakeRoot(const std::string& root) {
+  if (Status s = CreateDirAll(root); !s.ok()) return Result<std::string>::Error(s.message());
+  return CanonicalPath(root);
 }
 
-Fd::~Fd() {
-  if (fd_ >= 0) ::close(fd_);
+Result<std::string> CategoryRealPath(const std::string& root_real, std::string_view category) {
+  if (category.empty()) return root_real;
+  return CanonicalInside(JoinPath(root_real, category), root_real, kOutsideRoot);
 }
 
-Result<std::string> RealPathOf(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  std::string buf(4096, '\0');
-  ssize_t n = ::readlink(link, buf.data(), buf.size());
-  if (n < 0) return Result<std::string>::Error(LastOsError());
-  if (static_cast<std::size_t>(n) >= buf.size()) return Result<std::string>::Error(OsErrorText(ENAMETOOLONG));
-  buf.resize(static_cast<std::size_t>(n));
-  return buf;
+Result<std::string> MakeCategoryFolder(const std::string& root, std::string_view category) {
+  auto root_real = MakeRoot(root);
+  if (!root_real.ok() || category.empty()) return root_real;
+  return EnsureFolderInside(JoinPath(root_real.value(), category), root_real.value(), kOutsideRoot);
 }
 
-bool IsInside(const std::string& path, const std::string& folder, bool allow_same) {
-  if (path == folder) return allow_same;
-  if (folder == "/") return path.size() > 1 && path.front() == '/';
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
-Result<Fd> OpenVerifiedCategory(const std::string& root, std::string_view category) {
-  using R = Result<Fd>;
-  Fd root_fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (root_fd.get() < 0) return R::Error(LastOsError());
-  if (category.empty()) return root_fd;
-  auto real_root = RealPathOf(root_fd.get());
-  if (!real_root.ok()) return R::Error(real_root.error());
-  Fd folder(::openat(root_fd.get(), std::string(category).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return R::Error(LastOsError());
-  auto real_folder = RealPathOf(folder.get());
-  if (!real_folder.ok()) return R::Error(real_folder.error());
-  if (!IsInside(real_folder.value(), real_root.value(), true)) return R::Error(kOutsideRoot);
-  return folder;
+Result<Fd> OpenFolderNoLinks(const std::string& real_path) {
+  Fd fd = OpenNoLinks(real_path, O_RDONLY | O_DIRECTORY);
+  if (!fd.ok()) return Result<Fd>::Error(LastOsError());
+  return fd;
 }
 
 // ---- Content ----------------------------------------------------------------
@@ -240,15 +176,21 @@ std::string ContentHash(std::string_view content) {
 }
 
 Status WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Status::Error(LastOsError());
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (WriteFully(fd, data.data(), data.size()) != 0) return Status::Error(LastOsError());
   return Status::Ok();
+}
+
+Status WriteNewFile(int folder_fd, const std::string& name, Fd file, std::string_view data) {
+  Status s = WriteAll(file.get(), data);
+  if (s.ok() && Ops().Fsync(file.get()) != 0) s = Status::Error(LastOsError());
+  if (s.ok() && file.Close() != 0) s = Status::Error(LastOsError());
+  if (!s.ok()) {
+    (void)file.Close();
+    Ops().UnlinkAt(folder_fd, name.c_str(), 0);
+    return s;
+  }
+  (void)Ops().Fsync(folder_fd);  // the new name too (best effort)
+  return s;
 }
 
 }  // namespace rasu::documents

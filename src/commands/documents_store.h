@@ -3,10 +3,12 @@
 // and the content of an upload.
 //
 // The documents root is the profile folder joined with "라수"; each folder
-// directly below it is a category. Files are created and removed through the
-// descriptor of a folder whose real location has been checked to lie inside
-// the root, so neither ".." nor a symbolic link can carry a write or a
-// deletion outside it.
+// directly below it is a category. A category folder is resolved to its real
+// location, checked to lie inside the root's, and then opened without
+// following any link (platform/confined.h), so neither ".." nor a symbolic
+// link, planted before or swapped in during the call, can carry a listing,
+// a write or a deletion outside it. Every file operation goes through the
+// file-system seam (platform/fs_seam.h).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,10 @@
 
 #include "core/json.h"
 #include "core/status.h"
+#include "platform/confined.h"
+#include "platform/fs_seam.h"
 #include "platform/path_parts.h"
+#include "plugins/common/utf8.h"
 
 namespace rasu {
 class Core;
@@ -31,14 +36,16 @@ inline constexpr char kOutsideRoot[] = "문서 폴더 밖의 경로는 사용할
 
 // ---- Paths and names -------------------------------------------------------
 
-// Path text for an answer: invalid UTF-8 becomes U+FFFD.
+// Path text for an answer, repaired by ValidUtf8.
 Json PathText(const std::string& path);
 
 // The documents root, or kNoHome when the profile folder is not known.
 Result<std::string> DocumentsRoot(const Core& core);
-// The category rule: "" names the root; anything else must be one folder
-// name without "/", "\", ":" or NUL that is not empty, "." or ".." once its
-// trailing dots and spaces are dropped.
+// The category rule, the same as the page's (tests/fixtures/category-names.json
+// holds the cases both sides are tested against): "" names the root; any
+// other category is one folder name that holds none of \ / : * ? " < > |
+// nor a control character (U+0000 to U+001F, U+007F) and is not made of dots
+// and spaces alone ("", ".", "..", "...", " ").
 Status CheckCategory(std::string_view category);
 // The folder of a category that passed CheckCategory.
 std::string CategoryFolder(const std::string& root, std::string_view category);
@@ -52,14 +59,6 @@ std::optional<std::size_t> ExtensionDot(std::string_view name);
 // The extension without its dot ("" when there is none).
 std::string ExtensionOf(std::string_view name);
 
-// Decodes one UTF-8 character at `i`. An invalid sequence yields valid =
-// false and the length of its maximal invalid part (at least 1).
-struct Utf8Char {
-  char32_t code = 0;
-  std::size_t length = 1;
-  bool valid = false;
-};
-Utf8Char DecodeUtf8At(std::string_view s, std::size_t i);
 // Letters and digits in the Unicode sense (Alphabetic, Nd, Nl, No).
 bool IsUnicodeAlphanumeric(char32_t c);
 
@@ -69,36 +68,18 @@ bool IsUnicodeAlphanumeric(char32_t c);
 // success; anything else in its place fails with the system's text.
 Status CreateDirAll(const std::string& path);
 
-// An owned file descriptor.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& o) noexcept : fd_(o.release()) {}
-  Fd& operator=(Fd&& o) noexcept;
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd();
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// Where an open descriptor really is (every link resolved).
-Result<std::string> RealPathOf(int fd);
-// True when `path` is `folder` itself (if allowed) or lies below it.
-bool IsInside(const std::string& path, const std::string& folder, bool allow_same);
-
-// Opens the category folder of an existing store for writing into it and
-// checks that, links resolved, it is the root or lies directly or deeper
-// below it (a category folder may itself be a link within the store).
-Result<Fd> OpenVerifiedCategory(const std::string& root, std::string_view category);
+// The real location of the root, creating the root when it is missing.
+Result<std::string> MakeRoot(const std::string& root);
+// The real location of a category's folder (checked with CheckCategory), the
+// root's own for "": kOutsideRoot when, links resolved, it does not lie in
+// the root. `root_real` is the root's real location.
+Result<std::string> CategoryRealPath(const std::string& root_real, std::string_view category);
+// As CategoryRealPath, creating the root and the category folder when they
+// are missing.
+Result<std::string> MakeCategoryFolder(const std::string& root, std::string_view category);
+// Opens a folder by its real location without following any link; the
+// system's text on failure.
+Result<Fd> OpenFolderNoLinks(const std::string& real_path);
 
 // ---- Content ----------------------------------------------------------------
 
@@ -111,7 +92,12 @@ Result<std::string> DecodeUpload(std::string_view base64_data, std::uint64_t lim
 // SipHash-1-3 with zero keys over the content's length (8 bytes, little
 // endian) followed by the content, as lower-case hex without leading zeros.
 std::string ContentHash(std::string_view content);
-// Writes all of `data` to `fd`; the system's text on failure.
+// Writes all of `data` to `fd` through the seam; the system's text on
+// failure.
 Status WriteAll(int fd, std::string_view data);
+// Writes `data` to a file just created in a folder, flushes it to the disk
+// and closes it. On any failure the file is removed again, so no partial
+// file stays behind, and the system's text is answered.
+Status WriteNewFile(int folder_fd, const std::string& name, Fd file, std::string_view data);
 
 }  // namespace rasu::documents

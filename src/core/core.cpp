@@ -19,6 +19,8 @@ Core::Core(Environment env, UiBackend* ui, std::size_t threads)
       pool_(std::make_unique<ThreadPool>(threads)),
       plugin_pool_(std::make_unique<ThreadPool>(threads)) {
   permissions_.SetPathVariables(env_.home, env_.app_config);
+  // Page SQL may write a backup only where the user chose it in a dialog.
+  databases_.AllowAttachOf([this](const std::string& real) { return permissions_.IsPickedPath(real); });
 }
 
 Core::~Core() { Shutdown(); }

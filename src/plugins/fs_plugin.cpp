@@ -2,9 +2,11 @@
 // Paths are absolute text, or relative to options.baseDir (a folder number
 // or name as in common/base_directory.h). Every path is checked against the
 // scope in its canonical form (".", ".." and symbolic links resolved) and
-// the operation then works on exactly that path; remove, rename and lstat
-// refuse a path whose last component is a symbolic link. Binary data
-// travels as standard base64 text.
+// the operation then works on exactly that path, opened without following
+// any link (platform/confined.h): a folder swapped for a link after the
+// check makes the operation fail instead of leading it out of the scope.
+// remove, rename and lstat refuse a path whose last component is a symbolic
+// link. Binary data travels as standard base64 text.
 //   exists {path, options?} → boolean
 //   mkdir {path, options?: {recursive, mode}} → null
 //   read_file {path, options?} → base64 text of the whole file
@@ -38,7 +40,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,8 @@
 #include "core/args.h"
 #include "commands/base64_strict.h"
 #include "core/core.h"
+#include "platform/confined.h"
+#include "platform/fs_seam.h"
 #include "platform/os_error.h"
 #include "plugins/common/base64.h"
 #include "plugins/common/base_directory.h"
@@ -64,22 +67,6 @@ constexpr std::size_t kChunk = 3 << 20;       // a multiple of 3: whole base64 g
 constexpr std::size_t kMaxRead = 64u << 20;   // most bytes one handle read answers
 
 Result<Json> OsError() { return Result<Json>::Error(LastOsError()); }
-Result<Json> OsError(const std::error_code& ec) { return Result<Json>::Error(OsErrorText(ec.value())); }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // Reads up to `size` bytes; fewer only at the end of the file.
 ssize_t ReadSome(int fd, unsigned char* buf, std::size_t size) {
@@ -94,16 +81,7 @@ ssize_t ReadSome(int fd, unsigned char* buf, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) { return WriteFully(fd, data, size) == 0; }
 
 std::string DropBom(std::string text) {
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -166,25 +144,73 @@ Result<WriteFlags> WriteOptions(const Json& options, const std::string& op) {
 }
 
 Status WriteWhole(const std::string& path, const WriteFlags& how, const unsigned char* data, std::size_t size) {
-  Fd fd(::open(path.c_str(), how.flags, how.mode));
+  Fd fd = OpenNoLinks(path, how.flags, how.mode);
   if (!fd.ok() || !WriteAll(fd.get(), data, size)) return Status::Error(LastOsError());
+  if (fd.Close() != 0) return Status::Error(LastOsError());
   return Status::Ok();
 }
 
+// Creates the folder `path` (canonical) in its parent; 0 or -1 with errno.
+int MakeOneDirectory(const std::string& path, mode_t mode) {
+  ParentAndName entry;
+  if (!OpenParentNoLinks(path, &entry)) return -1;
+  return Ops().MkdirAt(entry.parent.get(), entry.name.c_str(), mode);
+}
+
 Status MakeDirectory(const std::string& path, mode_t mode, bool recursive) {
-  if (!recursive) return ::mkdir(path.c_str(), mode) == 0 ? Status::Ok() : Status::Error(LastOsError());
+  if (!recursive) return MakeOneDirectory(path, mode) == 0 ? Status::Ok() : Status::Error(LastOsError());
   // Each missing folder from the top down; existing ones are left alone.
   for (std::size_t pos = 1;; ++pos) {
     pos = path.find('/', pos);
     const std::string prefix = path.substr(0, pos);
+    Fd existing = OpenNoLinks(prefix, O_PATH);
     struct stat st;
-    if (::stat(prefix.c_str(), &st) == 0) {
+    if (existing.ok() && ::fstat(existing.get(), &st) == 0) {
       if (!S_ISDIR(st.st_mode)) return Status::Error(OsErrorText(pos == std::string::npos ? EEXIST : ENOTDIR));
-    } else if (::mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST) {
+    } else if (!existing.ok() && errno != ENOENT) {
+      return Status::Error(LastOsError());
+    } else if (MakeOneDirectory(prefix, mode) != 0 && errno != EEXIST) {
       return Status::Error(LastOsError());
     }
     if (pos == std::string::npos) return Status::Ok();
   }
+}
+
+// Removes the entry `name` of `parent` and, for a folder, everything in it;
+// nothing below is reached through a link (links are removed themselves).
+bool RemoveTree(int parent, const std::string& name) {
+  struct stat st;
+  if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return Ops().UnlinkAt(parent, name.c_str(), 0) == 0;
+  Fd folder(Ops().OpenAt(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (!folder.ok()) return false;
+  std::vector<std::string> names;
+  {
+    DIR* dir = ::fdopendir(::dup(folder.get()));
+    if (dir == nullptr) return false;
+    errno = 0;
+    while (dirent* e = ::readdir(dir)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(std::move(n));
+    }
+    int err = errno;
+    ::closedir(dir);
+    if (err != 0) {
+      errno = err;
+      return false;
+    }
+  }
+  for (const auto& n : names) {
+    if (!RemoveTree(folder.get(), n) && errno != ENOENT) return false;
+  }
+  return Ops().UnlinkAt(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// Opens a file of the scope for reading; the system's text on failure.
+Result<Fd> OpenToRead(const std::string& path) {
+  Fd fd = OpenNoLinks(path, O_RDONLY);
+  if (!fd.ok()) return Result<Fd>::Error(LastOsError());
+  return fd;
 }
 
 class OpenFile : public Resource {
@@ -213,8 +239,7 @@ class FsPlugin : public OpTablePlugin {
   explicit FsPlugin(Core& core) : OpTablePlugin("fs"), core_(core) {
     Add("exists", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(path, PathArg(args, "exists"));
-      struct stat st;
-      return Json(::stat(path.c_str(), &st) == 0);
+      return Json(OpenNoLinks(path, O_PATH).ok());
     });
     Add("mkdir", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(path, PathArg(args, "mkdir"));
@@ -226,9 +251,9 @@ class FsPlugin : public OpTablePlugin {
     });
     Add("read_file", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(path, PathArg(args, "read_file"));
-      Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+      RASU_TRY(fd, OpenToRead(path));
       struct stat st;
-      if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return OsError();
+      if (::fstat(fd.get(), &st) != 0) return OsError();
       Base64Writer out(static_cast<std::size_t>(st.st_size));
       std::vector<unsigned char> buf(kChunk);
       for (;;) {
@@ -241,8 +266,7 @@ class FsPlugin : public OpTablePlugin {
     });
     Add("read_text_file", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(path, PathArg(args, "read_text_file"));
-      Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!fd.ok()) return OsError();
+      RASU_TRY(fd, OpenToRead(path));
       std::string text;
       std::vector<unsigned char> buf(1 << 16);
       for (;;) {
@@ -256,8 +280,10 @@ class FsPlugin : public OpTablePlugin {
     Add("read_text_file_lines", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(path, PathArg(args, "read_text_file_lines"));
       RASU_TRY(table, Table());
-      FILE* f = std::fopen(path.c_str(), "rbe");
+      RASU_TRY(fd, OpenToRead(path));
+      FILE* f = ::fdopen(fd.get(), "rb");
       if (f == nullptr) return OsError();
+      fd.release();  // the stream owns it now
       return Json(table->Add(std::make_shared<LineReader>(f)));
     });
     Add("read_text_file_lines_next", [this](const Json& args, const CallContext&) -> Result<Json> {
@@ -326,8 +352,10 @@ class FsPlugin : public OpTablePlugin {
       const bool follow = std::string(op) == "stat";
       Add(op, [this, op, follow](const Json& args, const CallContext&) -> Result<Json> {
         RASU_TRY(path, follow ? PathArg(args, op) : EntryPathArg(args, op));
+        // lstat's path has no link as its last component (EntryPathArg).
+        Fd fd = OpenNoLinks(path, O_PATH);
         struct stat st;
-        if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return OsError();
+        if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return OsError();
         return FileInfo(st);
       });
     }
@@ -339,28 +367,29 @@ class FsPlugin : public OpTablePlugin {
       RASU_TRY(path, EntryPathArg(args, "remove"));
       RASU_TRY(options, OptionsArg(args, "remove"));
       RASU_TRY(recursive, BoolOption(options, "remove", "recursive", false));
+      ParentAndName entry;
+      if (!OpenParentNoLinks(path, &entry)) return OsError();
+      const int parent = entry.parent.get();
+      const char* name = entry.name.c_str();
       struct stat st;
-      if (::lstat(path.c_str(), &st) != 0) return OsError();
-      if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0 ? Result<Json>(Json(nullptr)) : OsError();
-      if (!recursive) return ::rmdir(path.c_str()) == 0 ? Result<Json>(Json(nullptr)) : OsError();
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-      if (ec) return OsError(ec);
+      if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return OsError();
+      if (!S_ISDIR(st.st_mode)) return Ops().UnlinkAt(parent, name, 0) == 0 ? Result<Json>(Json(nullptr)) : OsError();
+      if (!recursive) return Ops().UnlinkAt(parent, name, AT_REMOVEDIR) == 0 ? Result<Json>(Json(nullptr)) : OsError();
+      if (!RemoveTree(parent, entry.name)) return OsError();
       return Json(nullptr);
     });
     Add("rename", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(from, EntryPathArg(args, "rename", "oldPath", "oldPathBaseDir"));
       RASU_TRY(to, EntryPathArg(args, "rename", "newPath", "newPathBaseDir"));
-      if (::rename(from.c_str(), to.c_str()) != 0) return OsError();
+      ParentAndName a, b;
+      if (!OpenParentNoLinks(from, &a) || !OpenParentNoLinks(to, &b)) return OsError();
+      if (Ops().RenameAt(a.parent.get(), a.name.c_str(), b.parent.get(), b.name.c_str(), 0) != 0) return OsError();
       return Json(nullptr);
     });
     Add("copy_file", [this](const Json& args, const CallContext&) -> Result<Json> {
       RASU_TRY(from, PathArg(args, "copy_file", "fromPath", "fromPathBaseDir"));
       RASU_TRY(to, PathArg(args, "copy_file", "toPath", "toPathBaseDir"));
-      std::error_code ec;
-      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) return OsError(ec);
-      return Json(nullptr);
+      return CopyFile(from, to);
     });
     Add("watch", [](const Json&, const CallContext&) -> Result<Json> {
       return Result<Json>::Error("watching files is not available in this build");
@@ -443,14 +472,42 @@ class FsPlugin : public OpTablePlugin {
     if (create) flags |= O_CREAT;
     if (create_new) flags |= O_CREAT | O_EXCL;
     RASU_TRY(table, Table());
-    int fd = ::open(path.c_str(), flags, mode);
-    if (fd < 0) return OsError();
-    return Json(table->Add(std::make_shared<OpenFile>(fd)));
+    Fd fd = OpenNoLinks(path, flags, mode);
+    if (!fd.ok()) return OsError();
+    return Json(table->Add(std::make_shared<OpenFile>(fd.release())));
+  }
+
+  // Copies the content and the permission bits, replacing the target's
+  // content; a file is never copied onto itself.
+  static Result<Json> CopyFile(const std::string& from, const std::string& to) {
+    RASU_TRY(in, OpenToRead(from));
+    struct stat src;
+    if (::fstat(in.get(), &src) != 0) return OsError();
+    if (!S_ISREG(src.st_mode)) return Result<Json>::Error(OsErrorText(EINVAL));
+    if (Fd existing = OpenNoLinks(to, O_PATH); existing.ok()) {
+      struct stat dst;
+      if (::fstat(existing.get(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+        return Result<Json>::Error(OsErrorText(EEXIST));
+      }
+    }
+    Fd out = OpenNoLinks(to, O_WRONLY | O_CREAT | O_TRUNC, src.st_mode & 07777);
+    if (!out.ok()) return OsError();
+    std::vector<unsigned char> buf(1 << 20);
+    for (;;) {
+      ssize_t n = ReadSome(in.get(), buf.data(), buf.size());
+      if (n < 0 || !WriteAll(out.get(), buf.data(), static_cast<std::size_t>(n))) return OsError();
+      if (static_cast<std::size_t>(n) < buf.size()) break;
+    }
+    if (::fchmod(out.get(), src.st_mode & 07777) != 0 || out.Close() != 0) return OsError();
+    return Json(nullptr);
   }
 
   static Result<Json> ReadDir(const std::string& path) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+    Fd fd = OpenNoLinks(path, O_RDONLY | O_DIRECTORY);
+    if (!fd.ok()) return OsError();
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd.get()), ::closedir);
     if (!dir) return OsError();
+    fd.release();  // the listing owns it now
     Json entries = Json::array();
     errno = 0;
     while (dirent* e = ::readdir(dir.get())) {

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <vector>
+
+#include "platform/confined.h"
 
 namespace rasu {
 namespace {
@@ -108,13 +111,40 @@ Json ColumnValue(sqlite3_stmt* stmt, int col) {
 
 }  // namespace
 
+bool AttachAllowed(const char* file, const ConnectionOptions& options) {
+  if (file == nullptr) return false;
+  const std::string_view name(file);
+  if (name.empty() || name == ":memory:") return true;
+  if (name.size() >= 5) {
+    std::string scheme(name.substr(0, 5));
+    for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (scheme == "file:") return false;
+  }
+  if (name.front() != '/') return false;
+  auto real = CanonicalPath(name);
+  if (!real.ok()) return false;
+  if (!options.attach_folder.empty() && IsInside(real.value(), options.attach_folder, false)) return true;
+  return options.attach_allowed && options.attach_allowed(real.value());
+}
+
+int Connection::Authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
+  if (action != SQLITE_ATTACH) return SQLITE_OK;
+  auto* conn = static_cast<Connection*>(self);
+  if (AttachAllowed(a, conn->options_)) return SQLITE_OK;
+  conn->refused_ = a == nullptr ? "ATTACH needs the file name written as text in the statement"
+                                : "a database outside the application folder cannot be attached or written: " +
+                                      std::string(a);
+  return SQLITE_DENY;
+}
+
 Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path, const ConnectionOptions& options) {
   using R = Result<std::unique_ptr<Connection>>;
   sqlite3* db = nullptr;
   // The pool lends a connection to one user at a time, so SQLite's own
   // per-connection mutex is not needed.
-  int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -132,6 +162,7 @@ Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path, co
     return R::Error(message);
   }
   std::unique_ptr<Connection> conn(new Connection(db, options));
+  sqlite3_set_authorizer(db, &Connection::Authorize, conn.get());
   auto fk = conn->Execute("PRAGMA foreign_keys = ON", nullptr, BindRule::kPage);
   if (!fk.ok()) return R::Error(fk.error());
   return R(std::move(conn));
@@ -139,7 +170,11 @@ Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path, co
 
 Connection::~Connection() { (void)Close(); }
 
-std::string Connection::LastError() const { return sqlite3_errmsg(db_); }
+std::string Connection::LastError() const {
+  // A refusal of the authorizer reads "not authorized"; say what and why.
+  if (!refused_.empty() && sqlite3_errcode(db_) == SQLITE_AUTH) return refused_;
+  return sqlite3_errmsg(db_);
+}
 
 bool Connection::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 

@@ -1,6 +1,13 @@
 // One SQLite connection of a pool: opened with foreign keys on and a busy
 // timeout, with a small cache of prepared statements. Not thread-safe: the
 // pool hands it to one user at a time.
+//
+// Files: the database is opened with SQLITE_OPEN_NOFOLLOW, so SQLite refuses
+// a path with a symbolic link anywhere in it (the registry passes the real
+// location of its folder); ATTACH inherits that. Page SQL reaches other files
+// only through ATTACH and VACUUM INTO (which SQLite runs as an ATTACH of its
+// target), and an authorizer lets those through only for the files
+// AttachAllowed accepts.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +29,20 @@ namespace rasu {
 struct ConnectionOptions {
   int busy_timeout_ms = 5000;
   std::size_t statement_cache = 100;  // prepared statements kept per connection
+  // Files ATTACH and VACUUM INTO may name: those below this folder (its real
+  // location; empty: none) ...
+  std::string attach_folder;
+  // ... and those this accepts (given the real location; unset: none).
+  std::function<bool(const std::string&)> attach_allowed;
 };
+
+// The authorizer's decision for an ATTACH of `file` (null when the statement
+// names it by a parameter or an expression, which is refused: its value is
+// not known when the statement is checked). "" (a temporary database, as a
+// plain VACUUM attaches) and ":memory:" are always allowed; "file:" URIs and
+// relative names never; any other path when, links resolved, it lies below
+// attach_folder or attach_allowed accepts it.
+bool AttachAllowed(const char* file, const ConnectionOptions& options);
 
 // How JSON values become SQL parameters.
 enum class BindRule {
@@ -69,6 +89,7 @@ class Connection {
   // result row. A text without a statement runs nothing.
   Status Run(std::string_view sql, const Json& values, BindRule rule, const std::function<void(sqlite3_stmt*)>& on_row);
   std::string LastError() const;
+  static int Authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
 
   struct Cached {
     sqlite3_stmt* stmt;
@@ -78,6 +99,7 @@ class Connection {
   ConnectionOptions options_;
   std::unordered_map<std::string, Cached> cache_;
   std::uint64_t clock_ = 0;
+  std::string refused_;  // what the authorizer last refused, for the error text
 };
 
 }  // namespace rasu

@@ -1,12 +1,16 @@
 #include "sql/registry.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "platform/confined.h"
 #include "platform/folders.h"
 #include "platform/os_error.h"
+#include "platform/path_parts.h"
 
 namespace rasu {
 namespace {
@@ -37,7 +41,17 @@ Status DatabaseRegistry::Load(const std::string& conn) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return Status::Error(OsErrorText(ec.value()));
-  auto opened = Pool::Open(path.value(), options_);
+  auto folder_real = CanonicalPath(folder_);
+  if (!folder_real.ok()) return Status::Error(folder_real.error());
+  const std::string file = JoinPath(folder_real.value(), conn.substr(kScheme.size()));
+  struct stat st;
+  if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return Status::Error("database " + conn + " is a symbolic link and is not opened");
+  }
+  PoolOptions options = options_;
+  options.connection.attach_folder = folder_real.value();
+  options.connection.attach_allowed = attach_allowed_;
+  auto opened = Pool::Open(file, options);
   if (!opened.ok()) return Status::Error(opened.error());
 
   std::shared_ptr<Pool> spare;

@@ -4,6 +4,7 @@
 // an entry, never while SQL runs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <shared_mutex>
@@ -26,12 +27,19 @@ class DatabaseRegistry {
 
   const std::string& folder() const { return folder_; }
 
+  // Files outside the folder that page SQL may still ATTACH or VACUUM INTO
+  // (the backup file the user picked in a save dialog): `allowed` gets a
+  // file's real location. Set once, before the first Load.
+  void AllowAttachOf(std::function<bool(const std::string&)> allowed) { attach_allowed_ = std::move(allowed); }
+
   // The file a connection string names: "sqlite:" + a plain file name, which
   // must stay inside the folder (no separators, no "." or "..", no NUL).
   Result<std::string> ResolvePath(const std::string& conn) const;
 
   // Opens the pool for `conn`, creating the folder and the file when they are
-  // missing; a loaded name reuses its entry.
+  // missing; a loaded name reuses its entry. The file is opened at the
+  // folder's real location and never through a symbolic link: a link in its
+  // place (planted by another program) is refused, not followed.
   Status Load(const std::string& conn);
   // The pool loaded under `conn`, or null.
   std::shared_ptr<Pool> Find(const std::string& conn) const;
@@ -44,6 +52,7 @@ class DatabaseRegistry {
  private:
   const std::string folder_;
   const PoolOptions options_;
+  std::function<bool(const std::string&)> attach_allowed_;
   mutable std::shared_mutex mu_;
   std::map<std::string, std::shared_ptr<Pool>> pools_;
 };

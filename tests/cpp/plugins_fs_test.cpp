@@ -210,3 +210,24 @@ TEST_F(FsTest, BaseDirResolvesRelativePaths) {
 
 }  // namespace
 }  // namespace rasu
+
+namespace rasu {
+namespace {
+
+using FsNamesTest = plugins_testing::PluginsTest;
+
+// The fs plugin and the document scan repair a name that is not UTF-8 the
+// same way, so the page sees one name for one file.
+TEST_F(FsNamesTest, TheFsPluginAndTheDocumentScanNameOneFileAlike) {
+  std::filesystem::create_directories(docs_ / "회의록");
+  plugins_testing::WriteFile(docs_ / "회의록" / "a\xE2\x82" "b.txt", "x");
+  Reply listed = Call("plugin:fs|read_dir", {{"path", (docs_ / "회의록").string()}});
+  Reply scanned = Call("scan_folder_files", {{"category", "회의록"}});
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  ASSERT_TRUE(scanned.ok()) << scanned.error();
+  EXPECT_EQ(listed.value()[0]["name"], "a\uFFFDb.txt");
+  EXPECT_EQ(scanned.value()[0]["name"], "a\uFFFDb.txt");
+}
+
+}  // namespace
+}  // namespace rasu

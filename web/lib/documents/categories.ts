@@ -119,13 +119,17 @@ export const FOLDER_NAME_RULE_NOTICE = `폴더 이름에는 ${FORBIDDEN_FOLDER_C
 export const INVALID_FOLDER_NAME_MESSAGE = "폴더 이름에 쓸 수 없는 문자가 있습니다.";
 
 /**
- * True when the name, trimmed, can name a category folder: not empty, not
- * "." or "..", and none of \ / : * ? " < > |. Callers pass the trimmed name on.
+ * True when the name, exactly as written, can name a category folder: none
+ * of \ / : * ? " < > | and no control character, and not made of dots and
+ * spaces alone ("", ".", "..", "...", " "). The native side applies the same
+ * rule (tests/fixtures/category-names.json holds the cases both are tested
+ * against). Callers trim what the user typed first.
  */
 export function isValidFolderName(name: string): boolean {
-  const trimmed = name.trim();
-  if (trimmed === "" || trimmed === "." || trimmed === "..") return false;
-  return !FORBIDDEN_FOLDER_CHARS.some((c) => trimmed.includes(c));
+  if (/^[. ]*$/.test(name)) return false;
+  // eslint-disable-next-line no-control-regex
+  if (/[\u0000-\u001f\u007f]/.test(name)) return false;
+  return !FORBIDDEN_FOLDER_CHARS.some((c) => name.includes(c));
 }
 
 /** Orders texts by code point (for Hangul names, dictionary order). */

@@ -2,6 +2,7 @@
 // colours, the upload row, folder names and the folder list, and the print
 // rules removed from a stored document before it is printed.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { describe, test } from "node:test";
 
 import {
@@ -141,25 +142,17 @@ describe("upload row", () => {
 });
 
 describe("folder names", () => {
-  const cases: [string, boolean][] = [
-    ["  회의록  ", true],
-    ["인사 · 급여", true],
-    ["", false],
-    ["   ", false],
-    [".", false],
-    ["..", false],
-    ["a/b", false],
-    ["a\\b", false],
-    ["C:", false],
-    ["정말?", false],
-    ["별*", false],
-    ['"따옴표"', false],
-    ["<a>", false],
-    ["a|b", false],
-  ];
-  for (const [name, valid] of cases) {
+  // The native side is tested against the same table (tests/cpp/shared_rules_test.cpp).
+  const table = JSON.parse(
+    readFileSync(new URL("../../../tests/fixtures/category-names.json", import.meta.url), "utf8"),
+  ) as { cases: { name: string; valid: boolean }[] };
+  for (const { name, valid } of table.cases) {
     test(`${JSON.stringify(name)} is ${valid ? "valid" : "refused"}`, () => assert.equal(isValidFolderName(name), valid));
   }
+
+  test("the empty name is refused: the native side reads it as the root, never as a new folder", () => {
+    assert.equal(isValidFolderName(""), false);
+  });
 
   test("the refusal notice lists the nine characters and the dot names", () => {
     assert.equal(FOLDER_NAME_RULE_NOTICE, '폴더 이름에는 \\ / : * ? " < > | 문자와 "." ".."를 쓸 수 없습니다.');

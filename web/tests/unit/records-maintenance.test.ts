@@ -28,10 +28,17 @@ async function fileHeader(file: string): Promise<string> {
   return (await readFile(file)).subarray(0, 16).toString("latin1");
 }
 
+/** The user picks `target` in the native save dialog: the only place outside the app folder a backup may go. */
+async function pickInSaveDialog(target: string): Promise<void> {
+  await h.host.request("__test__|dialog_answers", { answers: [target] });
+  assert.equal(await h.host.request("plugin:dialog|save", { options: {} }), target);
+}
+
 describe("backupDatabase", () => {
   test("a path with an apostrophe and a blank is written under exactly that name, as a database copy", async () => {
     await createMember(h.db, { name: "백업대상" });
     const target = path.join(h.host.dirs.root, "church's backup 1.db");
+    await pickInSaveDialog(target);
     assert.deepEqual(await backupDatabase(h.db, target), { data: null, error: null });
     assert.equal(await fileHeader(target), SQLITE_HEADER);
   });
@@ -39,6 +46,7 @@ describe("backupDatabase", () => {
   test("an existing non-empty target is refused and left unchanged", async () => {
     const target = path.join(h.host.dirs.root, "taken.db");
     await writeFile(target, "keep me");
+    await pickInSaveDialog(target);
     const res = await backupDatabase(h.db, target);
     assert.equal(res.data, null);
     assert.equal(typeof res.error, "string");
@@ -47,9 +55,18 @@ describe("backupDatabase", () => {
 
   test("a path that looks like SQL stays a file name", async () => {
     const target = path.join(h.host.dirs.root, "x.db'; DROP TABLE people; --");
+    await pickInSaveDialog(target);
     assert.deepEqual(await backupDatabase(h.db, target), { data: null, error: null });
     assert.notEqual((await stat(target)).size, 0);
     assert.equal((await getMembers(h.db)).error, null);
+  });
+
+  test("a path the user did not pick is refused and nothing is written there", async () => {
+    const target = path.join(h.host.dirs.root, "not-picked.db");
+    const res = await backupDatabase(h.db, target);
+    assert.equal(res.data, null);
+    assert.match(String(res.error), /outside the application folder/);
+    await assert.rejects(stat(target));
   });
 });
 
