@@ -242,26 +242,38 @@ Result<SchemaOutcome> ApplySchema(Pool& pool, const SchemaRequest& request) {
   if (auto begun = conn.Execute("BEGIN IMMEDIATE", nullptr, BindRule::kPage); !begun.ok()) {
     return R::Error("cannot begin the schema transaction: " + begun.error());
   }
-  auto fail = [&](std::int64_t version, std::size_t i, const std::string& why) {
+  // Some failures (a full disk) have rolled the transaction back already;
+  // a connection that cannot be rolled back is closed, not reused.
+  auto rollback = [&]() {
     bool rolled_back = !conn.InTransaction();
     if (!rolled_back) rolled_back = conn.Execute("ROLLBACK", nullptr, BindRule::kPage).ok() && !conn.InTransaction();
     if (!rolled_back) lease.value().Discard();
+    return rolled_back;
+  };
+  auto fail = [&](std::int64_t version, std::size_t i, const std::string& why) {
+    bool rolled_back = rollback();
     return R::Error(StepFailed(version, i, why, !rolled_back));
   };
 
   // Made again under the write lock: another connection may have applied it.
   auto inside = ReadState(conn, request.steps);
-  if (!inside.ok()) return fail(0, 0, inside.error());
+  if (!inside.ok()) {
+    rollback();
+    return R::Error("cannot read the schema state: " + inside.error());
+  }
   plan = PlanSchema(inside.value(), request.steps);
   outcome.from = outcome.to = inside.value().stored_version;
   outcome.repaired = plan.repair;
   if (plan.newer || plan.nothing_to_do) {
-    (void)conn.Execute("ROLLBACK", nullptr, BindRule::kPage);
+    rollback();
     outcome.repaired = false;
     return R(outcome);
   }
 
-  if (auto meta = conn.Execute(kCreateMeta, nullptr, BindRule::kPage); !meta.ok()) return fail(0, 0, meta.error());
+  if (auto meta = conn.Execute(kCreateMeta, nullptr, BindRule::kPage); !meta.ok()) {
+    rollback();
+    return R::Error("cannot create _meta: " + meta.error());
+  }
   for (const SchemaStep& step : request.steps) {
     if (step.version <= plan.start_after) continue;
     for (std::size_t i = 0; i < step.statements.size(); ++i) {

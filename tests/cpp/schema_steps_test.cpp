@@ -1,6 +1,7 @@
 // The schema steps of a database file (plugin:sql|apply_schema): the plan,
 // the statement checks, and that a file is always either as it was or at the
 // latest version, whichever statement fails.
+#include <future>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,23 @@ TEST_F(SchemaStepsTest, AFileOfANewerVersionIsLeftUntouched) {
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.value(), (Json{{"from", 9}, {"to", 9}, {"applied", Json::array()}, {"repaired", false}}));
   EXPECT_EQ(Objects(), (std::vector<std::string>{"_meta"}));
+}
+
+TEST_F(SchemaStepsTest, TwoOpeningsAtOnceApplyTheStepsOnce) {
+  auto a = std::async(std::launch::async, [&] { return Apply(SmallSchema()); });
+  auto b = std::async(std::launch::async, [&] { return Apply(SmallSchema()); });
+  Reply ra = a.get();
+  Reply rb = b.get();
+  ASSERT_TRUE(ra.ok()) << ra.error();
+  ASSERT_TRUE(rb.ok()) << rb.error();
+  // One of them applied every step; the other found the file done.
+  Json applied = Json::array();
+  for (const Reply* r : {&ra, &rb}) {
+    for (const Json& v : r->value()["applied"]) applied.push_back(v);
+    EXPECT_EQ(r->value()["to"], 3);
+  }
+  EXPECT_EQ(applied, Json::array({1, 2, 3}));
+  EXPECT_EQ(Objects(), kComplete);
 }
 
 TEST_F(SchemaStepsTest, UnknownDatabaseIsRefused) {

@@ -3,6 +3,7 @@
 // written in one native write transaction, so a failed write can never leave
 // a new salt beside an old hash that no PIN matches any more.
 import type { LocalDb } from "../data/local-db";
+import type { DbResult } from "../data/types";
 import { getAppSetting, getAppSettings, setAppSetting } from "../data/ops/settings";
 import { hashPin, newPinSalt, verifyPin } from "./pin";
 
@@ -24,10 +25,6 @@ export const LOCK_TIMEOUT_OPTIONS: readonly { value: number; label: string }[] =
   { value: 0, label: "사용 안 함" },
 ];
 
-interface Result<T> {
-  data: T;
-  error: string | null;
-}
 
 export interface WriteStatement {
   sql: string;
@@ -36,12 +33,12 @@ export interface WriteStatement {
 
 /** The part of the data service that the app lock uses. */
 export interface AppLockDb {
-  getAppSetting(key: string): Promise<Result<string | null>>;
+  getAppSetting(key: string): Promise<DbResult<string | null>>;
   /** Several settings in one read; a key without a value maps to null. */
-  getAppSettings(keys: readonly string[]): Promise<Result<Record<string, string | null>>>;
-  setAppSetting(key: string, value: string): Promise<Result<null>>;
+  getAppSettings(keys: readonly string[]): Promise<DbResult<Record<string, string | null>>>;
+  setAppSetting(key: string, value: string): Promise<DbResult<null>>;
   /** One native write transaction: every statement or none. */
-  runWriteTransaction(statements: WriteStatement[]): Promise<Result<unknown>>;
+  runWriteTransaction(statements: WriteStatement[]): Promise<DbResult<unknown>>;
 }
 
 /** The app lock's port on the local data service. */
