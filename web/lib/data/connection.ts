@@ -3,11 +3,13 @@
 // for that same opening, and a failed opening is forgotten so that the next
 // operation starts again from the load. After a restore has closed the store
 // it stays closed until the page reloads.
-import { Database } from "../shell/sql";
+import { Database, type SchemaOutcome } from "../shell/sql";
 import { LATEST_SCHEMA_VERSION, NEWER_SCHEMA_MESSAGE, SCHEMA_STEPS, stepDescription } from "./migrations";
 
 export const DATABASE_NAME = "sqlite:rasu.db";
 export const CLOSED_MESSAGE = "복원 작업 후 앱을 다시 시작해 주세요";
+/** The end of the bridge's answer for a database it has not loaded. */
+const NOT_LOADED = `${DATABASE_NAME} not loaded`;
 
 interface PageDatabaseState {
   handle: Database | null;
@@ -32,10 +34,23 @@ export async function openDatabase(): Promise<Database> {
   }
 }
 
+/**
+ * The load and the schema call go out together: the bridge loads this file
+ * at start, so the schema call rarely needs to wait for the load; when it
+ * found the file not loaded (closed and loaded again), it is sent once more
+ * after the load.
+ */
 async function runOpening(): Promise<Database> {
-  const db = await Database.load(DATABASE_NAME);
+  const [loaded, applied] = await Promise.allSettled([
+    Database.load(DATABASE_NAME),
+    new Database(DATABASE_NAME).applySchema(SCHEMA_STEPS),
+  ]);
+  if (loaded.status === "rejected") throw loaded.reason;
+  const db = loaded.value;
   try {
-    await prepareSchema(db);
+    if (applied.status === "rejected" && !String(applied.reason).endsWith(NOT_LOADED)) throw applied.reason;
+    const outcome = applied.status === "fulfilled" ? applied.value : await db.applySchema(SCHEMA_STEPS);
+    reportSchema(outcome);
   } catch (err) {
     console.error("Failed to initialize SQLite database schema:", err);
     throw err;
@@ -46,13 +61,12 @@ async function runOpening(): Promise<Database> {
 }
 
 /**
- * One round trip: the native side sets WAL, then runs the schema script and
- * the migrations the file needs (all of them when the file is incomplete) in
- * one transaction, the version written with them. A busy time-out is set on
- * every native connection already.
+ * What the native schema call did: it sets WAL, then runs the schema script
+ * and the migrations the file needs (all of them when the file is
+ * incomplete) in one transaction, the version written with them. A busy
+ * time-out is set on every native connection already.
  */
-async function prepareSchema(db: Database): Promise<void> {
-  const outcome = await db.applySchema(SCHEMA_STEPS);
+function reportSchema(outcome: SchemaOutcome): void {
   if (outcome.from > LATEST_SCHEMA_VERSION) throw new Error(NEWER_SCHEMA_MESSAGE);
   if (outcome.repaired && outcome.from > 0) {
     console.warn(`SQLite schema v${outcome.from} was incomplete and has been completed`);

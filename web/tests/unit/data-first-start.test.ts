@@ -73,6 +73,8 @@ describe("a first start cut short", () => {
         // A new, empty file for the next case.
         await h.host.request("plugin:sql|close", { db: "sqlite:rasu.db" });
         for (const suffix of ["", "-wal", "-shm"]) rmSync(path.join(h.host.dirs.appDir, `rasu.db${suffix}`), { force: true });
+        // Loaded again, as the app loads it at start.
+        await h.host.request("plugin:sql|load", { db: "sqlite:rasu.db" });
         resetPageDatabaseForTests();
         setTransport(h.host.transport);
       }

@@ -68,6 +68,26 @@ describe("opening the database", () => {
     assert.equal(logs.lines("info").length, 11);
   });
 
+  test("the load and the schema call go out together; a file the bridge had closed gets the schema call again after the load", async () => {
+    h = await startDataHost();
+    await h.host.request("plugin:sql|close", { db: "sqlite:rasu.db" });
+    // The load answers late, so the first schema call finds the file not loaded.
+    const inner = h.host.transport;
+    const slowLoad: Transport = async (cmd, args) => {
+      if (cmd === "plugin:sql|load") await new Promise((r) => setTimeout(r, 100));
+      return inner(cmd, args);
+    };
+    const spy = faultyTransport(slowLoad, () => false);
+    setTransport(spy.transport);
+    const { value, logs } = await whileCapturing(() => getAppSetting(h!.db, "schema_version"));
+    assert.deepEqual(value, { data: "12", error: null });
+    assert.deepEqual(logs.lines("error"), []);
+    assert.deepEqual(
+      spy.calls.map(([cmd]) => cmd),
+      ["plugin:sql|load", "plugin:sql|apply_schema", "plugin:sql|apply_schema", "plugin:sql|select"],
+    );
+  });
+
   const LOAD_FAILURES: Array<[string, (cmd: string, args: Record<string, unknown>) => boolean]> = [
     ["the bridge's load", (cmd) => cmd === "plugin:sql|load"],
   ];
