@@ -5,3 +5,4 @@ target_link_libraries(write_transaction_bench PRIVATE rasu_test_ui)
 set_target_properties(write_transaction_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 # The `benchmarks` target is declared after the parts are included.
 cmake_language(DEFER CALL add_dependencies benchmarks write_transaction_bench)
+cmake_language(DEFER CALL add_dependencies benchmarks rasu-stdio)

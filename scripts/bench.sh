@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks. Not a test: it prints timings only.
-#   BUILD_DIR (default build) selects the build directory; arguments go to
-#   write_transaction_bench ([rows] [runs]).
+# Builds and runs the write benchmarks. Not a test: it prints timings only.
+#   bench/write_transaction_bench  like with like: the stdio host answering one
+#     JSON request line against the sqlite3 shell running the same INSERTs
+#     (both whole processes, request to committed file), and the command in
+#     process against SQLite's C API on the same bound statements.
+#   bench/page_write_bench.ts      the page-to-disk path: the data service
+#     through the transport to the command's commit, against the shell.
+#   BUILD_DIR (default build) selects the build directory; arguments
+#   ([rows] [runs], default 10000 3) go to both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -10,4 +16,5 @@ if [[ ! -f $BUILD_DIR/CMakeCache.txt ]]; then
   cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$BUILD_DIR" --target benchmarks -j"${JOBS:-4}"
-"$BUILD_DIR/bench/write_transaction_bench" "$@"
+RASU_STDIO=${RASU_STDIO:-$PWD/$BUILD_DIR/rasu-stdio} "$BUILD_DIR/bench/write_transaction_bench" "$@"
+(cd web && RASU_STDIO=${RASU_STDIO:-$PWD/../$BUILD_DIR/rasu-stdio} node --import tsx ../bench/page_write_bench.ts "$@")

@@ -47,7 +47,7 @@ int main() {
       continue;
     }
     std::string cmd = req["cmd"].get<std::string>();
-    rasu::Json args = req.contains("args") ? req["args"] : rasu::Json::object();
+    rasu::Json args = req.contains("args") ? std::move(req["args"]) : rasu::Json::object();
     if (cmd == "__test__|dialog_answers") {
       ui.QueueDialogAnswers(args.value("answers", rasu::Json::array()));
       WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});

@@ -5,6 +5,9 @@
 //   execute {db, query, values?}    -> {rowsAffected, lastInsertId}
 //   select  {db, query, values?}    -> [{column: value, ...}, ...]
 //   close   {db?}                   -> true (no db: closes every database)
+//   apply_schema {db, steps}        -> {from, to, applied, repaired}
+//                                       (the schema steps of a file in one
+//                                       native transaction: sql/schema_steps.h)
 //
 // execute answers an object rather than a [rowsAffected, lastInsertId] pair;
 // the page wrapper accepts both. All page SQL of one database runs on that
@@ -17,6 +20,7 @@
 #include "core/args.h"
 #include "core/core.h"
 #include "plugins/plugins.h"
+#include "sql/schema_steps.h"
 
 namespace rasu {
 namespace {
@@ -45,6 +49,8 @@ class SqlPlugin : public Plugin {
       reply(Run(op, args));
     } else if (op == "close") {
       reply(Close(args));
+    } else if (op == kApplySchemaCommand) {
+      reply(ApplySchemaSteps(args));
     } else {
       reply(Reply::Err("Command plugin:sql|" + op + " not found"));
     }
@@ -82,6 +88,18 @@ class SqlPlugin : public Plugin {
     auto done = conn.Execute(query.value(), values, BindRule::kPage);
     if (!done.ok()) return Reply::Err(done.error());
     return Reply::Ok(Json{{"rowsAffected", done.value().rows_affected}, {"lastInsertId", done.value().last_insert_id}});
+  }
+
+  Reply ApplySchemaSteps(const Json& args) {
+    auto db = ReadStringArg(args, kApplySchemaCommand, "db");
+    if (!db.ok()) return Reply::Err(db.error());
+    auto request = ReadSchemaRequest(args);
+    if (!request.ok()) return Reply::Err(request.error());
+    std::shared_ptr<Pool> pool = core_.databases().Find(db.value());
+    if (pool == nullptr) return Reply::Err("database " + db.value() + " not loaded");
+    auto outcome = ApplySchema(*pool, request.value());
+    if (!outcome.ok()) return Reply::Err(outcome.error());
+    return Reply::Ok(SchemaOutcomeJson(outcome.value()));
   }
 
   Reply Close(const Json& args) {

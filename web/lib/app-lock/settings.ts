@@ -3,7 +3,8 @@
 // written in one native write transaction, so a failed write can never leave
 // a new salt beside an old hash that no PIN matches any more.
 import type { LocalDb } from "../data/local-db";
-import { getAppSetting, setAppSetting } from "../data/ops/settings";
+import type { DbResult } from "../data/types";
+import { getAppSetting, getAppSettings, setAppSetting } from "../data/ops/settings";
 import { hashPin, newPinSalt, verifyPin } from "./pin";
 
 export const APP_LOCK_KEYS = {
@@ -24,10 +25,6 @@ export const LOCK_TIMEOUT_OPTIONS: readonly { value: number; label: string }[] =
   { value: 0, label: "사용 안 함" },
 ];
 
-interface Result<T> {
-  data: T;
-  error: string | null;
-}
 
 export interface WriteStatement {
   sql: string;
@@ -36,16 +33,19 @@ export interface WriteStatement {
 
 /** The part of the data service that the app lock uses. */
 export interface AppLockDb {
-  getAppSetting(key: string): Promise<Result<string | null>>;
-  setAppSetting(key: string, value: string): Promise<Result<null>>;
+  getAppSetting(key: string): Promise<DbResult<string | null>>;
+  /** Several settings in one read; a key without a value maps to null. */
+  getAppSettings(keys: readonly string[]): Promise<DbResult<Record<string, string | null>>>;
+  setAppSetting(key: string, value: string): Promise<DbResult<null>>;
   /** One native write transaction: every statement or none. */
-  runWriteTransaction(statements: WriteStatement[]): Promise<Result<unknown>>;
+  runWriteTransaction(statements: WriteStatement[]): Promise<DbResult<unknown>>;
 }
 
 /** The app lock's port on the local data service. */
 export function appLockDb(db: LocalDb): AppLockDb {
   return {
     getAppSetting: (key) => getAppSetting(db, key),
+    getAppSettings: (keys) => getAppSettings(db, keys),
     setAppSetting: (key, value) => setAppSetting(db, key, value),
     runWriteTransaction: (statements) => db.runWriteTransaction(statements),
   };
@@ -65,23 +65,17 @@ export function parseLockTimeout(text: string | null | undefined): number {
 }
 
 /**
- * Reads the settings. Throws with the data service's error text when a read
- * fails, so that the caller can keep the screen locked.
+ * Reads the settings, all four in one read (the start-up waits for it).
+ * Throws with the data service's error text when the read fails, so that the
+ * caller can keep the screen locked.
  */
 export async function readLockSettings(db: AppLockDb): Promise<StoredLockSettings> {
   const off: StoredLockSettings = { enabled: false, hash: "", salt: "", timeoutMin: DEFAULT_LOCK_TIMEOUT_MIN };
-  const enabled = await db.getAppSetting(APP_LOCK_KEYS.enabled);
-  if (enabled.error) throw new Error(enabled.error);
-  if (enabled.data !== "1") return off;
-  const [hash, salt, timeout] = await Promise.all([
-    db.getAppSetting(APP_LOCK_KEYS.hash),
-    db.getAppSetting(APP_LOCK_KEYS.salt),
-    db.getAppSetting(APP_LOCK_KEYS.timeoutMin),
-  ]);
-  const failed = hash.error ?? salt.error ?? timeout.error;
-  if (failed) throw new Error(failed);
-  if (!hash.data || !salt.data) return off;
-  return { enabled: true, hash: hash.data, salt: salt.data, timeoutMin: parseLockTimeout(timeout.data) };
+  const read = await db.getAppSettings(Object.values(APP_LOCK_KEYS));
+  if (read.error) throw new Error(read.error);
+  const { [APP_LOCK_KEYS.enabled]: enabled, [APP_LOCK_KEYS.hash]: hash, [APP_LOCK_KEYS.salt]: salt } = read.data;
+  if (enabled !== "1" || !hash || !salt) return off;
+  return { enabled: true, hash, salt, timeoutMin: parseLockTimeout(read.data[APP_LOCK_KEYS.timeoutMin]) };
 }
 
 const UPSERT_META = "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)";
@@ -126,10 +120,9 @@ export async function setLockTimeout(db: AppLockDb, minutes: number): Promise<st
 
 /** True when the PIN matches the stored hash; false when none is stored or a read fails. */
 export async function verifyStoredPin(db: AppLockDb, pin: string): Promise<boolean> {
-  const [hash, salt] = await Promise.all([
-    db.getAppSetting(APP_LOCK_KEYS.hash),
-    db.getAppSetting(APP_LOCK_KEYS.salt),
-  ]);
-  if (!hash.data || !salt.data) return false;
-  return verifyPin(pin, salt.data, hash.data);
+  const read = await db.getAppSettings([APP_LOCK_KEYS.hash, APP_LOCK_KEYS.salt]);
+  const hash = read.data[APP_LOCK_KEYS.hash];
+  const salt = read.data[APP_LOCK_KEYS.salt];
+  if (read.error || !hash || !salt) return false;
+  return verifyPin(pin, salt, hash);
 }

@@ -3,12 +3,13 @@
 // for that same opening, and a failed opening is forgotten so that the next
 // operation starts again from the load. After a restore has closed the store
 // it stays closed until the page reloads.
-import { Database } from "../shell/sql";
-import { runMigrations } from "./migrations";
-import { SCHEMA_SQL, splitSchemaScript } from "./schema";
+import { Database, type SchemaOutcome } from "../shell/sql";
+import { LATEST_SCHEMA_VERSION, NEWER_SCHEMA_MESSAGE, SCHEMA_STEPS, stepDescription } from "./migrations";
 
 export const DATABASE_NAME = "sqlite:rasu.db";
 export const CLOSED_MESSAGE = "복원 작업 후 앱을 다시 시작해 주세요";
+/** The end of the bridge's answer for a database it has not loaded. */
+const NOT_LOADED = `${DATABASE_NAME} not loaded`;
 
 interface PageDatabaseState {
   handle: Database | null;
@@ -33,12 +34,23 @@ export async function openDatabase(): Promise<Database> {
   }
 }
 
+/**
+ * The load and the schema call go out together: the bridge loads this file
+ * at start, so the schema call rarely needs to wait for the load; when it
+ * found the file not loaded (closed and loaded again), it is sent once more
+ * after the load.
+ */
 async function runOpening(): Promise<Database> {
-  const db = await Database.load(DATABASE_NAME);
-  await db.execute("PRAGMA journal_mode=WAL");
-  await db.execute("PRAGMA busy_timeout=5000");
+  const [loaded, applied] = await Promise.allSettled([
+    Database.load(DATABASE_NAME),
+    new Database(DATABASE_NAME).applySchema(SCHEMA_STEPS),
+  ]);
+  if (loaded.status === "rejected") throw loaded.reason;
+  const db = loaded.value;
   try {
-    await prepareSchema(db);
+    if (applied.status === "rejected" && !String(applied.reason).endsWith(NOT_LOADED)) throw applied.reason;
+    const outcome = applied.status === "fulfilled" ? applied.value : await db.applySchema(SCHEMA_STEPS);
+    reportSchema(outcome);
   } catch (err) {
     console.error("Failed to initialize SQLite database schema:", err);
     throw err;
@@ -48,19 +60,21 @@ async function runOpening(): Promise<Database> {
   return db;
 }
 
-async function prepareSchema(db: Database): Promise<void> {
-  const people = await db.select("SELECT name FROM sqlite_master WHERE type='table' AND name='people'");
-  if (people.length === 0) {
-    console.log("Initializing SQLite database schema...");
-    for (const statement of splitSchemaScript(SCHEMA_SQL)) {
-      await db.execute(statement);
-    }
+/**
+ * What the native schema call did: it sets WAL, then runs the schema script
+ * and the migrations the file needs (all of them when the file is
+ * incomplete) in one transaction, the version written with them. A busy
+ * time-out is set on every native connection already.
+ */
+function reportSchema(outcome: SchemaOutcome): void {
+  if (outcome.from > LATEST_SCHEMA_VERSION) throw new Error(NEWER_SCHEMA_MESSAGE);
+  if (outcome.repaired && outcome.from > 0) {
+    console.warn(`SQLite schema v${outcome.from} was incomplete and has been completed`);
   }
-  await db.execute("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value TEXT)");
-  await db.execute("INSERT OR IGNORE INTO _meta (key, value) VALUES ('schema_version', '1')");
-  await db.execute("INSERT OR IGNORE INTO _meta (key, value) VALUES ('last_sync_at', NULL)");
-  await db.execute("INSERT OR IGNORE INTO _meta (key, value) VALUES ('is_setup_completed', '0')");
-  await runMigrations(db);
+  for (const version of outcome.applied) {
+    if (version === 1) console.log("Initializing SQLite database schema...");
+    else console.info(`SQLite migration v${version}: ${stepDescription(version)}`);
+  }
 }
 
 /** True once a restore has closed the store for the rest of this page's life. */

@@ -2,14 +2,13 @@
 // interface. A data service that does not offer an operation yet answers
 // as a failed read would, so the bell stays quiet instead of breaking.
 import { LocalDb } from "../data/local-db";
+import type { DbResult } from "../data/types";
 import { getMembersWithBirthdays } from "../data/ops/members";
 import { getPastoralEvents } from "../data/ops/calendar";
 import { getNotifications, updateNotification, upsertNotification } from "../data/ops/notifications";
 
-export interface Result<T> {
-  data: T;
-  error: string | null;
-}
+/** The data service's result shape. */
+export type Result<T> = DbResult<T>;
 
 export interface BirthdayMemberRow {
   id: string;

@@ -4,6 +4,7 @@
 //   "plugin:sql|execute" {db, query, values}   -> {rowsAffected, lastInsertId}
 //   "plugin:sql|select"  {db, query, values}   -> rows keyed by column name
 //   "plugin:sql|close"   {db}                  -> true / null
+//   "plugin:sql|apply_schema" {db, steps}      -> {from, to, applied, repaired}
 // Values bind by JSON kind (null, text, number as REAL, anything else as its
 // JSON text), so callers pass booleans as 1 and 0.
 import { invoke } from "./transport";
@@ -23,6 +24,30 @@ function normaliseExecute(raw: unknown): QueryResult {
   }
   const o = (raw ?? {}) as Partial<QueryResult>;
   return { rowsAffected: Number(o.rowsAffected ?? 0), lastInsertId: Number(o.lastInsertId ?? 0) };
+}
+
+/**
+ * One entry of a schema step: a statement, a statement with bound values, or
+ * [table, column, declaration] of a column to add when the table lacks it.
+ */
+export type SchemaEntry =
+  | string
+  | { sql: string; values?: SqlValue[] }
+  | { addColumn: readonly [table: string, column: string, declaration: string] };
+
+export interface SchemaStepRequest {
+  version: number;
+  /** Tables, indexes and triggers this step brings: a file at its version must hold them. */
+  creates?: string[];
+  statements: SchemaEntry[];
+}
+
+/** The stored version before and after, the versions applied, and whether missing objects were made again. */
+export interface SchemaOutcome {
+  from: number;
+  to: number;
+  applied: number[];
+  repaired: boolean;
 }
 
 /** A handle on one database of the SQL bridge, e.g. "sqlite:rasu.db". */
@@ -45,6 +70,16 @@ export class Database {
   async select<T = Record<string, unknown>>(query: string, values: SqlValue[] = []): Promise<T[]> {
     const rows = await invoke<T[]>("plugin:sql|select", { db: this.path, query, values });
     return Array.isArray(rows) ? rows : [];
+  }
+
+  /**
+   * Brings the file to the steps' schema in one native transaction: the steps
+   * above its stored version, or every step when an object a step up to that
+   * version creates is missing. A file of a newer version is left as it is
+   * (from above the last step).
+   */
+  async applySchema(steps: readonly SchemaStepRequest[]): Promise<SchemaOutcome> {
+    return invoke<SchemaOutcome>("plugin:sql|apply_schema", { db: this.path, steps });
   }
 
   /** Closes the pool of this database and removes it from the bridge's map. */

@@ -26,6 +26,8 @@
 //     stderr()             what the process wrote to stderr so far.
 //     stop()               closes stdin and waits for the exit; answers the exit
 //                          code. Pending requests reject. Temp folders stay.
+//     kill()               ends the process with SIGKILL at once (a power cut as
+//                          the files see it) and waits for it. Temp folders stay.
 //     dispose()            stop(), uninstall, remove owned folders. Safe to call twice.
 //                          A host that has not exited 10 s after its stdin closed is
 //                          killed and dispose() rejects, so a hang shows as a failure.
@@ -84,6 +86,7 @@ export interface StdioHost {
   install(): void;
   stderr(): string;
   stop(): Promise<number | null>;
+  kill(): Promise<void>;
   dispose(): Promise<void>;
 }
 
@@ -178,6 +181,10 @@ export async function startStdioHost(options: { dirs?: HostDirs; env?: Record<st
     },
     stderr: () => stderrText,
     stop,
+    async kill() {
+      if (exitCode === undefined) child.kill("SIGKILL");
+      await exited;
+    },
     async dispose() {
       if (disposed) return;
       disposed = true;

@@ -52,7 +52,7 @@ function countCalls(calls: Array<[string, Record<string, unknown>]>, cmd: string
 }
 
 describe("opening the database", () => {
-  test("ten operations started together share one opening: one load, one schema script, one migration run", async () => {
+  test("ten operations started together share one opening: one load and one schema call, nothing else", async () => {
     h = await startDataHost();
     const spy = faultyTransport(h.host.transport, () => false);
     setTransport(spy.transport);
@@ -61,16 +61,37 @@ describe("opening the database", () => {
     );
     for (const r of results) assert.deepEqual(r, { data: "12", error: null });
     assert.equal(countCalls(spy.calls, "plugin:sql|load"), 1);
+    assert.equal(countCalls(spy.calls, "plugin:sql|apply_schema"), 1);
+    assert.equal(countCalls(spy.calls, "plugin:sql|execute"), 0);
+    assert.equal(spy.calls.length, 12, "the load, the schema call and the ten reads");
     assert.equal(logs.lines("log").filter((l) => l === "Initializing SQLite database schema...").length, 1);
     assert.equal(logs.lines("info").length, 11);
   });
 
-  const LOAD_OR_PRAGMA_FAILURES: Array<[string, (cmd: string, args: Record<string, unknown>) => boolean]> = [
+  test("the load and the schema call go out together; a file the bridge had closed gets the schema call again after the load", async () => {
+    h = await startDataHost();
+    await h.host.request("plugin:sql|close", { db: "sqlite:rasu.db" });
+    // The load answers late, so the first schema call finds the file not loaded.
+    const inner = h.host.transport;
+    const slowLoad: Transport = async (cmd, args) => {
+      if (cmd === "plugin:sql|load") await new Promise((r) => setTimeout(r, 100));
+      return inner(cmd, args);
+    };
+    const spy = faultyTransport(slowLoad, () => false);
+    setTransport(spy.transport);
+    const { value, logs } = await whileCapturing(() => getAppSetting(h!.db, "schema_version"));
+    assert.deepEqual(value, { data: "12", error: null });
+    assert.deepEqual(logs.lines("error"), []);
+    assert.deepEqual(
+      spy.calls.map(([cmd]) => cmd),
+      ["plugin:sql|load", "plugin:sql|apply_schema", "plugin:sql|apply_schema", "plugin:sql|select"],
+    );
+  });
+
+  const LOAD_FAILURES: Array<[string, (cmd: string, args: Record<string, unknown>) => boolean]> = [
     ["the bridge's load", (cmd) => cmd === "plugin:sql|load"],
-    ["PRAGMA journal_mode", (cmd, args) => cmd === "plugin:sql|execute" && args.query === "PRAGMA journal_mode=WAL"],
-    ["PRAGMA busy_timeout", (cmd, args) => cmd === "plugin:sql|execute" && args.query === "PRAGMA busy_timeout=5000"],
   ];
-  for (const [label, failOnce] of LOAD_OR_PRAGMA_FAILURES) {
+  for (const [label, failOnce] of LOAD_FAILURES) {
     test(`a failed opening (${label}) is not remembered: the next operation opens again from the load, without a schema log`, async () => {
       h = await startDataHost();
       const faulty = faultyTransport(h.host.transport, failOnce);
@@ -86,41 +107,29 @@ describe("opening the database", () => {
     });
   }
 
-  test("a failed migration is logged, retried on every operation, and resumes at the first unrecorded version once fixed", async () => {
+  test("a failed schema call is logged, retried on every operation, leaves the file as it was, and completes once fixed", async () => {
     h = await startDataHost();
-    // A view where migration 8 creates a table: its index creation fails.
+    // A view where migration 8 creates a table: its index creation fails, in
+    // the one transaction of the script and every migration.
     await bridgeExecute(h.host, "CREATE VIEW message_batches AS SELECT 1 AS id");
     const { value: [first, second], logs } = await whileCapturing(async () =>
       [await getAppSetting(h!.db, "schema_version"), await h!.db.selectRows("SELECT * FROM people")] as const,
     );
     assert.equal(first.data, null);
-    assert.ok(first.error, "the store's error is answered");
-    assert.deepEqual(second.data, []);
-    assert.equal(second.error, first.error);
+    assert.match(String(first.error), /^schema step 8 statement 1 failed: /);
+    assert.deepEqual(second, { data: [], error: first.error });
     const failures = logs.all.filter((l) => l.level === "error");
     assert.equal(failures.length, 2, "each attempt is a new opening, each logged");
     for (const f of failures) assert.equal(f.text, `${SCHEMA_FAILURE_LOG} ${first.error}`);
-    assert.deepEqual(logs.lines("info").slice(0, 6).map((l) => l.split(":")[0]), [
-      "SQLite migration v2",
-      "SQLite migration v3",
-      "SQLite migration v4",
-      "SQLite migration v5",
-      "SQLite migration v6",
-      "SQLite migration v7",
-    ]);
-    const recorded = await bridgeSelect(h.host, "SELECT value FROM _meta WHERE key = 'schema_version'");
-    assert.deepEqual(recorded, [{ value: "7" }], "versions recorded before the failure stay");
+    assert.deepEqual(logs.lines("info"), [], "no step is reported applied");
+    const objects = await bridgeSelect(h.host, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
+    assert.deepEqual(objects, [{ name: "message_batches" }], "nothing of the schema stays");
 
     await bridgeExecute(h.host, "DROP VIEW message_batches");
     const { value: third, logs: fixed } = await whileCapturing(() => getAppSetting(h!.db, "schema_version"));
     assert.deepEqual(third, { data: "12", error: null });
-    assert.deepEqual(fixed.lines("info").map((l) => l.split(":")[0]), [
-      "SQLite migration v8",
-      "SQLite migration v9",
-      "SQLite migration v10",
-      "SQLite migration v11",
-      "SQLite migration v12",
-    ]);
+    assert.equal(fixed.lines("log")[0], "Initializing SQLite database schema...");
+    assert.equal(fixed.lines("info").length, 11);
   });
 });
 

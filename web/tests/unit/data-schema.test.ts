@@ -5,6 +5,7 @@ import { after, before, describe, test } from "node:test";
 
 import { resetPageDatabaseForTests } from "../../lib/data/connection";
 import { CREATE_EXPENSES, CREATE_RESET_TRIGGER, RESET_KEPT_META_KEYS, RESET_TABLES } from "../../lib/data/schema";
+import { SCHEMA_STEPS } from "../../lib/data/migrations";
 import { ROW_COLUMNS, type TableRows } from "../../lib/data/rows";
 import { whileCapturing, type ConsoleCapture } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
@@ -330,10 +331,12 @@ describe("a file of an older version", () => {
   });
   after(() => h.dispose());
 
-  // The tables migrations touch, as a version-1 file had them.
+  // The tables migrations touch, as a version-1 file had them; the other
+  // tables of version 1 come from the schema script below.
   const LEGACY_TABLES = [
     `CREATE TABLE people (id TEXT PRIMARY KEY, tenant_id TEXT NOT NULL DEFAULT 'local', name TEXT NOT NULL,
-       phone TEXT, created_at TEXT NOT NULL DEFAULT (datetime('now')), updated_at TEXT NOT NULL DEFAULT (datetime('now')))`,
+       phone TEXT, family_id TEXT, birth_date TEXT,
+       created_at TEXT NOT NULL DEFAULT (datetime('now')), updated_at TEXT NOT NULL DEFAULT (datetime('now')))`,
     `CREATE TABLE pastoral_events (id TEXT PRIMARY KEY, tenant_id TEXT NOT NULL DEFAULT 'local', title TEXT NOT NULL,
        start_date TEXT NOT NULL, end_date TEXT NOT NULL, event_type TEXT NOT NULL,
        created_at TEXT NOT NULL DEFAULT (datetime('now')), updated_at TEXT NOT NULL DEFAULT (datetime('now')))`,
@@ -368,6 +371,11 @@ describe("a file of an older version", () => {
 
   test("is brought to version 12: columns appended in migration order, dates cut, categories renamed", async () => {
     for (const sql of LEGACY_TABLES) await bridgeExecute(h.host, sql);
+    const laterTables = new Set(SCHEMA_STEPS.slice(1).flatMap((s) => s.creates ?? []));
+    for (const statement of SCHEMA_STEPS[0].statements as string[]) {
+      const created = /IF NOT EXISTS (\w+)/.exec(statement)?.[1];
+      if (created === undefined || !laterTables.has(created)) await bridgeExecute(h.host, statement);
+    }
     const gifts: Array<[string, string]> = [
       ["g1", "2024-03-01T09:00:00.000Z"],
       ["g2", "2024-03-01"],
@@ -392,10 +400,10 @@ describe("a file of an older version", () => {
 
     const { value: opened, logs } = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
     assert.deepEqual(opened, { data: "12", error: null });
-    assert.deepEqual(logs.all.map((l) => l.text), MIGRATION_LINES, "no schema script on a file that has people");
+    assert.deepEqual(logs.all.map((l) => l.text), MIGRATION_LINES, "no schema script on a complete file of version 1");
 
     assert.deepEqual(await columnNames(h, "people"), [
-      "id", "tenant_id", "name", "phone", "created_at", "updated_at",
+      "id", "tenant_id", "name", "phone", "family_id", "birth_date", "created_at", "updated_at",
       "occupation", "ordination_date", "home_phone", "vehicle_info", "faith_head_name", "faith_head_relation",
       "birth_date_is_lunar",
     ]);
@@ -431,7 +439,7 @@ describe("a file of an older version", () => {
     assert.equal(tables.length, 6);
   });
 
-  test("an unreadable or missing schema_version counts as 1: every migration runs again and changes nothing", async () => {
+  test("an unreadable or missing schema_version counts as 0: every step runs again and changes nothing", async () => {
     const cases: Array<[string, string | null | undefined]> = [
       ["letters", "abc"],
       ["zero", "0"],

@@ -5,11 +5,12 @@ import assert from "node:assert/strict";
 import { after, afterEach, before, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
+import { setTransport } from "../../lib/shell/transport";
 import type { TableName } from "../../lib/data/schema";
 import { whileCapturing } from "../support/console-capture";
 import { bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
 import { logMemberAudit } from "../../lib/data/ops/members";
-import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+import { getAppSetting, getAppSettings, setAppSetting } from "../../lib/data/ops/settings";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 const ISO_UTC = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
@@ -237,6 +238,28 @@ describe("settings in _meta", () => {
     await setAppSetting(h.db, "onboarding:v1:display", "second");
     assert.equal((await getAppSetting(h.db, "onboarding:v1:display")).data, "second");
     assert.equal((await getAppSetting(new LocalDb("third"), "onboarding:v1:display")).data, null);
+  });
+
+  test("getAppSettings reads several keys in one query, tenant keys under their prefix, absent ones null", async () => {
+    const other = new LocalDb("other");
+    await setAppSetting(other, "workqueue:v1:q", "queued");
+    await setAppSetting(other, "last_backup_at", "2026-01-01");
+    const spy: string[] = [];
+    setTransport((cmd, args) => {
+      spy.push(cmd);
+      return h.host.transport(cmd, args);
+    });
+    try {
+      const res = await getAppSettings(other, ["workqueue:v1:q", "last_backup_at", "never-written", "last_sync_at"]);
+      assert.deepEqual(res, {
+        data: { "workqueue:v1:q": "queued", last_backup_at: "2026-01-01", "never-written": null, last_sync_at: null },
+        error: null,
+      });
+      assert.deepEqual(spy, ["plugin:sql|select"]);
+      assert.deepEqual(await getAppSettings(other, []), { data: {}, error: null });
+    } finally {
+      setTransport(h.host.transport);
+    }
   });
 });
 

@@ -130,10 +130,17 @@ function fakeDb(initial: Record<string, string> = {}, opts: { failRead?: string;
   const meta = new Map(Object.entries(initial));
   const transactions: WriteStatement[][] = [];
   const singleWrites: string[] = [];
+  const reads: string[][] = [];
   const db: AppLockDb = {
     async getAppSetting(key) {
       if (opts.failRead) return { data: null, error: opts.failRead };
       return { data: meta.get(key) ?? null, error: null };
+    },
+    async getAppSettings(keys) {
+      reads.push([...keys]);
+      const data = Object.fromEntries(keys.map((k) => [k, meta.get(k) ?? null]));
+      if (opts.failRead) return { data, error: opts.failRead };
+      return { data, error: null };
     },
     async setAppSetting(key, value) {
       singleWrites.push(key);
@@ -147,7 +154,7 @@ function fakeDb(initial: Record<string, string> = {}, opts: { failRead?: string;
       return { data: statements.map(() => ({ rowsAffected: 1, lastInsertId: 0 })), error: null };
     },
   };
-  return { db, meta, transactions, singleWrites };
+  return { db, meta, transactions, singleWrites, reads };
 }
 
 describe("lock settings", () => {
@@ -160,6 +167,12 @@ describe("lock settings", () => {
       [{ app_lock_enabled: "1", app_lock_hash: "h", app_lock_salt: "s" }, true],
     ];
     for (const [rows, on] of cases) assert.equal((await readLockSettings(fakeDb(rows).db)).enabled, on, JSON.stringify(rows));
+  });
+
+  it("are read in one request, the four keys together", async () => {
+    const fake = fakeDb({ app_lock_enabled: "1", app_lock_hash: "h", app_lock_salt: "s", app_lock_timeout_min: "10" });
+    assert.deepEqual(await readLockSettings(fake.db), { enabled: true, hash: "h", salt: "s", timeoutMin: 10 });
+    assert.deepEqual(fake.reads, [["app_lock_enabled", "app_lock_hash", "app_lock_salt", "app_lock_timeout_min"]]);
   });
 
   it("read the idle minutes as a decimal integer, 5 when unparsable", () => {

@@ -1,4 +1,4 @@
-// The data service offers exactly its 104 operations, each a plain function of
+// The data service offers exactly its 105 operations, each a plain function of
 // one domain module under lib/data/ops taking the service's core first, so a
 // page never calls a name that is missing, misspelt or defined twice.
 import assert from "node:assert/strict";
@@ -51,7 +51,7 @@ const OPERATIONS = [
   "getWebsite", "updateWebsite", "getWebsiteSections", "createWebsiteSection", "batchCreateWebsiteSections",
   "updateWebsiteSection", "deleteWebsiteSection", "deleteWebsiteSectionsByWebsiteId", "batchUpdateSectionOrder",
   // push stubs and settings
-  "upsertPushSubscription", "getPushSubscriptions", "getSetupStatus", "completeSetup", "getAppSetting", "setAppSetting",
+  "upsertPushSubscription", "getPushSubscriptions", "getSetupStatus", "completeSetup", "getAppSetting", "getAppSettings", "setAppSetting",
   // guarded writes and import
   "createCareTask", "completeCareTask", "saveFinancialReport", "prepareMessageBatch", "updateMessageRequestResult",
   "appendDonationReceiptEvent", "saveWebsiteDraft", "importLocalData",
@@ -66,8 +66,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 104);
-  assert.equal(new Set(OPERATIONS).size, 104);
+  assert.equal(OPERATIONS.length, 105);
+  assert.equal(new Set(OPERATIONS).size, 105);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

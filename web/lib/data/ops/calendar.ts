@@ -8,11 +8,18 @@ export async function getPastoralEvents(db: LocalDb): Promise<DbResult<PastoralE
   return listOwnRows(db, "pastoral_events", "created_at DESC");
 }
 
-export async function createPastoralEvent(db: LocalDb, fields: RowInput<PastoralEventRow>): Promise<DbResult<PastoralEventRow | null>> {
+export async function createPastoralEvent(
+  db: LocalDb,
+  fields: RowInput<PastoralEventRow>,
+): Promise<DbResult<PastoralEventRow | null>> {
   return db.insertRow("pastoral_events", db.withTenant(fields));
 }
 
-export async function updatePastoralEvent(db: LocalDb, id: string, patch: RowInput<PastoralEventRow>): Promise<DbResult<PastoralEventRow | null>> {
+export async function updatePastoralEvent(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<PastoralEventRow>,
+): Promise<DbResult<PastoralEventRow | null>> {
   return db.updateRow("pastoral_events", id, patch, db.tenantId);
 }
 
@@ -21,6 +28,9 @@ export async function deletePastoralEvent(db: LocalDb, id: string): Promise<DbRe
 }
 
 /** Inserts all events in one native write transaction: every one or none. */
-export async function batchCreatePastoralEvents(db: LocalDb, items: readonly RowInput<PastoralEventRow>[]): Promise<DbResult<null>> {
+export async function batchCreatePastoralEvents(
+  db: LocalDb,
+  items: readonly RowInput<PastoralEventRow>[],
+): Promise<DbResult<null>> {
   return batchInsert(db, "pastoral_events", items);
 }

@@ -28,7 +28,10 @@ export async function openFailure(): Promise<string | null> {
  * Opens the database, then runs the statements one after another and stops at
  * the first failure (no transaction: statements run before it stay).
  */
-export async function executeInOrder(db: LocalDb, steps: ReadonlyArray<readonly [string, readonly unknown[]]>): Promise<DbResult<null>> {
+export async function executeInOrder(
+  db: LocalDb,
+  steps: ReadonlyArray<readonly [string, readonly unknown[]]>,
+): Promise<DbResult<null>> {
   const notOpen = await openFailure();
   if (notOpen !== null) return { data: null, error: notOpen };
   for (const [sql, values] of steps) {

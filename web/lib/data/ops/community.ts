@@ -28,11 +28,18 @@ export async function getPrayerRequests(db: LocalDb): Promise<DbResult<PrayerReq
   return listOwnRows(db, "prayer_requests", "created_at DESC");
 }
 
-export async function createPrayerRequest(db: LocalDb, fields: RowInput<PrayerRequestRow>): Promise<DbResult<PrayerRequestRow | null>> {
+export async function createPrayerRequest(
+  db: LocalDb,
+  fields: RowInput<PrayerRequestRow>,
+): Promise<DbResult<PrayerRequestRow | null>> {
   return db.insertRow("prayer_requests", db.withTenant(fields));
 }
 
-export async function updatePrayerRequest(db: LocalDb, id: string, patch: RowInput<PrayerRequestRow>): Promise<DbResult<PrayerRequestRow | null>> {
+export async function updatePrayerRequest(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<PrayerRequestRow>,
+): Promise<DbResult<PrayerRequestRow | null>> {
   return db.updateRow("prayer_requests", id, patch, db.tenantId);
 }
 

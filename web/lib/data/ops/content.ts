@@ -40,7 +40,10 @@ export async function getBulletinByDate(db: LocalDb, date: string): Promise<DbRe
  * defaults for fields not given), an existing one has exactly the given
  * fields and `updated_at` replaced.
  */
-export async function upsertBulletin(db: LocalDb, bulletin: Record<string, unknown>): Promise<DbResult<DecodedBulletin | null>> {
+export async function upsertBulletin(
+  db: LocalDb,
+  bulletin: Record<string, unknown>,
+): Promise<DbResult<DecodedBulletin | null>> {
   const date = bulletin.date;
   if (typeof date !== "string" || normalizeIsoDate(date) !== date) return { data: null, error: BULLETIN_DATE_MESSAGE };
   const given = BULLETIN_FIELDS.filter((f) => bulletin[f] !== undefined);

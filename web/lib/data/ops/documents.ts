@@ -8,12 +8,18 @@ export async function getLocalDocuments(db: LocalDb): Promise<DbResult<LocalDocu
   return listOwnRows(db, "local_documents", "created_at DESC");
 }
 
-export async function createLocalDocument(db: LocalDb, fields: RowInput<LocalDocumentRow>): Promise<DbResult<LocalDocumentRow | null>> {
+export async function createLocalDocument(
+  db: LocalDb,
+  fields: RowInput<LocalDocumentRow>,
+): Promise<DbResult<LocalDocumentRow | null>> {
   return db.insertRow("local_documents", db.withTenant(fields));
 }
 
 /** Updates the document with the fields' id when it exists, else inserts it. */
-export async function upsertLocalDocument(db: LocalDb, fields: RowInput<LocalDocumentRow>): Promise<DbResult<LocalDocumentRow | null>> {
+export async function upsertLocalDocument(
+  db: LocalDb,
+  fields: RowInput<LocalDocumentRow>,
+): Promise<DbResult<LocalDocumentRow | null>> {
   const id = fields.id;
   if (typeof id === "string" && id !== "") {
     const found = await db.selectOne("SELECT id FROM local_documents WHERE id = ?", [id]);
@@ -22,7 +28,11 @@ export async function upsertLocalDocument(db: LocalDb, fields: RowInput<LocalDoc
   return db.insertRow("local_documents", db.withTenant(fields));
 }
 
-export async function updateLocalDocument(db: LocalDb, id: string, patch: RowInput<LocalDocumentRow>): Promise<DbResult<LocalDocumentRow | null>> {
+export async function updateLocalDocument(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<LocalDocumentRow>,
+): Promise<DbResult<LocalDocumentRow | null>> {
   return db.updateRow("local_documents", id, patch, db.tenantId);
 }
 

@@ -67,11 +67,18 @@ export async function getDonationsByPerson(db: LocalDb, personId: string): Promi
   );
 }
 
-export async function createDonation(db: LocalDb, fields: RowInput<DonationRow>): Promise<DbResult<DonationRow | null>> {
+export async function createDonation(
+  db: LocalDb,
+  fields: RowInput<DonationRow>,
+): Promise<DbResult<DonationRow | null>> {
   return db.insertRow("giving_transactions", db.withTenant(fields));
 }
 
-export async function updateDonation(db: LocalDb, id: string, patch: RowInput<DonationRow>): Promise<DbResult<DonationRow | null>> {
+export async function updateDonation(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<DonationRow>,
+): Promise<DbResult<DonationRow | null>> {
   return db.updateRow("giving_transactions", id, patch, db.tenantId);
 }
 
@@ -80,7 +87,10 @@ export async function deleteDonation(db: LocalDb, id: string): Promise<DbResult<
 }
 
 /** Inserts the gifts in one native write transaction: all or none. */
-export async function batchCreateDonations(db: LocalDb, items: readonly RowInput<DonationRow>[]): Promise<DbResult<null>> {
+export async function batchCreateDonations(
+  db: LocalDb,
+  items: readonly RowInput<DonationRow>[],
+): Promise<DbResult<null>> {
   return batchInsert(db, "giving_transactions", items);
 }
 
@@ -96,7 +106,11 @@ export async function createExpense(db: LocalDb, fields: RowInput<ExpenseRow>): 
   return db.insertRow("expenses", db.withTenant(fields));
 }
 
-export async function updateExpense(db: LocalDb, id: string, patch: RowInput<ExpenseRow>): Promise<DbResult<ExpenseRow | null>> {
+export async function updateExpense(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<ExpenseRow>,
+): Promise<DbResult<ExpenseRow | null>> {
   return db.updateRow("expenses", id, patch, db.tenantId);
 }
 
@@ -163,7 +177,10 @@ const INSERT_REPORT_AUDIT =
   "INSERT INTO document_audit_logs (id, document_id, action, performed_by, details, created_at) VALUES (?, ?, ?, ?, ?, ?)";
 
 /** Stores a financial report with its "created" audit row, together. */
-export async function saveFinancialReport(db: LocalDb, input: FinancialReportInput): Promise<DbResult<CommittedWrite<FinancialReport> | null>> {
+export async function saveFinancialReport(
+  db: LocalDb,
+  input: FinancialReportInput,
+): Promise<DbResult<CommittedWrite<FinancialReport> | null>> {
   const id = newId();
   const auditId = newId();
   const now = nowIso();

@@ -35,7 +35,11 @@ export async function createAlbum(db: LocalDb, fields: RowInput<AlbumRow>): Prom
   return db.insertRow("gallery_albums", db.withTenant(fields));
 }
 
-export async function updateAlbum(db: LocalDb, id: string, patch: RowInput<AlbumRow>): Promise<DbResult<AlbumRow | null>> {
+export async function updateAlbum(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<AlbumRow>,
+): Promise<DbResult<AlbumRow | null>> {
   return db.updateRow("gallery_albums", id, patch, db.tenantId);
 }
 
@@ -63,7 +67,12 @@ export async function deletePhoto(db: LocalDb, id: string): Promise<DbResult<nul
  * Stores a photo file through the native photo command ("album/name" path;
  * the bucket is not used) and answers the stored file's local path.
  */
-export async function uploadFile(db: LocalDb, _bucket: string, path: string, file: UploadFile): Promise<DbResult<string | null>> {
+export async function uploadFile(
+  db: LocalDb,
+  _bucket: string,
+  path: string,
+  file: UploadFile,
+): Promise<DbResult<string | null>> {
   try {
     const base64Data = await readDataUrl(file);
     const { albumId, filename } = uploadTarget(path, file.name ?? "");

@@ -99,7 +99,11 @@ export async function createMember(db: LocalDb, fields: RowInput<MemberRow>): Pr
 }
 
 /** Updates the member and records the changed fields in the history when anything changed. */
-export async function updateMember(db: LocalDb, id: string, patch: RowInput<MemberRow>): Promise<DbResult<MemberRow | null>> {
+export async function updateMember(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<MemberRow>,
+): Promise<DbResult<MemberRow | null>> {
   const before = await db.selectOne("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
   const res = await db.updateRow("people", id, patch, db.tenantId);
   // Without a row before, the update matched no member of this tenant and
@@ -163,11 +167,18 @@ export async function getAllPersonEvents(db: LocalDb): Promise<DbResult<PersonEv
   );
 }
 
-export async function createPersonEvent(db: LocalDb, fields: RowInput<PersonEventRow>): Promise<DbResult<PersonEventRow | null>> {
+export async function createPersonEvent(
+  db: LocalDb,
+  fields: RowInput<PersonEventRow>,
+): Promise<DbResult<PersonEventRow | null>> {
   return db.insertRow("person_events", db.withTenant(fields));
 }
 
-export async function updatePersonEvent(db: LocalDb, id: string, patch: RowInput<PersonEventRow>): Promise<DbResult<PersonEventRow | null>> {
+export async function updatePersonEvent(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<PersonEventRow>,
+): Promise<DbResult<PersonEventRow | null>> {
   return db.updateRow("person_events", id, patch, db.tenantId);
 }
 

@@ -15,7 +15,10 @@ export async function getNotifications(db: LocalDb): Promise<DbResult<Notificati
  * Inserts a reminder, or refreshes the one already stored for the same
  * type, entity and date; a dismissed reminder stays as it is.
  */
-export async function upsertNotification(db: LocalDb, notification: RowInput<NotificationRow>): Promise<DbResult<NotificationRow | null>> {
+export async function upsertNotification(
+  db: LocalDb,
+  notification: RowInput<NotificationRow>,
+): Promise<DbResult<NotificationRow | null>> {
   const found = await db.selectOne<NotificationRow>(
     "SELECT * FROM notifications WHERE tenant_id = ? AND type = ? AND related_entity_id = ? AND target_date = ?",
     [db.tenantId, notification.type, notification.related_entity_id, notification.target_date],
@@ -28,7 +31,11 @@ export async function upsertNotification(db: LocalDb, notification: RowInput<Not
   return db.insertRow("notifications", db.withTenant(notification));
 }
 
-export async function updateNotification(db: LocalDb, id: string, patch: RowInput<NotificationRow>): Promise<DbResult<NotificationRow | null>> {
+export async function updateNotification(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<NotificationRow>,
+): Promise<DbResult<NotificationRow | null>> {
   return db.updateRow("notifications", id, patch, db.tenantId);
 }
 
@@ -36,11 +43,18 @@ export async function getAppNotifications(db: LocalDb): Promise<DbResult<AppNoti
   return listOwnRows(db, "app_notifications", "created_at DESC");
 }
 
-export async function createAppNotification(db: LocalDb, fields: RowInput<AppNotificationRow>): Promise<DbResult<AppNotificationRow | null>> {
+export async function createAppNotification(
+  db: LocalDb,
+  fields: RowInput<AppNotificationRow>,
+): Promise<DbResult<AppNotificationRow | null>> {
   return db.insertRow("app_notifications", db.withTenant(fields));
 }
 
-export async function updateAppNotification(db: LocalDb, id: string, patch: RowInput<AppNotificationRow>): Promise<DbResult<AppNotificationRow | null>> {
+export async function updateAppNotification(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<AppNotificationRow>,
+): Promise<DbResult<AppNotificationRow | null>> {
   return db.updateRow("app_notifications", id, patch, db.tenantId);
 }
 

@@ -25,7 +25,10 @@ export interface DonationReceiptFilter {
 }
 
 /** Ledger rows, of one member and one year when given, the last appended first. */
-export async function getDonationReceiptEvents(db: LocalDb, filter: DonationReceiptFilter = {}): Promise<DbResult<ReceiptEventRow[]>> {
+export async function getDonationReceiptEvents(
+  db: LocalDb,
+  filter: DonationReceiptFilter = {},
+): Promise<DbResult<ReceiptEventRow[]>> {
   let sql = "SELECT * FROM donation_receipt_events WHERE tenant_id = ?";
   const values: unknown[] = [db.tenantId];
   if (typeof filter.personId === "string" && filter.personId !== "") {
@@ -101,7 +104,10 @@ function receiptStatement(input: ReceiptEventInput, id: string, tenant: string, 
  * reissuing are recorded only from the state the ledger is in (see the
  * statements); printing is always recorded.
  */
-export async function appendDonationReceiptEvent(db: LocalDb, input: ReceiptEventInput): Promise<DbResult<CommittedWrite<ReceiptEventRow> | null>> {
+export async function appendDonationReceiptEvent(
+  db: LocalDb,
+  input: ReceiptEventInput,
+): Promise<DbResult<CommittedWrite<ReceiptEventRow> | null>> {
   const problem = receiptEventProblem(input);
   if (problem !== null) return { data: null, error: problem };
   const id = givenOrNewId(input.id);

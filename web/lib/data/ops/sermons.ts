@@ -12,7 +12,11 @@ export async function createSermon(db: LocalDb, fields: RowInput<SermonRow>): Pr
   return db.insertRow("sermons", db.withTenant(fields));
 }
 
-export async function updateSermon(db: LocalDb, id: string, patch: RowInput<SermonRow>): Promise<DbResult<SermonRow | null>> {
+export async function updateSermon(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<SermonRow>,
+): Promise<DbResult<SermonRow | null>> {
   return db.updateRow("sermons", id, patch, db.tenantId);
 }
 

@@ -20,6 +20,30 @@ export async function getAppSetting(db: LocalDb, key: string): Promise<DbResult<
   return { data: value === undefined || value === null ? null : String(value), error: res.error };
 }
 
+/**
+ * The stored texts of several settings in one query (one round trip), keyed
+ * by the keys asked for; a key without a row maps to null.
+ */
+export async function getAppSettings(
+  db: LocalDb,
+  keys: readonly string[],
+): Promise<DbResult<Record<string, string | null>>> {
+  const out: Record<string, string | null> = Object.fromEntries(keys.map((k) => [k, null]));
+  if (keys.length === 0) return { data: out, error: null };
+  const stored = keys.map((k) => settingStorageKey(db.tenantId, k));
+  const res = await db.selectRows<{ key: string; value: unknown }>(
+    `SELECT key, value FROM _meta WHERE key IN (${stored.map(() => "?").join(", ")})`,
+    stored,
+  );
+  if (res.error) return { data: out, error: res.error };
+  const byStored = new Map(res.data.map((r) => [r.key, r.value]));
+  keys.forEach((k, i) => {
+    const value = byStored.get(stored[i]);
+    out[k] = value === undefined || value === null ? null : String(value);
+  });
+  return { data: out, error: null };
+}
+
 export async function setAppSetting(db: LocalDb, key: string, value: string | null): Promise<DbResult<null>> {
   return db.executeStatement("INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)", [
     settingStorageKey(db.tenantId, key),

@@ -65,7 +65,10 @@ async function readWebsiteDraft(db: LocalDb, websiteId: string): Promise<DbResul
 }
 
 /** Replaces all sections of the tenant's website and stamps it, together. */
-export async function saveWebsiteDraft(db: LocalDb, input: WebsiteDraftInput): Promise<DbResult<CommittedWrite<WebsiteDraft> | null>> {
+export async function saveWebsiteDraft(
+  db: LocalDb,
+  input: WebsiteDraftInput,
+): Promise<DbResult<CommittedWrite<WebsiteDraft> | null>> {
   const given = Array.isArray(input.sections) ? input.sections : [];
   const ids = given.map((s) => givenOrNewId(s.id));
   if (firstRepeat(ids) !== undefined) return { data: null, error: WEBSITE_MESSAGES.repeatedSection };
@@ -119,7 +122,11 @@ export async function getWebsite(db: LocalDb): Promise<DbResult<WebsiteRow | nul
 }
 
 /** Updates the tenant's website with that id, or creates it from the patch. */
-export async function updateWebsite(db: LocalDb, id: string, patch: RowInput<WebsiteRow>): Promise<DbResult<WebsiteRow | null>> {
+export async function updateWebsite(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<WebsiteRow>,
+): Promise<DbResult<WebsiteRow | null>> {
   const found = await db.selectOne("SELECT id FROM websites WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
   if (!found.error && found.data) return db.updateRow("websites", id, patch, db.tenantId);
   return insertAndReadBack(db, "websites", { ...patch, id, tenant_id: db.tenantId });
@@ -145,7 +152,10 @@ function sectionRecord(fields: WebsiteSectionInput): Record<string, unknown> {
 }
 
 /** Inserts one section. */
-export async function createWebsiteSection(db: LocalDb, fields: WebsiteSectionInput): Promise<DbResult<WebsiteSectionRow | null>> {
+export async function createWebsiteSection(
+  db: LocalDb,
+  fields: WebsiteSectionInput,
+): Promise<DbResult<WebsiteSectionRow | null>> {
   return insertAndReadBack(db, "website_sections", sectionRecord(fields));
 }
 
@@ -171,7 +181,11 @@ export async function batchCreateWebsiteSections(
   return { data: ids.flatMap((id) => byId.get(id) ?? []), error: null };
 }
 
-export async function updateWebsiteSection(db: LocalDb, id: string, patch: RowInput<WebsiteSectionRow>): Promise<DbResult<WebsiteSectionRow | null>> {
+export async function updateWebsiteSection(
+  db: LocalDb,
+  id: string,
+  patch: RowInput<WebsiteSectionRow>,
+): Promise<DbResult<WebsiteSectionRow | null>> {
   return db.updateRow("website_sections", id, patch);
 }
 

@@ -1,0 +1,102 @@
+// The schema of the app's database as the real window opens it: a file an
+// older build left with a few tables, and a first start cut off by a kill,
+// are both finished by the next start, their rows kept.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "node:test";
+
+import { TABLE_NAMES } from "../../lib/data/schema";
+import { appBinary, appEnv, makeHome, removeHome, startApp, type Browser, type Home } from "./support/app";
+import { sql } from "./support/sql";
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+/** Rows of one query through the page's own bridge. */
+async function select<T = Record<string, unknown>>(browser: Browser, query: string): Promise<T[]> {
+  const out = await browser.executeAsync(
+    (q: string, done: (r: { rows?: unknown; error?: string }) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
+        .__RASU_INTERNALS__;
+      bridge
+        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
+        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: [] }))
+        .then(
+          (rows) => done({ rows }),
+          (e) => done({ error: String(e) }),
+        );
+    },
+    query,
+  );
+  assert.equal(out.error, undefined);
+  return out.rows as T[];
+}
+
+/** Waits until the page has opened the database: every table there, the latest version stored. */
+async function waitForCompleteSchema(browser: Browser): Promise<void> {
+  const expected = [...TABLE_NAMES].sort().join(",");
+  await browser.waitUntil(
+    async () => {
+      const tables = await select<{ name: string }>(
+        browser,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+      );
+      if (tables.map((t) => t.name).join(",") !== expected) return false;
+      const version = await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = 'schema_version'");
+      return version[0]?.value === "12";
+    },
+    { timeout: 30_000, interval: 200, timeoutMsg: "the page did not bring the database to the whole schema" },
+  );
+}
+
+test("a file an older build left with four tables is finished when the app opens it, its rows kept", async () => {
+  const home = makeHome();
+  let first = await startApp({ home });
+  try {
+    await waitForCompleteSchema(first.browser);
+    // What an interrupted statement-by-statement script of an older build left.
+    const keep = new Set(["_sync_log", "_meta", "people", "person_events"]);
+    for (const table of [...TABLE_NAMES].reverse()) {
+      if (!keep.has(table)) await sql(first.browser, `DROP TABLE ${table}`, []);
+    }
+    await sql(first.browser, "UPDATE _meta SET value = '1' WHERE key = 'schema_version'", []);
+    await sql(first.browser, "INSERT INTO people (id, name) VALUES ('kept', '남은 교인')", []);
+    const left = await select(first.browser, "SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    assert.deepEqual(left, [{ n: 4 }]);
+  } finally {
+    await first.close({ keepHome: true });
+  }
+
+  const second = await startApp({ home });
+  try {
+    await waitForCompleteSchema(second.browser);
+    assert.deepEqual(await select(second.browser, "SELECT name FROM people"), [{ name: "남은 교인" }]);
+    const text = await second.browser.$("body").getText();
+    assert.ok(!text.includes("no such table"), text.slice(0, 500));
+  } finally {
+    await second.close();
+  }
+});
+
+test("a first start killed as the window comes up is finished on the next start", async () => {
+  const home: Home = makeHome();
+  try {
+    for (const delayMs of [0, 300]) {
+      const app = spawn(appBinary, [], { env: appEnv(home), stdio: "ignore" });
+      const exited = new Promise((r) => app.once("exit", r));
+      for (let i = 0; i < 400 && !existsSync(join(home.appConfig, "rasu.db")); i++) await sleep(10);
+      await sleep(delayMs);
+      app.kill("SIGKILL");
+      await exited;
+    }
+    const again = await startApp({ home });
+    try {
+      await waitForCompleteSchema(again.browser);
+    } finally {
+      await again.close({ keepHome: true });
+    }
+  } finally {
+    removeHome(home);
+  }
+});
