@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -75,6 +76,8 @@ int run(bool automation) {
   options.data_dir = core.env().app_config + "/webview/data";
   options.cache_dir = core.env().app_config + "/webview/cache";
   options.automation = automation;
+  const char* bench = std::getenv("RASU_BENCH_STARTUP");
+  options.report_ready = bench != nullptr && std::string_view(bench) == "1";
   rasu::host::AppWindow window(core, ui, options);
   // A polite stop (SIGTERM, Ctrl+C) closes the window like the user would,
   // so the page's storage is written out.
