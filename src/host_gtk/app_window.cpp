@@ -96,7 +96,11 @@ Status AppWindow::Open(void (*on_closed)()) {
       "base-data-directory", options_.data_dir.c_str(), "base-cache-directory", options_.cache_dir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The memory cache stays on: the front end's start-up chunk is named by a
+  // preload, a script tag and the bundler's own loader, and without that
+  // cache each of them fetched it again. The app's responses say what may
+  // be kept (AppCacheControl).
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   RegisterSchemes(context, *options_.catalog, options_.config->csp, core_.permissions());
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
@@ -162,6 +166,7 @@ Status AppWindow::Open(void (*on_closed)()) {
 }
 
 AppWindow::~AppWindow() {
+  if (core_shutdown_.joinable()) core_shutdown_.join();
   if (exit_watch_ != 0) g_source_remove(exit_watch_);
   if (exit_bound_ != 0) g_source_remove(exit_bound_);
   if (network_pidfd_ >= 0) close(network_pidfd_);
@@ -278,11 +283,20 @@ gboolean AppWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
 
 void AppWindow::OnDestroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
-  CloseOpenDialogs();
-  self->ui_.Detach();
+  // No window, no more calls: open dialogs answer as cancelled and waiting
+  // workers get an error, so the core can wind down (pools idle, databases
+  // closed) on a thread of its own while the network process writes out.
+  self->ui_.Shutdown();
   self->channel_.Detach();
   self->window_ = nullptr;
   self->view_ = nullptr;
+  self->core_shutdown_ = std::thread([self] {
+    self->core_.Shutdown();
+    PostToMain([self] {
+      self->core_down_ = true;
+      self->MaybeFinish();
+    });
+  });
   self->ReleaseContext();
 }
 
@@ -299,7 +313,7 @@ void AppWindow::ReleaseContext() {
   }
   int pidfd = network.empty() ? -1 : static_cast<int>(syscall(SYS_pidfd_open, network.front(), 0));
   if (pidfd < 0) {
-    g_idle_add(+[](gpointer w) -> gboolean { static_cast<AppWindow*>(w)->Finish(); return G_SOURCE_REMOVE; }, this);
+    NetworkGone();
     return;
   }
   exit_watch_ = g_unix_fd_add_full(
@@ -307,7 +321,7 @@ void AppWindow::ReleaseContext() {
       +[](gint, GIOCondition, gpointer w) -> gboolean {
         auto* self = static_cast<AppWindow*>(w);
         self->exit_watch_ = 0;
-        self->Finish();
+        self->NetworkGone();
         return G_SOURCE_REMOVE;
       },
       this, nullptr);
@@ -317,20 +331,26 @@ void AppWindow::ReleaseContext() {
       +[](gpointer w) -> gboolean {
         auto* self = static_cast<AppWindow*>(w);
         self->exit_bound_ = 0;
-        self->Finish();
+        self->NetworkGone();
         return G_SOURCE_REMOVE;
       },
       this);
 }
 
-void AppWindow::Finish() {
-  if (finished_) return;
-  finished_ = true;
+void AppWindow::NetworkGone() {
   if (exit_watch_ != 0) g_source_remove(exit_watch_);
   if (exit_bound_ != 0) g_source_remove(exit_bound_);
   exit_watch_ = exit_bound_ = 0;
   if (network_pidfd_ >= 0) close(network_pidfd_);
   network_pidfd_ = -1;
+  network_gone_ = true;
+  MaybeFinish();
+}
+
+void AppWindow::MaybeFinish() {
+  if (finished_ || !network_gone_ || !core_down_) return;
+  finished_ = true;
+  core_shutdown_.join();
   if (on_closed_) on_closed_();
 }
 

@@ -21,6 +21,7 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <thread>
 
 #include "assets/catalog.h"
 #include "core/core.h"
@@ -49,8 +50,8 @@ class AppWindow {
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
-  // Creates, shows and loads the window; `on_closed` runs once it is gone
-  // and the page's storage is on disk.
+  // Creates, shows and loads the window; `on_closed` runs once it is gone,
+  // the page's storage is on disk and the core has shut down.
   Status Open(void (*on_closed)());
   // Closes the window without asking the page (SIGTERM, Ctrl+C): the
   // page's storage is still written out before `on_closed` runs.
@@ -64,10 +65,12 @@ class AppWindow {
   static void OnViewClose(WebKitWebView*, gpointer);
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer);
   static void OnDestroy(GtkWidget*, gpointer);
-  // After the window is gone: lets the web context go and runs `on_closed_`
-  // once its network process has exited.
+  // After the window is gone: lets the web context go and watches its
+  // network process; `on_closed_` runs once that process has exited and
+  // the core has shut down.
   void ReleaseContext();
-  void Finish();
+  void NetworkGone();
+  void MaybeFinish();
   static void OnBenchReady(WebKitUserContentManager*, gpointer, gpointer);
   static void OnAutomationStarted(WebKitWebContext*, WebKitAutomationSession*, gpointer);
   static WebKitWebView* OnAutomationCreateView(WebKitAutomationSession*, gpointer);
@@ -85,7 +88,10 @@ class AppWindow {
   WebKitWebView* view_ = nullptr;
   void (*on_closed_)() = nullptr;
   bool close_allowed_ = false;  // the page agreed (or a signal asked) to close
+  bool network_gone_ = false;
+  bool core_down_ = false;
   bool finished_ = false;
+  std::thread core_shutdown_;
   guint exit_watch_ = 0;
   guint exit_bound_ = 0;
   int network_pidfd_ = -1;

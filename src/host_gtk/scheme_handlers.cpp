@@ -3,8 +3,6 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "core/thread_pool.h"
@@ -59,7 +57,6 @@ void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
     FinishText(request, 404, "not found");
     return;
   }
-  if (std::getenv("RASU_DEBUG_REQUESTS")) std::fprintf(stderr, "request %s\n", path->c_str());
   g_object_ref(request);
   origin->workers.Post([origin, request, path = std::move(*path)] {
     auto answer = std::make_shared<AssetResponse>(origin->catalog->Serve(path, origin->csp));
