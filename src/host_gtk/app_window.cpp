@@ -311,11 +311,20 @@ void AppWindow::ReleaseContext() {
     g_object_unref(context_);
     context_ = nullptr;
   }
+  auto gone = +[](gpointer w) -> gboolean {
+    auto* self = static_cast<AppWindow*>(w);
+    self->exit_bound_ = 0;
+    self->NetworkGone();
+    return G_SOURCE_REMOVE;
+  };
   int pidfd = network.empty() ? -1 : static_cast<int>(syscall(SYS_pidfd_open, network.front(), 0));
   if (pidfd < 0) {
-    NetworkGone();
+    // Nothing to watch (no such child, or no pidfd support): give the
+    // storage the time its commit takes instead.
+    exit_bound_ = g_timeout_add(kUnwatchedGraceMs, gone, this);
     return;
   }
+  network_pidfd_ = pidfd;
   exit_watch_ = g_unix_fd_add_full(
       G_PRIORITY_DEFAULT, pidfd, G_IO_IN,
       +[](gint, GIOCondition, gpointer w) -> gboolean {
@@ -325,16 +334,7 @@ void AppWindow::ReleaseContext() {
         return G_SOURCE_REMOVE;
       },
       this, nullptr);
-  network_pidfd_ = pidfd;
-  exit_bound_ = g_timeout_add(
-      kNetworkExitBoundMs,
-      +[](gpointer w) -> gboolean {
-        auto* self = static_cast<AppWindow*>(w);
-        self->exit_bound_ = 0;
-        self->NetworkGone();
-        return G_SOURCE_REMOVE;
-      },
-      this);
+  exit_bound_ = g_timeout_add(kNetworkExitBoundMs, gone, this);
 }
 
 void AppWindow::NetworkGone() {

@@ -78,6 +78,9 @@ class AppWindow {
 
   // Only reached when the network process does not end by itself.
   static constexpr guint kNetworkExitBoundMs = 5000;
+  // When its end cannot be watched: about twice the half second after
+  // which WebKit commits the page's storage.
+  static constexpr guint kUnwatchedGraceMs = 1200;
 
   Core& core_;
   GtkUiBackend& ui_;
