@@ -6,3 +6,10 @@ set_target_properties(write_transaction_bench PROPERTIES RUNTIME_OUTPUT_DIRECTOR
 # The `benchmarks` target is declared after the parts are included.
 cmake_language(DEFER CALL add_dependencies benchmarks write_transaction_bench)
 cmake_language(DEFER CALL add_dependencies benchmarks rasu-stdio)
+
+# Start-up yardstick: a bare WebKitGTK window with one command round trip
+# (bench/startup.sh compares the app against it).
+add_executable(startup_bare EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/startup_bare.c)
+target_link_libraries(startup_bare PRIVATE PkgConfig::WEBKIT)
+set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+cmake_language(DEFER CALL add_dependencies benchmarks startup_bare)

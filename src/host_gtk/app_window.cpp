@@ -1,11 +1,27 @@
 #include "host_gtk/app_window.h"
 
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <time.h>
+
 #include <cstdio>
+#include <iterator>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <glib-unix.h>
 
 #include "host_gtk/gtk_dialogs.h"
+#include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
 #include "host_gtk/scheme_handlers.h"
+#include "host_gtk/window_rules.h"
 #include "platform/explorer.h"
 #include "plugins/common/events.h"
 
@@ -18,6 +34,53 @@ void AddScript(WebKitUserContentManager* manager, const std::string& source) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
+}
+
+// Start-up benchmark: the dashboard frame is usable once it exists and no
+// longer sits under the app lock's cover (inert while the lock settings are
+// read or the lock screen shows).
+constexpr char kBenchReadyScript[] =
+    "(function(){var o;function ok(){var f=document.querySelector('[data-dashboard-frame]');"
+    "return f&&!f.closest('[inert]');}function check(){if(!ok())return;o.disconnect();"
+    "window.webkit.messageHandlers.rasuBenchReady.postMessage(performance.now());}"
+    "o=new MutationObserver(check);o.observe(document,{subtree:true,childList:true,attributes:true,"
+    "attributeFilter:['inert']});check();})();";
+
+// Milliseconds since this process started (its start time in clock ticks
+// since boot, against the boot-time clock).
+double ProcessAgeMs() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  unsigned long long start = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 22) {
+      start = std::stoull(field);
+      break;
+    }
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - static_cast<double>(start) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+// Our child processes whose command line names WebKit's network process
+// (it is started directly, not inside the web processes' sandbox).
+std::vector<pid_t> NetworkProcesses() {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream children(task.path() / "children");
+    pid_t pid = 0;
+    while (children >> pid) {
+      std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+      std::stringstream text;
+      text << cmdline.rdbuf();
+      if (text.str().find("WebKitNetworkProcess") != std::string::npos) found.push_back(pid);
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -33,7 +96,11 @@ Status AppWindow::Open(void (*on_closed)()) {
       "base-data-directory", options_.data_dir.c_str(), "base-cache-directory", options_.cache_dir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The memory cache stays on: the front end's start-up chunk is named by a
+  // preload, a script tag and the bundler's own loader, and without that
+  // cache each of them fetched it again. The app's responses say what may
+  // be kept (AppCacheControl).
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   RegisterSchemes(context, *options_.catalog, options_.config->csp, core_.permissions());
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
@@ -43,6 +110,11 @@ Status AppWindow::Open(void (*on_closed)()) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   AddScript(content, BridgeScript());
   for (const std::string& script : core_.PageScripts()) AddScript(content, script);
+  if (options_.report_ready) {
+    AddScript(content, kBenchReadyScript);
+    webkit_user_content_manager_register_script_message_handler(content, "rasuBenchReady");
+    g_signal_connect(content, "script-message-received::rasuBenchReady", G_CALLBACK(&AppWindow::OnBenchReady), this);
+  }
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -83,6 +155,7 @@ Status AppWindow::Open(void (*on_closed)()) {
   }
   if (wc.maximized) gtk_window_maximize(window_);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(&AppWindow::OnDeleteEvent), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(&AppWindow::OnDestroy), this);
   ui_.Attach(window_, view_);
 
@@ -93,16 +166,30 @@ Status AppWindow::Open(void (*on_closed)()) {
 }
 
 AppWindow::~AppWindow() {
+  if (core_shutdown_.joinable()) core_shutdown_.join();
+  if (exit_watch_ != 0) g_source_remove(exit_watch_);
+  if (exit_bound_ != 0) g_source_remove(exit_bound_);
+  if (network_pidfd_ >= 0) close(network_pidfd_);
   if (context_ != nullptr) g_object_unref(context_);
 }
 
 void AppWindow::Close() {
-  if (window_ != nullptr) gtk_window_close(window_);
+  close_allowed_ = true;
+  if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
 }
 
 void AppWindow::OpenOutside(const std::string& uri) {
   if (core_.permissions().CheckShellOpen(uri)) return;
-  (void)OpenWithDesktop(uri);
+  // The opener's verdict takes a moment: wait for it off the window's
+  // thread and tell the user when nothing could open the address.
+  std::string title = options_.config->product_name;
+  std::thread([uri, title] {
+    Status opened = OpenWithDesktop(uri);
+    if (opened.ok()) return;
+    PostToMain([title, text = "주소를 열지 못했습니다: " + opened.message()] {
+      ShowMessageDialog(nullptr, {title, text, "error", {"확인"}}, [](std::size_t) {});
+    });
+  }).detach();
 }
 
 gboolean AppWindow::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -135,27 +222,42 @@ GtkWidget* AppWindow::OnCreate(WebKitWebView*, WebKitNavigationAction* action, g
 
 gboolean AppWindow::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
-  if (webkit_web_view_is_controlled_by_automation(view)) return FALSE;  // the driver answers
-  MessageSpec spec;
-  spec.message = webkit_script_dialog_get_message(dialog);
+  ScriptDialogKind kind;
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
-    case WEBKIT_SCRIPT_DIALOG_ALERT:
-      // The page goes on at once; the message stays until the user closes it.
-      ShowMessageDialog(self->window_, spec, [](std::size_t) {});
-      return TRUE;
-    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-      // The page waits for the answer; the main loop keeps running meanwhile.
-      spec.buttons = {"확인", "취소"};
-      webkit_script_dialog_ref(dialog);
-      ShowMessageDialog(self->window_, spec, [dialog](std::size_t chosen) {
-        webkit_script_dialog_confirm_set_confirmed(dialog, chosen == 0);
-        webkit_script_dialog_close(dialog);
-        webkit_script_dialog_unref(dialog);
-      });
-      return TRUE;
-    default:
-      return FALSE;  // prompt and leave-page questions: the web view's own
+    case WEBKIT_SCRIPT_DIALOG_ALERT: kind = ScriptDialogKind::kAlert; break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: kind = ScriptDialogKind::kConfirm; break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: kind = ScriptDialogKind::kPrompt; break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: kind = ScriptDialogKind::kLeavePage; break;
+    default: return FALSE;
   }
+  // Under WebDriver the driver answers the page's own dialogs; the
+  // leave-page question is not one it can answer, so it stays native.
+  if (kind != ScriptDialogKind::kLeavePage && webkit_web_view_is_controlled_by_automation(view)) return FALSE;
+  const char* message = webkit_script_dialog_get_message(dialog);
+  ScriptDialogPlan plan = PlanScriptDialog(kind, self->options_.config->product_name, message ? message : "");
+  if (!plan.page_waits) {
+    ShowMessageDialog(self->window_, {plan.title, plan.message, "info", plan.buttons}, [](std::size_t) {});
+    return TRUE;
+  }
+  // The page waits for the answer; the main loop keeps running meanwhile.
+  webkit_script_dialog_ref(dialog);
+  if (plan.entry) {
+    const char* initial = webkit_script_dialog_prompt_get_default_text(dialog);
+    ShowPromptDialog(self->window_, {plan.title, plan.message, initial ? initial : "", plan.buttons},
+                     [dialog](std::optional<std::string> text) {
+                       // Left unset, the page's prompt() answers null.
+                       if (text) webkit_script_dialog_prompt_set_text(dialog, text->c_str());
+                       webkit_script_dialog_close(dialog);
+                       webkit_script_dialog_unref(dialog);
+                     });
+    return TRUE;
+  }
+  ShowMessageDialog(self->window_, {plan.title, plan.message, "info", plan.buttons}, [dialog](std::size_t chosen) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, chosen == 0);
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+  });
+  return TRUE;
 }
 
 void AppWindow::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -164,29 +266,98 @@ void AppWindow::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer da
 }
 
 void AppWindow::OnViewClose(WebKitWebView*, gpointer data) {
+  // The page agreed to close (or the driver closed it).
   auto* self = static_cast<AppWindow*>(data);
+  self->close_allowed_ = true;
   if (self->window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(self->window_));
+}
+
+gboolean AppWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  if (self->close_allowed_ || self->view_ == nullptr) return FALSE;
+  // Ask the page: without a beforeunload hold the web view answers "close"
+  // at once; with one, the leave-page question decides (OnScriptDialog).
+  webkit_web_view_try_close(self->view_);
+  return TRUE;
 }
 
 void AppWindow::OnDestroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
-  CloseOpenDialogs();
-  self->ui_.Detach();
+  // No window, no more calls: open dialogs answer as cancelled and waiting
+  // workers get an error, so the core can wind down (pools idle, databases
+  // closed) on a thread of its own while the network process writes out.
+  self->ui_.Shutdown();
   self->channel_.Detach();
   self->window_ = nullptr;
   self->view_ = nullptr;
-  // The page's localStorage reaches the disk in a transaction that the
-  // network process commits about half a second after the last write, and
-  // that process ends with ours. So the process stays a moment after the
-  // window is gone, with the web context (and the network process) alive.
-  g_timeout_add(
-      kStorageCommitGraceMs,
-      +[](gpointer window) -> gboolean {
-        auto* w = static_cast<AppWindow*>(window);
-        if (w->on_closed_) w->on_closed_();
+  self->core_shutdown_ = std::thread([self] {
+    self->core_.Shutdown();
+    PostToMain([self] {
+      self->core_down_ = true;
+      self->MaybeFinish();
+    });
+  });
+  self->ReleaseContext();
+}
+
+void AppWindow::ReleaseContext() {
+  // The page's localStorage is written by the network process, which
+  // commits its open transaction when its connection to us closes, then
+  // exits. That connection closes when the web context, the last owner of
+  // the website data, is gone. Our own exit would end that process at once
+  // (WebKit's children die with their parent), so we wait for its end.
+  std::vector<pid_t> network = NetworkProcesses();
+  if (context_ != nullptr) {
+    g_object_unref(context_);
+    context_ = nullptr;
+  }
+  auto gone = +[](gpointer w) -> gboolean {
+    auto* self = static_cast<AppWindow*>(w);
+    self->exit_bound_ = 0;
+    self->NetworkGone();
+    return G_SOURCE_REMOVE;
+  };
+  int pidfd = network.empty() ? -1 : static_cast<int>(syscall(SYS_pidfd_open, network.front(), 0));
+  if (pidfd < 0) {
+    // Nothing to watch (no such child, or no pidfd support): give the
+    // storage the time its commit takes instead.
+    exit_bound_ = g_timeout_add(kUnwatchedGraceMs, gone, this);
+    return;
+  }
+  network_pidfd_ = pidfd;
+  exit_watch_ = g_unix_fd_add_full(
+      G_PRIORITY_DEFAULT, pidfd, G_IO_IN,
+      +[](gint, GIOCondition, gpointer w) -> gboolean {
+        auto* self = static_cast<AppWindow*>(w);
+        self->exit_watch_ = 0;
+        self->NetworkGone();
         return G_SOURCE_REMOVE;
       },
-      self);
+      this, nullptr);
+  exit_bound_ = g_timeout_add(kNetworkExitBoundMs, gone, this);
+}
+
+void AppWindow::NetworkGone() {
+  if (exit_watch_ != 0) g_source_remove(exit_watch_);
+  if (exit_bound_ != 0) g_source_remove(exit_bound_);
+  exit_watch_ = exit_bound_ = 0;
+  if (network_pidfd_ >= 0) close(network_pidfd_);
+  network_pidfd_ = -1;
+  network_gone_ = true;
+  MaybeFinish();
+}
+
+void AppWindow::MaybeFinish() {
+  if (finished_ || !network_gone_ || !core_down_) return;
+  finished_ = true;
+  core_shutdown_.join();
+  if (on_closed_) on_closed_();
+}
+
+void AppWindow::OnBenchReady(WebKitUserContentManager*, gpointer, gpointer) {
+  std::printf("ready_ms %.1f\n", ProcessAgeMs());
+  std::fflush(stdout);
+  _exit(0);
 }
 
 void AppWindow::OnAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {

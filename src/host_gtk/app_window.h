@@ -4,16 +4,24 @@
 //  - navigation: the app's own pages load; http/https addresses go to the
 //    system browser through the shell plugin's open check; everything else
 //    is refused; no second window is ever opened;
-//  - the page's confirm() gets a native OK/Cancel dialog; alert() that
-//    reaches the web view shows a native message without waiting;
+//  - the page's confirm(), prompt() and leave-page question get native
+//    dialogs in Korean; alert() that reaches the web view shows a native
+//    message without waiting;
+//  - closing: the title bar's close asks the page first (its beforeunload
+//    may hold it back through the leave-page question); once the view is
+//    closed, the process ends as soon as the network process, which holds
+//    the page's localStorage, has written it out and exited (it does so
+//    when the web context that owns it is gone) — not after a fixed time;
 //  - with automation allowed (--automation), a WebDriver session drives
-//    this same web view, and script dialogs are left to the driver.
+//    this same web view, and script dialogs are left to the driver (all but
+//    the leave-page question, which a driver cannot answer).
 #pragma once
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <thread>
 
 #include "assets/catalog.h"
 #include "core/core.h"
@@ -29,6 +37,10 @@ struct WindowOptions {
   std::string data_dir;   // persistent web view data (localStorage, ...)
   std::string cache_dir;
   bool automation = false;
+  // Start-up benchmark only (RASU_BENCH_STARTUP=1, never set by the app):
+  // once the dashboard frame is usable, print the process's age in
+  // milliseconds on standard output and end the process.
+  bool report_ready = false;
 };
 
 class AppWindow {
@@ -38,10 +50,11 @@ class AppWindow {
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
-  // Creates, shows and loads the window; `on_closed` runs once it is gone
-  // and the page's storage is on disk.
+  // Creates, shows and loads the window; `on_closed` runs once it is gone,
+  // the page's storage is on disk and the core has shut down.
   Status Open(void (*on_closed)());
-  // Closes the window as the user would.
+  // Closes the window without asking the page (SIGTERM, Ctrl+C): the
+  // page's storage is still written out before `on_closed` runs.
   void Close();
 
  private:
@@ -50,12 +63,24 @@ class AppWindow {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer);
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer);
   static void OnViewClose(WebKitWebView*, gpointer);
+  static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer);
   static void OnDestroy(GtkWidget*, gpointer);
+  // After the window is gone: lets the web context go and watches its
+  // network process; `on_closed_` runs once that process has exited and
+  // the core has shut down.
+  void ReleaseContext();
+  void NetworkGone();
+  void MaybeFinish();
+  static void OnBenchReady(WebKitUserContentManager*, gpointer, gpointer);
   static void OnAutomationStarted(WebKitWebContext*, WebKitAutomationSession*, gpointer);
   static WebKitWebView* OnAutomationCreateView(WebKitAutomationSession*, gpointer);
   void OpenOutside(const std::string& uri);
 
-  static constexpr guint kStorageCommitGraceMs = 1200;
+  // Only reached when the network process does not end by itself.
+  static constexpr guint kNetworkExitBoundMs = 5000;
+  // When its end cannot be watched: about twice the half second after
+  // which WebKit commits the page's storage.
+  static constexpr guint kUnwatchedGraceMs = 1200;
 
   Core& core_;
   GtkUiBackend& ui_;
@@ -65,6 +90,14 @@ class AppWindow {
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   void (*on_closed_)() = nullptr;
+  bool close_allowed_ = false;  // the page agreed (or a signal asked) to close
+  bool network_gone_ = false;
+  bool core_down_ = false;
+  bool finished_ = false;
+  std::thread core_shutdown_;
+  guint exit_watch_ = 0;
+  guint exit_bound_ = 0;
+  int network_pidfd_ = -1;
 };
 
 }  // namespace rasu::host

@@ -58,6 +58,33 @@ void ShowMessageDialog(GtkWindow* parent, const MessageSpec& spec, std::function
   });
 }
 
+void ShowPromptDialog(GtkWindow* parent, const PromptSpec& spec,
+                      std::function<void(std::optional<std::string>)> answer) {
+  std::vector<std::string> buttons = spec.buttons;
+  if (buttons.empty()) buttons = {kOk, kCancel};
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", spec.message.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), spec.title.c_str());
+  for (std::size_t i = buttons.size(); i-- > 0;) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), static_cast<int>(i));
+  }
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_text(GTK_ENTRY(entry), spec.initial.c_str());
+  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  gtk_box_pack_end(GTK_BOX(area), entry, FALSE, FALSE, 0);
+  gtk_widget_show(entry);
+  gtk_widget_grab_focus(entry);
+  Run(dialog, [answer = std::move(answer), entry](GtkDialog*, int response) {
+    if (response != 0) {
+      answer(std::nullopt);
+      return;
+    }
+    answer(std::string(gtk_entry_get_text(GTK_ENTRY(entry))));
+  });
+}
+
 std::string ExtensionPattern(const std::string& extension) {
   if (extension.empty() || extension == "*") return "*";
   std::string pattern = "*.";

@@ -23,6 +23,18 @@ struct MessageSpec {
 // as the last (cancelling) button.
 void ShowMessageDialog(GtkWindow* parent, const MessageSpec& spec, std::function<void(std::size_t)> answer);
 
+// A question with a one-line text field (the page's prompt()). The field
+// starts with `initial`; Enter accepts. `answer` gets the text when the
+// first button was chosen, nothing when cancelled or closed.
+struct PromptSpec {
+  std::string title;
+  std::string message;
+  std::string initial;
+  std::vector<std::string> buttons = {"확인", "취소"};
+};
+void ShowPromptDialog(GtkWindow* parent, const PromptSpec& spec,
+                      std::function<void(std::optional<std::string>)> answer);
+
 struct FileFilterSpec {
   std::string name;
   std::vector<std::string> extensions;  // without the dot; "*" for any

@@ -12,10 +12,13 @@
 //
 // Only option: --automation lets a WebDriver session (WebKitWebDriver)
 // drive the window; without it the web view refuses automation.
+// RASU_BENCH_STARTUP=1 is set by the start-up benchmark alone (see
+// AppWindow's `report_ready`); the app never sets it.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -75,9 +78,12 @@ int run(bool automation) {
   options.data_dir = core.env().app_config + "/webview/data";
   options.cache_dir = core.env().app_config + "/webview/cache";
   options.automation = automation;
+  const char* bench = std::getenv("RASU_BENCH_STARTUP");
+  options.report_ready = bench != nullptr && std::string_view(bench) == "1";
   rasu::host::AppWindow window(core, ui, options);
-  // A polite stop (SIGTERM, Ctrl+C) closes the window like the user would,
-  // so the page's storage is written out.
+  // A polite stop (SIGTERM, Ctrl+C) closes the window without asking the
+  // page (nobody may be there to answer); the page's storage is still
+  // written out before the process ends.
   g_unix_signal_add(SIGTERM, &OnTerminate, &window);
   g_unix_signal_add(SIGINT, &OnTerminate, &window);
   rasu::Status opened = window.Open(&QuitLoop);

@@ -8,6 +8,7 @@
 #include "core/thread_pool.h"
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
+#include "host_gtk/window_rules.h"
 
 namespace rasu::host {
 namespace {
@@ -59,9 +60,11 @@ void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
   g_object_ref(request);
   origin->workers.Post([origin, request, path = std::move(*path)] {
     auto answer = std::make_shared<AssetResponse>(origin->catalog->Serve(path, origin->csp));
-    PostToMain([request, answer] {
+    std::string cache_control(AppCacheControl(path, answer->status));
+    PostToMain([request, answer, cache_control = std::move(cache_control)] {
       std::vector<std::pair<const char*, std::string>> headers;
       if (answer->csp && !answer->csp->empty()) headers.emplace_back("Content-Security-Policy", *answer->csp);
+      headers.emplace_back("Cache-Control", cache_control);
       gint64 size = static_cast<gint64>(answer->body.size());
       auto* owned = new std::string(std::move(answer->body));
       GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),

@@ -66,7 +66,7 @@ function Breadcrumbs() {
   if (extra) {
     tail = (
       <>
-        <Link href={subHref(sub)} className={crumbLink}>
+        <Link href={subHref(sub)} prefetch={false} className={crumbLink}>
           {sub.label}
         </Link>
         <Chevron />
@@ -83,7 +83,7 @@ function Breadcrumbs() {
     <nav aria-label="현재 위치" className="flex min-w-0 items-center gap-1.5 whitespace-nowrap text-sm">
       {area.label !== sub.label ? (
         <>
-          <Link href={subHref(area.subs[0])} className={crumbLink}>
+          <Link href={subHref(area.subs[0])} prefetch={false} className={crumbLink}>
             {area.label}
           </Link>
           <Chevron />

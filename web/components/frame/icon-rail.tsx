@@ -64,10 +64,14 @@ function RailButton({
       <span className={`text-[11px] leading-none ${current ? "font-semibold" : ""}`}>{area.railLabel}</span>
     </>
   );
+  // No prefetch (here and in every frame link): the pages come from the app
+  // itself and load at once on a click, while prefetching every visible
+  // area's route data would compete with the first screen's own start-up.
   if (area.subs.length === 1) {
     return (
       <Link
         href={subHref(area.subs[0])}
+        prefetch={false}
         className={className}
         title={area.label}
         aria-current={current ? "page" : undefined}

@@ -70,6 +70,7 @@ export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; 
             <Link
               key={tab}
               href={`/dashboard/setup?tab=${tab}`}
+              prefetch={false}
               onClick={choose}
               className="flex items-center gap-2 rounded-lg px-2.5 py-2 text-[13px] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
             >

@@ -21,6 +21,7 @@ export function SubMenuItems({
       <Link
         key={href}
         href={href}
+        prefetch={false}
         role="menuitem"
         aria-current={current ? "page" : undefined}
         onClick={onChoose}

@@ -250,7 +250,7 @@ export function useRecordsPage() {
       await openFolderOf(doc);
     } catch (err) {
       console.error(err);
-      notify(NOTICES.openFolderFailed);
+      notify(`${NOTICES.openFolderFailed}\n${errorText(err)}`);
     }
   };
 

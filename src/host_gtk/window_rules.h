@@ -1,0 +1,78 @@
+// Pure decisions of the app window, kept free of GTK so tests can include
+// them:
+//  - what each of the page's script dialogs shows (alert, confirm, prompt
+//    and the leave-page question) and how the user's answer goes back;
+//  - how long the web view may keep a response of the app's own origin.
+// The texts are Korean whatever the system's locale: the web view's own
+// dialogs would be titled with the page's address and answer in English.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rasu::host {
+
+enum class ScriptDialogKind { kAlert, kConfirm, kPrompt, kLeavePage };
+
+struct ScriptDialogPlan {
+  std::string title;    // the app's name, never the page's address
+  std::string message;  // what the user reads
+  // Button labels, the accepting one first and the cancelling one last.
+  std::vector<std::string> buttons;
+  bool entry = false;       // a text field under the message (prompt)
+  bool page_waits = true;   // the page's script waits for the answer
+};
+
+// The leave-page question: browsers no longer show a page's own text here,
+// so neither does the app.
+inline constexpr char kLeavePageMessage[] =
+    "저장하지 않은 변경 사항이 있습니다.\n이 페이지를 나가면 변경 사항이 사라집니다. 나가시겠습니까?";
+
+inline ScriptDialogPlan PlanScriptDialog(ScriptDialogKind kind, std::string_view app_name,
+                                         std::string_view page_message) {
+  ScriptDialogPlan plan;
+  plan.title = std::string(app_name);
+  plan.message = std::string(page_message);
+  switch (kind) {
+    case ScriptDialogKind::kAlert:
+      // The page goes on at once; the message stays until it is closed.
+      plan.buttons = {"확인"};
+      plan.page_waits = false;
+      break;
+    case ScriptDialogKind::kConfirm:
+      plan.buttons = {"확인", "취소"};
+      break;
+    case ScriptDialogKind::kPrompt:
+      plan.buttons = {"확인", "취소"};
+      plan.entry = true;
+      break;
+    case ScriptDialogKind::kLeavePage:
+      plan.message = kLeavePageMessage;
+      plan.buttons = {"나가기", "취소"};
+      break;
+  }
+  return plan;
+}
+
+// What a prompt hands back to the page: the text typed when the first
+// button was chosen; nothing (null in the page) when cancelled or closed.
+inline std::optional<std::string> PromptAnswer(std::size_t chosen, const std::string& text) {
+  if (chosen != 0) return std::nullopt;
+  return text;
+}
+
+// Cache-Control for a response of the app's own origin. The build's
+// static files carry a content hash in their names and never change under
+// one name, so the web view keeps them for the life of the process and
+// asks for each once; pages and route data are asked for again each time
+// (a newer build behind the same name must show).
+inline std::string_view AppCacheControl(std::string_view path, int status) {
+  if (status != 200) return "no-store";
+  if (path.rfind("/_next/static/", 0) == 0) return "public, max-age=31536000, immutable";
+  return "no-cache";
+}
+
+}  // namespace rasu::host

@@ -1,0 +1,68 @@
+// What the app window's script dialogs show and answer, and how long the
+// web view keeps the app's own responses.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_gtk/window_rules.h"
+
+namespace rasu::host {
+namespace {
+
+TEST(ScriptDialogs, EveryKindIsKoreanAndTitledWithTheAppsName) {
+  struct Case {
+    ScriptDialogKind kind;
+    std::vector<std::string> buttons;
+    bool entry;
+    bool page_waits;
+  };
+  const Case cases[] = {
+      {ScriptDialogKind::kAlert, {"확인"}, false, false},
+      {ScriptDialogKind::kConfirm, {"확인", "취소"}, false, true},
+      {ScriptDialogKind::kPrompt, {"확인", "취소"}, true, true},
+      {ScriptDialogKind::kLeavePage, {"나가기", "취소"}, false, true},
+  };
+  for (const Case& c : cases) {
+    ScriptDialogPlan plan = PlanScriptDialog(c.kind, "라수", "새 분류 이름을 입력하세요");
+    EXPECT_EQ(plan.title, "라수") << static_cast<int>(c.kind);
+    EXPECT_EQ(plan.buttons, c.buttons) << static_cast<int>(c.kind);
+    EXPECT_EQ(plan.entry, c.entry) << static_cast<int>(c.kind);
+    EXPECT_EQ(plan.page_waits, c.page_waits) << static_cast<int>(c.kind);
+  }
+  EXPECT_EQ(PlanScriptDialog(ScriptDialogKind::kPrompt, "라수", "새 분류 이름").message, "새 분류 이름");
+  // The leave-page question never shows the page's text (WebKit passes an
+  // English default there).
+  EXPECT_EQ(PlanScriptDialog(ScriptDialogKind::kLeavePage, "라수", "Are you sure you want to leave this page?").message,
+            kLeavePageMessage);
+}
+
+TEST(ScriptDialogs, APromptAnswersTheTextOnlyWhenAccepted) {
+  EXPECT_EQ(PromptAnswer(0, "회의 자료"), std::optional<std::string>("회의 자료"));
+  EXPECT_EQ(PromptAnswer(0, ""), std::optional<std::string>(""));  // accepted empty: "" not null
+  EXPECT_EQ(PromptAnswer(1, "회의 자료"), std::nullopt);           // 취소
+  EXPECT_EQ(PromptAnswer(7, "x"), std::nullopt);                   // closed
+}
+
+TEST(AppResponses, HashedBuildFilesAreKeptAndEverythingElseIsAskedAgain) {
+  struct Case {
+    const char* path;
+    int status;
+    const char* cache_control;
+  };
+  const Case cases[] = {
+      {"/_next/static/chunks/app-3f2a.js", 200, "public, max-age=31536000, immutable"},
+      {"/_next/static/css/1b2c.css", 200, "public, max-age=31536000, immutable"},
+      {"/_next/static/media/font.woff2", 200, "public, max-age=31536000, immutable"},
+      {"/dashboard", 200, "no-cache"},
+      {"/dashboard/index.txt", 200, "no-cache"},
+      {"/_next/image", 200, "no-cache"},
+      {"/static/_next/static/x.js", 200, "no-cache"},
+      {"/_next/static/chunks/missing.js", 404, "no-store"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AppCacheControl(c.path, c.status), c.cache_control) << c.path;
+}
+
+}  // namespace
+}  // namespace rasu::host
