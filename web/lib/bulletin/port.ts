@@ -4,7 +4,7 @@
 // error text goes to the console, the user sees the editor's message.
 import type { LocalDb } from "../data/local-db";
 import {
-  getBulletin,
+  getBulletinByDate,
   getBulletinArchive,
   getWeekDonations,
   upsertBulletin,
@@ -17,7 +17,7 @@ import { DONOR_MESSAGES, dateInTitle, donorListText, donorRange, recordToSave } 
 import type { BulletinWorkingCopy } from "./types";
 
 export interface BulletinDataPort {
-  getBulletin(date: string): Promise<DbResult<BulletinRow | null>>;
+  getBulletinByDate(date: string): Promise<DbResult<BulletinRow | null>>;
   saveBulletin(record: BulletinInput): Promise<DbResult<BulletinRow | null>>;
   getWeekDonations(from: string, to: string): Promise<DbResult<WeekDonation[]>>;
   getArchive(): Promise<DbResult<Row[]>>;
@@ -25,7 +25,7 @@ export interface BulletinDataPort {
 
 export function createBulletinPort(db: LocalDb): BulletinDataPort {
   return {
-    getBulletin: (date) => getBulletin(db, date),
+    getBulletinByDate: (date) => getBulletinByDate(db, date),
     saveBulletin: (record) => upsertBulletin(db, record),
     getWeekDonations: (from, to) => getWeekDonations(db, from, to),
     getArchive: () => getBulletinArchive(db),
@@ -82,7 +82,7 @@ export async function fetchArchivedRecord(
   const date = dateInTitle(title);
   const fail = (reason: string) => ({ record: null, message: EDITOR_MESSAGES.archivePrefix + reason });
   if (!date) return fail(EDITOR_MESSAGES.archiveNoDate);
-  const res = await port.getBulletin(date);
+  const res = await port.getBulletinByDate(date);
   if (res.error !== null) return fail(res.error);
   if (!res.data) return fail(EDITOR_MESSAGES.archiveMissing);
   return { record: res.data, message: null };

@@ -44,7 +44,7 @@ export function useBulletinDocument(port: BulletinDataPort, openingDate: string,
     let alive = true;
     touched.current = false;
     setLoading(true);
-    void port.getBulletin(openingDate).then((res) => {
+    void port.getBulletinByDate(openingDate).then((res) => {
       if (!alive) return;
       setLoading(false);
       if (touched.current && copyRef.current !== openedWith.current) return;

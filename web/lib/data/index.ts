@@ -24,4 +24,4 @@ export {
 } from "./audit";
 export type { ChangedFields, FieldChange, MemberAuditAction } from "./audit";
 export { ASSET_ORIGIN, getFileUrl } from "./file-url";
-export { BULLETIN_FORMAT_MESSAGE, decodeBulletin } from "./bulletin-codec";
+export { BULLETIN_FORMAT_MESSAGE, decodeBulletinRow } from "./ops/bulletin";

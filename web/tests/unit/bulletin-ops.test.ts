@@ -7,7 +7,7 @@ import { beforeEach, describe, test } from "node:test";
 import { LocalDb } from "../../lib/data/service";
 import {
   BULLETIN_ARCHIVE_CATEGORY,
-  getBulletin,
+  getBulletinByDate,
   getBulletinArchive,
   getBulletins,
   getWeekDonations,
@@ -53,15 +53,15 @@ describe("bulletin records", () => {
     assert.equal(second.data?.news, "다음 소식");
     assert.ok((second.data?.updated_at ?? "") > (stored.updated_at ?? ""));
     assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM bulletins"), [{ n: 1 }]);
-    assert.deepEqual((await getBulletin(h.db, "2026-06-07")).data, second.data);
-    assert.deepEqual(await getBulletin(h.db, "2026-06-14"), { data: null, error: null });
+    assert.deepEqual((await getBulletinByDate(h.db, "2026-06-07")).data, second.data);
+    assert.deepEqual(await getBulletinByDate(h.db, "2026-06-14"), { data: null, error: null });
   });
 
   test("fields not given keep their value; another tenant's record is not seen", async () => {
     await upsertBulletin(h.db, { date: "2026-06-07", news: "소식", sermon_title: "제목" });
     const res = await upsertBulletin(h.db, { date: "2026-06-07", sermon_title: "새 제목" });
     assert.deepEqual([res.data?.news, res.data?.sermon_title], ["소식", "새 제목"]);
-    assert.deepEqual(await getBulletin(new LocalDb("other"), "2026-06-07"), { data: null, error: null });
+    assert.deepEqual(await getBulletinByDate(new LocalDb("other"), "2026-06-07"), { data: null, error: null });
   });
 
   for (const date of ["2026-02-30", "2026-3-1", "2026-03-01T00:00:00Z", ""]) {
@@ -81,7 +81,7 @@ describe("bulletin records", () => {
   test("a stored record that is not an object fails its read, and the whole list", async () => {
     await upsertBulletin(h.db, { date: "2026-06-07", news: "좋은 기록" });
     await bridgeExecute(h.host, "INSERT INTO bulletins (id, tenant_id, date, worship_order) VALUES ('bad', 'local', '2026-06-14', '[1,2]')");
-    assert.deepEqual(await getBulletin(h.db, "2026-06-14"), { data: null, error: "주보 저장 형식을 확인해 주세요" });
+    assert.deepEqual(await getBulletinByDate(h.db, "2026-06-14"), { data: null, error: "주보 저장 형식을 확인해 주세요" });
     assert.deepEqual(await getBulletins(h.db), { data: [], error: "주보 저장 형식을 확인해 주세요" });
     await bridgeExecute(h.host, "DELETE FROM bulletins WHERE id = 'bad'");
     assert.deepEqual((await getBulletins(h.db)).data.map((b) => b.date), ["2026-06-07"]);

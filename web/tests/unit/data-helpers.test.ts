@@ -12,7 +12,7 @@ import {
   diffChangedFields,
   parseChangedFields,
 } from "../../lib/data/audit";
-import { decodeBulletin } from "../../lib/data/bulletin-codec";
+import { decodeBulletinRow } from "../../lib/data/ops/bulletin";
 import { ASSET_ORIGIN, getFileUrl } from "../../lib/data/file-url";
 import { PERSON_FIELDS } from "../../lib/data/person-fields";
 import { DbProvider, useDb } from "../../lib/data/provider";
@@ -158,21 +158,20 @@ describe("getFileUrl", () => {
   });
 });
 
-describe("decodeBulletin", () => {
-  const row = { id: "b1", date: "2024-03-03", news: "" };
+describe("decodeBulletinRow", () => {
+  const row = { id: "b1", tenant_id: "local", date: "2024-03-03", news: "" };
 
   test("parses both JSON object texts and keeps objects given as objects", () => {
-    const decoded = decodeBulletin({ ...row, offering: '{"a":1}', worship_order: { b: 2 } });
-    assert.deepEqual(decoded, { ...row, offering: { a: 1 }, worship_order: { b: 2 } });
+    const decoded = decodeBulletinRow({ ...row, offering: '{"a":1}', worship_order: { b: 2 } });
+    assert.deepEqual(decoded?.offering, { a: 1 });
+    assert.deepEqual(decoded?.worship_order, { b: 2 });
+    assert.equal(decoded?.date, "2024-03-03");
   });
 
-  test("refuses arrays, null and non-objects with the format message, and passes JSON errors through", () => {
-    for (const bad of ["[]", "null", "3", '"text"', null]) {
-      assert.throws(() => decodeBulletin({ ...row, offering: "{}", worship_order: bad }), {
-        message: "주보 저장 형식을 확인해 주세요",
-      });
+  test("answers null for arrays, null, non-objects and text that is not JSON", () => {
+    for (const bad of ["[]", "null", "3", '"text"', null, "{oops"]) {
+      assert.equal(decodeBulletinRow({ ...row, offering: "{}", worship_order: bad }), null, String(bad));
     }
-    assert.throws(() => decodeBulletin({ ...row, offering: "{oops", worship_order: "{}" }), SyntaxError);
   });
 });
 

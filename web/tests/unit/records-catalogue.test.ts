@@ -8,7 +8,7 @@ import { LocalDb } from "../../lib/data/local-db";
 import * as calendar from "../../lib/data/ops/calendar";
 import * as care from "../../lib/data/ops/care";
 import * as community from "../../lib/data/ops/community";
-import * as content from "../../lib/data/ops/content";
+import * as bulletin from "../../lib/data/ops/bulletin";
 import * as documents from "../../lib/data/ops/documents";
 import * as finance from "../../lib/data/ops/finance";
 import * as gallery from "../../lib/data/ops/gallery";
@@ -23,7 +23,7 @@ import * as settings from "../../lib/data/ops/settings";
 import * as website from "../../lib/data/ops/website";
 
 const MODULES: Record<string, Record<string, unknown>> = {
-  calendar, care, community, content, documents, finance, gallery, import: importing, maintenance, members, messages,
+  bulletin, calendar, care, community, documents, finance, gallery, import: importing, maintenance, members, messages,
   notifications, receipts, sermons, settings, website,
 };
 
@@ -41,6 +41,7 @@ const OPERATIONS = [
   "getDonationReceiptEvents", "getFinancialReport", "getFinancialReports",
   // content
   "getSermons", "createSermon", "updateSermon", "deleteSermon", "getBulletins", "getBulletinByDate", "upsertBulletin",
+  "getWeekDonations", "getBulletinArchive",
   "getNotifications", "upsertNotification", "updateNotification", "getAppNotifications", "createAppNotification",
   "updateAppNotification", "deleteAppNotification", "getLocalDocuments", "createLocalDocument", "upsertLocalDocument",
   "updateLocalDocument", "deleteLocalDocument", "createDocumentAuditLog", "getAlbums", "createAlbum", "updateAlbum",
@@ -60,14 +61,14 @@ const OPERATIONS = [
 ];
 
 /** Exported functions that are helpers of the operations, not operations. */
-const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "missingTableMessage", "missingColumnMessage"];
+const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow"];
 
 /** What the core itself offers; everything else is an operation function. */
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 105);
-  assert.equal(new Set(OPERATIONS).size, 105);
+  assert.equal(OPERATIONS.length, 107);
+  assert.equal(new Set(OPERATIONS).size, 107);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

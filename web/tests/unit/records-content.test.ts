@@ -10,7 +10,7 @@ import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 import { createPost, createPrayerRequest, deletePost, deletePrayerRequest, getPosts, getPrayerRequests, updatePost, updatePrayerRequest } from "../../lib/data/ops/community";
-import { getBulletinByDate, getBulletins, upsertBulletin } from "../../lib/data/ops/content";
+import { getBulletinByDate, getBulletins, upsertBulletin } from "../../lib/data/ops/bulletin";
 import { createDocumentAuditLog, createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument, upsertLocalDocument } from "../../lib/data/ops/documents";
 import { createAlbum, createPhoto, deleteAlbum, deleteFile, deletePhoto, getAlbums, getPhotos, updateAlbum, uploadFile } from "../../lib/data/ops/gallery";
 import { getMessageBatch, getMessageBatches } from "../../lib/data/ops/messages";
@@ -56,7 +56,7 @@ describe("bulletins", () => {
   ];
   for (const [label, date] of BAD_DATES) {
     test(`upsertBulletin refuses ${label} without writing`, async () => {
-      assert.deepEqual(await upsertBulletin(h.db, { date, news: "소식" }), { data: null, error: "주보 날짜를 확인해 주세요" });
+      assert.deepEqual(await upsertBulletin(h.db, { date: String(date), news: "소식" }), { data: null, error: "주보 날짜를 확인해 주세요" });
       assert.deepEqual(await bridgeSelect(h.host, "SELECT COUNT(*) AS n FROM bulletins"), [{ n: 0 }]);
     });
   }
@@ -67,7 +67,7 @@ describe("bulletins", () => {
     assert.equal(first.data?.sermon_title, "");
     assert.deepEqual(first.data?.offering, {});
     await upsertBulletin(h.db, { date: "2024-03-03", sermon_title: "설교" });
-    const second = await upsertBulletin(h.db, { date: "2024-03-03", news: "둘째 소식", updated_at: "무시" });
+    const second = await upsertBulletin(h.db, { date: "2024-03-03", news: "둘째 소식", updated_at: "무시" } as Parameters<typeof upsertBulletin>[1]);
     assert.equal(second.data?.news, "둘째 소식");
     assert.equal(second.data?.sermon_title, "설교");
     assert.match(String(second.data?.updated_at), /T.*Z$/);

@@ -107,7 +107,7 @@ export async function getBulletins(db: LocalDb): Promise<DbResult<BulletinRow[]>
 }
 
 /** The bulletin of one date, or null when the tenant has none. */
-export async function getBulletin(db: LocalDb, date: string): Promise<DbResult<BulletinRow | null>> {
+export async function getBulletinByDate(db: LocalDb, date: string): Promise<DbResult<BulletinRow | null>> {
   const res = await db.selectOne("SELECT * FROM bulletins WHERE tenant_id = ? AND date = ?", [db.tenantId, date]);
   if (res.error || !res.data) return { data: null, error: res.error };
   const decoded = decodeBulletinRow(res.data);
@@ -139,7 +139,7 @@ export async function upsertBulletin(db: LocalDb, bulletin: BulletinInput): Prom
     [newId(), db.tenantId, date, nowIso(), ...values],
   );
   if (res.error) return { data: null, error: res.error };
-  return getBulletin(db, date);
+  return getBulletinByDate(db, date);
 }
 
 /**
