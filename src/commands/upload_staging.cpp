@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,15 +30,15 @@ struct DigestFree {
 };
 
 struct Upload {
-  std::mutex lock;  // one piece at a time
+  std::mutex lock;  // guards everything below but the file's bytes
   Fd folder;
   Fd file;
   std::string name;
   std::uint64_t total = 0;
   std::uint64_t received = 0;
-  SipHasher content{0, 0, 1, 3};
-  std::unique_ptr<EVP_MD_CTX, DigestFree> sha{EVP_MD_CTX_new()};
-  std::string sha256;  // set once complete
+  std::map<std::uint64_t, std::uint64_t> pieces;  // offset -> length, claimed
+  std::string sha256;        // set once complete
+  std::string content_hash;  // set once complete
   Clock::time_point last = Clock::now();
   bool dropped = false;
 };
@@ -97,6 +98,35 @@ void DropIdle() {
   }
 }
 
+// Reads the complete staging file once and sets both of its hashes.
+Status HashFile(Upload& up) {
+  std::unique_ptr<EVP_MD_CTX, DigestFree> sha(EVP_MD_CTX_new());
+  if (!sha || EVP_DigestInit_ex(sha.get(), EVP_sha256(), nullptr) != 1) return Status::Error("SHA-256 cannot be computed");
+  SipHasher content(0, 0, 1, 3);
+  unsigned char prefix[8];
+  for (int i = 0; i < 8; ++i) prefix[i] = static_cast<unsigned char>(up.total >> (8 * i));
+  content.Update(std::string_view(reinterpret_cast<const char*>(prefix), 8));
+  std::string buf(1 << 20, '\0');
+  for (std::uint64_t at = 0; at < up.total;) {
+    ssize_t n = ::pread(up.file.get(), buf.data(), buf.size(), static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::Error(LastOsError());
+    if (n == 0) return Status::Error(OsErrorText(EIO));
+    std::string_view part(buf.data(), static_cast<std::size_t>(n));
+    EVP_DigestUpdate(sha.get(), part.data(), part.size());
+    content.Update(part);
+    at += static_cast<std::uint64_t>(n);
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned n = 0;
+  EVP_DigestFinal_ex(sha.get(), digest, &n);
+  up.sha256 = Hex(digest, n);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%" PRIx64, content.Finish());
+  up.content_hash = hex;
+  return Status::Ok();
+}
+
 // Opens (creating when missing) the staging folder; a link in its place is
 // refused rather than followed.
 Result<Fd> OpenFolder(const std::string& config_dir) {
@@ -121,18 +151,11 @@ Result<std::shared_ptr<Upload>> Start(const std::string& config_dir, std::string
   if (Registry().empty()) SweepFolder(folder.value().get());
   auto up = std::make_shared<Upload>();
   up->name = FileName(id);
-  int fd = ::openat(folder.value().get(), up->name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = ::openat(folder.value().get(), up->name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return R::Error(LastOsError());
   up->file = Fd(fd);
   up->folder = std::move(folder.value());
   up->total = total;
-  unsigned char prefix[8];
-  for (int i = 0; i < 8; ++i) prefix[i] = static_cast<unsigned char>(total >> (8 * i));
-  up->content.Update(std::string_view(reinterpret_cast<const char*>(prefix), 8));
-  if (!up->sha || EVP_DigestInit_ex(up->sha.get(), EVP_sha256(), nullptr) != 1) {
-    ::unlinkat(up->folder.get(), up->name.c_str(), 0);
-    return R::Error("SHA-256 cannot be computed");
-  }
   Registry().emplace(std::string(id), up);
   return up;
 }
@@ -171,30 +194,52 @@ Result<Json> AppendPiece(const std::string& config_dir, std::string_view id, std
     up = Find(id);
     if (!up) return R::Error(kUnknownUpload);
   }
-  std::unique_lock held(up->lock);
-  if (up->dropped) return R::Error(kUnknownUpload);
-  if (total != up->total || offset != up->received || bytes.size() > up->total - up->received ||
-      (bytes.empty() && up->total != 0)) {
-    return R::Error(kOutOfOrder);
+  // Claim the piece's range: within the file, next to no other piece.
+  {
+    std::lock_guard held(up->lock);
+    if (up->dropped) return R::Error(kUnknownUpload);
+    if (total != up->total || offset > up->total || bytes.size() > up->total - offset ||
+        (bytes.empty() && up->total != 0)) {
+      return R::Error(kOutOfOrder);
+    }
+    auto next = up->pieces.lower_bound(offset);
+    if (next != up->pieces.end() && next->first < offset + bytes.size()) return R::Error(kOutOfOrder);
+    if (next != up->pieces.begin() && std::prev(next)->first + std::prev(next)->second > offset) {
+      return R::Error(kOutOfOrder);
+    }
+    if (!bytes.empty()) up->pieces.emplace(offset, bytes.size());
   }
-  if (Status s = documents::WriteAll(up->file.get(), bytes); !s.ok()) {
-    held.unlock();  // the registry's lock is always taken first
+  // Pieces of one upload are written side by side, each at its own place.
+  Status written = Status::Ok();
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::pwrite(up->file.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      written = Status::Error(LastOsError());
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (!written.ok()) {
     DiscardUpload(id);
-    return R::Error(s.message());
+    return R::Error(written.message());
   }
-  up->content.Update(bytes);
-  EVP_DigestUpdate(up->sha.get(), bytes.data(), bytes.size());
+  std::unique_lock held(up->lock);
   up->received += bytes.size();
   up->last = Clock::now();
   Json answer = Json::object();
   answer["received"] = up->received;
-  if (up->received == up->total) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned n = 0;
-    EVP_DigestFinal_ex(up->sha.get(), digest, &n);
-    up->sha256 = Hex(digest, n);
-    answer["sha256"] = up->sha256;
+  if (up->received == up->total && up->sha256.empty()) {
+    // The last piece in: both hashes over the file as it now lies, read back
+    // from the cache in order.
+    Status hashed = HashFile(*up);
+    if (!hashed.ok()) {
+      held.unlock();
+      DiscardUpload(id);
+      return R::Error(hashed.message());
+    }
   }
+  if (!up->sha256.empty()) answer["sha256"] = up->sha256;
   return answer;
 }
 
@@ -214,9 +259,7 @@ Result<StagedFile> TakeUpload(std::string_view id) {
   out.file = std::move(up->file);
   out.name = up->name;
   out.size = up->total;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%" PRIx64, up->content.Finish());
-  out.content_hash = hex;
+  out.content_hash = up->content_hash;
   return out;
 }
 

@@ -1,11 +1,14 @@
 // Staged uploads: a large file reaches the native side in pieces instead of
 // as one base64 text, so the page never encodes, hashes or sends 100 MB in
-// one go. The pieces of one upload arrive in order and are appended to a
-// staging file in the "uploads" folder of the configuration folder while
-// its two hashes are kept up to date (the integrity SHA-256 the page
-// records, and the content hash save_document answers). save_document then
-// takes the complete staging file by its id and stores it under the same
-// name rules and numbering as an upload sent whole.
+// one go. Each piece names its place in the file; pieces may arrive in any
+// order and side by side (the page keeps a few in flight), each written at
+// its place in a staging file in the "uploads" folder of the configuration
+// folder. A piece that overlaps another or lies outside the file is
+// refused. When the last byte is in, the file is read back once for its
+// two hashes (the integrity SHA-256 the page records, and the content hash
+// save_document answers). save_document then takes the complete staging
+// file by its id and stores it under the same name rules and numbering as
+// an upload sent whole.
 //
 // Uploads live in this process only: the registry of open uploads is
 // process-wide, and staging files left by an earlier run (or an abandoned
@@ -39,7 +42,7 @@ inline constexpr char kFolderName[] = "uploads";
 
 inline constexpr char kBadUploadId[] = "업로드 식별자가 올바르지 않습니다";
 inline constexpr char kUnknownUpload[] = "업로드한 파일을 찾을 수 없습니다. 다시 등록해 주세요.";
-inline constexpr char kOutOfOrder[] = "업로드 조각의 순서가 맞지 않습니다";
+inline constexpr char kOutOfOrder[] = "업로드 조각이 파일에 맞지 않습니다";
 inline constexpr char kIncomplete[] = "업로드가 끝나지 않았습니다";
 inline constexpr char kPieceTooLarge[] = "업로드 조각이 너무 큽니다";
 inline constexpr char kNoConfig[] = "설정 폴더를 찾을 수 없습니다";
@@ -52,10 +55,11 @@ std::string OversizeMessage(std::uint64_t size);
 // random); nothing else can name a staging file.
 bool IsUploadId(std::string_view id);
 
-// Appends `bytes` at `offset` of upload `id`, a file of `total` bytes.
-// Offset 0 starts the upload (refused when `total` is over the limit or the
-// id is in use). Answers {"received": n}, and once all bytes are in
-// {"received": n, "sha256": 64 hex digits}.
+// Writes `bytes` at `offset` of upload `id`, a file of `total` bytes. The
+// piece at offset 0 starts the upload and must come first (refused when
+// `total` is over the limit or the id is in use); the others may come in
+// any order. Answers {"received": bytes in so far}, and once all bytes are
+// in {"received": total, "sha256": 64 hex digits}.
 Result<Json> AppendPiece(const std::string& config_dir, std::string_view id, std::uint64_t offset,
                          std::uint64_t total, std::string_view bytes);
 

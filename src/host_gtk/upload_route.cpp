@@ -18,9 +18,10 @@ namespace {
 
 std::atomic<Core*> route_core{nullptr};
 
-// Writing and hashing stay off the window's thread.
+// Writing and hashing stay off the window's thread; the pieces the page
+// keeps in flight are written side by side.
 ThreadPool& Workers() {
-  static auto* pool = new ThreadPool(2);
+  static auto* pool = new ThreadPool(4);
   return *pool;
 }
 
@@ -44,23 +45,21 @@ void FinishText(WebKitURISchemeRequest* request, int status, std::string text) {
 }
 
 // The body, at most `limit` + 1 bytes of it (more is refused by the caller).
+// It is read in one call: the web view's body stream copies what it holds
+// on every read, so many small reads cost time that grows with the square
+// of the body's size.
 bool ReadBody(WebKitURISchemeRequest* request, std::size_t limit, std::string& out, std::string& error) {
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   if (body == nullptr) return true;  // an empty piece
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    GError* err = nullptr;
-    gssize n = g_input_stream_read(body, buf, sizeof buf, nullptr, &err);
-    if (n < 0) {
-      error = err != nullptr ? err->message : "the request body cannot be read";
-      if (err != nullptr) g_error_free(err);
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > limit) break;
+  std::unique_ptr<char[]> buf(new char[limit + 1]);
+  gsize n = 0;
+  GError* err = nullptr;
+  bool ok = g_input_stream_read_all(body, buf.get(), limit + 1, &n, nullptr, &err) != FALSE;
+  if (!ok) {
+    error = err != nullptr ? err->message : "the request body cannot be read";
+    if (err != nullptr) g_error_free(err);
+  } else {
+    out.assign(buf.get(), n);
   }
   g_object_unref(body);
   return ok;

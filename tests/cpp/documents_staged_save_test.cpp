@@ -3,6 +3,8 @@
 // the upload route's address rule.
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <atomic>
 #include <latch>
 #include <random>
 #include <set>
@@ -120,7 +122,7 @@ TEST_F(StagedSaveTest, EmptyAndLimitSizedUploads) {
   EXPECT_EQ(fs::file_size(root / "재정 서류" / "큰 파일.bin"), limit.size());
 }
 
-TEST_F(StagedSaveTest, PiecesOutOfOrderOrOfAnotherShapeAreRefused) {
+TEST_F(StagedSaveTest, PiecesThatDoNotFitTheFileAreRefused) {
   const std::string id = NewId(5);
   ASSERT_TRUE(staging::AppendPiece(config.string(), id, 0, 10, "abcd").ok());
   struct Case {
@@ -131,7 +133,7 @@ TEST_F(StagedSaveTest, PiecesOutOfOrderOrOfAnotherShapeAreRefused) {
   } cases[] = {
       {id, 0, 10, "abcd", staging::kOutOfOrder},          // the id is in use
       {id, 2, 10, "cd", staging::kOutOfOrder},            // overlaps
-      {id, 6, 10, "gh", staging::kOutOfOrder},            // leaves a gap
+      {id, 3, 10, "x", staging::kOutOfOrder},             // overlaps the first
       {id, 4, 11, "efgh", staging::kOutOfOrder},          // another total
       {id, 4, 10, "efghijk", staging::kOutOfOrder},       // past the total
       {id, 4, 10, "", staging::kOutOfOrder},              // an empty piece in the middle
@@ -145,15 +147,51 @@ TEST_F(StagedSaveTest, PiecesOutOfOrderOrOfAnotherShapeAreRefused) {
     ASSERT_FALSE(r.ok()) << c.id << " @" << c.offset;
     EXPECT_EQ(r.error(), c.error) << c.id << " @" << c.offset;
   }
-  // An incomplete upload cannot be saved, and stays open for its next piece.
+  // Pieces after the first may come in any order; an incomplete upload
+  // cannot be saved, and stays open for its missing pieces.
+  auto late = staging::AppendPiece(config.string(), id, 7, 10, "hij");
+  ASSERT_TRUE(late.ok()) << late.error();
+  EXPECT_EQ(late.value().dump(), "{\"received\":7}");
+  EXPECT_EQ(staging::AppendPiece(config.string(), id, 6, 10, "gh").error(), staging::kOutOfOrder);
   Reply early = SaveStaged(id, "회의록", "a.txt");
   EXPECT_EQ(early.error(), staging::kIncomplete);
-  ASSERT_TRUE(staging::AppendPiece(config.string(), id, 4, 10, "efghij").ok());
+  auto last = staging::AppendPiece(config.string(), id, 4, 10, "efg");
+  ASSERT_TRUE(last.ok()) << last.error();
+  EXPECT_EQ(last.value()["sha256"], Sha256Hex("abcdefghij"));
   Reply done = SaveStaged(id, "회의록", "a.txt");
   ASSERT_TRUE(done.ok()) << done.error();
   EXPECT_EQ(ReadFile(root / "회의록" / "a.txt"), "abcdefghij");
   // Taken once: a second save of the same id finds nothing.
   EXPECT_EQ(SaveStaged(id, "회의록", "a.txt").error(), staging::kUnknownUpload);
+}
+
+TEST_F(StagedSaveTest, PiecesOfOneUploadWrittenSideBySideInAnyOrderMakeTheWholeFile) {
+  const std::string id = NewId(12);
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string content = RandomBytes(40 * kPiece + 99, 12);
+  ASSERT_TRUE(staging::AppendPiece(config.string(), id, 0, content.size(), content.substr(0, kPiece)).ok());
+  std::vector<std::uint64_t> offsets;
+  for (std::uint64_t at = kPiece; at < content.size(); at += kPiece) offsets.push_back(at);
+  std::shuffle(offsets.begin(), offsets.end(), std::mt19937(3));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::string> hashes(offsets.size());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next++) < offsets.size();) {
+        auto r = staging::AppendPiece(config.string(), id, offsets[i], content.size(), content.substr(offsets[i], kPiece));
+        ASSERT_TRUE(r.ok()) << r.error();
+        if (r.value().contains("sha256")) hashes[i] = r.value()["sha256"];
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(std::count_if(hashes.begin(), hashes.end(), [](const std::string& h) { return !h.empty(); }), 1)
+      << "only the piece that completes the file answers the hash";
+  EXPECT_NE(std::find(hashes.begin(), hashes.end(), Sha256Hex(content)), hashes.end());
+  Reply r = SaveStaged(id, "회의록", "조각.bin");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(ReadFile(root / "회의록" / "조각.bin"), content);
 }
 
 TEST_F(StagedSaveTest, ARefusedSaveRemovesTheStagingFile) {

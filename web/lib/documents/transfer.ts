@@ -21,11 +21,13 @@ export const UPLOAD_LIMIT_BYTES = 100 * MiB;
 /** Files up to this size go whole, as base64 text. */
 export const INLINE_UPLOAD_BYTES = 2 * MiB;
 /** One piece of a staged upload. */
-export const UPLOAD_PIECE_BYTES = 8 * MiB;
+export const UPLOAD_PIECE_BYTES = 1 * MiB;
+/** Pieces of one upload under way at once. */
+export const UPLOAD_PIECES_IN_FLIGHT = 4;
 /** One piece read when hashing a stored file. */
-export const HASH_READ_BYTES = 4 * MiB;
+export const HASH_READ_BYTES = 1 * MiB;
 /** Hashing works through this much before letting the page answer input. */
-export const HASH_SLICE_BYTES = 512 * 1024;
+export const HASH_SLICE_BYTES = 256 * 1024;
 /** Work on more bytes than this shows progress. */
 export const PROGRESS_THRESHOLD_BYTES = 3 * MiB;
 
@@ -83,9 +85,12 @@ export interface StagedUpload {
 export type PieceSender = (address: PieceAddress, piece: Blob) => Promise<PieceAnswer>;
 
 /**
- * Sends a file in order, one piece at a time, and answers the staged
- * upload with the SHA-256 the native side computed. `onSent` gets the
- * bytes sent so far after each piece. Rejects with the native side's text.
+ * Sends a file in pieces and answers the staged upload with the SHA-256 the
+ * native side computed. The first piece starts the upload on its own; the
+ * others follow with up to UPLOAD_PIECES_IN_FLIGHT under way at once, so
+ * the transfer of one overlaps the writing of another. `onSent` gets the
+ * bytes sent so far after each piece. Rejects with the native side's text;
+ * no piece starts after a failure.
  */
 export async function stageUpload(
   file: Pick<Blob, "size" | "slice">,
@@ -93,14 +98,32 @@ export async function stageUpload(
   onSent: (bytes: number) => void = () => {},
   id: string = newUploadId(),
 ): Promise<StagedUpload> {
-  let answer: PieceAnswer | null = null;
-  for (const [start, end] of pieceRanges(file.size)) {
-    answer = await send({ id, offset: start, total: file.size }, file.slice(start, end));
-    if (answer.received !== end) throw "업로드 조각의 순서가 맞지 않습니다";
-    onSent(end);
-  }
-  if (!answer?.sha256 || !/^[0-9a-f]{64}$/.test(answer.sha256)) throw "업로드한 파일의 해시를 받지 못했습니다";
-  return { id, size: file.size, sha256: answer.sha256 };
+  const [first, ...rest] = pieceRanges(file.size);
+  let sent = 0;
+  let sha256: string | undefined;
+  let failed = false;
+  const one = async ([start, end]: [number, number]) => {
+    const answer = await send({ id, offset: start, total: file.size }, file.slice(start, end));
+    sent += end - start;
+    if (answer.sha256) sha256 = answer.sha256;
+    onSent(sent);
+  };
+  await one(first);
+  let next = 0;
+  const lane = async () => {
+    while (!failed && next < rest.length) {
+      const range = rest[next++];
+      try {
+        await one(range);
+      } catch (err) {
+        failed = true;
+        throw err;
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(UPLOAD_PIECES_IN_FLIGHT, rest.length) }, lane));
+  if (!sha256 || !/^[0-9a-f]{64}$/.test(sha256)) throw "업로드한 파일의 해시를 받지 못했습니다";
+  return { id, size: file.size, sha256 };
 }
 
 /** Lets the page answer input and paint before the next piece of work. */

@@ -29,7 +29,8 @@ export async function sendUploadPiece(address: PieceAddress, piece: Blob): Promi
   const query = new URLSearchParams({ id: address.id, offset: String(address.offset), total: String(address.total) });
   let res: Response;
   try {
-    // The bytes are read off the page's thread; the body is one buffer.
+    // A Blob body does not reach a custom scheme's handler intact: the
+    // piece goes as one buffer, read off the page's thread.
     res = await fetch(`/.rasu/upload?${query.toString()}`, { method: "POST", body: await piece.arrayBuffer() });
   } catch (err) {
     throw err instanceof Error ? err.message : String(err);

@@ -149,8 +149,11 @@ describe("large files", () => {
     assert.ok(upload.progress.length >= 2, `progress shown: ${JSON.stringify(upload.progress)}`);
 
     await browser.$('[data-folder="회의록"]').click();
-    const row = browser.$('tr[data-document-title="정관 스캔"]');
-    await row.waitForExist({ timeout: 20_000 });
+    await browser.waitUntil(async () => (await browser.$("[data-selected-folder]").getText()) === "회의록");
+    await browser.waitUntil(() => browser.execute(() => document.querySelector('tr[data-document-title="정관 스캔"]') !== null), {
+      timeout: 20_000,
+      timeoutMsg: "the uploaded scan was not listed",
+    });
     const hash = await browser.executeAsync((done: (h: string) => void) => {
       const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
         .__RASU_INTERNALS__;
@@ -165,6 +168,7 @@ describe("large files", () => {
     assert.equal(hash, sha, "the row records the scan's SHA-256");
 
     await startProbe(browser);
+    const row = browser.$('tr[data-document-title="정관 스캔"]');
     await row.$("[data-document-open]").moveTo();
     await row.$('button[aria-label="원본 무결성 검증"]').click();
     let notice = "";

@@ -12,6 +12,7 @@ import { after, before, beforeEach, describe, test } from "node:test";
 
 import type { DbResult, Row } from "../../lib/data/types";
 import {
+  HASH_READ_BYTES,
   checkIntegrity,
   documentsRootPath,
   moveDocument,
@@ -111,7 +112,8 @@ describe("document files", () => {
       const file = await place("재정 서류", "큰 스캔.pdf", big);
       const seen: number[] = [];
       assert.deepEqual(await checkIntegrity(file, hex(big), (n) => seen.push(n)), { result: "match" });
-      assert.deepEqual(seen, [4 * 1024 * 1024, 8 * 1024 * 1024, big.length]);
+      assert.equal(seen.length, Math.ceil(big.length / HASH_READ_BYTES));
+      assert.equal(seen[seen.length - 1], big.length);
     });
 
     test("a path outside the documents root fails with the plugin's refusal", async () => {

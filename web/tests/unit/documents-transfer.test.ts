@@ -9,6 +9,7 @@ import {
   HASH_READ_BYTES,
   INLINE_UPLOAD_BYTES,
   UPLOAD_LIMIT_BYTES,
+  UPLOAD_PIECES_IN_FLIGHT,
   UPLOAD_PIECE_BYTES,
   discardDecision,
   dropRequest,
@@ -29,7 +30,7 @@ import {
 const MiB = 1024 * 1024;
 const hex = (bytes: Uint8Array) => createHash("sha256").update(bytes).digest("hex");
 
-function bytesOf(n: number, seed = 7): Uint8Array {
+function bytesOf(n: number, seed = 7): Uint8Array<ArrayBuffer> {
   const out = new Uint8Array(n);
   let x = seed;
   for (let i = 0; i < n; i++) {
@@ -82,40 +83,51 @@ describe("size and transfer", () => {
 });
 
 describe("staged upload", () => {
-  /** A native side in memory: checks order as the real one does and hashes what it got. */
+  /** A native side in memory: places each piece, refuses overlaps, hashes once complete. */
   function fakeRoute(failAt?: number) {
-    const received: Uint8Array[] = [];
     const addresses: { id: string; offset: number; total: number }[] = [];
+    let file: Uint8Array | null = null;
+    let received = 0;
+    let inFlight = 0;
+    let maxInFlight = 0;
     const send: PieceSender = async (address, piece) => {
       addresses.push(address);
-      if (failAt !== undefined && address.offset >= failAt) throw "디스크 공간이 부족합니다 (os error 28)";
-      received.push(new Uint8Array(await piece.arrayBuffer()));
-      const got = received.reduce((n, p) => n + p.length, 0);
-      if (got !== address.offset + received[received.length - 1].length) throw "order";
-      const all = new Uint8Array(got);
-      let at = 0;
-      for (const p of received) {
-        all.set(p, at);
-        at += p.length;
+      inFlight++;
+      maxInFlight = Math.max(maxInFlight, inFlight);
+      try {
+        if (address.offset === 0) file = new Uint8Array(address.total);
+        else if (!file) throw "never started";
+        const bytes = new Uint8Array(await piece.arrayBuffer());
+        await new Promise((r) => setTimeout(r, 1 + (address.offset % 3)));
+        if (failAt !== undefined && address.offset >= failAt) throw "디스크 공간이 부족합니다 (os error 28)";
+        file!.set(bytes, address.offset);
+        received += bytes.length;
+        return received === address.total ? { received, sha256: hex(file!) } : { received };
+      } finally {
+        inFlight--;
       }
-      return got === address.total ? { received: got, sha256: hex(all) } : { received: got };
     };
-    return { send, received, addresses };
+    return { send, addresses, maxInFlight: () => maxInFlight };
   }
 
-  test("a file goes in order, one piece at a time, and the native hash comes back", async () => {
-    const content = bytesOf(2 * UPLOAD_PIECE_BYTES + 123);
+  test("the first piece starts the upload, the others follow a few at a time, and the native hash comes back", async () => {
+    const content = bytesOf(5 * UPLOAD_PIECE_BYTES + 123);
     const route = fakeRoute();
     const sent: number[] = [];
     const staged = await stageUpload(new Blob([content]), route.send, (n) => sent.push(n));
     assert.match(staged.id, /^[0-9a-f]{32}$/);
     assert.deepEqual(staged, { id: staged.id, size: content.length, sha256: hex(content) });
+    assert.equal(route.addresses[0].offset, 0);
     assert.deepEqual(
-      route.addresses.map((a) => [a.offset, a.total]),
-      [[0, content.length], [UPLOAD_PIECE_BYTES, content.length], [2 * UPLOAD_PIECE_BYTES, content.length]],
+      route.addresses.map((a) => a.offset).sort((a, b) => a - b),
+      pieceRanges(content.length).map(([start]) => start),
+      "every piece once",
     );
-    assert.ok(route.addresses.every((a) => a.id === staged.id));
-    assert.deepEqual(sent, [UPLOAD_PIECE_BYTES, 2 * UPLOAD_PIECE_BYTES, content.length]);
+    assert.ok(route.addresses.every((a) => a.id === staged.id && a.total === content.length));
+    assert.ok(route.maxInFlight() > 1 && route.maxInFlight() <= UPLOAD_PIECES_IN_FLIGHT);
+    assert.equal(sent.length, 6);
+    assert.equal(sent[sent.length - 1], content.length);
+    assert.deepEqual([...sent].sort((a, b) => a - b), sent, "progress only grows");
   });
 
   test("an empty file is one empty piece", async () => {
@@ -128,17 +140,17 @@ describe("staged upload", () => {
   test("a failing piece stops the upload with the native side's text", async () => {
     const route = fakeRoute(UPLOAD_PIECE_BYTES);
     await assert.rejects(
-      stageUpload(new Blob([bytesOf(3 * UPLOAD_PIECE_BYTES)]), route.send),
+      stageUpload(new Blob([bytesOf(10 * UPLOAD_PIECE_BYTES)]), route.send),
       (err) => err === "디스크 공간이 부족합니다 (os error 28)",
     );
-    assert.equal(route.addresses.length, 2, "no piece after the failure");
+    assert.ok(route.addresses.length <= 1 + UPLOAD_PIECES_IN_FLIGHT, "no piece starts after the failure");
   });
 
   test("an answer without a proper hash is no success", async () => {
     const noHash: PieceSender = async (a, piece) => ({ received: a.offset + piece.size });
     await assert.rejects(stageUpload(new Blob([bytesOf(10)]), noHash), (err) => err === "업로드한 파일의 해시를 받지 못했습니다");
-    const short: PieceSender = async () => ({ received: 1, sha256: "0".repeat(64) });
-    await assert.rejects(stageUpload(new Blob([bytesOf(10)]), short), (err) => err === "업로드 조각의 순서가 맞지 않습니다");
+    const badHash: PieceSender = async () => ({ received: 10, sha256: "ABC" });
+    await assert.rejects(stageUpload(new Blob([bytesOf(10)]), badHash), (err) => err === "업로드한 파일의 해시를 받지 못했습니다");
   });
 
   test("a file over the limit is refused before a byte is read, and the others still go", async () => {
