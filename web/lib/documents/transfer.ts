@@ -23,7 +23,7 @@ export const INLINE_UPLOAD_BYTES = 2 * MiB;
 /** One piece of a staged upload. */
 export const UPLOAD_PIECE_BYTES = 1 * MiB;
 /** Pieces of one upload under way at once. */
-export const UPLOAD_PIECES_IN_FLIGHT = 4;
+export const UPLOAD_PIECES_IN_FLIGHT = 2;
 /** One piece read when hashing a stored file. */
 export const HASH_READ_BYTES = 1 * MiB;
 /** Hashing works through this much before letting the page answer input. */

@@ -1,7 +1,9 @@
 // Large files in the real app: a 40 MB scan is uploaded through the dialog
 // and checked against its hash while the page keeps answering (a timer
-// probe on the page's thread never waits 100 ms), with progress shown; a
-// 101 MB file is refused from its size without a byte being read.
+// probe on the page's thread never waits 100 ms longer than it does on the
+// idle page, so a busy machine's own delays are not counted against the
+// page), with progress shown; a 101 MB file is refused from its size
+// without a byte being read.
 import assert from "node:assert/strict";
 import { createHash, randomBytes } from "node:crypto";
 import { closeSync, existsSync, ftruncateSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -24,7 +26,7 @@ interface Probe {
 /**
  * Starts a timer on the page's thread that records the longest wait
  * between its ticks, notes every progress value the dialog or the table
- * shows, and counts reads of file contents (Blob.arrayBuffer / slice).
+ * shows, and counts reads of file contents (Blob.arrayBuffer / slice / stream).
  */
 async function startProbe(browser: Browser): Promise<void> {
   await browser.execute(() => {
@@ -46,6 +48,7 @@ async function startProbe(browser: Browser): Promise<void> {
     seen.observe(document.body, { subtree: true, childList: true, attributes: true });
     const origBuffer = Blob.prototype.arrayBuffer;
     const origSlice = Blob.prototype.slice;
+    const origStream = Blob.prototype.stream;
     Blob.prototype.arrayBuffer = function (this: Blob) {
       probe.reads++;
       return origBuffer.call(this);
@@ -54,11 +57,16 @@ async function startProbe(browser: Browser): Promise<void> {
       probe.reads++;
       return origSlice.apply(this, args);
     };
+    Blob.prototype.stream = function (this: Blob) {
+      probe.reads++;
+      return origStream.call(this);
+    };
     probe.stop = () => {
       window.clearInterval(timer);
       seen.disconnect();
       Blob.prototype.arrayBuffer = origBuffer;
       Blob.prototype.slice = origSlice;
+      Blob.prototype.stream = origStream;
     };
     w.__probe = probe;
   });
@@ -70,6 +78,13 @@ async function stopProbe(browser: Browser): Promise<Probe> {
     p.stop();
     return { maxGap: p.maxGap, ticks: p.ticks, progress: p.progress, reads: p.reads };
   });
+}
+
+/** The longest wait of the timer probe on the idle page over two seconds. */
+async function idleGap(browser: Browser): Promise<number> {
+  await startProbe(browser);
+  await new Promise((r) => setTimeout(r, 2000));
+  return (await stopProbe(browser)).maxGap;
 }
 
 async function openDialogWith(browser: Browser, file: string): Promise<void> {
@@ -136,6 +151,7 @@ describe("large files", () => {
     const sha = createHash("sha256").update(content).digest("hex");
 
     await openDialogWith(browser, file);
+    const idle = await idleGap(browser);
     await startProbe(browser);
     await browser.$("[data-upload-submit]").click();
     await browser.$("[data-upload-dialog]").waitForExist({ reverse: true, timeout: 120_000 });
@@ -145,7 +161,10 @@ describe("large files", () => {
     assert.ok(readFileSync(stored).equals(content), "the stored file is the scan");
     assert.deepEqual(readdirSync(join(app.home.appConfig, "uploads")), [], "no staging file is left");
     assert.ok(upload.ticks > 0);
-    assert.ok(upload.maxGap < MAX_GAP_MS, `the page waited ${upload.maxGap.toFixed(0)} ms during the upload`);
+    assert.ok(
+      upload.maxGap < MAX_GAP_MS + idle,
+      `the page waited ${upload.maxGap.toFixed(0)} ms during the upload (${idle.toFixed(0)} ms idle)`,
+    );
     assert.ok(upload.progress.length >= 2, `progress shown: ${JSON.stringify(upload.progress)}`);
 
     await browser.$('[data-folder="회의록"]').click();
@@ -167,6 +186,7 @@ describe("large files", () => {
     });
     assert.equal(hash, sha, "the row records the scan's SHA-256");
 
+    const idleBeforeCheck = await idleGap(browser);
     await startProbe(browser);
     const row = browser.$('tr[data-document-title="정관 스캔"]');
     await row.$("[data-document-open]").moveTo();
@@ -181,7 +201,10 @@ describe("large files", () => {
     );
     const check = await stopProbe(browser);
     assert.equal(notice, "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
-    assert.ok(check.maxGap < MAX_GAP_MS, `the page waited ${check.maxGap.toFixed(0)} ms during the check`);
+    assert.ok(
+      check.maxGap < MAX_GAP_MS + idleBeforeCheck,
+      `the page waited ${check.maxGap.toFixed(0)} ms during the check (${idleBeforeCheck.toFixed(0)} ms idle)`,
+    );
     assert.ok(check.progress.length >= 2, `progress shown: ${JSON.stringify(check.progress)}`);
   });
 });
