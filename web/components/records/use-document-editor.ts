@@ -84,6 +84,12 @@ export function useDocumentEditor(db: DocumentStore, onSaved: () => void) {
     }
   };
 
+  /** A field setter that also marks the document as changed. */
+  const edited = (set: (value: string) => void) => (value: string) => {
+    set(value);
+    setDirty(true);
+  };
+
   const backToList = async () => {
     if (await confirmDiscard()) close();
   };
@@ -97,14 +103,8 @@ export function useDocumentEditor(db: DocumentStore, onSaved: () => void) {
         saving,
         status,
         area,
-        setTitle: (value: string) => {
-          setTitleState(value);
-          setDirty(true);
-        },
-        setCategory: (value: string) => {
-          setCategoryState(value);
-          setDirty(true);
-        },
+        setTitle: edited(setTitleState),
+        setCategory: edited(setCategoryState),
         markChanged: () => setDirty(true),
         save,
         backToList,
