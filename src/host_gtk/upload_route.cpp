@@ -44,10 +44,8 @@ void FinishText(WebKitURISchemeRequest* request, int status, std::string text) {
   Finish(request, status, std::move(text), "text/plain; charset=utf-8");
 }
 
-// The body, at most `limit` + 1 bytes of it (more is refused by the caller).
-// It is read in one call: the web view's body stream copies what it holds
-// on every read, so many small reads cost time that grows with the square
-// of the body's size.
+// The body, at most `limit` + 1 bytes of it (more is refused by the
+// caller), read in one call into a buffer of that size.
 bool ReadBody(WebKitURISchemeRequest* request, std::size_t limit, std::string& out, std::string& error) {
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   if (body == nullptr) return true;  // an empty piece

@@ -25,9 +25,9 @@ export const UPLOAD_PIECE_BYTES = 1 * MiB;
 /** Pieces of one upload under way at once. */
 export const UPLOAD_PIECES_IN_FLIGHT = 2;
 /** One piece read when hashing a stored file. */
-export const HASH_READ_BYTES = 1 * MiB;
+export const HASH_READ_BYTES = 512 * 1024;
 /** Hashing works through this much before letting the page answer input. */
-export const HASH_SLICE_BYTES = 256 * 1024;
+export const HASH_SLICE_BYTES = 128 * 1024;
 /** Work on more bytes than this shows progress. */
 export const PROGRESS_THRESHOLD_BYTES = 3 * MiB;
 

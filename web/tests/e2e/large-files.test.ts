@@ -125,6 +125,28 @@ describe("large files", () => {
     await app?.close();
   });
 
+  test("the upload route takes only well-formed POSTs", async () => {
+    const answers = await browser.executeAsync((done: (a: string[]) => void) => {
+      const ask = (url: string, init?: RequestInit) =>
+        fetch(url, init).then(async (r) => `${r.status} ${await r.text()}`, (e) => `failed ${String(e)}`);
+      void Promise.all([
+        ask("/.rasu/upload?id=00000000000000000000000000000001&offset=0&total=1"),
+        ask("/.rasu/upload?id=../../x&offset=0&total=1", { method: "POST", body: new Uint8Array([1]) }),
+        ask("/.rasu/upload?id=00000000000000000000000000000001&offset=5&total=9", { method: "POST", body: new Uint8Array([1]) }),
+        ask(`/.rasu/upload?id=00000000000000000000000000000002&offset=0&total=${101 * 1024 * 1024}`, {
+          method: "POST",
+          body: new Uint8Array([1]),
+        }),
+      ]).then(done);
+    });
+    assert.deepEqual(answers, [
+      "405 POST only",
+      "400 업로드 식별자가 올바르지 않습니다",
+      "400 업로드한 파일을 찾을 수 없습니다. 다시 등록해 주세요.",
+      "400 파일 크기 초과: 101MB (최대 100MB)",
+    ]);
+  });
+
   test("a 101 MB file is refused from its size, before any byte is read", async () => {
     const file = join(source, "너무 큰 스캔.pdf");
     const fd = openSync(file, "w");
