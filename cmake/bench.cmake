@@ -13,3 +13,8 @@ add_executable(startup_bare EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/startup_b
 target_link_libraries(startup_bare PRIVATE PkgConfig::WEBKIT)
 set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 cmake_language(DEFER CALL add_dependencies benchmarks startup_bare)
+
+add_executable(save_document_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/save_document_bench.cpp)
+target_link_libraries(save_document_bench PRIVATE rasu_test_ui)
+set_target_properties(save_document_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+cmake_language(DEFER CALL add_dependencies benchmarks save_document_bench)

@@ -8,6 +8,8 @@
 #     through the transport to the command's commit, against the shell.
 #   BUILD_DIR (default build) selects the build directory; arguments
 #   ([rows] [runs], default 10000 3) go to both.
+#   bench/save_document_bench     a 100 MiB document saved through the staged
+#     upload path, against cp of the same file (5 runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -18,3 +20,4 @@ fi
 cmake --build "$BUILD_DIR" --target benchmarks -j"${JOBS:-4}"
 RASU_STDIO=${RASU_STDIO:-$PWD/$BUILD_DIR/rasu-stdio} "$BUILD_DIR/bench/write_transaction_bench" "$@"
 (cd web && RASU_STDIO=${RASU_STDIO:-$PWD/../$BUILD_DIR/rasu-stdio} node --import tsx ../bench/page_write_bench.ts "$@")
+"$BUILD_DIR/bench/save_document_bench"

@@ -1,15 +1,37 @@
-// save_document: stores one uploaded file in a category folder, never over
-// an existing file. A taken name is numbered "stem (n).ext"; the name is
-// claimed by creating the file exclusively, so saves running at the same
-// time each get a name of their own. The content is flushed to the disk
-// before the answer; a failed write or flush removes its file.
+// save_document: stores one file in a category folder, never over an
+// existing file. A taken name is numbered "stem (n).ext"; the name is
+// claimed by creating the file exclusively (or renaming without replacing),
+// so saves running at the same time each get a name of their own.
+//
+// The content comes in one of three forms, told apart by the key present:
+//  - "base64Data": the file's bytes as base64 text (bare or a data URL),
+//    read as base64Data, category, filename;
+//  - "stagedUpload": the id of a complete staged upload (upload_staging.h),
+//    read as stagedUpload, category, filename; the staging file is moved in,
+//    so a large upload is neither decoded nor copied;
+//  - "storedPath": a file already stored below the documents root, read as
+//    storedPath, category; it moves into the category under its own name,
+//    numbered on a clash (the records page's "move to another folder"), and
+//    stays where it is when it already lies in that folder.
+// Every form answers the same SavedDocument. Content written here is
+// flushed to the disk before the answer; a failed write or flush removes
+// its file, and a failed staged save removes the staging file.
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 
 #include "commands/commands.h"
 #include "commands/documents_store.h"
+#include "commands/siphash.h"
+#include "commands/upload_staging.h"
 #include "core/args.h"
+#include "core/core.h"
+#include "platform/confined.h"
 #include "platform/os_error.h"
 
 namespace rasu {
@@ -58,9 +80,111 @@ Result<Created> CreateFree(int folder_fd, const std::string& name) {
   }
 }
 
-}  // namespace
+// Copies the whole of `from` (read from its start) into `to`.
+Status CopyContent(int from, int to) {
+  if (::lseek(from, 0, SEEK_SET) < 0) return Status::Error(LastOsError());
+  std::string buf(1 << 20, '\0');
+  for (;;) {
+    ssize_t n = ::read(from, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::Error(LastOsError());
+    }
+    if (n == 0) return Status::Ok();
+    if (Status s = WriteAll(to, std::string_view(buf.data(), static_cast<std::size_t>(n))); !s.ok()) return s;
+  }
+}
 
-Reply save_document(const Json& args, Core& core) {
+// Moves file `from_name` of folder `from_dir` into folder `to_dir` under the
+// first free candidate of `name`. Renaming without replacing claims a name
+// the way exclusive creation does; where the two folders lie on different
+// file systems the content is copied into an exclusively created file and
+// the source removed. Answers the name used.
+Result<std::string> MoveFree(int from_dir, const std::string& from_name, int from_fd, int to_dir,
+                             const std::string& name) {
+  for (unsigned long long n = 0;; ++n) {
+    std::string candidate = Candidate(name, n);
+    if (::renameat2(from_dir, from_name.c_str(), to_dir, candidate.c_str(), RENAME_NOREPLACE) == 0) return candidate;
+    if (errno == EEXIST) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS) return Result<std::string>::Error(LastOsError());
+    break;
+  }
+  auto created = CreateFree(to_dir, name);
+  if (!created.ok()) return Result<std::string>::Error(created.error());
+  Status copied = CopyContent(from_fd, created.value().fd.get());
+  if (copied.ok() && ::close(created.value().fd.release()) != 0) copied = Status::Error(LastOsError());
+  if (!copied.ok()) {
+    ::unlinkat(to_dir, created.value().name.c_str(), 0);
+    return Result<std::string>::Error(copied.message());
+  }
+  ::unlinkat(from_dir, from_name.c_str(), 0);
+  return created.value().name;
+}
+
+std::string HashHex(std::uint64_t h) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%" PRIx64, h);
+  return hex;
+}
+
+// The content hash of an open file, read from its start.
+Result<std::string> FileContentHash(int fd, std::uint64_t size) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) return Result<std::string>::Error(LastOsError());
+  char prefix[8];
+  for (int i = 0; i < 8; ++i) prefix[i] = static_cast<char>(size >> (8 * i));
+  SipHasher h(0, 0, 1, 3);
+  h.Update(std::string_view(prefix, 8));
+  std::string buf(1 << 20, '\0');
+  std::uint64_t seen = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Result<std::string>::Error(LastOsError());
+    }
+    if (n == 0) break;
+    h.Update(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    seen += static_cast<std::uint64_t>(n);
+  }
+  // A file that changed while it was read has no single hash.
+  if (seen != size) return Result<std::string>::Error(OsErrorText(EAGAIN));
+  return HashHex(h.Finish());
+}
+
+Json Answer(const std::string& folder, const std::string& stored, std::uint64_t size, std::string hash) {
+  Json saved = Json::object();
+  saved["local_path"] = PathText(JoinPath(folder, stored));
+  saved["file_size"] = size;
+  saved["file_type"] = PathText(ExtensionOf(stored));
+  saved["file_hash"] = std::move(hash);
+  saved["saved_filename"] = PathText(stored);
+  return saved;
+}
+
+// Steps shared by every form: the root, the category rule and the target
+// folder, created when missing.
+struct Target {
+  std::string root;
+  std::string folder;
+};
+Result<Target> PrepareTarget(Core& core, const std::string& category) {
+  auto root = DocumentsRoot(core);
+  if (!root.ok()) return Result<Target>::Error(root.error());
+  if (Status s = CheckCategory(category); !s.ok()) return Result<Target>::Error(s.message());
+  std::string folder = CategoryFolder(root.value(), category);
+  if (auto real = MakeCategoryFolder(root.value(), category); !real.ok()) return Result<Target>::Error(real.error());
+  return Target{root.take(), std::move(folder)};
+}
+
+// Opens a category folder (the root for "") without following a link out of
+// the store: its real location must lie in the root.
+Result<Fd> OpenVerifiedCategory(const std::string& root, std::string_view category) {
+  auto real = MakeCategoryFolder(root, category);
+  if (!real.ok()) return Result<Fd>::Error(real.error());
+  return OpenFolderNoLinks(real.value());
+}
+
+Reply SaveBase64(const Json& args, Core& core) {
   auto base64_data = ReadStringArg(args, kCommand, "base64Data");
   if (!base64_data.ok()) return Reply::Err(base64_data.error());
   auto category = ReadStringArg(args, kCommand, "category");
@@ -68,34 +192,123 @@ Reply save_document(const Json& args, Core& core) {
   auto filename = ReadStringArg(args, kCommand, "filename");
   if (!filename.ok()) return Reply::Err(filename.error());
 
-  auto root = DocumentsRoot(core);
-  if (!root.ok()) return Reply::Err(root.error());
-  if (Status s = CheckCategory(category.value()); !s.ok()) return Reply::Err(s.message());
-  std::string folder = CategoryFolder(root.value(), category.value());
-  auto folder_real = MakeCategoryFolder(root.value(), category.value());
-  if (!folder_real.ok()) return Reply::Err(folder_real.error());
-
+  auto target = PrepareTarget(core, category.value());
+  if (!target.ok()) return Reply::Err(target.error());
   auto name = StoredName(filename.take());
   if (!name.ok()) return Reply::Err(name.error());
   auto content = DecodeUpload(base64_data.value(), kLimitMiB);
   if (!content.ok()) return Reply::Err(content.error());
   std::string hash = ContentHash(content.value());
 
-  auto folder_fd = OpenFolderNoLinks(folder_real.value());
+  auto folder_fd = OpenVerifiedCategory(target.value().root, category.value());
   if (!folder_fd.ok()) return Reply::Err(folder_fd.error());
   auto created = CreateFree(folder_fd.value().get(), name.value());
   if (!created.ok()) return Reply::Err(created.error());
   const std::string& stored = created.value().name;
   Status written = WriteNewFile(folder_fd.value().get(), stored, std::move(created.value().fd), content.value());
   if (!written.ok()) return Reply::Err(written.message());
+  return Reply::Ok(Answer(target.value().folder, stored, content.value().size(), std::move(hash)));
+}
 
-  Json saved = Json::object();
-  saved["local_path"] = PathText(JoinPath(folder, stored));
-  saved["file_size"] = static_cast<std::uint64_t>(content.value().size());
-  saved["file_type"] = PathText(ExtensionOf(stored));
-  saved["file_hash"] = std::move(hash);
-  saved["saved_filename"] = PathText(stored);
-  return Reply::Ok(std::move(saved));
+Reply SaveStaged(const Json& args, Core& core) {
+  auto id = ReadStringArg(args, kCommand, "stagedUpload");
+  if (!id.ok()) return Reply::Err(id.error());
+  auto category = ReadStringArg(args, kCommand, "category");
+  if (!category.ok()) return Reply::Err(category.error());
+  auto filename = ReadStringArg(args, kCommand, "filename");
+  if (!filename.ok()) return Reply::Err(filename.error());
+
+  // The staging file is this call's from here on: whatever fails, it goes.
+  auto staged = staging::TakeUpload(id.value());
+  if (!staged.ok()) return Reply::Err(staged.error());
+  staging::StagedFile& file = staged.value();
+  struct Cleanup {
+    staging::StagedFile* file;
+    bool moved = false;
+    ~Cleanup() {
+      if (!moved) ::unlinkat(file->folder.get(), file->name.c_str(), 0);
+    }
+  } cleanup{&file};
+
+  auto target = PrepareTarget(core, category.value());
+  if (!target.ok()) return Reply::Err(target.error());
+  auto name = StoredName(filename.take());
+  if (!name.ok()) return Reply::Err(name.error());
+  if (file.size > kLimitMiB * staging::kMiB) return Reply::Err(staging::OversizeMessage(file.size));
+
+  auto folder_fd = OpenVerifiedCategory(target.value().root, category.value());
+  if (!folder_fd.ok()) return Reply::Err(folder_fd.error());
+  auto stored = MoveFree(file.folder.get(), file.name, file.file.get(), folder_fd.value().get(), name.value());
+  if (!stored.ok()) return Reply::Err(stored.error());
+  cleanup.moved = true;
+  return Reply::Ok(Answer(target.value().folder, stored.value(), file.size, file.content_hash));
+}
+
+// Splits a stored file's path into its category ("" for the root itself)
+// and its name; the path must lie one or two levels below the root.
+struct StoredFile {
+  std::string category;
+  std::string name;
+};
+Result<StoredFile> SplitStoredPath(const std::string& root, const std::string& path) {
+  using R = Result<StoredFile>;
+  if (path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/') {
+    return R::Error(kOutsideRoot);
+  }
+  std::string rest = path.substr(root.size() + 1);
+  std::size_t slash = rest.find('/');
+  StoredFile out;
+  if (slash == std::string::npos) {
+    out.name = rest;
+  } else {
+    out.category = rest.substr(0, slash);
+    out.name = rest.substr(slash + 1);
+  }
+  if (!CheckCategory(out.category).ok() || out.name.find('/') != std::string::npos) return R::Error(kOutsideRoot);
+  if (out.name.find('\0') != std::string::npos || IsDotName(out.name)) return R::Error(kBadFileName);
+  return out;
+}
+
+Reply MoveStored(const Json& args, Core& core) {
+  auto path = ReadStringArg(args, kCommand, "storedPath");
+  if (!path.ok()) return Reply::Err(path.error());
+  auto category = ReadStringArg(args, kCommand, "category");
+  if (!category.ok()) return Reply::Err(category.error());
+
+  auto target = PrepareTarget(core, category.value());
+  if (!target.ok()) return Reply::Err(target.error());
+  auto source = SplitStoredPath(target.value().root, path.value());
+  if (!source.ok()) return Reply::Err(source.error());
+  auto from_dir = OpenVerifiedCategory(target.value().root, source.value().category);
+  if (!from_dir.ok()) return Reply::Err(from_dir.error());
+  const std::string& name = source.value().name;
+  Fd from(::openat(from_dir.value().get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (from.get() < 0) return Reply::Err(LastOsError());
+  struct stat st;
+  if (::fstat(from.get(), &st) != 0) return Reply::Err(LastOsError());
+  if (!S_ISREG(st.st_mode)) return Reply::Err(kBadFileName);
+  auto size = static_cast<std::uint64_t>(st.st_size);
+  auto hash = FileContentHash(from.get(), size);
+  if (!hash.ok()) return Reply::Err(hash.error());
+
+  auto to_dir = OpenVerifiedCategory(target.value().root, category.value());
+  if (!to_dir.ok()) return Reply::Err(to_dir.error());
+  auto from_real = RealPathOf(from_dir.value().get());
+  auto to_real = RealPathOf(to_dir.value().get());
+  if (from_real.ok() && to_real.ok() && from_real.value() == to_real.value()) {
+    return Reply::Ok(Answer(target.value().folder, name, size, hash.take()));
+  }
+  auto stored = MoveFree(from_dir.value().get(), name, from.get(), to_dir.value().get(), name);
+  if (!stored.ok()) return Reply::Err(stored.error());
+  return Reply::Ok(Answer(target.value().folder, stored.value(), size, hash.take()));
+}
+
+}  // namespace
+
+Reply save_document(const Json& args, Core& core) {
+  if (args.is_object() && args.contains("stagedUpload")) return SaveStaged(args, core);
+  if (args.is_object() && args.contains("storedPath")) return MoveStored(args, core);
+  return SaveBase64(args, core);
 }
 
 }  // namespace rasu

@@ -22,6 +22,7 @@
 #include "host_gtk/page_scripts.h"
 #include "host_gtk/scheme_handlers.h"
 #include "host_gtk/window_rules.h"
+#include "host_gtk/upload_route.h"
 #include "platform/explorer.h"
 #include "plugins/common/events.h"
 
@@ -102,6 +103,7 @@ Status AppWindow::Open(void (*on_closed)()) {
   // be kept (AppCacheControl).
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   RegisterSchemes(context, *options_.catalog, options_.config->csp, core_.permissions());
+  InstallUploadRoute(core_);
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(&AppWindow::OnAutomationStarted), this);

@@ -9,6 +9,7 @@
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/window_rules.h"
+#include "host_gtk/upload_route.h"
 
 namespace rasu::host {
 namespace {
@@ -51,6 +52,7 @@ void FinishText(WebKitURISchemeRequest* request, int status, const std::string& 
 }
 
 void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
+  if (ServeUploadRoute(request)) return;
   auto* origin = static_cast<AppOrigin*>(data);
   auto path = AppRequestPath(webkit_uri_scheme_request_get_uri(request));
   if (!path) {

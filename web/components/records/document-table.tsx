@@ -56,6 +56,7 @@ function ActionButton({
 export function DocumentTable({
   documents,
   checkingId,
+  checkPercent = null,
   onOpen,
   onVerify,
   onMove,
@@ -64,6 +65,8 @@ export function DocumentTable({
 }: {
   documents: readonly LocalDocument[];
   checkingId: string | null;
+  /** Percent of the running check, for a file large enough to show it. */
+  checkPercent?: number | null;
   onOpen: (doc: LocalDocument) => void;
   onVerify: (doc: LocalDocument) => void;
   onMove: (doc: LocalDocument) => void;
@@ -128,6 +131,11 @@ export function DocumentTable({
                   className="flex justify-end gap-0.5 opacity-0 transition-opacity group-hover:opacity-100 focus-within:opacity-100"
                   data-row-actions
                 >
+                  {checking && checkPercent !== null ? (
+                    <span className="self-center px-1 text-[11px] text-[var(--text-tertiary)]" data-check-progress={checkPercent}>
+                      {checkPercent}%
+                    </span>
+                  ) : null}
                   {html ? null : (
                     <ActionButton label="원본 무결성 검증" onClick={() => onVerify(doc)} disabled={checking} pulsing={checking}>
                       <ShieldCheck size={15} aria-hidden />

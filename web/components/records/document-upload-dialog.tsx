@@ -11,9 +11,12 @@ import {
   DEFAULT_UPLOADER,
   defaultDocumentType,
   documentTypesFor,
+  percentOf,
   retentionCategory,
   retentionFor,
+  showsProgress,
   uploadDocuments,
+  type Progress,
 } from "@/lib/documents";
 
 import { Modal } from "@/components/common/modal";
@@ -68,6 +71,29 @@ function sizeInMb(bytes: number): string {
   return `${(bytes / 1024 / 1024).toFixed(2)} MB`;
 }
 
+function UploadProgress({ progress }: { progress: Progress }) {
+  const percent = percentOf(progress);
+  return (
+    <div data-upload-progress={percent} role="status" aria-live="polite">
+      <div className="mb-1 flex justify-between text-[12px] text-[var(--text-secondary)]">
+        <span>파일을 보내는 중입니다</span>
+        <span>
+          {percent}% ({(progress.done / 1024 / 1024).toFixed(1)} / {(progress.total / 1024 / 1024).toFixed(1)} MB)
+        </span>
+      </div>
+      <div
+        className="h-2 overflow-hidden rounded-full bg-[var(--surface-page-alt)]"
+        role="progressbar"
+        aria-valuemin={0}
+        aria-valuemax={100}
+        aria-valuenow={percent}
+      >
+        <div className="h-full bg-[var(--color-brand-primary)] transition-[width]" style={{ width: `${percent}%` }} />
+      </div>
+    </div>
+  );
+}
+
 export function DocumentUploadDialog(props: DocumentUploadDialogProps) {
   if (!props.isOpen) return null;
   return <OpenUploadDialog {...props} />;
@@ -82,6 +108,7 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
   const [uploader, setUploader] = useState(DEFAULT_UPLOADER);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [progress, setProgress] = useState<Progress | null>(null);
   const [dragOver, setDragOver] = useState(false);
   const input = useRef<HTMLInputElement>(null);
 
@@ -117,17 +144,19 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
     if (files.length === 0 || busy) return;
     setBusy(true);
     setError(null);
+    setProgress(null);
     try {
-      const failures = await uploadDocuments(db, files, {
-        category,
-        documentType,
-        documentDate,
-        uploaderName: uploader,
-      });
+      const failures = await uploadDocuments(
+        db,
+        files,
+        { category, documentType, documentDate, uploaderName: uploader },
+        (p) => setProgress(showsProgress(p.total) ? p : null),
+      );
       if (failures.length === 0) onSuccess();
       else setError(failures.join("\n"));
     } finally {
       setBusy(false);
+      setProgress(null);
     }
   };
 
@@ -161,6 +190,8 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
         </>
       }
     >
+      {busy && progress ? <UploadProgress progress={progress} /> : null}
+
       {error ? (
         <div
           role="alert"

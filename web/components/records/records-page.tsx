@@ -80,6 +80,7 @@ export function RecordsPage() {
                 <DocumentTable
                   documents={page.documents}
                   checkingId={page.checkingId}
+                  checkPercent={page.checkPercent}
                   onOpen={page.openDocument}
                   onVerify={page.verify}
                   onMove={page.setMoveDoc}

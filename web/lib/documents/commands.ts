@@ -43,6 +43,20 @@ export function saveDocument(base64Data: string, category: string, filename: str
   return invoke<SavedDocument>("save_document", { base64Data, category, filename });
 }
 
+/** Stores a staged upload (lib/shell/upload.ts) in a category folder under a free name. */
+export function saveStagedDocument(uploadId: string, category: string, filename: string): Promise<SavedDocument> {
+  return invoke<SavedDocument>("save_document", { stagedUpload: uploadId, category, filename });
+}
+
+/**
+ * Moves a stored file into a category folder under its own name, numbered
+ * on a clash ("name (n).ext"); a file already in that folder stays. The
+ * answer's local_path is the file's path afterwards.
+ */
+export function moveStoredDocument(storedPath: string, category: string): Promise<SavedDocument> {
+  return invoke<SavedDocument>("save_document", { storedPath, category });
+}
+
 /** Deletes one stored file below the documents root; a missing file is success. */
 export async function deleteDocumentFile(filePath: string): Promise<void> {
   await invoke("delete_document_file", { filePath });

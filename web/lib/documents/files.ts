@@ -1,11 +1,15 @@
-// Stored files of the document store, seen from the page: the documents
-// root, the integrity check and moving a file into another category
-// folder. Every file operation goes through the shell's file-system plugin,
-// whose scope admits the documents root and everything below it.
+// Stored files of the document store, seen from the page: the integrity
+// check and moving a file into another category folder. Path joins, name
+// rules and "name (n).ext" numbering are the native side's (save_document);
+// the page only reads paths it was given. Files are read through the
+// file-system plugin, whose scope admits the documents root and everything
+// below it.
 import { sha256Hex as digestHex } from "../data/values";
 import * as fs from "../shell/fs";
 import * as path from "../shell/path";
 import { INVALID_FOLDER_NAME_MESSAGE, isValidFolderName } from "./categories";
+import { moveStoredDocument } from "./commands";
+import { sha256OfStoredFile } from "./transfer";
 
 /** Name of the documents root below the home folder. */
 export const DOCUMENTS_ROOT_NAME = "라수";
@@ -41,12 +45,6 @@ export function splitFileName(name: string): { base: string; ext: string } {
   return { base: name.slice(0, dot), ext: name.slice(dot) };
 }
 
-/** The n-th clash name of a file: base + " (n)" + extension. */
-export function numberedName(name: string, n: number): string {
-  const { base, ext } = splitFileName(name);
-  return `${base} (${n})${ext}`;
-}
-
 // --- Integrity ----------------------------------------------------------------
 
 /** SHA-256 of the bytes as 64 lower-case hex digits. */
@@ -69,11 +67,16 @@ export type IntegrityResult =
  * Compares the file at `filePath` with its recorded hash. A hash of
  * another form (rows of earlier versions) answers "legacy" with the
  * file's current hash. Fails with the plugin's text when the path cannot
- * be reached.
+ * be reached. The file is read and hashed in pieces (`onHashed` gets the
+ * bytes done), so a large file does not hold the page.
  */
-export async function checkIntegrity(filePath: string, storedHash: string | null | undefined): Promise<IntegrityResult> {
+export async function checkIntegrity(
+  filePath: string,
+  storedHash: string | null | undefined,
+  onHashed?: (bytes: number) => void,
+): Promise<IntegrityResult> {
   if (!(await fs.exists(filePath))) return { result: "missing" };
-  const current = await sha256Hex(await fs.readFile(filePath));
+  const current = await sha256OfStoredFile(filePath, onHashed);
   if (isIntegrityHash(storedHash)) return { result: storedHash === current ? "match" : "mismatch" };
   return { result: "legacy", current };
 }
@@ -87,22 +90,12 @@ export function renamePath(from: string, to: string): Promise<void> {
 
 /**
  * Moves a stored file into the category's folder below the documents root
- * and answers its new full path. On a name clash the new name is numbered:
- * 보고서.pdf, 보고서 (1).pdf, 보고서 (2).pdf, … A file that already lies in
- * that folder stays where it is.
+ * and answers its new full path. The native side numbers a clashing name
+ * (보고서.pdf, 보고서 (1).pdf, …) and leaves a file that already lies in
+ * that folder where it is.
  */
 export async function moveToCategory(filePath: string, category: string): Promise<string> {
   if (!isValidFolderName(category)) throw INVALID_FOLDER_NAME_MESSAGE;
-  const target = await path.join(await documentsRootPath(), category.trim());
-  if (!(await fs.exists(target))) await fs.mkdir(target, { recursive: true });
-
-  const name = fileNameOf(filePath);
-  let candidate = await path.join(target, name);
-  // Renaming a file onto its own folder would only number it.
-  if (candidate === filePath) return filePath;
-  for (let n = 1; await fs.exists(candidate); n++) {
-    candidate = await path.join(target, numberedName(name, n));
-  }
-  await renamePath(filePath, candidate);
-  return candidate;
+  const moved = await moveStoredDocument(filePath, category.trim());
+  return moved.local_path;
 }

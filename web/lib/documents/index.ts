@@ -9,3 +9,5 @@ export * from "./rows";
 export * from "./upload";
 export * from "./records";
 export * from "./html";
+export * from "./transfer";
+export * from "./page-state";

@@ -109,16 +109,17 @@ export type Ask = (message: string, title?: string) => Promise<boolean>;
  * Checks a file document against its recorded hash. A row of an earlier
  * version (hash of another kind) may get the file's current hash recorded
  * after the user agrees. Answers the notice to show (null when there is
- * none) and whether the row was changed.
+ * none) and whether the row was changed. `onHashed` gets the bytes hashed.
  */
 export async function verifyDocument(
   db: DocumentStore,
   doc: Pick<LocalDocument, "id" | "local_path" | "file_hash">,
   ask: Ask,
+  onHashed?: (bytes: number) => void,
 ): Promise<{ notice: string | null; recorded: boolean }> {
   if (!doc.file_hash) return { notice: NOTICES.noHash, recorded: false };
   try {
-    const outcome = await checkIntegrity(doc.local_path, doc.file_hash);
+    const outcome = await checkIntegrity(doc.local_path, doc.file_hash, onHashed);
     if (outcome.result !== "legacy") return { notice: INTEGRITY_NOTICES[outcome.result], recorded: false };
     if (!(await ask(NOTICES.legacyQuestion, NOTICES.legacyTitle))) return { notice: null, recorded: false };
     const res = await db.updateLocalDocument(doc.id, { file_hash: outcome.current });

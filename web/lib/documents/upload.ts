@@ -1,19 +1,39 @@
 // Registering uploaded files: each file is stored by save_document and then
-// recorded as a document row with its retention and integrity hash.
+// recorded as a document row with its retention and integrity hash. A file
+// over the limit is refused from its size before any byte moves; a small
+// one travels whole as base64, a larger one in pieces through the upload
+// route (transfer.ts), so the page stays responsive and can show progress.
 import { bytesToBase64 } from "../shell/base64";
+import { sendUploadPiece, uploadRouteAvailable } from "../shell/upload";
 import { errorText } from "../data/values";
 import { retentionFor } from "./categories";
-import { deleteDocumentFile, saveDocument, type SavedDocument } from "./commands";
+import { deleteDocumentFile, saveDocument, saveStagedDocument, type SavedDocument } from "./commands";
 import { sha256Hex } from "./files";
 import { expirationDate } from "./retention";
 import { extensionOf, titleFromFileName, type DocumentStore } from "./rows";
+import { oversizeMessage, stageUpload, transferFor, type PieceSender, type Progress } from "./transfer";
 
 /** A chosen file (a browser File fits). */
 export interface UploadSource {
   readonly name: string;
   readonly type: string;
+  readonly size: number;
   arrayBuffer(): Promise<ArrayBuffer>;
+  slice(start?: number, end?: number): Blob;
 }
+
+/** How pieces reach the native side: the app's upload route, or none (one base64 call per file). */
+export interface UploadRoute {
+  available: boolean;
+  send: PieceSender;
+}
+
+export const APP_UPLOAD_ROUTE: UploadRoute = {
+  get available() {
+    return uploadRouteAvailable();
+  },
+  send: sendUploadPiece,
+};
 
 /** What the user chose in the dialog for every file of one submit. */
 export interface UploadChoices {
@@ -69,24 +89,57 @@ export function rowFailureText(rowError: string, savedName: string, removeError:
   return `${rowError}\n문서 기록을 남기지 못했고, 저장했던 파일도 지우지 못했습니다. 파일 위치: ${localPath} (${removeError})`;
 }
 
-/** Stores and records one file; answers null on success or the failure text. */
-export async function uploadOne(db: DocumentStore, file: UploadSource, choices: UploadChoices): Promise<string | null> {
-  let bytes: Uint8Array;
+/** The bytes of a file, read whole; null when it cannot be read. */
+async function readWhole(file: UploadSource): Promise<Uint8Array | null> {
   try {
-    bytes = new Uint8Array(await file.arrayBuffer());
+    return new Uint8Array(await file.arrayBuffer());
   } catch {
-    return UNKNOWN_UPLOAD_ERROR;
+    return null;
   }
-  let saved: SavedDocument;
+}
+
+/**
+ * Stores one file without recording it: answers what save_document
+ * answered and the file's SHA-256, or the failure text. `onSent` gets the
+ * bytes sent so far.
+ */
+export async function storeFile(
+  file: UploadSource,
+  category: string,
+  route: UploadRoute,
+  onSent: (bytes: number) => void = () => {},
+): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
+  const transfer = transferFor(file.size, route.available);
+  if (transfer === "refuse") return { error: oversizeMessage(file.size) ?? UNKNOWN_UPLOAD_ERROR };
   try {
-    saved = await saveDocument(dataUrl(bytes, file.type), choices.category, file.name);
+    if (transfer === "staged") {
+      const staged = await stageUpload(file, route.send, onSent);
+      return { saved: await saveStagedDocument(staged.id, category, file.name), sha256: staged.sha256 };
+    }
+    const bytes = await readWhole(file);
+    if (bytes === null) return { error: UNKNOWN_UPLOAD_ERROR };
+    const saved = await saveDocument(dataUrl(bytes, file.type), category, file.name);
+    onSent(file.size);
+    return { saved, sha256: await sha256Hex(bytes) };
   } catch (err) {
-    return errorText(err) || UNKNOWN_UPLOAD_ERROR;
+    return { error: errorText(err) || UNKNOWN_UPLOAD_ERROR };
   }
+}
+
+/** Stores and records one file; answers null on success or the failure text. */
+export async function uploadOne(
+  db: DocumentStore,
+  file: UploadSource,
+  choices: UploadChoices,
+  route: UploadRoute = APP_UPLOAD_ROUTE,
+  onSent?: (bytes: number) => void,
+): Promise<string | null> {
+  const stored = await storeFile(file, choices.category, route, onSent);
+  if ("error" in stored) return stored.error;
+  const { saved, sha256 } = stored;
   let rowError: string | null;
   try {
-    const hash = await sha256Hex(bytes);
-    const res = await db.createLocalDocument(uploadRow(file.name, saved, hash, choices));
+    const res = await db.createLocalDocument(uploadRow(file.name, saved, sha256, choices));
     rowError = res.error;
   } catch (err) {
     rowError = errorText(err) || UNKNOWN_UPLOAD_ERROR;
@@ -101,16 +154,39 @@ export async function uploadOne(db: DocumentStore, file: UploadSource, choices: 
   return rowFailureText(rowError, saved.saved_filename || file.name, removeError, saved.local_path);
 }
 
+/** Bytes sent of all files' bytes, from the bytes sent of each. */
+export function uploadProgress(sizes: readonly number[], sent: readonly number[]): Progress {
+  let done = 0;
+  let total = 0;
+  sizes.forEach((size, i) => {
+    total += size;
+    done += Math.min(size, sent[i] ?? 0);
+  });
+  return { done, total };
+}
+
 /**
  * Stores and records every file side by side. Waits for all of them and
  * answers the distinct failure texts in list order (empty when every file
- * succeeded). A failure of one file does not stop the others.
+ * succeeded). A failure of one file does not stop the others. `onProgress`
+ * gets the bytes sent of all files' bytes whenever a piece is done.
  */
 export async function uploadDocuments(
   db: DocumentStore,
   files: readonly UploadSource[],
   choices: UploadChoices,
+  onProgress?: (progress: Progress) => void,
+  route: UploadRoute = APP_UPLOAD_ROUTE,
 ): Promise<string[]> {
-  const results = await Promise.all(files.map((file) => uploadOne(db, file, choices)));
+  const sizes = files.map((f) => (oversizeMessage(f.size) === null ? f.size : 0));
+  const sent = files.map(() => 0);
+  const results = await Promise.all(
+    files.map((file, i) =>
+      uploadOne(db, file, choices, route, (bytes) => {
+        sent[i] = bytes;
+        onProgress?.(uploadProgress(sizes, sent));
+      }),
+    ),
+  );
   return Array.from(new Set(results.filter((r): r is string => r !== null)));
 }

@@ -19,6 +19,16 @@ export function bytesToBase64(bytes: Uint8Array | ArrayBuffer): string {
  * with or without padding, and ignores white space. Throws on anything else.
  */
 export function base64ToBytes(text: string): Uint8Array {
+  // Where the engine decodes natively, standard base64 takes no page time
+  // to speak of; anything else goes the long way below.
+  const native = (Uint8Array as unknown as { fromBase64?: (t: string) => Uint8Array }).fromBase64;
+  if (typeof native === "function") {
+    try {
+      return native(text);
+    } catch {
+      // URL-safe or unpadded text: handled below.
+    }
+  }
   let clean = text.replace(/[\s]/g, "").replace(/-/g, "+").replace(/_/g, "/");
   if (!/^[A-Za-z0-9+/]*={0,2}$/.test(clean)) {
     throw new Error("base64 텍스트가 올바르지 않습니다.");

@@ -87,3 +87,22 @@ export async function readDir(path: string): Promise<DirEntry[]> {
   const entries = await invoke<DirEntry[]>("plugin:fs|read_dir", { path });
   return Array.isArray(entries) ? entries : [];
 }
+
+/** Opens a file for reading in pieces; answers the handle (close it with closeHandle). */
+export function openForReading(path: string): Promise<number> {
+  return invoke<number>("plugin:fs|open", { path, options: { read: true } });
+}
+
+/** Up to `len` bytes from the handle's position; empty at the end. */
+export async function readPiece(rid: number, len: number): Promise<Uint8Array> {
+  const answer = await invoke<unknown>("plugin:fs|read", { rid, len });
+  if (typeof answer !== "string") {
+    throw "plugin:fs|read answered no base64 text";
+  }
+  return base64ToBytes(answer);
+}
+
+/** Closes a handle from openForReading. */
+export async function closeHandle(rid: number): Promise<void> {
+  await invoke("plugin:resources|close", { rid });
+}

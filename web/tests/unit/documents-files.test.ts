@@ -1,5 +1,6 @@
 // Stored files through the real native host: the integrity check against
-// the recorded hash, moving into a category folder with numbered names,
+// the recorded hash (read in pieces), moving into a category folder with
+// numbered names (done natively by save_document),
 // undoing a move whose row cannot change, and uploads whose row cannot be
 // written.
 import assert from "node:assert/strict";
@@ -11,6 +12,7 @@ import { after, before, beforeEach, describe, test } from "node:test";
 
 import type { DbResult, Row } from "../../lib/data/types";
 import {
+  HASH_READ_BYTES,
   checkIntegrity,
   documentsRootPath,
   moveDocument,
@@ -105,6 +107,16 @@ describe("document files", () => {
         assert.deepEqual(await checkIntegrity(file, stored), expected);
       });
     }
+
+    test("a file of several read pieces is hashed whole, with progress after each piece", async () => {
+      const big = Buffer.alloc(9 * 1024 * 1024 + 5);
+      for (let i = 0; i < big.length; i += 4096) big[i] = i % 251;
+      const file = await place("재정 서류", "큰 스캔.pdf", big);
+      const seen: number[] = [];
+      assert.deepEqual(await checkIntegrity(file, hex(big), (n) => seen.push(n)), { result: "match" });
+      assert.equal(seen.length, Math.ceil(big.length / HASH_READ_BYTES));
+      assert.equal(seen[seen.length - 1], big.length);
+    });
 
     test("a path outside the documents root fails with the plugin's refusal", async () => {
       const outside = path.join(data.host.dirs.home, "secret.txt");
@@ -237,7 +249,13 @@ describe("document files", () => {
     });
 
     test("an unreadable file fails with the unknown-error text", async () => {
-      const broken = { name: "x.pdf", type: "", arrayBuffer: () => Promise.reject(new Error("gone")) };
+      const broken = {
+        name: "x.pdf",
+        type: "",
+        size: 10,
+        arrayBuffer: () => Promise.reject(new Error("gone")),
+        slice: () => new Blob([]),
+      };
       assert.deepEqual(await uploadDocuments(documentStore(data.db), [broken], choices), ["업로드 중 알 수 없는 오류가 발생했습니다."]);
     });
   });

@@ -19,7 +19,6 @@ import {
   isIntegrityHash,
   isValidFolderName,
   newDraftDocument,
-  numberedName,
   parentFolderName,
   retentionFor,
   stripPrintMediaRules,
@@ -207,16 +206,6 @@ describe("document rows and names", () => {
     assert.equal(isIntegrityHash("4aa3e4b34416e6c9"), false);
     assert.equal(isIntegrityHash(null), false);
   });
-
-  const clash: [string, string][] = [
-    ["보고서.pdf", "보고서 (2).pdf"],
-    ["README", "README (2)"],
-    [".profile", ".profile (2)"],
-    ["archive.tar.gz", "archive.tar (2).gz"],
-  ];
-  for (const [name, second] of clash) {
-    test(`the second clash name of ${name} is ${second}`, () => assert.equal(numberedName(name, 2), second));
-  }
 
   test("the parent folder of a stored path, with either separator", () => {
     assert.equal(parentFolderName("/home/u/라수/재정 서류/a.pdf"), "재정 서류");
