@@ -91,7 +91,7 @@ export function BulletinArchiveDialog({
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center p-4" data-archive-dialog>
-      <div className="absolute inset-0 bg-black/40 backdrop-blur-sm" onClick={onClose} aria-hidden />
+      <div className="absolute inset-0 bg-backdrop backdrop-blur-sm" onClick={onClose} aria-hidden />
       <div role="dialog" aria-modal="true" aria-label="이전 주보 불러오기" className="relative flex max-h-[80vh] w-full max-w-[672px] flex-col overflow-hidden rounded-2xl bg-[var(--surface-card)] shadow-[var(--shadow-overlay)] animate-[rasu-pop-in_0.5s_ease-out]">
         <div className="flex items-start justify-between border-b border-[var(--line-default)] px-5 py-4">
           <div>

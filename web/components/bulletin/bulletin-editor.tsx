@@ -43,7 +43,7 @@ function notify(message: string): void {
 
 const BUTTON_SHAPE = "inline-flex items-center gap-1.5 rounded-lg border px-3 py-1.5 text-xs font-semibold disabled:cursor-not-allowed disabled:opacity-40";
 const BUTTON = `${BUTTON_SHAPE} border-[var(--line-default)] bg-[var(--surface-card)] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]`;
-const PRIMARY_BUTTON = `${BUTTON_SHAPE} border-transparent bg-[var(--color-brand-primary)] text-white hover:bg-[var(--color-brand-strong)]`;
+const PRIMARY_BUTTON = `${BUTTON_SHAPE} border-transparent bg-[var(--color-brand-primary)] text-on-brand hover:bg-[var(--color-brand-strong)]`;
 
 function designProps(copy: BulletinWorkingCopy, churchName: string, address: string, phone: string): BulletinDesignProps {
   return {
@@ -258,7 +258,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
                   aria-pressed={view === key}
                   disabled={choice.hwpMode}
                   onClick={() => setView(key)}
-                  className={`px-2.5 py-1 text-xs disabled:opacity-40 ${view === key ? "bg-[var(--color-brand-primary)] font-bold text-white" : ""}`}
+                  className={`px-2.5 py-1 text-xs disabled:opacity-40 ${view === key ? "bg-[var(--color-brand-primary)] font-bold text-on-brand" : ""}`}
                 >
                   {label}
                 </button>

@@ -54,7 +54,7 @@ export function CanvasTextEditor({
               type="button"
               disabled={model.stale || disabled}
               onClick={model.apply}
-              className="rounded-md bg-[var(--color-brand-primary)] px-3 py-1.5 text-xs font-bold text-white disabled:opacity-40"
+              className="rounded-md bg-[var(--color-brand-primary)] px-3 py-1.5 text-xs font-bold text-on-brand disabled:opacity-40"
             >
               적용
             </button>

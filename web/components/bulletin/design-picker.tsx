@@ -16,7 +16,7 @@ const Thumbnail = memo(function Thumbnail({ id }: { id: DesignId }) {
   const Renderer = designRenderers[id];
   return (
     <div
-      className="relative overflow-hidden rounded-[10px] border border-[var(--line-default)] bg-white"
+      className="relative overflow-hidden rounded-[10px] border border-[var(--line-default)] bg-paper"
       style={{ aspectRatio: "297 / 210" }}
       aria-hidden="true"
       data-thumbnail={id}
@@ -38,14 +38,14 @@ function DesignCard({ design, chosen, applied, onChoose }: { design: BulletinDes
       className="flex flex-col gap-2 rounded-xl bg-[var(--surface-card)] p-2.5 text-left"
       style={
         chosen
-          ? { border: `2px solid ${design.primaryColor}`, boxShadow: "0 8px 24px rgba(51,102,255,0.08)" }
+          ? { border: `2px solid ${design.primaryColor}`, boxShadow: "var(--shadow-md)" }
           : { border: "1px solid var(--line-default)", boxShadow: "var(--shadow-sm)" }
       }
     >
       <Thumbnail id={design.id} />
       <div className="flex items-center gap-1.5">
         <span className="flex h-[18px] w-[18px] shrink-0 items-center justify-center rounded" style={{ background: design.primaryColor }}>
-          {chosen && <Check size={12} color="#fff" />}
+          {chosen && <Check size={12} className="text-on-brand" />}
         </span>
         <span className="text-sm font-bold">{design.name}</span>
         {applied && <span className="rounded bg-[var(--color-brand-soft)] px-1.5 text-[11px] font-semibold text-[var(--color-brand-strong)]">사용 중</span>}
@@ -108,7 +108,7 @@ export function BulletinDesignPicker() {
           onClick={apply}
           disabled={chosen === applied}
           data-apply-design
-          className="rounded-lg bg-[var(--color-brand-primary)] px-3 py-1.5 text-xs font-bold text-white disabled:opacity-50"
+          className="rounded-lg bg-[var(--color-brand-primary)] px-3 py-1.5 text-xs font-bold text-on-brand disabled:opacity-50"
         >
           {chosen === applied ? "적용됨" : "이 디자인 적용"}
         </button>

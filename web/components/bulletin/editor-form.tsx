@@ -132,7 +132,7 @@ function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps)
                 type="button"
                 aria-pressed={shared}
                 onClick={() => update(toggleShared(i))}
-                className={`rounded-full border px-2 py-0.5 text-xs ${shared ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-primary)] text-white" : "border-[var(--line-default)]"}`}
+                className={`rounded-full border px-2 py-0.5 text-xs ${shared ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-primary)] text-on-brand" : "border-[var(--line-default)]"}`}
               >
                 통합
               </button>

@@ -52,7 +52,7 @@ async function waitForCompleteSchema(browser: Browser): Promise<void> {
 
 test("a file an older build left with four tables is finished when the app opens it, its rows kept", async () => {
   const home = makeHome();
-  let first = await startApp({ home });
+  const first = await startApp({ home });
   try {
     await waitForCompleteSchema(first.browser);
     // What an interrupted statement-by-statement script of an older build left.

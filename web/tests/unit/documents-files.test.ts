@@ -10,7 +10,7 @@ import { mkdir, readFile, readdir, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, test } from "node:test";
 
-import type { DbResult, Row } from "../../lib/data/types";
+import type { DbResult } from "../../lib/data/types";
 import {
   HASH_READ_BYTES,
   checkIntegrity,
@@ -24,7 +24,7 @@ import {
 } from "../../lib/documents";
 import { documentStore } from "../../lib/documents/rows";
 import { startDataHost, type DataHost } from "../support/data-host";
-import { createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument } from "../../lib/data/ops/documents";
+import { getLocalDocuments } from "../../lib/data/ops/documents";
 
 const hex = (bytes: Buffer | string) => createHash("sha256").update(bytes).digest("hex");
 

@@ -11,7 +11,6 @@ import { completeCareTask, createCareTask } from "../../lib/data/ops/care";
 import { getFinancialReport, saveFinancialReport } from "../../lib/data/ops/finance";
 import { prepareMessageBatch, updateMessageRequestResult } from "../../lib/data/ops/messages";
 import { appendDonationReceiptEvent } from "../../lib/data/ops/receipts";
-import { completeSetup } from "../../lib/data/ops/settings";
 import { createWebsiteSection, getWebsite, saveWebsiteDraft, updateWebsite } from "../../lib/data/ops/website";
 
 const h = useDataHost();

@@ -108,6 +108,11 @@ const PENDING = new Set([
   "components/records/records-page.tsx",
 ]);
 
+// Printed artwork, not app chrome: the bulletin's designs carry their own
+// fixed print colours (part of each design, the same in either theme), and the
+// phone preview draws the members' app as it looks on a phone.
+const ARTWORK = ["components/bulletin/designs/", "components/bulletin/mobile-preview.tsx"];
+
 function sources(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
     const path = join(dir, entry.name);
@@ -120,7 +125,7 @@ test("components colour themselves only through the theme's utilities and tokens
   const offences: string[] = [];
   for (const file of sources(join(webRoot, "components"))) {
     const name = relative(webRoot, file);
-    if (PENDING.has(name)) continue;
+    if (PENDING.has(name) || ARTWORK.some((prefix) => name.startsWith(prefix))) continue;
     readFileSync(file, "utf8")
       .split("\n")
       .forEach((line, i) => {

@@ -84,6 +84,6 @@ export async function uploadFile(
 }
 
 /** Files stay where they are; there is nothing to delete. */
-export async function deleteFile(db: LocalDb, _bucket: string, _path: string): Promise<DbResult<null>> {
+export async function deleteFile(_db: LocalDb, _bucket: string, _path: string): Promise<DbResult<null>> {
   return ok();
 }

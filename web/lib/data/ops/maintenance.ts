@@ -91,7 +91,7 @@ export async function backupDatabase(db: LocalDb, path: string): Promise<DbResul
  * then on every operation that needs the database answers that the app must
  * be restarted. A failed close leaves the store open and usable.
  */
-export async function closeDatabase(db: LocalDb): Promise<DbResult<null>> {
+export async function closeDatabase(_db: LocalDb): Promise<DbResult<null>> {
   try {
     await closePageDatabase();
     return ok();

@@ -62,10 +62,10 @@ export async function deleteAppNotification(db: LocalDb, id: string): Promise<Db
   return deleteOwnRow(db, "app_notifications", id);
 }
 
-export async function upsertPushSubscription(db: LocalDb, _subscription: unknown): Promise<DbResult<null>> {
+export async function upsertPushSubscription(_db: LocalDb, _subscription: unknown): Promise<DbResult<null>> {
   return ok();
 }
 
-export async function getPushSubscriptions(db: LocalDb): Promise<DbResult<PushSubscriptionRow[]>> {
+export async function getPushSubscriptions(_db: LocalDb): Promise<DbResult<PushSubscriptionRow[]>> {
   return { data: [], error: null };
 }

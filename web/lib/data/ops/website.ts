@@ -5,7 +5,6 @@ import type { RowInput, TableRows, WebsiteRow, WebsiteSectionRow } from "../rows
 import type { CommittedWrite, DbResult } from "../types";
 import { nowIso } from "../values";
 import { firstRepeat, givenOrNewId, insertRecord, insertStatement, ok, toCommittedWrite } from "./common";
-import { completeSetup } from "./settings";
 
 export const WEBSITE_MESSAGES = {
   repeatedSection: "홈페이지 섹션 식별자가 중복되었습니다",
