@@ -64,10 +64,12 @@ class SqlPlugin : public Plugin {
     if (!db.ok()) return Reply::Err(db.error());
     auto query = ReadStringArg(args, op, "query");
     if (!query.ok()) return Reply::Err(query.error());
-    Json values = nullptr;
+    // The values are bound from the message itself, not from a copy.
+    static const Json kNoValues = nullptr;
+    const Json* values = &kNoValues;
     if (auto it = args.find("values"); it != args.end() && !it->is_null()) {
       if (!it->is_array()) return Reply::Err(InvalidArgs(op, "values", TypeMismatch(*it, "a sequence")));
-      values = *it;
+      values = &*it;
     }
     std::shared_ptr<Pool> pool = core_.databases().Find(db.value());
     if (pool == nullptr) return Reply::Err("database " + db.value() + " not loaded");
@@ -75,11 +77,11 @@ class SqlPlugin : public Plugin {
     if (!page.ok()) return Reply::Err(page.error());
     Connection& conn = *page.value();
     if (op == "select") {
-      auto rows = conn.Select(query.value(), values, BindRule::kPage);
+      auto rows = conn.Select(query.value(), *values, BindRule::kPage);
       if (!rows.ok()) return Reply::Err(rows.error());
       return Reply::Ok(rows.take());
     }
-    auto done = conn.Execute(query.value(), values, BindRule::kPage);
+    auto done = conn.Execute(query.value(), *values, BindRule::kPage);
     if (!done.ok()) return Reply::Err(done.error());
     return Reply::Ok(Json{{"rowsAffected", done.value().rows_affected}, {"lastInsertId", done.value().last_insert_id}});
   }
