@@ -51,4 +51,34 @@ Result<CommandMessage> ParseCommandMessage(std::string_view text) {
   return msg;
 }
 
+void AppendAsciiJson(std::string& out, std::string_view json) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  auto escape = [&out](unsigned unit) {
+    char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                   kHex[unit & 0xF]};
+    out.append(buf, 6);
+  };
+  const auto* p = reinterpret_cast<const unsigned char*>(json.data());
+  const auto* end = p + json.size();
+  while (p < end) {
+    const unsigned char* run = p;
+    while (p < end && *p < 0x80) ++p;
+    out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    unsigned c = *p;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    unsigned cp = c & (c >= 0xF0 ? 0x07 : c >= 0xE0 ? 0x0F : 0x1F);
+    for (int i = 1; i <= extra && p + i < end; ++i) cp = (cp << 6) | (p[i] & 0x3F);
+    p += extra + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      escape(0xD800 + (cp >> 10));
+      escape(0xDC00 + (cp & 0x3FF));
+    } else {
+      escape(cp);
+    }
+  }
+}
+
+
 }  // namespace rasu

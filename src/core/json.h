@@ -47,4 +47,12 @@ struct CommandMessage {
 };
 Result<CommandMessage> ParseCommandMessage(std::string_view text);
 
+// Appends `json` (valid UTF-8 JSON text) with every character outside ASCII
+// written as a \u escape (two for those above U+FFFF). Outside ASCII, bytes
+// occur only inside JSON strings, so the text means the same. The window's
+// channel sends its answers so: the page then receives a one-byte-per-
+// character string, which WebKit copies between its processes and JSON.parse
+// reads at far less cost than a two-byte one.
+void AppendAsciiJson(std::string& out, std::string_view json);
+
 }  // namespace rasu

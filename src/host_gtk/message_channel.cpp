@@ -14,10 +14,14 @@ struct MessageChannel::Call {
   bool allowed;                     // the page was of the app's origin
 };
 
-std::string ChannelReplyText(const Reply& reply) {
+std::string ChannelReplyText(Reply reply) {
   if (!reply.ok()) return "e" + reply.error();
-  std::string out = reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
-  out.insert(out.begin(), 'o');
+  std::string json =
+      reply.json_text() ? reply.take_json_text() : reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  out.reserve(json.size() + json.size() / 4 + 1);
+  out += 'o';
+  AppendAsciiJson(out, json);
   return out;
 }
 
@@ -75,7 +79,7 @@ void MessageChannel::Start(Call* call, std::string_view text) {
   // The reply text is written on the thread that answers; the value is made
   // on the main thread.
   auto answer = [call](Reply r) {
-    PostToMain([call, out = ChannelReplyText(r)]() mutable { Answer(call, std::move(out)); });
+    PostToMain([call, out = ChannelReplyText(std::move(r))]() mutable { Answer(call, std::move(out)); });
   };
   if (!msg.ok()) return answer(Reply::Err(msg.error()));
   CommandMessage m = msg.take();

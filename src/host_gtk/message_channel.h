@@ -67,6 +67,6 @@ class MessageChannel {
 };
 
 // The reply text for an answer.
-std::string ChannelReplyText(const Reply& reply);
+std::string ChannelReplyText(Reply reply);
 
 }  // namespace rasu::host

@@ -64,6 +64,15 @@ int main() {
       continue;
     }
     core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {
+      if (r.ok() && r.json_text()) {
+        // Answer text written already: spliced in as it is.
+        std::string text = "{\"id\":" + id.dump(-1, ' ', false, rasu::Json::error_handler_t::replace) + ",\"ok\":" +
+                           *r.json_text() + "}\n";
+        std::lock_guard<std::mutex> lock(g_out_mu);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+      }
       rasu::Json out = rasu::Json::object();
       out["id"] = id;
       if (r.ok()) {

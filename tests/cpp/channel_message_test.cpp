@@ -100,6 +100,25 @@ TEST(CommandMessageText, ShapeAndErrors) {
   }
 }
 
+TEST(AsciiJson, SameValueOnlyAsciiBytes) {
+  const std::string cases[] = {
+      R"([{"name":"교인 김철수","note":"🎂 ⛪ 📅"}])",
+      R"({"키":"값","e\u0001":"\"q\" \\ é ß ÿ ǿ ߿ ࠀ ￿ 𐀀 􏿿"})",
+      R"(["plain ascii",1,2.5,null,true,{}])",
+      R"("")",
+  };
+  for (const std::string& text : cases) {
+    std::string out = "o";
+    AppendAsciiJson(out, text);
+    EXPECT_EQ(out[0], 'o');
+    for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << text;
+    EXPECT_EQ(Json::parse(out.substr(1)), Json::parse(text)) << text;
+  }
+  std::string out;
+  AppendAsciiJson(out, "\"\xF0\x9F\x8E\x82\"");
+  EXPECT_EQ(out, "\"\\ud83c\\udf82\"");
+}
+
 class DeepMessageTest : public SqlFixture {};
 
 // The deepest message accepted goes through the whole path: read, handed to
