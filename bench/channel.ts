@@ -10,7 +10,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 
-import { openPage, repoRoot, startApp } from "../web/tests/e2e/support/app";
+import { openShellCheck, repoRoot, startApp } from "../web/tests/e2e/support/app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
@@ -35,7 +35,7 @@ async function main(): Promise<void> {
   const app = await startApp();
   try {
     const browser = app.browser;
-    await openPage(browser, "/dev/shell-check");
+    await openShellCheck(browser);
     await browser.setTimeout({ script: 600_000 });
     const page = (await browser.executeAsync(
       (db: string, create: string, fill: string, query: string, done: (v: unknown) => void) => {

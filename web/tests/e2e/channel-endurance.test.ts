@@ -4,14 +4,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { openPage, useApp } from "./support/app";
+import { useApp } from "./support/app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 const DB = "sqlite:rasu.db";
 
 describe("the command channel under load", () => {
-  const app = useApp();
+  const app = useApp({ shellCheck: true });
 
   // A table of `count` rows of about `width` bytes each: id, a Korean name
   // and padding, so the answers carry multi-byte text.
@@ -43,7 +43,6 @@ describe("the command channel under load", () => {
   }
 
   test("20 selects of 10,000 rows, then 5 concurrent multi-megabyte answers, each complete and right", async () => {
-    await openPage(app().browser, "/dev/shell-check");
     await app().browser.setTimeout({ script: 600_000 });
     await fill("load_rows", 10_000, 200);
 

@@ -4,17 +4,16 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { openPage, useApp } from "./support/app";
+import { useApp } from "./support/app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 const DB = "sqlite:rasu.db";
 
 describe("messages on the command channel", () => {
-  const app = useApp();
+  const app = useApp({ shellCheck: true });
 
   test("a 120 KB message nesting arrays 60,000 deep is refused with an error, and the app goes on", async () => {
-    await openPage(app().browser, "/dev/shell-check");
     // Sent as the bridge sends, but with the text written by hand: the page's
     // own JSON.stringify cannot write a tree this deep.
     const outcome = await app().browser.executeAsync((done: (v: unknown) => void) => {
