@@ -6,10 +6,27 @@
 
 namespace rasu::host {
 
+namespace {
+
+// The JavaScript context in which WebKit handed over the latest message (a
+// reference; main thread only). WebKit makes one such context and replaces
+// it after a while without messages; replies are made in the newest one, so
+// no reply value ever lives in a context WebKit no longer uses while it uses
+// another. Kept to the end of the process.
+JSCContext* g_reply_context = nullptr;
+
+void NoteMessageContext(JSCContext* context) {
+  if (context == g_reply_context) return;
+  g_object_ref(context);
+  if (g_reply_context != nullptr) g_object_unref(g_reply_context);
+  g_reply_context = context;
+}
+
+}  // namespace
+
 // One call from arrival to answer. Created and destroyed on the main thread;
 // the worker threads only carry the pointer.
 struct MessageChannel::Call {
-  JSCContext* context;              // the message's own context (a reference)
   WebKitScriptMessageReply* reply;  // a reference
   bool allowed;                     // the page was of the app's origin
 };
@@ -48,8 +65,8 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
                                    gpointer data) {
   auto* self = static_cast<MessageChannel*>(data);
   const char* uri = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
-  auto* call = new Call{JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))), webkit_script_message_reply_ref(reply),
-                        uri != nullptr && IsAppUri(uri)};
+  NoteMessageContext(jsc_value_get_context(value));
+  auto* call = new Call{webkit_script_message_reply_ref(reply), uri != nullptr && IsAppUri(uri)};
   if (!jsc_value_is_string(value)) {
     Answer(call, "einvalid command message");
     return TRUE;
@@ -98,12 +115,11 @@ void MessageChannel::Answer(Call* call, std::string text) {
   }
   // The string is copied into the value; `text` only has to outlive the call.
   GBytes* bytes = g_bytes_new_static(text.data(), text.size());
-  JSCValue* value = jsc_value_new_string_from_bytes(call->context, bytes);
+  JSCValue* value = jsc_value_new_string_from_bytes(g_reply_context, bytes);
   g_bytes_unref(bytes);
   webkit_script_message_reply_return_value(call->reply, value);
   g_object_unref(value);
   webkit_script_message_reply_unref(call->reply);
-  g_object_unref(call->context);
   delete call;
 }
 

@@ -17,10 +17,11 @@
 //    COMMIT a transaction whose COMMIT is the message being read. The bytes
 //    go back to the main thread to be released.
 //  - The call runs on the core's pools; its reply text is written there.
-//  - The reply value is made on the main thread in the JavaScript context the
-//    message came in (held from arrival to answer), never in a context of our
-//    own: values of a second context on the same thread corrupt WebKit's heap.
-//    Every JavaScriptCore and WebKit object of a call (the context, the reply
+//  - The reply value is made on the main thread in the JavaScript context
+//    WebKit hands the messages in (the newest one, held by the channel), never
+//    in a context of our own: values of a second context on the same thread
+//    corrupt WebKit's heap (the app died after a few large answers). Every
+//    JavaScriptCore and WebKit object of a call (the context, the reply
 //    handle, the bytes) is touched and released on the main thread only.
 #pragma once
 

@@ -109,4 +109,28 @@ describe("the command channel under load", () => {
     );
     assert.deepEqual(outcome, { answered: 20_000, wrong: 0, version: "0.1.10" });
   });
+
+  test("after a quiet spell long enough for WebKit to renew its message context, answers still arrive whole", async () => {
+    // WebKit drops the context it hands messages in after about ten seconds
+    // without messages and makes a new one for the next message.
+    const outcome = await app().browser.executeAsync(
+      (db: string, done: (v: unknown) => void) => {
+        const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+        const large = () =>
+          invoke("plugin:sql|select", { db, query: "SELECT id, name, note FROM load_rows ORDER BY id", values: [] }).then(
+            (rows) => (Array.isArray(rows) && rows.length === 10_000 && (rows[9_999] as { id: number }).id === 10_000 ? "ok" : "wrong"),
+          );
+        (async () => {
+          const before = await large();
+          await new Promise((r) => setTimeout(r, 12_000));
+          const after: string[] = [];
+          for (let i = 0; i < 5; i++) after.push(await large());
+          after.push(...(await Promise.all([large(), large(), large()])));
+          return { before, after };
+        })().then(done, (e) => done({ rejected: String(e) }));
+      },
+      DB,
+    );
+    assert.deepEqual(outcome, { before: "ok", after: Array(8).fill("ok") });
+  });
 });
