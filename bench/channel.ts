@@ -47,11 +47,13 @@ async function main(): Promise<void> {
           await run(create);
           await run(fill);
           const small: number[] = [];
+          const smallStart = performance.now();
           for (let i = 0; i < 300; i++) {
             const t = performance.now();
             await invoke("plugin:app|version", {});
             small.push(performance.now() - t);
           }
+          const smallMean = (performance.now() - smallStart) / 300;
           const select: number[] = [];
           let text = "";
           for (let i = 0; i < 22; i++) {
@@ -66,14 +68,14 @@ async function main(): Promise<void> {
             JSON.parse(text);
             parse.push(performance.now() - t);
           }
-          return { small, select: select.slice(2), parse: parse.slice(2), bytes: new TextEncoder().encode(text).length };
+          return { small, smallMean, select: select.slice(2), parse: parse.slice(2), bytes: new TextEncoder().encode(text).length };
         })().then(done, (e) => done({ failed: String(e) }));
       },
       DB,
       CREATE,
       FILL,
       SELECT,
-    )) as { small: number[]; select: number[]; parse: number[]; bytes: number; failed?: string };
+    )) as { small: number[]; smallMean: number; select: number[]; parse: number[]; bytes: number; failed?: string };
     if (page.failed) throw new Error(page.failed);
 
     const native = join(repoRoot, "build", "bench", "select_bench");
@@ -85,7 +87,7 @@ async function main(): Promise<void> {
       console.log(`(no ${native}: cmake --build build --target benchmarks)`);
     }
     const small = [...page.small].sort((a, b) => a - b);
-    console.log(`round trip, tiny answer: median ${median(small).toFixed(2)} ms, p95 ${small[Math.floor(small.length * 0.95)].toFixed(2)} ms (300 calls)`);
+    console.log(`round trip, tiny answer: mean ${page.smallMean.toFixed(2)} ms, median ${median(small).toFixed(2)} ms, p95 ${small[Math.floor(small.length * 0.95)].toFixed(2)} ms (300 calls)`);
     console.log(
       `select ${ROWS} rows (${(page.bytes / 1e6).toFixed(1)} MB of JSON) in the page: ` +
         `median ${median(page.select).toFixed(1)} ms, best ${best(page.select).toFixed(1)} ms`,

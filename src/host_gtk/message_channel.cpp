@@ -1,5 +1,7 @@
 #include "host_gtk/message_channel.h"
 
+#include <algorithm>
+
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
@@ -35,6 +37,10 @@ std::string ChannelReplyText(Reply reply) {
   if (!reply.ok()) return "e" + reply.error();
   std::string json =
       reply.json_text() ? reply.take_json_text() : reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (std::all_of(json.begin(), json.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    json.insert(json.begin(), 'o');  // ASCII already (a document's base64 text): no second copy
+    return json;
+  }
   std::string out;
   out.reserve(json.size() + json.size() / 4 + 1);
   out += 'o';
