@@ -18,3 +18,8 @@ add_executable(save_document_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/sa
 target_link_libraries(save_document_bench PRIVATE rasu_test_ui)
 set_target_properties(save_document_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 cmake_language(DEFER CALL add_dependencies benchmarks save_document_bench)
+
+add_executable(select_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/select_bench.cpp)
+target_link_libraries(select_bench PRIVATE rasu_test_ui)
+set_target_properties(select_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+cmake_language(DEFER CALL add_dependencies benchmarks select_bench)

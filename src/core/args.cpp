@@ -41,25 +41,37 @@ std::string TypeMismatch(const Json& value, std::string_view expected) {
   return out;
 }
 
-Result<Json> ReadArg(const Json& args, std::string_view cmd, std::string_view key) {
-  if (args.is_object()) {
-    auto it = args.find(std::string(key));
-    if (it != args.end()) return Json(*it);
-  }
+namespace {
+
+// The value under `key`, or nullptr; no copy.
+const Json* FindArg(const Json& args, std::string_view key) {
+  if (!args.is_object()) return nullptr;
+  auto it = args.find(key);
+  return it == args.end() ? nullptr : &*it;
+}
+
+std::string MissingKey(std::string_view cmd, std::string_view key) {
   std::string reason = "command ";
   reason += cmd;
   reason += " missing required key ";
   reason += key;
-  return Result<Json>::Error(InvalidArgs(cmd, key, reason));
+  return InvalidArgs(cmd, key, reason);
+}
+
+}  // namespace
+
+Result<Json> ReadArg(const Json& args, std::string_view cmd, std::string_view key) {
+  if (const Json* value = FindArg(args, key)) return Json(*value);
+  return Result<Json>::Error(MissingKey(cmd, key));
 }
 
 Result<std::string> ReadStringArg(const Json& args, std::string_view cmd, std::string_view key) {
-  auto value = ReadArg(args, cmd, key);
-  if (!value.ok()) return Result<std::string>::Error(value.error());
-  if (!value.value().is_string()) {
-    return Result<std::string>::Error(InvalidArgs(cmd, key, TypeMismatch(value.value(), "a string")));
-  }
-  return value.value().get<std::string>();
+  const Json* value = FindArg(args, key);
+  if (value == nullptr) return Result<std::string>::Error(MissingKey(cmd, key));
+  if (!value->is_string()) return Result<std::string>::Error(InvalidArgs(cmd, key, TypeMismatch(*value, "a string")));
+  // The one copy: out of the message into the caller's string (a document's
+  // base64 text may be 140 MB).
+  return value->get_ref<const std::string&>();
 }
 
 }  // namespace rasu

@@ -20,7 +20,8 @@ std::string TypeMismatch(const Json& value, std::string_view expected);
 // argument error naming the key and the command.
 Result<std::string> ReadStringArg(const Json& args, std::string_view cmd, std::string_view key);
 
-// The value under `key`, or the missing-key argument error.
+// A copy of the value under `key`, or the missing-key argument error. For
+// small values (numbers, labels); read large ones in place with args.find.
 Result<Json> ReadArg(const Json& args, std::string_view cmd, std::string_view key);
 
 }  // namespace rasu

@@ -5,49 +5,69 @@
 //
 // Calls are accepted only while the web view shows a page of the app's own
 // origin; otherwise they are refused with "Command {cmd} not allowed from
-// this page". JSON text is parsed and written on worker threads, so large
-// base64 payloads (documents up to 100 MiB) do not stall the window.
+// this page".
+//
+// Threads and ownership (WebKit's JavaScriptCore objects are not thread-safe,
+// and its allocator must see them freed where they were made):
+//  - The message arrives on the main thread. Its text is taken out as bytes
+//    there; a small message is parsed at once, a large one (documents travel
+//    as base64 text of up to 140 MB) on the channel's own reader thread. That
+//    thread does nothing but read messages, so a call is never queued behind
+//    commands or plugin operations that may be waiting, say, for the page to
+//    COMMIT a transaction whose COMMIT is the message being read. The bytes
+//    go back to the main thread to be released.
+//  - The call runs on the core's pools; its reply text is written there.
+//  - The reply value is made on the main thread in the JavaScript context
+//    WebKit hands the messages in (the newest one, held by the channel), never
+//    in a context of our own: values of a second context on the same thread
+//    corrupt WebKit's heap (the app died after a few large answers). Every
+//    JavaScriptCore and WebKit object of a call (the context, the reply
+//    handle, the bytes) is touched and released on the main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
+#include <atomic>
 #include <string>
 
 #include "core/core.h"
 #include "core/json.h"
+#include "core/thread_pool.h"
 
 namespace rasu::host {
 
 class MessageChannel {
  public:
-  explicit MessageChannel(Core& core) : core_(core) {}
-  ~MessageChannel();
+  explicit MessageChannel(Core& core) : core_(core), reader_(1) {}
+  ~MessageChannel() = default;
   MessageChannel(const MessageChannel&) = delete;
   MessageChannel& operator=(const MessageChannel&) = delete;
 
   // Main thread: registers the handler and the relay script on `manager`;
   // `view` is the web view whose address decides the origin check.
   void Install(WebKitUserContentManager* manager, WebKitWebView* view);
-  // Main thread: the web view is gone; later calls are refused.
-  void Detach() { view_ = nullptr; }
+  // Main thread: the web view is gone. Later calls are refused, and once this
+  // returns no message still being read reaches the core.
+  void Detach();
+
+  // Messages up to this size are read on the main thread at arrival (well
+  // under a millisecond); larger ones on the reader thread.
+  static constexpr std::size_t kInlineReadLimit = 64 * 1024;
 
  private:
+  struct Call;
   static gboolean OnMessage(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                             gpointer self);
-  void Answer(WebKitScriptMessageReply* reply, std::string text);
+  void Start(Call* call, std::string_view text);
+  static void Answer(Call* call, std::string text);
 
   Core& core_;
   WebKitWebView* view_ = nullptr;
-  JSCContext* js_ = nullptr;  // makes the reply values
+  std::atomic<bool> detached_{false};
+  ThreadPool reader_;  // reads large messages, nothing else
 };
 
-// The request text -> {cmd, args}, or an error text.
-struct ChannelRequest {
-  std::string cmd;
-  Json args;
-};
-Result<ChannelRequest> ParseChannelRequest(const char* text, std::size_t size);
 // The reply text for an answer.
-std::string ChannelReplyText(const Reply& reply);
+std::string ChannelReplyText(Reply reply);
 
 }  // namespace rasu::host

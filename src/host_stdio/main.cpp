@@ -1,6 +1,7 @@
 // Test-only host: one JSON request a line on stdin, {"id", "cmd", "args"};
 // one answer a line on stdout, {"id", "ok": value} or {"id", "error": text}.
-// Same core, plugins and permission checks as window "main" of the app.
+// Same core, plugins and permission checks as window "main" of the app,
+// and the same nesting limit on what it reads.
 // Test helpers that no page can reach use the prefix "__test__|":
 //   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
 #include <cstdio>
@@ -39,21 +40,39 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    rasu::Json req = rasu::Json::parse(line, nullptr, false);
+    // Read with the nesting limit; args are moved out, never copied.
+    rasu::JsonTextResult parsed = rasu::ParseJsonText(line);
+    rasu::Json& req = parsed.value;
     rasu::Json id = nullptr;
     if (req.is_object() && req.contains("id")) id = req["id"];
-    if (req.is_discarded() || !req.is_object() || !req.contains("cmd") || !req["cmd"].is_string()) {
+    if (parsed.error == rasu::JsonTextError::kTooDeep) {
+      WriteLine(rasu::Json{{"id", id},
+                           {"error", "invalid request line: nested deeper than " + std::to_string(rasu::kMaxJsonDepth) +
+                                         " levels"}});
+      continue;
+    }
+    if (!parsed.ok() || !req.is_object() || !req.contains("cmd") || !req["cmd"].is_string()) {
       WriteLine(rasu::Json{{"id", id}, {"error", "invalid request line"}});
       continue;
     }
     std::string cmd = req["cmd"].get<std::string>();
-    rasu::Json args = req.contains("args") ? std::move(req["args"]) : rasu::Json::object();
+    auto found = req.find("args");
+    rasu::Json args = found != req.end() ? std::move(*found) : rasu::Json::object();
     if (cmd == "__test__|dialog_answers") {
       ui.QueueDialogAnswers(args.value("answers", rasu::Json::array()));
       WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});
       continue;
     }
     core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {
+      if (r.ok() && r.json_text()) {
+        // Answer text written already: spliced in as it is.
+        std::string text = "{\"id\":" + id.dump(-1, ' ', false, rasu::Json::error_handler_t::replace) + ",\"ok\":" +
+                           *r.json_text() + "}\n";
+        std::lock_guard<std::mutex> lock(g_out_mu);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+      }
       rasu::Json out = rasu::Json::object();
       out["id"] = id;
       if (r.ok()) {

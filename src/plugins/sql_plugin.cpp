@@ -17,6 +17,16 @@
 //
 // Settings: {"preload": ["sqlite:rasu.db", ...]}, loaded by Init; any failure
 // fails Init (and with it the start-up).
+//
+// select writes its rows straight to JSON text (the same text the JSON tree
+// would print: integers, shortest round-trip reals, UTF-8 text with stray
+// bytes replaced by U+FFFD, blobs as arrays of bytes), so a register of
+// thousands of members costs one pass and no tree of small allocations.
+#include <sqlite3.h>
+
+#include <charconv>
+#include <unordered_set>
+
 #include "core/args.h"
 #include "core/core.h"
 #include "plugins/plugins.h"
@@ -24,6 +34,150 @@
 
 namespace rasu {
 namespace {
+
+// True when `s` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF): the rule of the JSON printer.
+bool IsUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int extra;
+    unsigned min;
+    unsigned cp;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1, min = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, min = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, min = 0x10000, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p += extra + 1;
+  }
+  return true;
+}
+
+// Appends `s` as a JSON string.
+void AppendJsonString(std::string& out, std::string_view s) {
+  if (!IsUtf8(s)) {
+    out += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;  // start of the run not yet copied
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(s.data() + plain, s.size() - plain);
+  out += '"';
+}
+
+void AppendColumn(std::string& out, sqlite3_stmt* stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: {
+      char buf[24];
+      auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(sqlite3_column_int64(stmt, col))).ptr;
+      out.append(buf, end);
+      break;
+    }
+    case SQLITE_FLOAT:
+      out += Json(sqlite3_column_double(stmt, col)).dump();
+      break;
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      AppendJsonString(out, std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+      break;
+    }
+    case SQLITE_BLOB: {
+      const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, col));
+      const int n = sqlite3_column_bytes(stmt, col);
+      out += '[';
+      for (int i = 0; i < n; ++i) {
+        if (i) out += ',';
+        out += std::to_string(static_cast<int>(p[i]));
+      }
+      out += ']';
+      break;
+    }
+    default:
+      out += "null";
+  }
+}
+
+// The rows of `sql` as the JSON text of [{column: value, ...}, ...].
+Result<std::string> SelectJsonText(Connection& conn, std::string_view sql, const Json& values) {
+  std::string out = "[";
+  std::vector<std::string> keys;  // "\"name\":" per column; empty when a name repeats
+  bool repeated = false;
+  Status s = conn.Run(sql, values, BindRule::kPage, [&](sqlite3_stmt* stmt) {
+    const int cols = sqlite3_column_count(stmt);
+    if (out.size() == 1) {
+      std::unordered_set<std::string> seen;
+      for (int c = 0; c < cols; ++c) {
+        const char* name = sqlite3_column_name(stmt, c);
+        std::string key;
+        AppendJsonString(key, name ? name : "");
+        key += ':';
+        repeated = repeated || !seen.insert(key).second;
+        keys.push_back(std::move(key));
+      }
+    } else {
+      out += ',';
+    }
+    if (repeated) {
+      // A repeated column name keeps its first place and the later value,
+      // as in Connection::Select: the row goes through a JSON object.
+      Json row = Json::object();
+      for (int c = 0; c < cols; ++c) {
+        const char* name = sqlite3_column_name(stmt, c);
+        std::string cell;
+        AppendColumn(cell, stmt, c);
+        row[name ? name : ""] = Json::parse(cell);
+      }
+      out += row.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+    out += '{';
+    for (int c = 0; c < cols; ++c) {
+      if (c) out += ',';
+      out += keys[static_cast<std::size_t>(c)];
+      AppendColumn(out, stmt, c);
+    }
+    out += '}';
+  });
+  if (!s.ok()) return Result<std::string>::Error(s.message());
+  out += ']';
+  return out;
+}
 
 class SqlPlugin : public Plugin {
  public:
@@ -70,10 +224,12 @@ class SqlPlugin : public Plugin {
     if (!db.ok()) return Reply::Err(db.error());
     auto query = ReadStringArg(args, op, "query");
     if (!query.ok()) return Reply::Err(query.error());
-    Json values = nullptr;
+    // The values are bound from the message itself, not from a copy.
+    static const Json kNoValues = nullptr;
+    const Json* values = &kNoValues;
     if (auto it = args.find("values"); it != args.end() && !it->is_null()) {
       if (!it->is_array()) return Reply::Err(InvalidArgs(op, "values", TypeMismatch(*it, "a sequence")));
-      values = *it;
+      values = &*it;
     }
     std::shared_ptr<Pool> pool = core_.databases().Find(db.value());
     if (pool == nullptr) return Reply::Err("database " + db.value() + " not loaded");
@@ -81,11 +237,11 @@ class SqlPlugin : public Plugin {
     if (!page.ok()) return Reply::Err(page.error());
     Connection& conn = *page.value();
     if (op == "select") {
-      auto rows = conn.Select(query.value(), values, BindRule::kPage);
+      auto rows = SelectJsonText(conn, query.value(), *values);
       if (!rows.ok()) return Reply::Err(rows.error());
-      return Reply::Ok(rows.take());
+      return Reply::OkJsonText(rows.take());
     }
-    auto done = conn.Execute(query.value(), values, BindRule::kPage);
+    auto done = conn.Execute(query.value(), *values, BindRule::kPage);
     if (!done.ok()) return Reply::Err(done.error());
     return Reply::Ok(Json{{"rowsAffected", done.value().rows_affected}, {"lastInsertId", done.value().last_insert_id}});
   }

@@ -75,6 +75,11 @@ class Connection {
   // name, in column order.
   Result<Json> Select(std::string_view sql, const Json& values, BindRule rule);
 
+  // Prepares, binds and steps `sql` to its end, calling on_row for each
+  // result row. A text without a statement runs nothing. (Public for the sql
+  // plugin, which writes a select's rows straight to JSON text.)
+  Status Run(std::string_view sql, const Json& values, BindRule rule, const std::function<void(sqlite3_stmt*)>& on_row);
+
   // True while a transaction is open on this connection.
   bool InTransaction() const;
   // Finalizes the cached statements and closes the handle.
@@ -85,9 +90,6 @@ class Connection {
   // A cached prepared statement for `sql`, or nullptr for a text that holds
   // no statement at all (only white space or comments).
   Result<sqlite3_stmt*> Prepare(std::string_view sql);
-  // Prepares, binds and steps `sql` to its end, calling on_row for each
-  // result row. A text without a statement runs nothing.
-  Status Run(std::string_view sql, const Json& values, BindRule rule, const std::function<void(sqlite3_stmt*)>& on_row);
   std::string LastError() const;
   static int Authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
 

@@ -1,0 +1,86 @@
+// The command channel's reading of messages in the real window: a message
+// nested too deep gets an error answer instead of ending the app, and a
+// page's own COMMIT is read and run while write commands wait for it.
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+
+import { useApp } from "./support/app";
+
+type Invoke = (cmd: string, args?: object) => Promise<unknown>;
+
+const DB = "sqlite:rasu.db";
+
+describe("messages on the command channel", () => {
+  const app = useApp({ shellCheck: true });
+
+  test("a 120 KB message nesting arrays 60,000 deep is refused with an error, and the app goes on", async () => {
+    // Sent as the bridge sends, but with the text written by hand: the page's
+    // own JSON.stringify cannot write a tree this deep.
+    const outcome = await app().browser.executeAsync((done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      const depth = 60_000;
+      const text = `{"cmd":"plugin:sql|select","args":{"db":"sqlite:rasu.db","query":"SELECT ?","values":[${"[".repeat(depth)}1${"]".repeat(depth)}]}}`;
+      const id = "deep-test:1";
+      const onReply = (event: Event) => {
+        const detail = (event as CustomEvent).detail as string;
+        if (!detail.startsWith(id + "\n")) return;
+        document.removeEventListener("__rasu_ipc_reply", onReply);
+        invoke("plugin:app|version", {}).then(
+          (version) => done({ size: text.length, reply: detail.slice(id.length + 1), version }),
+          (e) => done({ after: String(e) }),
+        );
+      };
+      document.addEventListener("__rasu_ipc_reply", onReply);
+      document.dispatchEvent(new CustomEvent("__rasu_ipc_request", { detail: id + "\n" + text }));
+    });
+    assert.deepEqual(outcome, {
+      size: 120_090,
+      reply: "einvalid command message: nested deeper than 128 levels",
+      version: "0.1.10",
+    });
+  });
+
+  test("a page transaction commits while more write commands than the command pool has threads wait for it", async () => {
+    await app().browser.setTimeout({ script: 120_000 });
+    const outcome = await app().browser.executeAsync((db: string, done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      const run = (query: string, values: unknown[] = []) => invoke("plugin:sql|execute", { db, query, values });
+      const settle = (p: Promise<unknown>) =>
+        p.then(
+          () => "ok",
+          (e) => String(e),
+        );
+      (async () => {
+        await invoke("plugin:sql|load", { db });
+        await run("DROP TABLE IF EXISTS pool_rows");
+        await run("CREATE TABLE pool_rows (id INTEGER PRIMARY KEY, who TEXT NOT NULL)");
+        await run("BEGIN IMMEDIATE");
+        await run("INSERT INTO pool_rows (who) VALUES (?)", ["page"]);
+        // Twelve writers: every command thread ends up waiting for the
+        // page's transaction (on the write lock or for a connection).
+        const writers = Array.from({ length: 12 }, (_, i) =>
+          settle(
+            invoke("execute_sqlite_write_transaction", {
+              statements: [{ sql: "INSERT INTO pool_rows (who) VALUES (?)", values: [`command ${i}`] }],
+            }),
+          ),
+        );
+        // Let them start and block before the page ends its transaction.
+        await new Promise((r) => setTimeout(r, 1_000));
+        const commit = await settle(run("COMMIT"));
+        const written = await Promise.all(writers);
+        const rows = (await invoke("plugin:sql|select", {
+          db,
+          query: "SELECT who FROM pool_rows ORDER BY id",
+          values: [],
+        })) as { who: string }[];
+        return { commit, written, rows: rows.map((r) => r.who).sort() };
+      })().then(done, (e) => done({ rejected: String(e) }));
+    }, DB);
+    assert.deepEqual(outcome, {
+      commit: "ok",
+      written: Array(12).fill("ok"),
+      rows: ["command 0", "command 1", "command 10", "command 11", "command 2", "command 3", "command 4", "command 5", "command 6", "command 7", "command 8", "command 9", "page"],
+    });
+  });
+});
