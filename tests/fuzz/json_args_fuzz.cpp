@@ -11,8 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  rasu::Json args = rasu::Json::parse(text.begin(), text.end(), nullptr, false);
-  if (args.is_discarded()) return 0;
+  // The channel's own reader: depth-limited, so no input can exhaust the stack.
+  rasu::JsonTextResult parsed = rasu::ParseJsonText(text);
+  if (!parsed.ok()) return 0;
+  rasu::Json& args = parsed.value;
 
   std::string_view keys[] = {"path", "db", "query", "values", "options", ""};
   for (std::string_view key : keys) {
