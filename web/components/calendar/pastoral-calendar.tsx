@@ -88,7 +88,7 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
   const onCreateAt = useCallback((date: string, start: string, end: string) => openForm(dragEventForm(date, start, end)), [openForm]);
 
   return (
-    <div className="flex h-[calc(100vh-12rem)] min-h-[600px] overflow-hidden rounded-2xl border border-line bg-card" data-pastoral-calendar>
+    <div className="flex h-[calc(100vh-12rem)] min-h-[600px] overflow-hidden rounded-2xl border border-line bg-card" data-pastoral-calendar data-cal-loaded={data.loaded ? "true" : "false"}>
       <CalendarSidebar current={current} today={today} setCurrent={setCurrent} switches={switches} toggle={toggle} onNew={() => editor.open(newEventForm(current))} />
       <div className="flex min-w-0 flex-1 flex-col">
         <CalendarHeader
