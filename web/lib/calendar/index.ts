@@ -9,3 +9,4 @@ export * from "./views";
 export * from "./event-form";
 export * from "./navigation";
 export * from "./roadmap";
+export * from "./move";

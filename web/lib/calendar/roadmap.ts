@@ -210,3 +210,25 @@ export function planCarryOver(read: ReadAnswer<RoadmapRow>, year: number): PlanR
     });
   return { data: copies, error: null };
 }
+
+/** The add dialog's colour themes; the first is the default and the fallback border. */
+export const ROADMAP_COLORS = ["#4f46e5", "#2563eb", "#059669", "#d97706", "#dc2626", "#9333ea"] as const;
+export const ROADMAP_DEFAULT_COLOR = ROADMAP_COLORS[0];
+
+export interface RoadmapAddForm {
+  title: string;
+  start_date: string;
+  end_date: string;
+  description: string;
+  color: string;
+}
+
+export function emptyRoadmapForm(): RoadmapAddForm {
+  return { title: "", start_date: "", end_date: "", description: "", color: ROADMAP_DEFAULT_COLOR };
+}
+
+/** The row an added major event stores, or null when a required field is empty. */
+export function roadmapAddRow(form: RoadmapAddForm): Record<string, unknown> | null {
+  if (form.title === "" || form.start_date === "" || form.end_date === "") return null;
+  return { ...form, event_type: "event", is_major_event: 1 };
+}

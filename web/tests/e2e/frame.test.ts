@@ -55,6 +55,8 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/records": "[data-records-page]",
   "/dashboard/bulletin": "[data-bulletin-editor]",
   "/dashboard/bulletin/builder": "[data-design-picker]",
+  "/dashboard/admin/schedule?tab=monthly": "[data-pastoral-calendar]",
+  "/dashboard/admin/schedule?tab=yearly": "[data-yearly-roadmap]",
 };
 
 describe("dashboard frame", () => {

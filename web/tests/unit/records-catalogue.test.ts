@@ -34,6 +34,7 @@ const OPERATIONS = [
   "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs",
   // calendar and care
   "getPastoralEvents", "createPastoralEvent", "updatePastoralEvent", "deletePastoralEvent", "batchCreatePastoralEvents",
+  "getPastoralEventsForRange", "getCalendarSourceLists", "deletePastoralOccurrence", "seedLiturgicalDays", "copyLastYearEvents",
   "getCareTasks",
   // finance
   "getDonations", "getDonationsByPerson", "createDonation", "updateDonation", "deleteDonation", "batchCreateDonations",
@@ -67,8 +68,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 107);
-  assert.equal(new Set(OPERATIONS).size, 107);
+  assert.equal(OPERATIONS.length, 112);
+  assert.equal(new Set(OPERATIONS).size, 112);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

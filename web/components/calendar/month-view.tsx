@@ -1,0 +1,115 @@
+"use client";
+// The month grid: week rows of at least 110 px, three lanes of bars per
+// week, and a "+n건 더" row for the items of the hidden lanes. Clicking a
+// day (or its "+n건 더") calls onClickDay; clicking a bar calls onClickEvent.
+import { memo, useMemo } from "react";
+
+import { hiddenCounts, MONTH_VISIBLE_LANES, visibleRange, weekDays, weekLanes, weekStarts, WEEKDAY_NAMES, type CalendarItem, type LaneBar } from "@/lib/calendar";
+
+import { solidStyle, tintStyle, weekendClass } from "./item-style";
+
+interface Props {
+  current: string;
+  today: string;
+  items: readonly CalendarItem[];
+  onClickDay(date: string): void;
+  onClickEvent(item: CalendarItem): void;
+}
+
+function Bar({ bar, onClickEvent }: { bar: LaneBar; onClickEvent(item: CalendarItem): void }) {
+  const { item } = bar;
+  const multi = item.startDate !== item.endDate;
+  const radius = `${bar.startsHere ? 5 : 0}px ${bar.endsHere ? 5 : 0}px ${bar.endsHere ? 5 : 0}px ${bar.startsHere ? 5 : 0}px`;
+  const time = !item.isAllDay && item.startTime && bar.startsHere ? `${item.startTime} ` : "";
+  return (
+    <button
+      type="button"
+      title={item.title}
+      data-cal-bar={item.id}
+      onClick={(e) => {
+        e.stopPropagation();
+        onClickEvent(item);
+      }}
+      className={`h-[18px] truncate px-1.5 text-left text-[11px] font-semibold leading-[18px] ${multi ? "text-on-brand" : ""}`}
+      style={{ ...(multi ? solidStyle(item.color) : tintStyle(item.color)), gridColumn: `${bar.startCol + 1} / ${bar.endCol + 2}`, borderRadius: radius }}
+    >
+      {time}
+      {item.title}
+    </button>
+  );
+}
+
+function Week({ start, month, today, items, onClickDay, onClickEvent }: { start: string; month: string } & Omit<Props, "current">) {
+  const days = weekDays(start);
+  const lanes = useMemo(() => weekLanes(items, start), [items, start]);
+  const hidden = hiddenCounts(lanes);
+  return (
+    <div className="relative min-h-[110px] flex-1 border-b border-line" data-cal-week={start}>
+      <div className="absolute inset-0 grid grid-cols-7">
+        {days.map((day) => (
+          <div
+            key={day}
+            data-cal-day={day}
+            onClick={() => onClickDay(day)}
+            className={`cursor-pointer border-r border-line last:border-r-0 ${day.slice(0, 7) === month ? "" : "bg-page-alt"}`}
+          />
+        ))}
+      </div>
+      <div className="pointer-events-none relative grid grid-cols-7 px-0.5 pt-1">
+        {days.map((day, i) => (
+          <div key={day} className="flex justify-start px-1">
+            <span
+              className={`flex h-[22px] min-w-[22px] items-center justify-center rounded-full text-[12px] ${
+                day === today ? "bg-brand font-bold text-on-brand" : day.slice(0, 7) === month ? weekendClass(i) || "text-text" : "text-text-tertiary"
+              }`}
+            >
+              {Number(day.slice(8, 10))}
+            </span>
+          </div>
+        ))}
+      </div>
+      <div className="pointer-events-none relative flex flex-col gap-0.5 px-0.5 pb-1 pt-0.5 [&_button]:pointer-events-auto">
+        {lanes.slice(0, MONTH_VISIBLE_LANES).map((lane, l) => (
+          <div key={l} className="grid grid-cols-7 gap-x-0.5">
+            {lane.map((bar) => (
+              <Bar key={bar.item.id} bar={bar} onClickEvent={onClickEvent} />
+            ))}
+          </div>
+        ))}
+        {lanes.length > MONTH_VISIBLE_LANES ? (
+          <div className="grid grid-cols-7">
+            {hidden.map((n, i) =>
+              n > 0 ? (
+                <button key={i} type="button" className="px-1.5 text-left text-[11px] text-text-secondary hover:underline" onClick={(e) => { e.stopPropagation(); onClickDay(days[i]); }}>
+                  {`+${n}건 더`}
+                </button>
+              ) : (
+                <span key={i} />
+              ),
+            )}
+          </div>
+        ) : null}
+      </div>
+    </div>
+  );
+}
+
+export const MonthView = memo(function MonthView({ current, today, items, onClickDay, onClickEvent }: Props) {
+  const range = visibleRange("month", current);
+  if (!range) return null;
+  const month = current.slice(0, 7);
+  return (
+    <div className="flex h-full min-h-0 flex-col overflow-y-auto" data-cal-view="month">
+      <div className="grid grid-cols-7 border-b border-line">
+        {WEEKDAY_NAMES.map((name, i) => (
+          <div key={name} className={`py-1.5 text-center text-[12px] font-semibold ${weekendClass(i) || "text-text-secondary"}`}>
+            {name}
+          </div>
+        ))}
+      </div>
+      {weekStarts(range.from, range.to).map((start) => (
+        <Week key={start} start={start} month={month} today={today} items={items} onClickDay={onClickDay} onClickEvent={onClickEvent} />
+      ))}
+    </div>
+  );
+});

@@ -1,0 +1,202 @@
+// The schedule area in the real app: a weekly event shows on every week of
+// the month grid, one occurrence is removed from it, a timed event is moved
+// to another day and hour by dragging its block in the week view, and the
+// yearly roadmap sets up next year's main liturgical days in one go.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { sql } from "./support/sql";
+
+const PAGE = "[data-pastoral-calendar]";
+
+function localIso(d: Date): string {
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+}
+
+/** Sets a controlled field's value the way React notices it. */
+async function setField(browser: Browser, selector: string, value: string): Promise<void> {
+  await browser.execute(
+    (sel: string, v: string) => {
+      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+    },
+    selector,
+    value,
+  );
+}
+
+/** Native questions are answered "yes" and messages collected, so the test can read them. */
+async function answerDialogs(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const w = window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a?: unknown) => Promise<unknown> }; __dialogs: string[] };
+    const bridge = w.__RASU_INTERNALS__;
+    const real = bridge.invoke.bind(bridge);
+    w.__dialogs = [];
+    bridge.invoke = (cmd: string, args?: unknown) => {
+      if (cmd !== "plugin:dialog|message") return real(cmd, args);
+      w.__dialogs.push(String((args as { message?: unknown }).message));
+      return Promise.resolve(true);
+    };
+  });
+}
+
+async function dialogsShown(browser: Browser): Promise<string[]> {
+  return browser.execute(() => (window as unknown as { __dialogs: string[] }).__dialogs);
+}
+
+async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
+  return browser.executeAsync(
+    (q: string, v: unknown[], done: (rows: unknown) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
+      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(done, (e) => done(String(e)));
+    },
+    query,
+    values,
+  ) as Promise<T[]>;
+}
+
+async function openSchedule(browser: Browser, path: string, ready: string): Promise<void> {
+  await openPage(browser, path);
+  await browser.$(ready).waitForExist({ timeout: 30_000 });
+  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, ready), {
+    timeout: 30_000,
+    timeoutMsg: "the page stayed covered",
+  });
+  await answerDialogs(browser);
+}
+
+/** For each week row of the month grid, how many bars carry the title. */
+async function barsPerWeek(browser: Browser, title: string): Promise<number[]> {
+  return browser.execute(
+    (t: string) =>
+      Array.from(document.querySelectorAll("[data-cal-week]")).map(
+        (w) => Array.from(w.querySelectorAll("[data-cal-bar]")).filter((b) => b.getAttribute("title") === t).length,
+      ),
+    title,
+  );
+}
+
+describe("schedule", () => {
+  let app: RunningApp;
+  let browser: Browser;
+  const now = new Date();
+  const monthFirst = localIso(new Date(now.getFullYear(), now.getMonth(), 1));
+  const today = localIso(now);
+
+  before(async () => {
+    app = await startApp();
+    browser = app.browser;
+    await openSchedule(browser, "/dashboard/admin/schedule", PAGE);
+  });
+
+  after(async () => {
+    await app?.close();
+  });
+
+  test("a weekly event shows on each week of the month grid, and one occurrence is removed", async () => {
+    await browser.$("[data-cal-new]").click();
+    await browser.$("[data-cal-editor]").waitForExist();
+    await setField(browser, "[data-cal-title]", "새벽기도회");
+    await setField(browser, "[data-cal-start]", monthFirst);
+    await setField(browser, "[data-cal-end]", monthFirst);
+    await setField(browser, "[data-cal-repeat]", "weekly");
+    await browser.$("[data-cal-submit]").click();
+    await browser.$("[data-cal-editor]").waitForExist({ reverse: true });
+
+    await browser.waitUntil(async () => (await barsPerWeek(browser, "새벽기도회")).every((n) => n === 1), {
+      timeout: 10_000,
+      timeoutMsg: "the weekly event is not on every week",
+    });
+    const weeks = (await barsPerWeek(browser, "새벽기도회")).length;
+    assert.ok(weeks >= 4);
+
+    // Open the second week's occurrence and remove only it.
+    const second = await browser.$$("[data-cal-week]")[1].$('[data-cal-bar][title="새벽기도회"]');
+    const occurrence = String(await second.getAttribute("data-cal-bar")).slice(-10);
+    await second.click();
+    await browser.$("[data-cal-delete-occurrence]").waitForExist();
+    const label = await browser.$("[data-cal-delete-occurrence]").getText();
+    assert.equal(label, `${Number(occurrence.slice(5, 7))}/${Number(occurrence.slice(8, 10))}만 삭제`);
+    await browser.$("[data-cal-delete-occurrence]").click();
+    await browser.$("[data-cal-editor]").waitForExist({ reverse: true });
+    await browser.waitUntil(async () => (await barsPerWeek(browser, "새벽기도회"))[1] === 0, { timeout: 10_000, timeoutMsg: "the occurrence stayed" });
+    const counts = await barsPerWeek(browser, "새벽기도회");
+    assert.deepEqual(counts.filter((n, i) => i !== 1), Array(weeks - 1).fill(1));
+    assert.ok((await dialogsShown(browser)).includes(`${occurrence} 하루만 이 반복 일정에서 뺄까요?`));
+
+    const rows = await select<{ recurrence: string }>(browser, "SELECT recurrence FROM pastoral_events WHERE title = '새벽기도회'");
+    assert.equal(rows.length, 1);
+    assert.deepEqual(JSON.parse(rows[0].recurrence).exdates, [occurrence]);
+    assert.equal(JSON.parse(rows[0].recurrence).freq, "weekly");
+  });
+
+  test("a timed event is moved to another day and hour by dragging it in the week view", async () => {
+    await sql(browser, "INSERT INTO pastoral_events (id, tenant_id, title, start_date, end_date, start_time, end_time, is_all_day, event_type) VALUES ('move-me', 'local', '구역장 모임', ?, ?, '10:00', '11:00', 0, 'event')", [today, today]);
+    await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
+    await browser.$('[data-cal-view-switch="week"]').click();
+    const block = await browser.$('[data-cal-block="pastoral-move-me"]');
+    await block.waitForExist({ timeout: 10_000 });
+    await block.scrollIntoView({ block: "center" });
+
+    // To the neighbouring day of the same week, one hour later.
+    const forward = now.getDay() < 6;
+    const target = localIso(new Date(now.getFullYear(), now.getMonth(), now.getDate() + (forward ? 1 : -1)));
+    const width = (await browser.$(`[data-cal-column="${today}"]`).getSize()).width;
+    const dx = Math.round(forward ? width : -width);
+    await browser
+      .action("pointer")
+      .move({ origin: block, x: 0, y: 0 })
+      .down({ button: 0 })
+      .move({ origin: block, x: Math.round(dx / 3), y: 20, duration: 100 })
+      .move({ origin: block, x: Math.round((2 * dx) / 3), y: 40, duration: 100 })
+      .move({ origin: block, x: dx, y: 56, duration: 100 })
+      .up({ button: 0 })
+      .perform();
+
+    await browser.waitUntil(
+      async () => {
+        const rows = await select<{ start_date: string }>(browser, "SELECT start_date FROM pastoral_events WHERE id = 'move-me'");
+        return rows[0]?.start_date === target;
+      },
+      { timeout: 10_000, timeoutMsg: "the event was not moved" },
+    );
+    const [row] = await select<{ start_date: string; end_date: string; start_time: string; end_time: string }>(
+      browser,
+      "SELECT start_date, end_date, start_time, end_time FROM pastoral_events WHERE id = 'move-me'",
+    );
+    assert.deepEqual(row, { start_date: target, end_date: target, start_time: "11:00", end_time: "12:00" });
+    await browser.$(`[data-cal-column="${target}"] [data-cal-block="pastoral-move-me"]`).waitForExist({ timeout: 10_000 });
+    await browser.$("[data-cal-editor]").waitForExist({ reverse: true, timeout: 2_000 });
+  });
+
+  test("the yearly roadmap sets up next year's liturgical days once", async () => {
+    await openSchedule(browser, "/dashboard/admin/schedule?tab=yearly", "[data-yearly-roadmap]");
+    const next = now.getFullYear() + 1;
+    await browser.$("[data-roadmap-next]").click();
+    await browser.$(`[data-roadmap-year="${next}"]`).waitForExist();
+    await browser.$("[data-roadmap-seed]").click();
+    await browser.waitUntil(async () => (await browser.$$("[data-roadmap-row]").length) === 7, {
+      timeout: 15_000,
+      timeoutMsg: "the seven days did not show",
+    });
+    const rows = await select<{ title: string; start_date: string; event_type: string }>(
+      browser,
+      "SELECT title, start_date, event_type FROM pastoral_events WHERE event_type = 'liturgical' ORDER BY start_date",
+    );
+    assert.equal(rows.length, 7);
+    assert.ok(rows.every((r) => r.start_date.startsWith(String(next))));
+    assert.equal(rows[6].title, "성탄절");
+    assert.equal(rows[6].start_date, `${next}-12-25`);
+    assert.ok(await browser.$('[data-roadmap-month="12"] [data-roadmap-row="성탄절"]').isExisting());
+
+    await browser.$("[data-roadmap-seed]").click();
+    await browser.waitUntil(async () => (await dialogsShown(browser)).includes("올해의 주요 절기가 이미 모두 등록되어 있습니다."), {
+      timeout: 10_000,
+      timeoutMsg: "the second set-up did not say all were there",
+    });
+    assert.equal((await select(browser, "SELECT id FROM pastoral_events WHERE event_type = 'liturgical'")).length, 7);
+  });
+});
