@@ -391,7 +391,7 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
     await exportNow(file);
     await queueDialog(file);
     await pickBackupFile(port);
-    const { res, snapshot } = await failingSwap(file, (_n, _from, to) => to === live());
+    const { res, snapshot } = await failingSwap(file, (_n, from) => from.includes("rasu-restore-"));
     assert.deepEqual(res, {
       ok: false,
       error: "교체에 실패해 기존 자료로 복귀했습니다: Input/output error (os error 5)",
@@ -408,7 +408,7 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
     await exportNow(file);
     await queueDialog(file);
     await pickBackupFile(port);
-    const { res } = await failingSwap(file, (_n, from, to) => to === live() || from.includes(".pre-restore-"));
+    const { res } = await failingSwap(file, (_n, from) => from.includes("rasu-restore-") || from.includes(".pre-restore-"));
     assert.equal(res.ok, false);
     assert.equal(res.restartRequired, false);
     assert.match(String(res.error), /^교체 및 원본 복귀 실패\. 앱을 종료하고 보존 파일을 확인해 주세요: .*rasu\.db\.pre-restore-[0-9a-f-]{36}$/);
