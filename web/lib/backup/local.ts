@@ -9,7 +9,7 @@
 // list on any problem, runDailyAutoBackup only writes to the console.
 import { CHURCH_PROFILE_KEY, PROFILE_CHANGED_EVENT } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
-import { backupDatabase, getBackupProfile } from "../data/ops/maintenance";
+import { backupDatabase } from "../data/ops/maintenance";
 import { getAppSetting, setAppSetting } from "../data/ops/settings";
 import { shellBackupPort, thrownText, type BackupPort } from "./port";
 import { backupsToPrune, freeBackupFileName, isBackupDue, listedBackupNames } from "./rules";
@@ -93,11 +93,12 @@ export async function createBackup(db: LocalDb, port: BackupPort = shellBackupPo
 /** After a restore: the profile that travelled in the restored database goes back into browser storage. */
 async function completeRestore(db: LocalDb, port: BackupPort): Promise<void> {
   if (port.storageGet(RESTORE_PENDING_KEY) !== "1") return;
-  const row = await getBackupProfile(db);
+  const row = await getAppSetting(db, PROFILE_SETTING_KEY);
   // On a read error the flag stays, so the next start tries again.
-  if (row.error || !row.data) throw new Error(row.error ?? "");
-  if (row.data.present) {
-    const text = row.data.text;
+  if (row.error) throw new Error(row.error);
+  // null: the restored file has no such row (a file from before profiles travelled).
+  if (row.data !== null) {
+    const text = row.data;
     if (text) port.storageSet(CHURCH_PROFILE_KEY, text);
     else port.storageRemove(CHURCH_PROFILE_KEY);
     port.dispatch(new CustomEvent(PROFILE_CHANGED_EVENT));

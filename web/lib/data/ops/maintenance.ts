@@ -142,18 +142,3 @@ export async function resetLocalData(db: LocalDb, keepSetup: boolean): Promise<D
     [`INSERT INTO _meta (key, value) VALUES ('${RESET_REQUEST_KEY}', ?)`, [keepSetup ? "1" : "0"]],
   ]);
 }
-
-/**
- * The church profile text that travelled inside a backup (`_meta` key
- * "backup_church_profile"): {present: false} when the file has no such row,
- * so the caller can tell "none stored" from "stored as empty".
- */
-export async function getBackupProfile(
-  db: LocalDb,
-): Promise<DbResult<{ present: boolean; text: string } | null>> {
-  const res = await db.selectOne<{ value: unknown }>("SELECT value FROM _meta WHERE key = 'backup_church_profile'");
-  if (res.error) return { data: null, error: res.error };
-  if (!res.data) return { data: { present: false, text: "" }, error: null };
-  const value = res.data.value;
-  return { data: { present: true, text: value === null || value === undefined ? "" : String(value) }, error: null };
-}
