@@ -403,6 +403,44 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
     assert.deepEqual(await memberNames(await reload()), ["되돌림"]);
   });
 
+  test("with journals beside the live file, the moves go db, -wal, -shm and the undo goes back in reverse", async () => {
+    const file = path.join(h.host.dirs.root, "usb", "j.rasubak");
+    await exportNow(file);
+    await queueDialog(file);
+    await pickBackupFile(port);
+    const renames: string[] = [];
+    const short = (p: string) => path.basename(p).replace(/[0-9a-f]{8}-[0-9a-f-]{27}/, "{id}");
+    const journaled = testPort({
+      exists: async (p) => {
+        // Journals that stay after the close (a crash before it could tidy up).
+        if (p === `${live()}-wal` && !existsSync(p)) {
+          await writeFile(`${live()}-wal`, "wal bytes");
+          await writeFile(`${live()}-shm`, "shm bytes");
+        }
+        return shellBackupPort.exists(p);
+      },
+      rename: async (from, to) => {
+        renames.push(`${short(from)} > ${short(to)}`);
+        if (from.includes("rasu-restore-")) throw "No space left on device (os error 28)";
+        return shellBackupPort.rename(from, to);
+      },
+    });
+    const res = await restoreBackup(h.db, file, PASSWORD, journaled);
+    assert.equal(res.restartRequired, true);
+    assert.deepEqual(renames, [
+      "rasu.db > rasu.db.pre-restore-{id}",
+      "rasu.db-wal > rasu.db.pre-restore-{id}-wal",
+      "rasu.db-shm > rasu.db.pre-restore-{id}-shm",
+      "rasu-restore-{id}.db > rasu.db",
+      "rasu.db.pre-restore-{id}-shm > rasu.db-shm",
+      "rasu.db.pre-restore-{id}-wal > rasu.db-wal",
+      "rasu.db.pre-restore-{id} > rasu.db",
+    ]);
+    assert.equal(await readFile(`${live()}-wal`, "utf8"), "wal bytes");
+    assert.equal(await readFile(`${live()}-shm`, "utf8"), "shm bytes");
+    assert.deepEqual(await leftCandidates(), []);
+  });
+
   test("a failing undo stops and names the safety copies; restart is no help then", async () => {
     const file = path.join(h.host.dirs.root, "usb", "u.rasubak");
     await exportNow(file);
