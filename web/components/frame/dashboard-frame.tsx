@@ -13,7 +13,9 @@ import { DesktopRootSetup } from "./desktop-root-setup";
 import { HeaderCrumbProvider } from "./header-crumb";
 import { IconRail } from "./icon-rail";
 import { LockScreen } from "./lock-screen";
-import { AutoBackupOnStart, ExternalCalendarProvider, UpdatePrompt } from "./not-built";
+import { AutoBackupOnStart } from "@/components/settings/auto-backup-on-start";
+
+import { ExternalCalendarProvider, UpdatePrompt } from "./not-built";
 import { SidebarProvider } from "./sidebar-context";
 
 function HeaderPlaceholder() {

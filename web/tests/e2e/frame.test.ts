@@ -57,6 +57,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/bulletin/builder": "[data-design-picker]",
   "/dashboard/admin/schedule?tab=monthly": "[data-pastoral-calendar]",
   "/dashboard/admin/schedule?tab=yearly": "[data-yearly-roadmap]",
+  "/dashboard/setup?tab=backup": "[data-backup-settings]",
 };
 
 describe("dashboard frame", () => {

@@ -6,7 +6,7 @@ import { renderToString } from "react-dom/server";
 import { ComingSoon } from "../../components/common/coming-soon";
 import { DesktopOnlyGate } from "../../components/frame/desktop-only-gate";
 import { HeaderCrumbProvider, useHeaderCrumbExtra } from "../../components/frame/header-crumb";
-import { AutoBackupOnStart, ExternalCalendarProvider, UpdatePrompt } from "../../components/frame/not-built";
+import { ExternalCalendarProvider, UpdatePrompt } from "../../components/frame/not-built";
 import { useSidebar } from "../../components/frame/sidebar-context";
 import { useAppLock } from "../../lib/app-lock";
 import { koreanDateWithWeekday } from "../../lib/dates";
@@ -62,7 +62,6 @@ describe("frame outside the shell and outside its providers", () => {
 
   it("keeps the subsystems that are not built yet inert: children only, nothing else", () => {
     assert.equal(renderToString(createElement(ExternalCalendarProvider, null, "본문")), "본문");
-    assert.equal(renderToString(createElement(AutoBackupOnStart)), "");
     assert.equal(renderToString(createElement(UpdatePrompt)), "");
   });
 

@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { SettingsPage } from "@/components/settings/settings-page";
 
 export default function SetupPage() {
-  return <ComingSoon title="설정" />;
+  return <SettingsPage />;
 }

@@ -1,0 +1,7 @@
+// Data safety: automatic backups, the encrypted export and the restore.
+export * from "./rules";
+export * from "./crypto";
+export * from "./port";
+export * from "./local";
+export * from "./export";
+export * from "./restore";

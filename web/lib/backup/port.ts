@@ -1,0 +1,72 @@
+// The narrow port through which the backup code reaches the file system,
+// the native dialogs, browser storage and the clock. The default port uses
+// the shell's fs, path and dialog interfaces; tests pass their own, or wrap
+// the default to fail one call at a chosen step.
+import { dialog, fs, isInShell, path } from "../shell";
+import type { FolderEntry } from "./rules";
+
+export interface BackupPort {
+  /** Checked at each call: true inside the desktop shell. */
+  inShell(): boolean;
+  configDir(): Promise<string>;
+  join(...parts: string[]): Promise<string>;
+  mkdir(dir: string): Promise<void>;
+  exists(file: string): Promise<boolean>;
+  readDir(dir: string): Promise<FolderEntry[]>;
+  readFile(file: string): Promise<Uint8Array>;
+  writeFile(file: string, bytes: Uint8Array): Promise<void>;
+  rename(from: string, to: string): Promise<void>;
+  remove(file: string): Promise<void>;
+  saveDialog(defaultName: string): Promise<string | null>;
+  openDialog(): Promise<string | null>;
+  storageGet(key: string): string | null;
+  storageSet(key: string, value: string): void;
+  storageRemove(key: string): void;
+  dispatch(event: Event): void;
+  now(): Date;
+  randomId(): string;
+}
+
+export const EXPORT_FILTER = { name: "라수 암호화 백업", extensions: ["rasubak"] };
+export const PICK_FILTER = { name: "라수 백업", extensions: ["rasubak", "db"] };
+
+function storage(): Storage | null {
+  try {
+    return typeof window !== "undefined" ? window.localStorage : null;
+  } catch {
+    return null;
+  }
+}
+
+export const shellBackupPort: BackupPort = {
+  inShell: () => isInShell(),
+  configDir: () => path.appConfigDir(),
+  join: (...parts) => path.join(...parts),
+  mkdir: (dir) => fs.mkdir(dir, { recursive: true }),
+  exists: (file) => fs.exists(file),
+  readDir: async (dir) => (await fs.readDir(dir)).map((e) => ({ name: e.name, isFile: e.isFile })),
+  readFile: (file) => fs.readFile(file),
+  writeFile: (file, bytes) => fs.writeFile(file, bytes),
+  rename: (from, to) => fs.rename(from, to),
+  remove: (file) => fs.remove(file),
+  saveDialog: (defaultName) => dialog.save({ defaultPath: defaultName, filters: [EXPORT_FILTER] }),
+  openDialog: async () => {
+    const picked = await dialog.open({ multiple: false, directory: false, filters: [PICK_FILTER] });
+    return typeof picked === "string" ? picked : null;
+  },
+  storageGet: (key) => storage()?.getItem(key) ?? null,
+  storageSet: (key, value) => storage()?.setItem(key, value),
+  storageRemove: (key) => storage()?.removeItem(key),
+  dispatch: (event) => {
+    if (typeof window !== "undefined") window.dispatchEvent(event);
+  },
+  now: () => new Date(),
+  randomId: () => globalThis.crypto.randomUUID(),
+};
+
+/** The message of a thrown value: the shell rejects with plain strings. */
+export function thrownText(err: unknown): string {
+  if (typeof err === "string") return err;
+  if (err instanceof Error) return err.message;
+  return String(err);
+}

@@ -1,0 +1,121 @@
+// Restore: replaces the live database with a backup, never in place.
+//
+// Order: read the file; decrypt it when it carries the magic; check that the
+// plain bytes are a SQLite file; write them as "rasu-restore-{id}.db" in the
+// configuration folder; let the data service validate that candidate (the
+// live database is untouched until here, and any refusal leaves it exactly
+// as it was); close the page's connection, so no SQLite connection to
+// rasu.db is open when its files move (on Linux a rename under an open
+// connection would succeed and leave that connection writing to the moved
+// file); move rasu.db, then -wal, then -shm aside as
+// "rasu.db.pre-restore-{id}" (+ suffix), the safety copies, which are never
+// removed; move the candidate into "rasu.db". When a rename fails, the moves
+// made so far are undone in reverse order. The candidate and its journals
+// are removed on every path once written.
+import type { LocalDb } from "../data/local-db";
+import { closeDatabase, validateRestoreDatabase } from "../data/ops/maintenance";
+import { decryptBackup, isEncryptedBackup } from "./crypto";
+import { SQLITE_MAGIC } from "./export";
+import { RESTORE_PENDING_KEY } from "./local";
+import { shellBackupPort, thrownText, type BackupPort } from "./port";
+import { startsWithText } from "./rules";
+
+export const LIVE_DB_NAME = "rasu.db";
+export const JOURNAL_SUFFIXES = ["", "-wal", "-shm"] as const;
+
+export const RESTORE_MESSAGES = {
+  desktopOnly: "복원은 데스크톱 앱에서만 사용할 수 있습니다.",
+  passwordNeeded: "암호화된 백업입니다. 비밀번호를 입력해 주세요.",
+  notDatabase: "백업 파일 내용이 올바른 라수 데이터베이스가 아닙니다.",
+  closeFailed: "DB 연결 종료 실패: ",
+  reverted: "교체에 실패해 기존 자료로 복귀했습니다: ",
+  broken: "교체 및 원본 복귀 실패. 앱을 종료하고 보존 파일을 확인해 주세요: ",
+} as const;
+
+export interface RestoreResult {
+  ok: boolean;
+  error?: string;
+  restartRequired?: boolean;
+}
+
+export function restoreCandidateName(id: string): string {
+  return `rasu-restore-${id}.db`;
+}
+
+export function safetyBaseName(id: string): string {
+  return `${LIVE_DB_NAME}.pre-restore-${id}`;
+}
+
+export async function restoreBackup(
+  db: LocalDb,
+  file: string,
+  password?: string,
+  port: BackupPort = shellBackupPort,
+): Promise<RestoreResult> {
+  if (!port.inShell()) return { ok: false, error: RESTORE_MESSAGES.desktopOnly };
+  let closed = false;
+  let candidate: string | null = null;
+  try {
+    let plain = await port.readFile(file);
+    if (isEncryptedBackup(plain)) {
+      if (!password) return { ok: false, error: RESTORE_MESSAGES.passwordNeeded };
+      const opened = await decryptBackup(plain, password);
+      if (opened.error !== null) return { ok: false, error: opened.error };
+      plain = opened.data;
+    }
+    if (!startsWithText(plain, SQLITE_MAGIC)) return { ok: false, error: RESTORE_MESSAGES.notDatabase };
+
+    const dir = await port.configDir();
+    const id = port.randomId().toLowerCase();
+    const live = await port.join(dir, LIVE_DB_NAME);
+    const incomingName = restoreCandidateName(id);
+    const incoming = await port.join(dir, incomingName);
+    const safetyBase = await port.join(dir, safetyBaseName(id));
+
+    candidate = incoming;
+    await port.writeFile(incoming, plain);
+
+    const valid = await validateRestoreDatabase(db, incomingName);
+    if (valid.error) return { ok: false, error: valid.error };
+
+    const close = await closeDatabase(db);
+    if (close.error) return { ok: false, error: RESTORE_MESSAGES.closeFailed + close.error };
+    closed = true;
+
+    const moved: Array<[from: string, to: string]> = [];
+    try {
+      for (const suffix of JOURNAL_SUFFIXES) {
+        const from = live + suffix;
+        if (!(await port.exists(from))) continue;
+        const to = safetyBase + suffix;
+        await port.rename(from, to);
+        moved.push([from, to]);
+      }
+      await port.rename(incoming, live);
+    } catch (err) {
+      for (const [from, to] of [...moved].reverse()) {
+        try {
+          await port.rename(to, from);
+        } catch {
+          return { ok: false, error: RESTORE_MESSAGES.broken + safetyBase, restartRequired: false };
+        }
+      }
+      return { ok: false, error: RESTORE_MESSAGES.reverted + thrownText(err), restartRequired: true };
+    }
+
+    port.storageSet(RESTORE_PENDING_KEY, "1");
+    return { ok: true };
+  } catch (err) {
+    return { ok: false, error: thrownText(err), restartRequired: closed };
+  } finally {
+    if (candidate) {
+      for (const suffix of JOURNAL_SUFFIXES) {
+        try {
+          if (await port.exists(candidate + suffix)) await port.remove(candidate + suffix);
+        } catch {
+          // Cleanup errors are ignored; the candidate's name is never used again.
+        }
+      }
+    }
+  }
+}

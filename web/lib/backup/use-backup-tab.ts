@@ -1,0 +1,96 @@
+"use client";
+// The backup tab's operations: back up now, the encrypted export and the
+// restore. One operation at a time: `busy` disables every button of the tab
+// and is cleared on every path. Outcomes go to the message bar.
+import { useCallback, useState } from "react";
+
+import { useDb } from "../data";
+import { confirmDialog } from "../dialogs";
+import { exportEncryptedBackup, exportPasswordProblem, pickBackupFile, type ExportPhase, type PickedBackup } from "./export";
+import { createBackup } from "./local";
+import { restoreBackup } from "./restore";
+import { useBackupMessage } from "./use-backup-message";
+import { useBackupStatus } from "./use-backup-status";
+
+export const ONBOARDING_CHANGED_EVENT = "rasu:onboarding-changed";
+
+export function restoreQuestion(name: string): string {
+  return `현재 데이터가 "${name}" 백업 시점의 내용으로 교체됩니다.\n현재 데이터는 안전 사본(rasu.db.pre-restore)으로 보관됩니다.\n계속할까요?`;
+}
+
+export function useBackupTab() {
+  const db = useDb();
+  const status = useBackupStatus(db);
+  const { message, show } = useBackupMessage();
+  const [busy, setBusy] = useState(false);
+  const [phase, setPhase] = useState<ExportPhase | null>(null);
+  const [restartRequired, setRestartRequired] = useState(false);
+  const [picked, setPicked] = useState<PickedBackup | null>(null);
+
+  const run = useCallback(async (work: () => Promise<void>) => {
+    setBusy(true);
+    try {
+      await work();
+    } finally {
+      setBusy(false);
+      setPhase(null);
+    }
+  }, []);
+
+  const backupNow = () =>
+    run(async () => {
+      const res = await createBackup(db);
+      await status.reload();
+      if (!res.ok) return show(false, `백업 실패: ${res.error}`);
+      show(true, "백업이 완료되었습니다.");
+      window.dispatchEvent(new Event(ONBOARDING_CHANGED_EVENT));
+    });
+
+  /** True when the export succeeded, so the form clears its fields. */
+  const exportNow = async (password: string, confirmation: string): Promise<boolean> => {
+    const problem = exportPasswordProblem(password, confirmation);
+    if (problem) {
+      show(false, problem);
+      return false;
+    }
+    let done = false;
+    await run(async () => {
+      const res = await exportEncryptedBackup(db, password, setPhase);
+      if (res.canceled) return;
+      if (!res.ok) return show(false, `내보내기 실패: ${res.error}`);
+      done = true;
+      show(true, "암호화 백업을 내보냈습니다. 비밀번호를 잊으면 이 파일은 열 수 없습니다.");
+    });
+    return done;
+  };
+
+  /** True when a new file was picked, so the form clears the restore password. */
+  const pick = async (): Promise<boolean> => {
+    let changed = false;
+    await run(async () => {
+      const res = await pickBackupFile();
+      if (res.error) return show(false, res.error);
+      if (!res.data) return;
+      setPicked(res.data);
+      changed = true;
+    });
+    return changed;
+  };
+
+  const restore = async (password: string) => {
+    if (!picked) return;
+    if (picked.encrypted && !password) return show(false, "백업 비밀번호를 입력해 주세요.");
+    if (!(await confirmDialog(restoreQuestion(picked.name), { title: "백업 복원" }))) return;
+    await run(async () => {
+      const res = await restoreBackup(db, picked.path, picked.encrypted ? password : undefined);
+      if (res.ok) {
+        window.location.reload();
+        return;
+      }
+      setRestartRequired(!!res.restartRequired);
+      show(false, `복원 실패: ${res.error}`);
+    });
+  };
+
+  return { ...status, message, busy, phase, restartRequired, picked, backupNow, exportNow, pick, restore };
+}
