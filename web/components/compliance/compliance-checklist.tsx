@@ -25,13 +25,16 @@ export function ComplianceChecklist({
   statuses,
   busyKey,
   onGenerate,
+  canGenerate,
   onUpload,
   onRevert,
 }: {
   items: readonly ComplianceItem[];
   statuses: YearStatuses;
   busyKey: string | null;
-  onGenerate: ((item: ComplianceItem) => void) | null;
+  onGenerate: (item: ComplianceItem) => void;
+  /** Whether this system has a generator for the item (beyond the catalogue's flag). */
+  canGenerate: (item: ComplianceItem) => boolean;
   onUpload: (item: ComplianceItem) => void;
   onRevert: (item: ComplianceItem) => void;
 }) {
@@ -102,7 +105,7 @@ export function ComplianceChecklist({
                         </div>
                       ) : (
                         <div className="flex items-center gap-2">
-                          {item.can_auto_generate && onGenerate ? (
+                          {item.can_auto_generate && canGenerate(item) ? (
                             <button
                               type="button"
                               disabled={busy}

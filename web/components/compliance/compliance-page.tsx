@@ -8,10 +8,12 @@ import { useState } from "react";
 import { Button } from "@/components/common/button";
 import { DocumentUploadDialog } from "@/components/records/document-upload-dialog";
 import { DENOMINATION_LABELS, ORGANIZATION_LABELS, inspectionMonthOf } from "@/lib/compliance/catalogue";
+import { REGISTER_TEMPLATES } from "@/lib/compliance/registers";
 import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
 import { open as openExternal } from "@/lib/shell/shell";
 
 import { ChurchProfileDialog } from "./church-profile-dialog";
+import { ComplianceDocumentGenerator } from "./compliance-document-generator";
 import { ComplianceChecklist } from "./compliance-checklist";
 import { useCompliancePage } from "./use-compliance-page";
 
@@ -148,7 +150,8 @@ export function CompliancePage() {
             items={page.items}
             statuses={page.statuses}
             busyKey={page.busyKey}
-            onGenerate={null}
+            onGenerate={(item) => page.setDialog({ kind: "generate", item })}
+            canGenerate={(item) => item.item_key in REGISTER_TEMPLATES}
             onUpload={(item) => page.setDialog({ kind: "upload", item })}
             onRevert={(item) => void page.mark(item, "missing")}
           />
@@ -157,6 +160,16 @@ export function CompliancePage() {
 
       {page.dialog?.kind === "profile" ? (
         <ChurchProfileDialog profile={profile} onClose={() => page.setDialog(null)} onSave={page.saveProfile} />
+      ) : null}
+      {page.dialog?.kind === "generate" && profile ? (
+        <ComplianceDocumentGenerator
+          item={page.dialog.item}
+          churchProfile={profile}
+          onClose={() => page.setDialog(null)}
+          onComplete={() => {
+            if (page.dialog?.kind === "generate") void page.mark(page.dialog.item, "complete");
+          }}
+        />
       ) : null}
       <DocumentUploadDialog
         isOpen={page.dialog?.kind === "upload"}

@@ -17,7 +17,11 @@ import { useComplianceStatuses } from "@/lib/compliance/use-compliance-statuses"
 import { useDb } from "@/lib/data/provider";
 import { getWebsite, updateWebsite } from "@/lib/data/ops/website";
 
-export type OpenDialog = { kind: "profile" } | { kind: "upload"; item: ComplianceItem } | null;
+export type OpenDialog =
+  | { kind: "profile" }
+  | { kind: "upload"; item: ComplianceItem }
+  | { kind: "generate"; item: ComplianceItem }
+  | null;
 
 function readProfileOnce(): ChurchProfile | null {
   try {

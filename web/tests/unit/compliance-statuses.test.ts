@@ -11,6 +11,7 @@ import {
 import {
   loadAllComplianceStatuses,
   loadComplianceStatuses,
+  saveGeneratedDocument,
   setComplianceStatus,
   type LegacyStatusStore,
 } from "../../lib/data/ops/compliance";
@@ -150,5 +151,43 @@ describe("status store", () => {
     assert.ok(results.every((r) => r.error === null));
     const stored = (await loadComplianceStatuses(h.db, 2026, { legacy: null })).data;
     assert.deepEqual(Object.keys(stored).sort(), keys.filter((_, i) => i % 3 !== 0).sort());
+  });
+});
+
+describe("saveGeneratedDocument", () => {
+  const doc = {
+    title: "2026년 세례교인(입교인) 명부 — 새빛교회",
+    category: "교적 명부",
+    local_path: "auto-generated/register_baptized/새빛-2026-R-BAPTIZED-1234",
+    document_type: "세례교인(입교인) 명부",
+    document_date: "2026-03-15",
+    content: "<style>x</style><div>본문</div>",
+  };
+
+  test("stores the document and its audit row together", async () => {
+    const res = await saveGeneratedDocument(h.db, doc, '{"item_key":"register_baptized"}');
+    assert.equal(res.error, null);
+    assert.equal(res.data?.file_type, "text/html");
+    assert.equal(res.data?.retention_period, "영구");
+    assert.equal(res.data?.uploader_name, "시스템 자동생성");
+    assert.equal(res.data?.content, doc.content);
+    const audit = await bridgeSelect<{ action: string; performed_by: string; details: string }>(
+      h.host,
+      "SELECT action, performed_by, details FROM document_audit_logs WHERE document_id = ?",
+      [res.data?.id],
+    );
+    assert.deepEqual(audit, [{ action: "AUTO_GENERATE", performed_by: "시스템 (컴플라이언스 센터)", details: '{"item_key":"register_baptized"}' }]);
+  });
+
+  test("a failed audit write leaves no document behind", async () => {
+    await bridgeExecute(h.host, "CREATE TRIGGER block_audit BEFORE INSERT ON document_audit_logs BEGIN SELECT RAISE(ABORT, 'audit blocked'); END");
+    try {
+      const res = await saveGeneratedDocument(h.db, { ...doc, local_path: "auto-generated/x/unique-path" }, "{}");
+      assert.ok(res.error);
+      const rows = await bridgeSelect(h.host, "SELECT id FROM local_documents WHERE local_path = ?", ["auto-generated/x/unique-path"]);
+      assert.equal(rows.length, 0);
+    } finally {
+      await bridgeExecute(h.host, "DROP TRIGGER IF EXISTS block_audit");
+    }
   });
 });

@@ -19,7 +19,9 @@ import {
   type YearStatuses,
 } from "../../compliance/statuses";
 import type { LocalDb } from "../local-db";
+import type { LocalDocumentRow } from "../rows";
 import type { DbResult } from "../types";
+import { newId, nowIso } from "../values";
 import { getAppSetting, setAppSetting } from "./settings";
 
 /** Where the legacy statuses may lie (the page's localStorage). */
@@ -107,4 +109,44 @@ export function setComplianceStatus(
     if (written.error) return { data: {}, error: written.error };
     return { data: yearMap, error: null };
   });
+}
+
+/** A generated document as stored: an HTML row without a file. */
+export interface GeneratedDocumentInput {
+  title: string;
+  category: string;
+  local_path: string;
+  document_type: string;
+  document_date: string;
+  content: string;
+}
+
+const INSERT_GENERATED_DOCUMENT = `INSERT INTO local_documents
+  (id, tenant_id, title, category, local_path, file_type, file_size, document_type, document_date,
+   retention_period, uploader_name, content, created_at)
+  VALUES (?, ?, ?, ?, ?, 'text/html', 0, ?, ?, '영구', '시스템 자동생성', ?, ?)`;
+const INSERT_GENERATED_AUDIT = `INSERT INTO document_audit_logs (document_id, action, performed_by, details, created_at)
+  VALUES (?, 'AUTO_GENERATE', '시스템 (컴플라이언스 센터)', ?, ?)`;
+
+/**
+ * Stores a generated document and its audit row in one native write
+ * transaction, so a document never exists without the record of its
+ * generation. Answers the stored row.
+ */
+export async function saveGeneratedDocument(
+  db: LocalDb,
+  doc: GeneratedDocumentInput,
+  auditDetails: string,
+): Promise<DbResult<LocalDocumentRow | null>> {
+  const id = newId();
+  const now = nowIso();
+  const written = await db.runWriteTransaction([
+    {
+      sql: INSERT_GENERATED_DOCUMENT,
+      values: [id, db.tenantId, doc.title, doc.category, doc.local_path, doc.document_type, doc.document_date, doc.content, now],
+    },
+    { sql: INSERT_GENERATED_AUDIT, values: [id, auditDetails, now] },
+  ]);
+  if (written.error) return { data: null, error: written.error };
+  return db.selectOne<LocalDocumentRow>("SELECT * FROM local_documents WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
 }
