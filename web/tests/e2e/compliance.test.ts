@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { sql } from "./support/sql";
 
 const PAGE = "[data-compliance-page]";
 const PROFILE = {
@@ -36,6 +37,24 @@ async function waitStatus(browser: Browser, key: string, status: "complete" | "o
     timeout: 20_000,
     timeoutMsg: `${key} did not become ${status}`,
   });
+}
+
+/** Rows of a query on the app's database, through the page's bridge. */
+async function select(browser: Browser, query: string, values: unknown[]): Promise<Record<string, unknown>[]> {
+  const out = await browser.executeAsync(
+    (q: string, v: unknown[], done: (r: { rows?: unknown; error?: string }) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
+        .__RASU_INTERNALS__;
+      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(
+        (rows) => done({ rows }),
+        (e) => done({ error: String(e) }),
+      );
+    },
+    query,
+    values,
+  );
+  assert.equal(out.error, undefined);
+  return out.rows as Record<string, unknown>[];
 }
 
 async function count(browser: Browser, key: string): Promise<string> {
@@ -114,5 +133,41 @@ describe("compliance page", () => {
     await openCompliance(browser);
     await waitStatus(browser, "register_baptized", "complete");
     await waitStatus(browser, "stats_annual", "open");
+  });
+
+  test("the baptised register is generated with member text as text, stored and marked", async () => {
+    const hostile = "<img src=x onerror=alert(1)>";
+    await sql(browser, "INSERT INTO people (tenant_id, name, gender, birth_date, baptism_date) VALUES ('local', ?, 'M', '1990-01-01', '2024-03-15')", [hostile]);
+    await item(browser, "register_baptized").$("[data-compliance-revert]").click();
+    await waitStatus(browser, "register_baptized", "open");
+    await item(browser, "register_baptized").$("[data-compliance-generate]").click();
+    const body = await browser.$("[data-generator-body]");
+    await browser.waitUntil(async () => (await body.getText()).includes("세례교인(입교인) 명부"), {
+      timeout: 20_000,
+      timeoutMsg: "the register was not built",
+    });
+    const text = await body.getText();
+    assert.ok(text.includes(hostile), "the hostile name prints as text");
+    assert.ok(text.includes("1990. 1. 1.") && text.includes("2024. 3. 15."));
+    assert.equal(await browser.execute(() => document.querySelectorAll("#print-area img").length), 0);
+    const line = await browser.$("[data-generator-line]").getText();
+    const docNumber = line.split(" · ").pop() ?? "";
+    assert.match(docNumber, /^새빛-\d{4}-R-BAPTIZED-\d{4}$/);
+
+    await browser.$("[data-generator-save]").click();
+    await browser.$("[data-generator-saved]").waitForExist({ timeout: 20_000 });
+    await waitStatus(browser, "register_baptized", "complete");
+    const rows = await select(
+      browser,
+      "SELECT d.category, d.content, a.action FROM local_documents d JOIN document_audit_logs a ON a.document_id = d.id WHERE d.local_path = ?",
+      [`auto-generated/register_baptized/${docNumber}`],
+    );
+    assert.equal(rows.length, 1);
+    assert.equal(rows[0].category, "교적 명부");
+    assert.equal(rows[0].action, "AUTO_GENERATE");
+    assert.ok(String(rows[0].content).startsWith("<style>"));
+    assert.ok(String(rows[0].content).includes("&lt;img src=x onerror=alert(1)&gt;"));
+    await browser.$('[data-document-generator] button[aria-label="닫기"]').click();
+    assert.equal(await browser.$("[data-document-generator]").isExisting(), false);
   });
 });
