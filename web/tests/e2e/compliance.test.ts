@@ -58,7 +58,7 @@ async function select(browser: Browser, query: string, values: unknown[]): Promi
 }
 
 async function count(browser: Browser, key: string): Promise<string> {
-  return browser.$(`[data-count="${key}"]`).getText();
+  return (await browser.$(`[data-count="${key}"]`).getText()).replace(/\s+/g, "");
 }
 
 describe("compliance page", () => {
@@ -101,7 +101,7 @@ describe("compliance page", () => {
     assert.match(await browser.$("[data-compliance-due]").getText(), /^노회 검사 /);
     // moved from the legacy key
     await waitStatus(browser, "stats_annual", "complete");
-    assert.equal(await count(browser, "complete"), "완료\n1건");
+    assert.equal(await count(browser, "complete"), "완료1건");
 
     const source = join(app.home.root, "compliance-upload");
     mkdirSync(source, { recursive: true });
@@ -114,7 +114,7 @@ describe("compliance page", () => {
     await browser.$("[data-upload-submit]").click();
     await waitStatus(browser, "register_baptized", "complete");
     assert.equal(await browser.$("[data-upload-dialog]").isExisting(), false);
-    assert.equal(await count(browser, "complete"), "완료\n2건");
+    assert.equal(await count(browser, "complete"), "완료2건");
 
     await browser.refresh();
     await openCompliance(browser);
