@@ -154,6 +154,27 @@ describe("compliance page", () => {
     const docNumber = line.split(" · ").pop() ?? "";
     assert.match(docNumber, /^새빛-\d{4}-R-BAPTIZED-\d{4}$/);
 
+    // The print frame is inspected before its print dialog would open.
+    await browser.execute(() => {
+      const original = window.setTimeout;
+      window.setTimeout = ((fn: () => void, ms?: number) => {
+        if (ms === 300) {
+          window.setTimeout = original;
+          return 0;
+        }
+        return original(fn, ms);
+      }) as typeof window.setTimeout;
+    });
+    await browser.$("[data-generator-print]").click();
+    const printed = await browser.execute(() => {
+      const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
+      return frame?.contentDocument?.documentElement.outerHTML ?? "";
+    });
+    assert.match(printed, /@page \{ size: A4; margin: 15mm; \}/);
+    assert.match(printed, /세례교인\(입교인\) 명부/);
+    assert.ok(printed.includes("&lt;img src=x onerror=alert(1)&gt;"));
+    assert.doesNotMatch(printed, /<img/i);
+
     await browser.$("[data-generator-save]").click();
     await browser.$("[data-generator-saved]").waitForExist({ timeout: 20_000 });
     await waitStatus(browser, "register_baptized", "complete");
