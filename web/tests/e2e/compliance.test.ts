@@ -39,6 +39,20 @@ async function waitStatus(browser: Browser, key: string, status: "complete" | "o
   });
 }
 
+/** Sets a controlled field's value the way React notices it. */
+async function setField(browser: Browser, selector: string, value: string): Promise<void> {
+  await browser.execute(
+    (sel: string, v: string) => {
+      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+    },
+    selector,
+    value,
+  );
+}
+
 /** Rows of a query on the app's database, through the page's bridge. */
 async function select(browser: Browser, query: string, values: unknown[]): Promise<Record<string, unknown>[]> {
   const out = await browser.executeAsync(
@@ -190,5 +204,33 @@ describe("compliance page", () => {
     assert.ok(String(rows[0].content).includes("&lt;img src=x onerror=alert(1)&gt;"));
     await browser.$('[data-document-generator] button[aria-label="닫기"]').click();
     assert.equal(await browser.$("[data-document-generator]").isExisting(), false);
+  });
+
+  test("the profile dialog switches the denomination, its body names and its list at once", async () => {
+    await browser.$("[data-compliance-profile] [data-open-profile]").click();
+    await browser.$("[data-church-profile-dialog]").waitForExist();
+    await setField(browser, "[data-profile-denomination]", "kehc");
+    await browser.$("[data-profile-save]").click();
+    await browser.waitUntil(async () => /지방회 검사/.test(await browser.$("[data-compliance-profile]").getText()), {
+      timeoutMsg: "the bar did not follow the new denomination",
+    });
+    assert.match(await browser.$("[data-compliance-due]").getText(), /^지방회 검사 /);
+    assert.ok(await browser.$('a[aria-label="교단 공식 행정서식 다운로드 (새 창)"]').isExisting());
+    assert.equal((await browser.$$("[data-compliance-item]")).length, 11);
+    assert.ok(await item(browser, "finance_audit").isExisting());
+    const stored = await browser.execute(() => JSON.parse(localStorage.getItem("rasu_church_profile") ?? "{}"));
+    assert.equal(stored.denomination, "kehc");
+    assert.equal(stored.church_name, "새빛교회");
+
+    await browser.$("[data-compliance-profile] [data-open-profile]").click();
+    await setField(browser, "[data-profile-name]", "   ");
+    assert.equal(await browser.$("[data-profile-save]").isEnabled(), false, "a blank name cannot be saved");
+    await setField(browser, "[data-profile-name]", "새빛교회");
+    await setField(browser, "[data-profile-denomination]", "pck_hapdong");
+    await browser.$("[data-profile-save]").click();
+    await browser.waitUntil(async () => await item(browser, "register_catechumen").isExisting(), {
+      timeoutMsg: "the list did not follow the new denomination",
+    });
+    assert.equal(await browser.$('a[aria-label="교단 공식 행정서식 다운로드 (새 창)"]').isExisting(), false);
   });
 });
