@@ -58,6 +58,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/admin/schedule?tab=monthly": "[data-pastoral-calendar]",
   "/dashboard/admin/schedule?tab=yearly": "[data-yearly-roadmap]",
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
+  "/dashboard/compliance": "[data-compliance-page]",
 };
 
 describe("dashboard frame", () => {

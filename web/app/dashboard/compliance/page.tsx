@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { CompliancePage } from "@/components/compliance/compliance-page";
 
-export default function CompliancePage() {
-  return <ComingSoon title="필수서류 관리" />;
+export default function Page() {
+  return <CompliancePage />;
 }

@@ -1,0 +1,175 @@
+// The ten member registers: per requirement key, the title, the columns, who
+// is listed and in what order, with the kehc and foursquare variants; and
+// the HTML of a register (header, table, signature footer). Every value is
+// escaped and every date formatted from its own text (see document.ts).
+import type { ChurchProfile } from "../church-profile";
+import type { MemberRow } from "../data/rows";
+import { memberTitle } from "../finance/ledger";
+import type { ComplianceItem } from "./catalogue";
+import { documentHeader, formatDocumentDate, signatureFooter, text } from "./document";
+
+export interface RegisterColumn {
+  key: string;
+  label: string;
+  width?: string;
+}
+
+export interface RegisterVariant {
+  title: string;
+  columns: readonly RegisterColumn[];
+  formNumber?: string;
+}
+
+type RegisterPerson = Partial<MemberRow> & { name: string };
+
+export interface RegisterTemplate {
+  title: string;
+  columns: readonly RegisterColumn[];
+  /** Who the register lists, in its order. */
+  select: (people: readonly RegisterPerson[]) => RegisterPerson[];
+  kehc?: RegisterVariant;
+  foursquare?: RegisterVariant;
+}
+
+const col = (key: string, label: string, width?: string): RegisterColumn => ({ key, label, width });
+const BASE = [col("index", "번호", "50px"), col("name", "성명", "80px"), col("gender", "성별", "50px"), col("birth_date", "생년월일", "100px")];
+
+const byName = (a: RegisterPerson, b: RegisterPerson) => a.name.localeCompare(b.name, "ko");
+/** Stored-text order; a missing date sorts as the text "null", after dated members. */
+const byText = (field: keyof MemberRow) => (a: RegisterPerson, b: RegisterPerson) => {
+  const x = String(a[field] ?? "null");
+  const y = String(b[field] ?? "null");
+  return x < y ? -1 : x > y ? 1 : 0;
+};
+const where = (test: (p: RegisterPerson) => boolean, order: (a: RegisterPerson, b: RegisterPerson) => number) =>
+  (people: readonly RegisterPerson[]) => people.filter(test).sort(order);
+const withStatus = (status: string) => where((p) => p.status === status, byName);
+
+export const REGISTER_TEMPLATES: Readonly<Record<string, RegisterTemplate>> = {
+  register_baptized: {
+    title: "세례교인(입교인) 명부",
+    columns: [...BASE, col("registration_date", "등록일", "100px"), col("baptism_date", "세례일", "100px"), col("role", "직분", "70px"), col("phone", "연락처", "120px"), col("notes", "비고", "100px")],
+    select: where((p) => !!p.baptism_date, byText("baptism_date")),
+    kehc: {
+      title: "세례교인명부 (서식 제23호)",
+      formNumber: "23",
+      columns: [...BASE, col("baptism_date", "세례일", "100px"), col("officiant", "집례자", "90px"), col("notes", "비고", "110px")],
+    },
+    foursquare: {
+      title: "침례교인 명부",
+      columns: [...BASE, col("registration_date", "등록일", "100px"), col("baptism_date", "침례일", "100px"), col("role", "직분", "70px"), col("phone", "연락처", "120px"), col("notes", "비고", "100px")],
+    },
+  },
+  register_infant_baptism: {
+    title: "유아세례교인 명부",
+    columns: [...BASE, col("baptism_date", "유아세례일", "100px"), col("notes", "보호자/비고", "150px")],
+    select: where((p) => p.baptism_type === "infant", byText("baptism_date")),
+  },
+  register_deceased: {
+    title: "별세 명부",
+    columns: [...BASE, col("role", "직분", "70px"), col("registration_date", "등록일", "100px"), col("notes", "별세일/비고", "150px")],
+    select: where((p) => Boolean(p.is_deceased), byName),
+  },
+  register_suspended: {
+    title: "교인자격정지 명부",
+    columns: [...BASE, col("role", "직분", "70px"), col("registration_date", "등록일", "100px"), col("notes", "정지사유/비고", "200px")],
+    select: withStatus("suspended"),
+  },
+  register_transfer: {
+    title: "이명교인 명부",
+    columns: [...BASE, col("role", "직분", "70px"), col("registration_date", "등록일", "100px"), col("notes", "전출입 교회/비고", "200px")],
+    select: withStatus("transferred"),
+    kehc: {
+      title: "전출입교인명부 (서식 제27호)",
+      formNumber: "27",
+      columns: [col("index", "번호", "50px"), col("name", "성명", "80px"), col("transfer_type", "전출입 구분", "90px"), col("registration_date", "일자", "100px"), col("partner_church", "상대 교회", "150px"), col("notes", "비고", "110px")],
+    },
+    foursquare: {
+      title: "전출입교인 명부",
+      columns: [...BASE, col("role", "직분", "70px"), col("registration_date", "등록일", "100px"), col("notes", "전출입 교회/교적증서/비고", "200px")],
+    },
+  },
+  register_missing: {
+    title: "실종교인 명부",
+    columns: [...BASE, col("role", "직분", "70px"), col("phone", "연락처", "120px"), col("notes", "비고", "200px")],
+    select: withStatus("missing"),
+  },
+  register_discipline: {
+    title: "책벌 및 해벌 교인 명부",
+    columns: [...BASE, col("role", "직분", "70px"), col("notes", "책벌/해벌 사유 및 일자", "250px")],
+    select: withStatus("disciplined"),
+  },
+  register_marriage: {
+    title: "혼인 명부",
+    columns: [...BASE, col("notes", "혼인일/주례/비고", "250px")],
+    select: () => [],
+  },
+  register_roster: {
+    title: "교적부 (전체 교인 명부)",
+    columns: [...BASE, col("role", "직분", "70px"), col("phone", "연락처", "120px"), col("registration_date", "등록일", "100px"), col("notes", "비고", "100px")],
+    select: (people) => [...people].sort(byName),
+    kehc: {
+      title: "교적부 (서식 제22호)",
+      formNumber: "22",
+      columns: [...BASE, col("role", "직분", "70px"), col("baptism_date", "세례일", "100px"), col("address", "주소", "160px"), col("phone", "연락처", "110px"), col("notes", "비고", "90px")],
+    },
+  },
+  register_catechumen: {
+    title: "원입교인 명부",
+    columns: [...BASE, col("registration_date", "등록일", "100px"), col("phone", "연락처", "120px"), col("notes", "비고", "150px")],
+    select: where((p) => p.status === "catechumen", byText("registration_date")),
+  },
+};
+
+const HAND_FILLED = new Set(["officiant", "transfer_type", "partner_church"]);
+
+/** The title and columns for the church's denomination (kehc, then foursquare variant, else the template). */
+export function registerLayout(template: RegisterTemplate, denomination: unknown): RegisterVariant & { variant: "kehc" | "foursquare" | null } {
+  if (denomination === "kehc" && template.kehc) return { ...template.kehc, variant: "kehc" };
+  if (denomination === "foursquare" && template.foursquare) return { ...template.foursquare, variant: "foursquare" };
+  return { title: template.title, columns: template.columns, variant: null };
+}
+
+/** One cell's escaped text. */
+export function registerCell(person: RegisterPerson, key: string, index: number, kehcVariant: boolean): string {
+  if (key === "index") return String(index + 1);
+  if (key === "role") return text(memberTitle(person) || "-");
+  const value = (person as Record<string, unknown>)[key];
+  if (key.includes("date") && typeof value === "string") return value.trim() === "" ? "-" : text(formatDocumentDate(value));
+  if (value !== null && value !== undefined && value !== "") return text(value);
+  return kehcVariant && HAND_FILLED.has(key) ? "" : "-";
+}
+
+export const EMPTY_REGISTER_TEXT = "등록된 교인이 없습니다. 교적 관리에서 먼저 등록해 주세요.";
+
+/** The register's HTML and the people it lists. */
+export function buildRegisterHtml(
+  item: Pick<ComplianceItem, "item_key" | "legal_basis">,
+  profile: ChurchProfile,
+  people: readonly RegisterPerson[],
+  docNumber: string,
+  now: Date = new Date(),
+): { html: string; listed: RegisterPerson[] } | null {
+  const template = REGISTER_TEMPLATES[item.item_key];
+  if (!template) return null;
+  const layout = registerLayout(template, profile.denomination);
+  const listed = template.select(people);
+  const head = layout.columns.map((c) => `<th style="width:${c.width ?? "auto"}">${text(c.label)}</th>`).join("");
+  const rows =
+    listed.length === 0
+      ? `<tr><td colspan="${layout.columns.length}" style="text-align:center;color:#999">${EMPTY_REGISTER_TEXT}</td></tr>`
+      : listed
+          .map((p, i) => `<tr>${layout.columns.map((c) => `<td>${registerCell(p, c.key, i, layout.variant === "kehc")}</td>`).join("")}</tr>`)
+          .join("\n");
+  const note =
+    layout.variant === "kehc" && layout.formNumber
+      ? `<p style="text-align:center;color:#888;font-size:10px;margin-top:8px">기독교대한성결교회 공식 서식 제${layout.formNumber}호 기반 (헌법유권해석집 2023 기준) — 원본 서식: 교단 홈페이지 행정서식</p>`
+      : "";
+  const html = [
+    documentHeader(profile, layout.title, item.legal_basis, docNumber, now),
+    `<table class="doc-table"><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
+    signatureFooter(profile, false, listed.length, now),
+    note,
+  ].join("\n");
+  return { html, listed };
+}
