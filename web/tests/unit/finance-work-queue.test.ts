@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
-import { settingStorageKey } from "../../lib/data/local-db";
+import { settingStorageKey } from "../../lib/data/ops/settings";
 import {
   type WorkItem,
   type WorkQueuePort,
