@@ -7,3 +7,4 @@ export * from "./digit-date";
 export * from "./history";
 export * from "./family";
 export * from "./events";
+export * from "./tree-lines";
