@@ -27,6 +27,7 @@ import {
   sortHousehold,
   treeGroups,
   NEW_EVENT,
+  treeLines,
   type QuickFilter,
 } from "../../lib/people";
 
@@ -279,5 +280,30 @@ describe("households", () => {
     assert.equal(eventEntryProblem("p", { ...NEW_EVENT, title: "  ", event_date: "2026-01-01" }), null);
     assert.equal(eventEntryProblem("p", { ...NEW_EVENT, title: "결혼" }), "제목과 날짜를 입력해 주세요.");
     assert.equal(eventEntryProblem(null, NEW_EVENT), "교인 정보가 먼저 저장되어야 합니다.");
+  });
+});
+
+describe("family tree lines", () => {
+  const card = (left: number, top: number) => ({ left, top, width: 116, height: 60 });
+  test("two parents, a spouse, two siblings and three children: two couple lines and two brackets", () => {
+    const lines = treeLines({
+      parents: [card(100, 0), card(260, 0)],
+      siblings: [card(0, 100), card(140, 100)],
+      self: card(280, 100),
+      spouse: card(420, 100),
+      children: [card(100, 200), card(240, 200), card(380, 200)],
+    });
+    assert.equal(lines.filter((l) => l.couple).length, 2);
+    // Each bracket: one drop, one rail, one line per target.
+    assert.equal(lines.filter((l) => !l.couple).length, 2 + 3 + 2 + 3);
+    const couple = lines[0];
+    assert.deepEqual([couple.x1, couple.x2, couple.y1], [216, 260, 30]);
+  });
+
+  test("with one parent the bracket still drops from that parent; without relatives nothing is drawn", () => {
+    const lines = treeLines({ parents: [card(100, 0)], siblings: [], self: card(100, 100), spouse: null, children: [] });
+    assert.equal(lines.filter((l) => l.couple).length, 0);
+    assert.deepEqual(lines[0], { x1: 158, y1: 60, x2: 158, y2: 80, couple: false });
+    assert.deepEqual(treeLines({ parents: [], siblings: [], self: card(0, 0), spouse: null, children: [] }), []);
   });
 });
