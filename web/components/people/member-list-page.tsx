@@ -93,7 +93,7 @@ export function MemberListPage() {
     [list.members, openEditor],
   );
 
-  const selectedRows = inListOrder(list.filtered, sel.selectedSet);
+  const selectedRows = inListOrder(list.members, sel.selectedSet);
   const alert = list.loadError ?? deep.message;
 
   const empty =
@@ -172,7 +172,7 @@ export function MemberListPage() {
       {sel.selected.length > 0 ? (
         <div className="flex flex-wrap items-center gap-2 rounded-lg bg-[var(--color-brand-soft)] px-3 py-2 text-[13px]" data-selection-bar>
           <span className="font-semibold">{sel.selected.length}명 선택</span>
-          {selectedRows.length < list.filtered.length ? (
+          {!sel.allSelected ? (
             <button type="button" className="underline" onClick={sel.selectAll}>
               지금 목록 {list.filtered.length}명 모두 선택
             </button>

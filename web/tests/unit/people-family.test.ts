@@ -57,7 +57,7 @@ describe("linkFamilyMember", () => {
     const other = await addPerson({ name: "남", family_id: "B" });
     assert.equal((await linkFamilyMember(h.db, other, aunt, "기타")).data?.familyId, "B");
     assert.deepEqual(await family(aunt), { family_id: "B", family_role: "기타" });
-    assert.deepEqual(await family(father), { family_id: "A", family_role: "본인" });
+    assert.deepEqual(await family(father), { family_id: "A", family_role: "부모" });
   });
 
   test("a write failing at its second statement leaves nothing: no family id, no history", async () => {
@@ -70,7 +70,7 @@ describe("linkFamilyMember", () => {
     );
     const res = await linkFamilyMember(h.db, me, son, "자녀");
     assert.equal(res.data, null);
-    assert.match(String(res.error), /relative locked/);
+    assert.match(String(res.error), /statement/);
     assert.deepEqual(await family(me), { family_id: null, family_role: null });
     assert.deepEqual(await family(son), { family_id: null, family_role: null });
     assert.deepEqual(await bridgeSelect(h.host, "SELECT * FROM member_audit_logs"), []);

@@ -210,14 +210,16 @@ export async function linkFamilyMember(
   if (!current || !relative) return { data: null, error: FAMILY_MESSAGES.memberMissing };
   const plan = planFamilyLink(current, relative, relation, newId);
   const now = nowIso();
+  // The row changes first, then their history rows.
   const statements: SqliteWriteStatement[] = [];
+  const history: SqliteWriteStatement[] = [];
   if (plan.currentFamilyId !== null) {
     statements.push({ sql: SET_FAMILY_ID, values: [plan.currentFamilyId, now, currentId, db.tenantId] });
-    statements.push(historyOf(db, current, { family_id: plan.currentFamilyId }));
+    history.push(historyOf(db, current, { family_id: plan.currentFamilyId }));
   }
   statements.push({ sql: SET_FAMILY, values: [plan.familyId, relation || null, now, relativeId, db.tenantId] });
-  statements.push(historyOf(db, relative, { family_id: plan.familyId, family_role: relation || null }));
-  const written = await db.runWriteTransaction(statements.filter((s) => s.sql !== ""));
+  history.push(historyOf(db, relative, { family_id: plan.familyId, family_role: relation || null }));
+  const written = await db.runWriteTransaction([...statements, ...history].filter((s) => s.sql !== ""));
   if (written.error) return { data: null, error: written.error };
   return { data: { familyId: plan.familyId }, error: null };
 }
