@@ -48,7 +48,9 @@ export function FamilyTreeDialog({
     const selfEl = root.querySelector('[data-tree-group="self"]');
     if (!selfEl) return;
     const spouse = root.querySelector('[data-tree-group="spouse"]');
-    setLines(treeLines({ parents: all("parent"), self: box(selfEl), spouse: spouse ? box(spouse) : null, siblings: all("sibling"), children: all("child") }));
+    const next = treeLines({ parents: all("parent"), self: box(selfEl), spouse: spouse ? box(spouse) : null, siblings: all("sibling"), children: all("child") });
+    // Only a real change re-renders, so measuring never feeds itself.
+    setLines((prev) => (JSON.stringify(prev) === JSON.stringify(next) ? prev : next));
   }, []);
 
   const signature = familyMembers.map((p) => `${p.id}:${p.family_role}:${p.birth_date}`).join("|");
@@ -64,26 +66,9 @@ export function FamilyTreeDialog({
     };
   }, [measure, signature]);
 
-  const Card = ({ p, group }: { p: MemberRow | EditorForm; group: string }) => {
-    const isSelf = p.id === formData.id;
-    const year = /^\d{4}/.test(p.birth_date ?? "") ? ` · ${p.birth_date!.slice(0, 4)}` : "";
-    return (
-      <button
-        type="button"
-        data-tree-group={group}
-        data-tree-card={p.name}
-        onClick={() => setCard(p)}
-        className={`flex w-[116px] flex-col items-center gap-1 rounded-xl border px-2 py-2 text-[12px] ${isSelf ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-soft)]" : "border-[var(--line-default)] bg-white"}`}
-      >
-        <InitialBadge name={p.name} size={28} />
-        <b className="truncate">{p.name}</b>
-        <span className="text-[var(--text-secondary)]">
-          {isSelf ? "본인" : p.family_role || "관계 미지정"}
-          {year}
-        </span>
-      </button>
-    );
-  };
+  const cardOf = (p: MemberRow | EditorForm, group: string) => (
+    <TreeCard key={p.id ?? "self"} p={p} group={group} isSelf={p.id === formData.id} onOpen={setCard} />
+  );
   const row = (children: React.ReactNode) => <div className="flex flex-wrap justify-center gap-4">{children}</div>;
   const hint = (text: string) => <p className="text-center text-[12px] text-[var(--text-tertiary)]">{text}</p>;
 
@@ -125,21 +110,21 @@ export function FamilyTreeDialog({
                 <line key={i} x1={l.x1} y1={l.y1} x2={l.x2} y2={l.y2} strokeWidth={1.5} stroke={l.couple ? "var(--status-success)" : "#c8cad0"} />
               ))}
             </svg>
-            {g.parents.length > 0 ? row(g.parents.map((p) => <Card key={p.id} p={p} group="parent" />)) : hint("부모 (상단 [부모 추가])")}
+            {g.parents.length > 0 ? row(g.parents.map((p) => cardOf(p, "parent"))) : hint("부모 (상단 [부모 추가])")}
             {row(
               <>
                 {g.siblings.map((p) => (
-                  <Card key={p.id} p={p} group="sibling" />
+                  cardOf(p, "sibling")
                 ))}
-                <Card p={formData} group="self" />
-                {g.spouse ? <Card p={g.spouse} group="spouse" /> : null}
+                {cardOf(formData, "self")}
+                {g.spouse ? cardOf(g.spouse, "spouse") : null}
               </>,
             )}
-            {g.children.length > 0 ? row(g.children.map((p) => <Card key={p.id} p={p} group="child" />)) : hint("자녀 (상단 [자녀 추가])")}
+            {g.children.length > 0 ? row(g.children.map((p) => cardOf(p, "child"))) : hint("자녀 (상단 [자녀 추가])")}
             {g.others.length > 0 ? (
               <div>
                 <p className="mb-2 text-center text-[13px] font-semibold">기타 관계</p>
-                {row(g.others.map((p) => <Card key={p.id} p={p} group="other" />))}
+                {row(g.others.map((p) => cardOf(p, "other")))}
               </div>
             ) : null}
           </div>
@@ -207,6 +192,26 @@ export function FamilyTreeDialog({
         />
       ) : null}
     </div>
+  );
+}
+
+function TreeCard({ p, group, isSelf, onOpen }: { p: MemberRow | EditorForm; group: string; isSelf: boolean; onOpen: (p: MemberRow | EditorForm) => void }) {
+  const year = /^\d{4}/.test(p.birth_date ?? "") ? ` · ${p.birth_date!.slice(0, 4)}` : "";
+  return (
+    <button
+      type="button"
+      data-tree-group={group}
+      data-tree-card={p.name}
+      onClick={() => onOpen(p)}
+      className={`flex w-[116px] flex-col items-center gap-1 rounded-xl border px-2 py-2 text-[12px] ${isSelf ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-soft)]" : "border-[var(--line-default)] bg-white"}`}
+    >
+      <InitialBadge name={p.name} size={28} />
+      <b className="truncate">{p.name}</b>
+      <span className="text-[var(--text-secondary)]">
+        {isSelf ? "본인" : p.family_role || "관계 미지정"}
+        {year}
+      </span>
+    </button>
   );
 }
 

@@ -31,7 +31,8 @@ async function acceptAlert(browser: Browser, text: string): Promise<void> {
   await browser.waitUntil(
     async () => {
       try {
-        return (await browser.getAlertText()) === text;
+        // The native dialog may lay the lines out its own way: the first line identifies it.
+        return (await browser.getAlertText()).startsWith(text.split("\n")[0]);
       } catch {
         return false;
       }
@@ -48,6 +49,34 @@ async function openList(browser: Browser, path = "/dashboard/people"): Promise<v
     timeout: 30_000,
     timeoutMsg: "the page stayed covered",
   });
+}
+
+/**
+ * The native confirmation and message dialogs (a GTK dialog that WebDriver
+ * cannot see) are answered by the test: confirm accepts, and each message is
+ * recorded for the test to read.
+ */
+async function answerNativeDialogs(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const w = window as unknown as {
+      __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
+      __nativeDialogs: string[];
+    };
+    const internals = w.__RASU_INTERNALS__;
+    const original = internals.invoke.bind(internals);
+    w.__nativeDialogs = [];
+    internals.invoke = (cmd, args) => {
+      if (cmd === "plugin:dialog|confirm" || cmd === "plugin:dialog|message") {
+        w.__nativeDialogs.push(String(args.message));
+        return Promise.resolve(cmd === "plugin:dialog|confirm" ? true : "Ok");
+      }
+      return original(cmd, args);
+    };
+  });
+}
+
+async function nativeDialogs(browser: Browser): Promise<string[]> {
+  return browser.execute(() => (window as unknown as { __nativeDialogs: string[] }).__nativeDialogs);
 }
 
 function row(browser: Browser, name: string) {
@@ -108,8 +137,12 @@ describe("member register", () => {
     await row(browser, "김테스트").$('[data-cell="phone"]').click();
     const input = await browser.$('[data-cell-input="phone"]');
     await input.waitForExist();
-    await input.clearValue();
-    await input.setValue("010-9999-0000");
+    // Replaces the value the way typing does, without the blur that clearing causes.
+    await browser.execute((v: string) => {
+      const el = document.querySelector('[data-cell-input="phone"]') as HTMLInputElement;
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+    }, "010-9999-0000");
     await browser.keys("Enter");
     await browser.waitUntil(
       async () => (await select<{ phone: string }>(browser, "SELECT phone FROM people WHERE id = ?", [memberId]))[0]?.phone === "010-9999-0000",
@@ -181,11 +214,16 @@ describe("member register", () => {
     await row(browser, "삭제하나").waitForExist({ timeout: 20_000 });
     await row(browser, "삭제하나").$("[data-select-row]").click();
     await row(browser, "삭제둘").$("[data-select-row]").click();
+    await browser.$("[data-selection-bar]").waitForExist();
+    assert.match(await browser.$("[data-selection-bar]").getText(), /2명 선택/);
+    await answerNativeDialogs(browser);
     await browser.$("[data-bulk-delete]").click();
-    await acceptAlert(browser, "선택한 2명을 교적에서 삭제할까요?\n삭제한 교인은 되돌릴 수 없습니다. 먼저 설정 → 백업을 권합니다.");
     await browser.waitUntil(async () => !(await listedNames(browser)).includes("삭제둘"), { timeout: 20_000, timeoutMsg: "rows stayed" });
     const left = await select<{ name: string }>(browser, "SELECT name FROM people ORDER BY name");
     assert.deepEqual(left.map((r) => r.name).sort(), ["김테스트", "남는사람", "이배우"].sort());
     assert.equal(await browser.$("[data-selection-bar]").isExisting(), false);
+    assert.deepEqual(await nativeDialogs(browser), [
+      "선택한 2명을 교적에서 삭제할까요?\n삭제한 교인은 되돌릴 수 없습니다. 먼저 설정 → 백업을 권합니다.",
+    ]);
   });
 });
