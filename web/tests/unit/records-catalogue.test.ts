@@ -31,7 +31,7 @@ const OPERATIONS = [
   // members, history and life events
   "getMembers", "getMember", "searchMembers", "getMembersByFamilyId", "getMembersWithBirthdays", "createMember",
   "updateMember", "deleteMember", "batchCreateMembers", "getPersonEvents", "getAllPersonEvents", "createPersonEvent",
-  "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs",
+  "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs", "linkFamilyMember",
   // calendar and care
   "getPastoralEvents", "createPastoralEvent", "updatePastoralEvent", "deletePastoralEvent", "batchCreatePastoralEvents",
   "getCareTasks",
@@ -66,8 +66,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 104);
-  assert.equal(new Set(OPERATIONS).size, 104);
+  assert.equal(OPERATIONS.length, 105);
+  assert.equal(new Set(OPERATIONS).size, 105);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {
