@@ -36,14 +36,18 @@ async function write(browser: Browser, statements: Array<{ sql: string; values: 
   if (error) throw new Error(error);
 }
 
-async function pageReady(browser: Browser): Promise<number> {
-  // Milliseconds from navigation start until the first member row is in the document and painted.
-  return browser.executeAsync((done: (t: number) => void) => {
-    const look = () => {
-      if (document.querySelector("[data-member-row]")) requestAnimationFrame(() => done(performance.now()));
-      else requestAnimationFrame(look);
-    };
-    look();
+interface Marks {
+  loadStart: number;
+  loadEnd: number;
+  firstRows: number;
+}
+
+/** The page's own marks (ms from navigation start): list read started, answered, first rows in the document. */
+async function pageMarks(browser: Browser): Promise<Marks> {
+  await browser.$("[data-member-row]").waitForExist({ timeout: 60_000 });
+  return browser.execute(() => {
+    const at = (name: string) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+    return { loadStart: at("people:load-start"), loadEnd: at("people:load-end"), firstRows: at("people:first-rows") };
   });
 }
 
@@ -92,13 +96,17 @@ async function main(): Promise<void> {
     }
     console.log(`${members} members written`);
     const first: number[] = [];
+    const read: number[] = [];
+    const render: number[] = [];
     const typing: number[] = [];
     const quick: number[] = [];
     const editor: number[] = [];
     for (let r = 0; r < runs; r++) {
       await openPage(browser, "/dashboard/people");
-      first.push(await pageReady(browser));
-      await browser.$("[data-people-page]").waitForExist();
+      const marks = await pageMarks(browser);
+      first.push(marks.firstRows);
+      read.push(marks.loadEnd - marks.loadStart);
+      render.push(marks.firstRows - marks.loadEnd);
       await browser.pause(300);
       let text = "";
       for (const ch of ["김", "민", "준", "1"]) {
@@ -114,6 +122,8 @@ async function main(): Promise<void> {
       editor.push(await repaint(browser, "editor"));
     }
     summary("first rows after navigation start", first);
+    summary("  of which: reading the members", read);
+    summary("  of which: answer to rows shown", render);
     summary("search keystroke repaint", typing);
     summary("quick filter repaint", quick);
     summary("editor open", editor);

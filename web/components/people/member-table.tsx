@@ -3,7 +3,7 @@
 // (phone, title, small group) and the edit button. A click on a row opens the
 // member in view mode; a click on an editable cell edits it in place.
 import { Loader2, Pencil } from "lucide-react";
-import { useRef } from "react";
+import { useEffect, useRef } from "react";
 
 import type { MemberRow } from "@/lib/data/rows";
 import { CHURCH_TITLES, displayTitle } from "@/lib/people";
@@ -111,6 +111,11 @@ export function MemberTable({
   onEdit: (p: MemberRow) => void;
   empty: React.ReactNode;
 }) {
+  const hasRows = rows.length > 0;
+  useEffect(() => {
+    // Read by the list benchmark: when rows were first in the document.
+    if (hasRows && performance.getEntriesByName("people:first-rows").length === 0) performance.mark("people:first-rows");
+  }, [hasRows]);
   const header = (
     <div
       role="row"

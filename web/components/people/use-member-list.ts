@@ -40,7 +40,10 @@ export function useMemberList() {
     setLoading(true);
     setLoadError(null);
     try {
+      // Marks for the list benchmark (performance timeline only).
+      performance.mark("people:load-start");
       const res = await getMembers(db);
+      performance.mark("people:load-end");
       if (res.error) {
         setLoadError(LOAD_ERROR);
         return false;
