@@ -4,6 +4,7 @@
 // of one member. The members are written through the native write
 // transaction in chunks, as the data service's batch import does. Prints
 // the median and worst of the runs. Not a test.
+// Repaint figures are render plus layout, measured inside the page.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/people-list.ts [members] [runs]
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
@@ -51,10 +52,15 @@ async function pageMarks(browser: Browser): Promise<Marks> {
   });
 }
 
-/** Runs `action` in the page and answers the milliseconds until the next painted frame after it. */
+/**
+ * Runs `action` in the page and answers the milliseconds until the change is
+ * rendered and laid out (React commits a discrete input event at once; the
+ * layout is forced by reading a size). Animation frames are not used: the
+ * web view under automation does not run them reliably.
+ */
 async function repaint(browser: Browser, action: "type" | "clear" | "quick" | "editor", text = ""): Promise<number> {
-  return browser.executeAsync(
-    (kind: string, value: string, done: (t: number) => void) => {
+  return browser.execute(
+    (kind: string, value: string) => {
       const t0 = performance.now();
       if (kind === "type" || kind === "clear") {
         const el = document.querySelector("[data-member-search]") as HTMLInputElement;
@@ -65,7 +71,8 @@ async function repaint(browser: Browser, action: "type" | "clear" | "quick" | "e
       } else {
         (document.querySelector("[data-member-row]") as HTMLElement).click();
       }
-      requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - t0)));
+      void document.body.offsetHeight;
+      return performance.now() - t0;
     },
     action,
     text,
@@ -120,6 +127,7 @@ async function main(): Promise<void> {
       quick.push(await repaint(browser, "quick"));
       await browser.keys("Escape");
       editor.push(await repaint(browser, "editor"));
+      if (!(await browser.$("[data-person-editor]").isExisting())) throw new Error("the editor did not open");
     }
     summary("first rows after navigation start", first);
     summary("  of which: reading the members", read);
