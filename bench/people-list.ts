@@ -91,7 +91,9 @@ async function main(): Promise<void> {
   try {
     await openPage(browser, "/dashboard/people");
     await browser.$("[data-people-page]").waitForExist({ timeout: 30_000 });
-    await browser.pause(1000);
+    // The page has opened (and brought up to date) the database once the summary is shown.
+    await browser.$("[data-member-summary]").waitForExist({ timeout: 30_000 });
+    await browser.pause(2000);
     for (let start = 0; start < members; start += CHUNK) {
       const rows = Array.from({ length: Math.min(CHUNK, members - start) }, (_, k) => member(start + k));
       await write(browser, [

@@ -34,7 +34,10 @@ export const VirtualRows = forwardRef(function VirtualRows(
 
   const measure = useCallback(() => {
     const el = box.current;
-    if (el) setView({ top: el.scrollTop, height: el.clientHeight || 600 });
+    if (!el) return;
+    const next = { top: el.scrollTop, height: el.clientHeight || 600 };
+    // Same numbers, same state: a resize report never re-renders for nothing.
+    setView((prev) => (prev.top === next.top && prev.height === next.height ? prev : next));
   }, []);
 
   useEffect(() => {
