@@ -31,7 +31,7 @@ const OPERATIONS = [
   // members, history and life events
   "getMembers", "getMember", "searchMembers", "getMembersByFamilyId", "getMembersWithBirthdays", "createMember",
   "updateMember", "deleteMember", "batchCreateMembers", "getPersonEvents", "getAllPersonEvents", "createPersonEvent",
-  "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs",
+  "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs", "linkFamilyMember",
   // calendar and care
   "getPastoralEvents", "createPastoralEvent", "updatePastoralEvent", "deletePastoralEvent", "batchCreatePastoralEvents",
   "getPastoralEventsForRange", "getCalendarSourceLists", "deletePastoralOccurrence", "seedLiturgicalDays", "copyLastYearEvents",
@@ -68,8 +68,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 112);
-  assert.equal(new Set(OPERATIONS).size, 112);
+  assert.equal(OPERATIONS.length, 113);
+  assert.equal(new Set(OPERATIONS).size, 113);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

@@ -1,5 +1,11 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { Suspense } from "react";
+
+import { MemberListPage } from "@/components/people/member-list-page";
 
 export default function PeoplePage() {
-  return <ComingSoon title="성도 교적 관리" />;
+  return (
+    <Suspense>
+      <MemberListPage />
+    </Suspense>
+  );
 }

@@ -2,7 +2,9 @@
 import { auditPerformer, diffChangedFields, type MemberAuditAction } from "../audit";
 import type { LocalDb } from "../local-db";
 import type { MemberAuditLogRow, MemberRow, PersonEventRow, RowInput } from "../rows";
-import type { DbResult } from "../types";
+import type { DbResult, SqliteWriteStatement } from "../types";
+import { newId, nowIso } from "../values";
+import { planFamilyLink } from "../../people/family";
 import { batchInsert, deleteOwnRow } from "./common";
 
 /** Words of `people.status` that mean the member no longer receives birthday greetings. */
@@ -184,4 +186,58 @@ export async function updatePersonEvent(
 
 export async function deletePersonEvent(db: LocalDb, id: string): Promise<DbResult<null>> {
   return deleteOwnRow(db, "person_events", id);
+}
+
+const SET_FAMILY =
+  "UPDATE people SET family_id = ?, family_role = ?, updated_at = ? WHERE id = ? AND tenant_id = ?";
+const SET_FAMILY_ID = "UPDATE people SET family_id = ?, updated_at = ? WHERE id = ? AND tenant_id = ?";
+
+export const FAMILY_MESSAGES = {
+  memberMissing: "가족으로 연결할 교인을 찾을 수 없습니다. 목록을 새로 확인해 주세요.",
+  sameMember: "같은 교인을 가족으로 연결할 수 없습니다.",
+} as const;
+
+/**
+ * Links `relativeId` into the household of `currentId` with the relation
+ * `relation`, in one native write transaction with its history rows: the
+ * current member takes the family id when it has none, and the relative
+ * moves to it. Either every row changes or none does. Answers the family id.
+ */
+export async function linkFamilyMember(
+  db: LocalDb,
+  currentId: string,
+  relativeId: string,
+  relation: string,
+): Promise<DbResult<{ familyId: string } | null>> {
+  if (currentId === relativeId) return { data: null, error: FAMILY_MESSAGES.sameMember };
+  const read = await db.selectRows<MemberRow>("SELECT * FROM people WHERE tenant_id = ? AND id IN (?, ?)", [
+    db.tenantId,
+    currentId,
+    relativeId,
+  ]);
+  if (read.error) return { data: null, error: read.error };
+  const current = read.data.find((p) => p.id === currentId);
+  const relative = read.data.find((p) => p.id === relativeId);
+  if (!current || !relative) return { data: null, error: FAMILY_MESSAGES.memberMissing };
+  const plan = planFamilyLink(current, relative, relation, newId);
+  const now = nowIso();
+  // The row changes first, then their history rows.
+  const statements: SqliteWriteStatement[] = [];
+  const history: SqliteWriteStatement[] = [];
+  if (plan.currentFamilyId !== null) {
+    statements.push({ sql: SET_FAMILY_ID, values: [plan.currentFamilyId, now, currentId, db.tenantId] });
+    history.push(historyOf(db, current, { family_id: plan.currentFamilyId }));
+  }
+  statements.push({ sql: SET_FAMILY, values: [plan.familyId, relation || null, now, relativeId, db.tenantId] });
+  history.push(historyOf(db, relative, { family_id: plan.familyId, family_role: relation || null }));
+  const written = await db.runWriteTransaction([...statements, ...history].filter((s) => s.sql !== ""));
+  if (written.error) return { data: null, error: written.error };
+  return { data: { familyId: plan.familyId }, error: null };
+}
+
+/** The history row of a planned change, or an empty statement (dropped) when nothing changes. */
+function historyOf(db: LocalDb, before: MemberRow, patch: Partial<MemberRow>): SqliteWriteStatement {
+  const changed = diffChangedFields(before, { ...before, ...patch });
+  if (changed === null) return { sql: "", values: [] };
+  return memberAuditStatement(db, "update", before.id, String(before.name ?? ""), changed);
 }

@@ -1,0 +1,148 @@
+// The member list on a register of 10,000 generated members, in the real
+// window: time from navigation start to the first rows, the repaint after a
+// search keystroke and after a quick-filter change, and opening the editor
+// of one member. The members are written through the native write
+// transaction in chunks, as the data service's batch import does. Prints
+// the median and worst of the runs. Not a test.
+// Repaint figures are render plus layout, measured inside the page.
+//
+//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/people-list.ts [members] [runs]
+import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+
+const members = Number(process.argv[2] ?? 10_000);
+const runs = Number(process.argv[3] ?? 10);
+const CHUNK = 500;
+const FAMILY = ["김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"];
+const GIVEN = ["민준", "서연", "도윤", "하은", "시우", "지우", "예준", "수아", "주원", "지호"];
+const ROLES = ["성도", "장로", "권사", "안수집사", "서리집사", "청년", "학생"];
+
+function member(i: number): unknown[] {
+  const name = `${FAMILY[i % 10]}${GIVEN[Math.floor(i / 10) % 10]}${i}`;
+  const birth = `${1940 + (i % 70)}-${String((i % 12) + 1).padStart(2, "0")}-${String((i % 28) + 1).padStart(2, "0")}`;
+  const phone = i % 9 === 0 ? null : `010-${String(1000 + (i % 9000))}-${String(i).padStart(4, "0").slice(-4)}`;
+  return [`bench-${i}`, name, phone, ROLES[i % ROLES.length], birth, `${(i % 30) + 1}구역`, `${2000 + (i % 26)}-01-01`];
+}
+
+async function write(browser: Browser, statements: Array<{ sql: string; values: unknown[] }>): Promise<void> {
+  const error = await browser.executeAsync(
+    (s: unknown, done: (e: string | null) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
+      bridge.invoke("execute_sqlite_write_transaction", { statements: s }).then(
+        () => done(null),
+        (e) => done(String(e)),
+      );
+    },
+    statements,
+  );
+  if (error) throw new Error(error);
+}
+
+interface Marks {
+  loadStart: number;
+  loadEnd: number;
+  firstRows: number;
+}
+
+/** The page's own marks (ms from navigation start): list read started, answered, first rows in the document. */
+async function pageMarks(browser: Browser): Promise<Marks> {
+  await browser.$("[data-member-row]").waitForExist({ timeout: 60_000 });
+  return browser.execute(() => {
+    const at = (name: string) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+    return { loadStart: at("people:load-start"), loadEnd: at("people:load-end"), firstRows: at("people:first-rows") };
+  });
+}
+
+/**
+ * Runs `action` in the page and answers the milliseconds until the change is
+ * rendered and laid out (React commits a discrete input event at once; the
+ * layout is forced by reading a size). Animation frames are not used: the
+ * web view under automation does not run them reliably.
+ */
+async function repaint(browser: Browser, action: "type" | "clear" | "quick" | "editor", text = ""): Promise<number> {
+  return browser.execute(
+    (kind: string, value: string) => {
+      const t0 = performance.now();
+      if (kind === "type" || kind === "clear") {
+        const el = document.querySelector("[data-member-search]") as HTMLInputElement;
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(el, value);
+        el.dispatchEvent(new Event("input", { bubbles: true }));
+      } else if (kind === "quick") {
+        (document.querySelector('[data-quick="missing-phone"]') as HTMLInputElement).click();
+      } else {
+        (document.querySelector("[data-member-row]") as HTMLElement).click();
+      }
+      void document.body.offsetHeight;
+      return performance.now() - t0;
+    },
+    action,
+    text,
+  );
+}
+
+function summary(label: string, values: number[]): void {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  console.log(`${label.padEnd(34)} median ${median.toFixed(1)} ms   worst ${sorted[sorted.length - 1].toFixed(1)} ms   (${values.length} runs)`);
+}
+
+async function main(): Promise<void> {
+  const app = await startApp();
+  const browser = app.browser;
+  try {
+    await openPage(browser, "/dashboard/people");
+    await browser.$("[data-people-page]").waitForExist({ timeout: 30_000 });
+    // The page has opened (and brought up to date) the database once the summary is shown.
+    await browser.$("[data-member-summary]").waitForExist({ timeout: 30_000 });
+    await browser.pause(2000);
+    for (let start = 0; start < members; start += CHUNK) {
+      const rows = Array.from({ length: Math.min(CHUNK, members - start) }, (_, k) => member(start + k));
+      await write(browser, [
+        {
+          sql: `INSERT INTO people (id, tenant_id, name, phone, role, birth_date, small_group, registration_date) VALUES ${rows.map(() => "(?, 'local', ?, ?, ?, ?, ?, ?)").join(", ")}`,
+          values: rows.flat(),
+        },
+      ]);
+    }
+    console.log(`${members} members written`);
+    const first: number[] = [];
+    const read: number[] = [];
+    const render: number[] = [];
+    const typing: number[] = [];
+    const quick: number[] = [];
+    const editor: number[] = [];
+    for (let r = 0; r < runs; r++) {
+      await openPage(browser, "/dashboard/people");
+      const marks = await pageMarks(browser);
+      first.push(marks.firstRows);
+      read.push(marks.loadEnd - marks.loadStart);
+      render.push(marks.firstRows - marks.loadEnd);
+      await browser.pause(300);
+      let text = "";
+      for (const ch of ["김", "민", "준", "1"]) {
+        text += ch;
+        typing.push(await repaint(browser, "type", text));
+      }
+      await repaint(browser, "clear", "");
+      await browser.$('[data-filter-button="more"]').click();
+      await browser.$('[data-quick="missing-phone"]').waitForExist();
+      quick.push(await repaint(browser, "quick"));
+      quick.push(await repaint(browser, "quick"));
+      await browser.keys("Escape");
+      editor.push(await repaint(browser, "editor"));
+      if (!(await browser.$("[data-person-editor]").isExisting())) throw new Error("the editor did not open");
+    }
+    summary("first rows after navigation start", first);
+    summary("  of which: reading the members", read);
+    summary("  of which: answer to rows shown", render);
+    summary("search keystroke repaint", typing);
+    summary("quick filter repaint", quick);
+    summary("editor open", editor);
+  } finally {
+    await app.close();
+  }
+}
+
+void main().catch((err) => {
+  console.error(err);
+  process.exitCode = 1;
+});
