@@ -1,0 +1,38 @@
+"use client";
+// The finance page: the tab from the address (?tab=, or ?queue=&id= for a
+// review queue), with only the selected tab mounted. Leaving a queue
+// replaces the history entry without navigating.
+import { useSearchParams } from "next/navigation";
+import { useCallback, useEffect, useState } from "react";
+
+import { ComingSoon } from "@/components/common/coming-soon";
+import { addressWithoutQueue, parseFinanceLocation } from "@/lib/finance/ledger";
+import { FINANCE_TABS } from "@/lib/finance/vocabulary";
+
+import { DonationsTab } from "./donations-tab";
+
+export function FinancePage() {
+  const params = useSearchParams();
+  const [cleared, setCleared] = useState<string | null>(null);
+  const search = params?.toString() ?? "";
+  // After leaving a queue the address changed without the router; read that.
+  const location = parseFinanceLocation(cleared ?? search);
+  useEffect(() => setCleared(null), [search]);
+
+  const clearQueue = useCallback(() => {
+    const next = addressWithoutQueue(window.location.href);
+    window.history.replaceState(window.history.state, "", next);
+    setCleared(new URL(next, "http://localhost").searchParams.toString());
+  }, []);
+
+  const label = FINANCE_TABS.find((t) => t.key === location.tab)?.label ?? "헌금 내역";
+  return (
+    <div className="flex flex-col gap-4 p-6" data-finance-page data-tab={location.tab}>
+      {location.tab === "transactions" ? (
+        <DonationsTab queueView={location.queue === "donations"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
+      ) : (
+        <ComingSoon title={label} />
+      )}
+    </div>
+  );
+}
