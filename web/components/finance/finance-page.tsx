@@ -3,7 +3,7 @@
 // review queue), with only the selected tab mounted. Leaving a queue
 // replaces the history entry without navigating.
 import { useSearchParams } from "next/navigation";
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useState } from "react";
 
 import { ComingSoon } from "@/components/common/coming-soon";
 import { addressWithoutQueue, parseFinanceLocation } from "@/lib/finance/ledger";
@@ -14,17 +14,17 @@ import { WorkQueueSection } from "./work-queue";
 
 export function FinancePage() {
   const params = useSearchParams();
-  const [cleared, setCleared] = useState<string | null>(null);
   const search = params?.toString() ?? "";
-  // After leaving a queue the address changed without the router; read that.
-  const location = parseFinanceLocation(cleared ?? search);
-  useEffect(() => setCleared(null), [search]);
+  // After leaving a queue the address changed without the router; read that
+  // until the router's own address changes again.
+  const [cleared, setCleared] = useState<{ over: string; search: string } | null>(null);
+  const location = parseFinanceLocation(cleared && cleared.over === search ? cleared.search : search);
 
   const clearQueue = useCallback(() => {
     const next = addressWithoutQueue(window.location.href);
     window.history.replaceState(window.history.state, "", next);
-    setCleared(new URL(next, "http://localhost").searchParams.toString());
-  }, []);
+    setCleared({ over: search, search: new URL(next, "http://localhost").searchParams.toString() });
+  }, [search]);
 
   const label = FINANCE_TABS.find((t) => t.key === location.tab)?.label ?? "헌금 내역";
   return (

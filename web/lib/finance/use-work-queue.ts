@@ -50,7 +50,9 @@ export function useWorkQueue(db: LocalDb, now: () => Date = () => new Date()) {
   const gate = useRef(createLoadGate());
   const saving = useRef(false);
   const nowRef = useRef(now);
-  nowRef.current = now;
+  useEffect(() => {
+    nowRef.current = now;
+  }, [now]);
 
   const reload = useCallback(
     async (trigger: ReloadTrigger) => {

@@ -55,7 +55,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/records": "[data-records-page]",
   "/dashboard/bulletin": "[data-bulletin-editor]",
   "/dashboard/bulletin/builder": "[data-design-picker]",
-  "/dashboard/finance": "[data-finance-page]",
+  "/dashboard/finance?tab=transactions": "[data-finance-page]",
 };
 
 describe("dashboard frame", () => {
