@@ -9,7 +9,11 @@
 //     month's rows and cards (the month is read with one ranged query);
 //   - month change: from "이전 달" to the first frame painted with that
 //     month's rows;
-//   - filter: from a kind chip to the next painted frame.
+//   - filter: from a kind chip to the next painted frame;
+//   - grid paste: 500 tab-separated lines pasted into the weekly grid, to
+//     the frame painted with all of them;
+//   - grid save: "입력 중 500줄 저장" (one write transaction) to every line
+//     painted as "저장됨".
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
 
@@ -76,6 +80,8 @@ async function main(): Promise<void> {
     const open: number[] = [];
     const month: number[] = [];
     const filter: number[] = [];
+    const paste: number[] = [];
+    const save: number[] = [];
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, "/dashboard/finance?tab=transactions");
       await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
@@ -105,9 +111,42 @@ async function main(): Promise<void> {
         ),
       );
     }
+    for (let r = 0; r < RUNS; r += 1) {
+      await openPage(browser, `/dashboard/finance?tab=transactions`);
+      await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
+      // A week of its own per run, so every run pastes into an empty grid.
+      await browser.execute((weeks: number) => {
+        const input = document.querySelector("[data-grid-date]") as HTMLInputElement;
+        const d = new Date(2030, 0, 6 + 7 * weeks);
+        const iso = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, iso);
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      }, r);
+      await browser.waitUntil(async () => (await browser.$("[data-weekly-grid]").getAttribute("data-date")).startsWith("2030"), { timeout: 10_000 });
+      await browser.waitUntil(async () => !(await browser.$('[data-weekly-grid] [role="status"]').isExisting()), { timeout: 10_000 });
+      await browser.$('[data-cell="0:name"]').click();
+      paste.push(
+        await timed(
+          browser,
+          `const lines = Array.from({ length: 500 }, (_, i) => '무기명\t십일조\t현금\t' + (1000 + i)).join('\n');
+           const data = new DataTransfer(); data.setData('text/plain', lines);
+           document.querySelector('[data-cell="0:name"]').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));`,
+          `document.querySelector('[data-grid-line="500"]') !== null`,
+        ),
+      );
+      save.push(
+        await timed(
+          browser,
+          `document.querySelector('[data-save-unsaved]').click()`,
+          `document.querySelectorAll('[data-grid-line][data-status="저장됨"]').length === 500`,
+        ),
+      );
+    }
     console.log(`ledger open (전체 내역 → month painted): ${stats(open)}`);
     console.log(`month change (이전 달 → painted): ${stats(month)}`);
     console.log(`kind filter (chip → painted): ${stats(filter)}`);
+    console.log(`grid paste of 500 lines (paste → painted): ${stats(paste)}`);
+    console.log(`grid save of 500 lines (button → all painted saved): ${stats(save)}`);
   } finally {
     await app.close();
   }

@@ -2,7 +2,10 @@
 // One line of the weekly grid: four cells, the name suggestions under a
 // focused name cell, the status and the delete button. Leaving the line
 // (focus moving outside it) asks the grid to save it.
-import { type ReactNode, useRef, useState } from "react";
+import { Trash2 } from "lucide-react";
+import { type RefObject, memo, useRef, useState } from "react";
+
+import { IconButton } from "@/components/common/icon-button";
 
 import {
   GRID_COLUMNS,
@@ -24,14 +27,14 @@ import {
 
 const PLACEHOLDERS: Partial<Record<GridColumn, string>> = { name: "이름 입력", purpose: "십일조…", method: "현금" };
 
-export function GridLine({
+export const GridLine = memo(function GridLine({
   row,
   index,
   last,
-  rows,
+  rowsRef,
   people,
   members,
-  focus,
+  focusColumn,
   onFocus,
   onEdit,
   onAccept,
@@ -39,30 +42,32 @@ export function GridLine({
   onLeave,
   onPaste,
   onMove,
-  removeButton,
+  onRemove,
 }: {
   row: GridRow;
   index: number;
   last: boolean;
-  rows: readonly GridRow[];
+  /** The grid's lines as they are now, read only in key handlers. */
+  rowsRef: RefObject<readonly GridRow[]>;
   people: readonly GridMember[];
   members: MemberIndex;
-  focus: GridFocus | null;
-  onFocus: (column: GridColumn) => void;
+  /** The focused column when this line holds the focus, else null. */
+  focusColumn: GridColumn | null;
+  onFocus: (index: number, column: GridColumn) => void;
   onEdit: (key: string, column: GridColumn, text: string) => void;
   onAccept: (key: string, column: GridColumn) => void;
   onReplace: (key: string, row: GridRow) => void;
-  onLeave: () => void;
+  onLeave: (key: string) => void;
   onPaste: (e: React.ClipboardEvent, at: GridFocus) => void;
   onMove: (next: GridFocus) => void;
-  removeButton: ReactNode;
+  onRemove: (key: string) => void;
 }) {
   const lineRef = useRef<HTMLTableRowElement>(null);
   const [highlight, setHighlight] = useState(0);
-  const holdsFocus = focus?.row === index;
+  const holdsFocus = focusColumn !== null;
   const status = gridRowStatus(row, holdsFocus, members);
   const failing = holdsFocus ? null : checkGridRow(row);
-  const suggestions = holdsFocus && focus?.column === "name" ? nameSuggestions(people, row) : [];
+  const suggestions = focusColumn === "name" ? nameSuggestions(people, row) : [];
 
   const pick = (i: number) => {
     const chosen = suggestions[Math.min(Math.max(i, 0), suggestions.length - 1)];
@@ -87,7 +92,7 @@ export function GridLine({
       e.preventDefault();
       if (e.key !== "ArrowUp") onAccept(row.key, column);
       const accepted = acceptCell(row, column);
-      const current = rows.map((r) => (r.key === row.key ? accepted : r));
+      const current = rowsRef.current.map((r) => (r.key === row.key ? accepted : r));
       onMove(moveFocus(e.key, e.shiftKey, { row: index, column }, current));
     }
   };
@@ -97,14 +102,14 @@ export function GridLine({
       ref={lineRef}
       className="border-b border-line-soft"
       onBlur={(e) => {
-        if (!lineRef.current?.contains(e.relatedTarget as Node | null)) onLeave();
+        if (!lineRef.current?.contains(e.relatedTarget as Node | null)) onLeave(row.key);
       }}
       data-grid-line={index}
       data-status={status.text}
     >
       <td className="px-2 text-text-tertiary">{index + 1}</td>
       {GRID_COLUMNS.map(({ key: column }) => {
-        const focused = holdsFocus && focus?.column === column;
+        const focused = focusColumn === column;
         const value = column === "amount" && !focused ? amountDisplay(row.amount) : row[column];
         return (
           <td key={column} className="relative px-1 py-1" style={failing === column ? { background: "var(--red-95)" } : undefined}>
@@ -115,7 +120,7 @@ export function GridLine({
               className={`w-full rounded-md border border-transparent bg-transparent px-2 py-1 text-text outline-none ${column === "amount" ? "text-right tabular-nums" : ""}`}
               style={focused ? { outline: "2px solid var(--color-brand-primary)" } : undefined}
               value={value}
-              onFocus={() => onFocus(column)}
+              onFocus={() => onFocus(index, column)}
               onChange={(e) => onEdit(row.key, column, e.target.value)}
               onBlur={() => onAccept(row.key, column)}
               onKeyDown={(e) => onKeyDown(e, column)}
@@ -147,7 +152,11 @@ export function GridLine({
       <td className={`px-2 text-[12px] ${status.tone === "danger" ? "text-danger" : "text-text-tertiary"}`} title={status.tooltip}>
         {status.text}
       </td>
-      <td className="px-1">{row.name || row.amount || row.purpose || row.method || row.id ? removeButton : null}</td>
+      <td className="px-1">
+        {row.name || row.amount || row.purpose || row.method || row.id ? (
+          <IconButton icon={Trash2} size={15} tone="danger" label={`${index + 1}번째 줄 삭제`} onClick={() => onRemove(row.key)} />
+        ) : null}
+      </td>
     </tr>
   );
-}
+});

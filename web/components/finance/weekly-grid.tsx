@@ -3,12 +3,10 @@
 // line. A line saves when the cursor leaves it; "입력 중 {n}줄 저장" saves
 // every unsaved line in one write. Changing the date with unsaved lines
 // asks first. Rules and messages are in lib/finance/weekly-grid.
-import { Trash2 } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
-import { IconButton } from "@/components/common/icon-button";
 import { confirmDialog } from "@/lib/dialogs";
 import { groupKo } from "@/lib/format";
 import {
@@ -41,7 +39,8 @@ export function focusCell(focus: GridFocus) {
 export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
   const [date, setDate] = useState(() => thisWeekSunday(new Date()));
   const donors = useDonorCandidates();
-  useEffect(() => void donors.ensure(), [donors]);
+  const { ensure } = donors;
+  useEffect(() => void ensure(), [ensure]);
   const members = useMemo(() => buildMemberIndex(donors.people), [donors.people]);
   const grid = useWeeklyGrid(date, members, onChanged);
   const [focus, setFocus] = useState<GridFocus | null>(null);
@@ -67,8 +66,12 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
       e.preventDefault();
       grid.paste(at, text);
     },
-    [grid],
+    [grid.paste],
   );
+  const onFocusCell = useCallback((row: number, column: GridColumn) => setFocus({ row, column }), []);
+  const { saveKeys, remove } = grid;
+  const onLeave = useCallback((key: string) => void saveKeys([key]), [saveKeys]);
+  const onRemove = useCallback((key: string) => void remove(key), [remove]);
 
 
   return (
@@ -121,20 +124,18 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
                 row={row}
                 index={i}
                 last={i === grid.rows.length - 1}
-                rows={grid.rows}
+                rowsRef={grid.rowsRef}
                 people={donors.people}
                 members={members}
-                focus={focus}
-                onFocus={(column: GridColumn) => setFocus({ row: i, column })}
+                focusColumn={focus?.row === i ? focus.column : null}
+                onFocus={onFocusCell}
                 onEdit={grid.edit}
                 onAccept={grid.accept}
                 onReplace={grid.replaceRow}
-                onLeave={() => void grid.saveKeys([row.key])}
+                onLeave={onLeave}
                 onPaste={onPaste}
                 onMove={focusCell}
-                removeButton={
-                  <IconButton icon={Trash2} size={15} tone="danger" label={`${i + 1}번째 줄 삭제`} onClick={() => void grid.remove(row.key)} />
-                }
+                onRemove={onRemove}
               />
             ))}
           </tbody>

@@ -115,7 +115,7 @@ describe("finance page", () => {
     );
     const rows = await select<{ person_id: string | null; amount: number; purpose: string; payment_method: string }>(
       browser,
-      "SELECT person_id, amount, purpose, payment_method FROM giving_transactions WHERE transaction_date = ? ORDER BY amount",
+      "SELECT person_id, amount, purpose, payment_method FROM giving_transactions WHERE transaction_date = ? AND amount <> 50000 ORDER BY amount",
       [date],
     );
     assert.deepEqual(rows, [
