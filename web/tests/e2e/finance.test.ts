@@ -89,7 +89,8 @@ describe("finance page", () => {
     assert.equal(await browser.$('[data-month-card="tithe"] [data-amount]').getAttribute("data-amount"), "50000");
     const rows = await select<{ person_id: string; amount: number; status: string }>(browser, "SELECT person_id, amount, status FROM giving_transactions");
     assert.deepEqual(rows, [{ person_id: memberId, amount: 50000, status: "completed" }]);
-    assert.match(await browser.$(`[data-ledger-row]`).getText(), /김하나/);
+    // The driver reads no text from a clipped (truncating) element, so the name is read from the page.
+    assert.equal(await browser.execute(() => document.querySelector("[data-ledger-row] [data-donor-name]")?.textContent), "김하나");
   });
 
   test("three pasted lines are saved together", async () => {
