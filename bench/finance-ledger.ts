@@ -43,7 +43,7 @@ async function seed(browser: Browser): Promise<void> {
     `INSERT INTO giving_transactions (id, tenant_id, person_id, amount, currency, payment_method, purpose, status, transaction_date)
      WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${GIFTS})
      SELECT 'g' || i, 'local', 'p' || (1 + i % ${DONORS}), 1000 * (1 + (i * 7919) % 500), 'KRW', '현금',
-            CASE i % ${kinds.length} ${kindCase} END, 'completed',
+            CASE (i / 12) % ${kinds.length} ${kindCase} END, 'completed',
             printf('${year}-%02d-%02d', 1 + i % 12, 1 + (i / 12) % 28) FROM n`,
     [],
   );
@@ -89,7 +89,7 @@ async function main(): Promise<void> {
         await timed(
           browser,
           `document.querySelector('[data-view-tab="ledger"]').click()`,
-          `document.querySelector('[data-ledger-view] [data-ledger-row]') !== null && document.querySelector('[data-month-card="total"] [data-amount]').getAttribute('data-amount') !== '0'`,
+          `document.querySelector('[data-ledger-view] [data-ledger-row]') !== null && (document.querySelector('[data-month-card="total"] [data-amount]')?.getAttribute('data-amount') ?? '0') !== '0'`,
         ),
       );
       const current = await browser.$("[data-ledger-view]").getAttribute("data-month");
@@ -128,7 +128,7 @@ async function main(): Promise<void> {
       paste.push(
         await timed(
           browser,
-          `const lines = Array.from({ length: 500 }, (_, i) => '무기명\t십일조\t현금\t' + (1000 + i)).join('\n');
+          `const lines = Array.from({ length: 500 }, (_, i) => '무기명\\t십일조\\t현금\\t' + (1000 + i)).join('\\n');
            const data = new DataTransfer(); data.setData('text/plain', lines);
            document.querySelector('[data-cell="0:name"]').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));`,
           `document.querySelector('[data-grid-line="500"]') !== null`,

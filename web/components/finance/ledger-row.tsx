@@ -4,7 +4,7 @@
 import { Pencil, Trash2 } from "lucide-react";
 
 import { IconButton } from "@/components/common/icon-button";
-import type { DonationWithPerson } from "@/lib/data/ops/finance";
+import type { LedgerDonation } from "@/lib/data/ops/finance";
 import { formatKrw } from "@/lib/format";
 import { TONE_TOKENS, donorLabel, initialBadge, isPendingStatus, kindTone } from "@/lib/finance/vocabulary";
 
@@ -18,11 +18,11 @@ export function LedgerRow({
   onEdit,
   onDelete,
 }: {
-  row: DonationWithPerson;
+  row: LedgerDonation;
   queueView: boolean;
   completing: boolean;
   onComplete: (id: string) => void;
-  onEdit: (row: DonationWithPerson) => void;
+  onEdit: (row: LedgerDonation) => void;
   onDelete: (id: string) => void;
 }) {
   const name = donorLabel(row.person_id, row.person_name);

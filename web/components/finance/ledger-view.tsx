@@ -11,7 +11,7 @@ import { controlClass } from "@/components/common/field";
 import { EmptyState } from "@/components/common/empty-state";
 import { IconButton } from "@/components/common/icon-button";
 import { useDb } from "@/lib/data";
-import { type DonationWithPerson, deleteDonation } from "@/lib/data/ops/finance";
+import { type LedgerDonation, deleteDonation } from "@/lib/data/ops/finance";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import { formatKrw } from "@/lib/format";
@@ -206,7 +206,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
               items={visible}
               rowHeight={ROW_HEIGHT}
               height={Math.min(visible.length * ROW_HEIGHT, 520)}
-              keyOf={(r: DonationWithPerson) => r.id}
+              keyOf={(r: LedgerDonation) => r.id}
               render={(r) => (
                 <LedgerRow
                   row={r}

@@ -6,12 +6,12 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import { useDb } from "@/lib/data";
-import { type DonationWithPerson, getDonations, getPendingDonations, monthRange } from "@/lib/data/ops/finance";
+import { type LedgerDonation, getLedgerDonations, getPendingDonations, monthRange } from "@/lib/data/ops/finance";
 import { errorText } from "@/lib/data/values";
 import { LEDGER_MESSAGES } from "@/lib/finance/ledger";
 
 export interface LedgerRowsState {
-  rows: DonationWithPerson[];
+  rows: LedgerDonation[];
   loading: boolean;
   /** The load failure, shown above the list; null when the last load succeeded. */
   error: string | null;
@@ -21,7 +21,7 @@ export interface LedgerRowsState {
 /** `month` is "YYYY-MM"; a custom range overrides it when both ends are set. */
 export function useLedgerRows(month: string, queueView: boolean, range: { from: string; to: string } | null): LedgerRowsState {
   const db = useDb();
-  const [rows, setRows] = useState<DonationWithPerson[]>([]);
+  const [rows, setRows] = useState<LedgerDonation[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
   const seq = useRef(0);
@@ -34,7 +34,7 @@ export function useLedgerRows(month: string, queueView: boolean, range: { from: 
     try {
       const answer = queueView
         ? await getPendingDonations(db)
-        : await getDonations(db, from && to ? { from, to } : monthRange(month));
+        : await getLedgerDonations(db, from && to ? { from, to } : monthRange(month));
       if (mine !== seq.current) return;
       if (answer.error) setError(LEDGER_MESSAGES.loadFailed(answer.error));
       else {

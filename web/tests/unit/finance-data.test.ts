@@ -11,6 +11,7 @@ import {
   getDonationMonthSums,
   getDonations,
   getDonorCandidates,
+  getLedgerDonations,
   getPendingDonations,
   monthRange,
   saveDonationLines,
@@ -63,7 +64,7 @@ describe("month reads", () => {
 
   for (const month of ["2025-12", "2026-01", "2026-02"]) {
     test(`the ${month} cards equal SQL's SUM over the month's rows`, async () => {
-      const rows = await getDonations(h.db, monthRange(month));
+      const rows = await getLedgerDonations(h.db, monthRange(month));
       assert.equal(rows.error, null);
       const [y, m] = month.split("-").map(Number);
       const cards = monthCards(rows.data, new Date(y, m - 1, 15));

@@ -231,6 +231,23 @@ export function monthRange(month: string): { from: string; to: string } {
   return { from: `${month}-01`, to: `${month}-${String(last).padStart(2, "0")}` };
 }
 
+/** The columns the ledger lists: a month of ~8,000 gifts crosses the bridge without the rest. */
+const LEDGER_COLUMNS =
+  "g.id, g.person_id, g.amount, g.payment_method, g.purpose, g.status, g.transaction_date, p.name AS person_name";
+
+/** The ledger's gifts of an inclusive date range, newest first, with only the listed columns. */
+export type LedgerDonation = Pick<
+  DonationWithPerson,
+  "id" | "person_id" | "amount" | "payment_method" | "purpose" | "status" | "transaction_date" | "person_name"
+>;
+
+export async function getLedgerDonations(db: LocalDb, range: { from: string; to: string }): Promise<DbResult<LedgerDonation[]>> {
+  return db.selectRows<LedgerDonation>(
+    `SELECT ${LEDGER_COLUMNS} FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ? AND g.transaction_date >= ? AND g.transaction_date <= ? ORDER BY g.transaction_date DESC`,
+    [db.tenantId, range.from, range.to],
+  );
+}
+
 /** Gifts still waiting for review ("pending" or "draft", any case, blanks around), whatever their date. */
 export async function getPendingDonations(db: LocalDb): Promise<DbResult<DonationWithPerson[]>> {
   return db.selectRows<DonationWithPerson>(
