@@ -85,6 +85,8 @@ async function main(): Promise<void> {
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, "/dashboard/finance?tab=transactions");
       await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
+      // Let the grid's own first load (this Sunday's lines, the member list) settle.
+      await browser.pause(1500);
       open.push(
         await timed(
           browser,
@@ -111,6 +113,9 @@ async function main(): Promise<void> {
         ),
       );
     }
+    console.log(`ledger open (전체 내역 → month painted): ${stats(open)}`);
+    console.log(`month change (이전 달 → painted): ${stats(month)}`);
+    console.log(`kind filter (chip → painted): ${stats(filter)}`);
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, `/dashboard/finance?tab=transactions`);
       await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
@@ -142,9 +147,6 @@ async function main(): Promise<void> {
         ),
       );
     }
-    console.log(`ledger open (전체 내역 → month painted): ${stats(open)}`);
-    console.log(`month change (이전 달 → painted): ${stats(month)}`);
-    console.log(`kind filter (chip → painted): ${stats(filter)}`);
     console.log(`grid paste of 500 lines (paste → painted): ${stats(paste)}`);
     console.log(`grid save of 500 lines (button → all painted saved): ${stats(save)}`);
   } finally {
