@@ -63,8 +63,10 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
   const { complete, busy } = useCompleteDonation(reload);
 
   const [y, m] = month.split("-").map(Number);
-  // The cards cover the loaded month (or the loaded range): read as of its 15th.
-  const cards = useMemo(() => monthCards(rows, new Date(y, m - 1, 15)), [rows, y, m]);
+  // The cards cover the loaded month, or with a range the month of its end,
+  // over the loaded rows only: read as of that month's 15th.
+  const [cy, cm] = (range ? range.to.slice(0, 7) : month).split("-").map(Number);
+  const cards = useMemo(() => monthCards(rows, new Date(cy, cm - 1, 15)), [rows, cy, cm]);
   const chips = useMemo(() => kindChips(rows), [rows]);
   const visible = useMemo(
     () => visibleDonations(rows, { queueView, queueItemId, kind, search }),
