@@ -128,7 +128,7 @@ export interface LedgerFilter {
 export const NO_LEDGER_FILTER: LedgerFilter = { queueView: false, queueItemId: null, kind: null, search: "" };
 
 /** The visible rows: queue, then kind, then name search (case-insensitive). */
-export function visibleDonations(rows: readonly DonationRow[], filter: LedgerFilter): DonationRow[] {
+export function visibleDonations<R extends DonationRow>(rows: readonly R[], filter: LedgerFilter): R[] {
   const needle = filter.search.toLowerCase();
   return rows.filter((r) => {
     if (filter.queueView) {

@@ -40,6 +40,8 @@ const OPERATIONS = [
   "getDonations", "getDonationsByPerson", "createDonation", "updateDonation", "deleteDonation", "batchCreateDonations",
   "getExpenses", "createExpense", "updateExpense", "deleteExpense", "getBudgets", "upsertBudget", "deleteBudget",
   "getDonationReceiptEvents", "getFinancialReport", "getFinancialReports",
+  "getLedgerDonations", "getPendingDonations", "getDonationMonthSums", "getDonorCandidates", "saveDonationLines",
+  "getOpenCareTasks", "getPendingExpenses", "getBulletinDatesFrom",
   // content
   "getSermons", "createSermon", "updateSermon", "deleteSermon", "getBulletins", "getBulletinByDate", "upsertBulletin",
   "getWeekDonations", "getBulletinArchive",
@@ -62,14 +64,14 @@ const OPERATIONS = [
 ];
 
 /** Exported functions that are helpers of the operations, not operations. */
-const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow"];
+const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow", "monthRange"];
 
 /** What the core itself offers; everything else is an operation function. */
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 113);
-  assert.equal(new Set(OPERATIONS).size, 113);
+  assert.equal(OPERATIONS.length, 121);
+  assert.equal(new Set(OPERATIONS).size, 121);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

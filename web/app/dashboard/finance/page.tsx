@@ -1,5 +1,19 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { Suspense } from "react";
 
-export default function FinancePage() {
-  return <ComingSoon title="헌금·재정" />;
+import { FinancePage } from "@/components/finance/finance-page";
+
+function Reading() {
+  return (
+    <p role="status" className="p-6 text-[13px] text-text-secondary">
+      재정 화면을 불러오는 중입니다.
+    </p>
+  );
+}
+
+export default function Page() {
+  return (
+    <Suspense fallback={<Reading />}>
+      <FinancePage />
+    </Suspense>
+  );
 }

@@ -1,9 +1,9 @@
 // Donations, expenses, budget lines and stored financial reports.
 import type { LocalDb } from "../local-db";
 import type { BudgetRow, DonationRow, ExpenseRow, RowInput } from "../rows";
-import type { CommittedWrite, DbResult } from "../types";
+import type { CommittedWrite, DbResult, SqliteWriteStatement } from "../types";
 import { isGiven, newId, nowIso } from "../values";
-import { batchInsert, deleteOwnRow, toCommittedWrite } from "./common";
+import { batchInsert, batchRecord, deleteOwnRow, insertStatement, toCommittedWrite } from "./common";
 
 const FINANCE_CATEGORY = "재정 서류";
 
@@ -220,4 +220,150 @@ export async function saveFinancialReport(
     audit_created_at: now,
   };
   return toCommittedWrite(local, await getFinancialReport(db, id));
+}
+
+// --- The ledger by month, the pending queue, the picker and the grid ----------
+
+/** First and last day of a "YYYY-MM" month, as the inclusive range to load. */
+export function monthRange(month: string): { from: string; to: string } {
+  const [y, m] = month.split("-").map(Number);
+  const last = new Date(Date.UTC(y, m, 0)).getUTCDate();
+  return { from: `${month}-01`, to: `${month}-${String(last).padStart(2, "0")}` };
+}
+
+/** The columns the ledger lists: a month of ~8,000 gifts crosses the bridge without the rest. */
+const LEDGER_COLUMNS =
+  "g.id, g.person_id, g.amount, g.payment_method, g.purpose, g.status, g.transaction_date, p.name AS person_name";
+
+/** The ledger's gifts of an inclusive date range, newest first, with only the listed columns. */
+export type LedgerDonation = Pick<
+  DonationWithPerson,
+  "id" | "person_id" | "amount" | "payment_method" | "purpose" | "status" | "transaction_date" | "person_name"
+>;
+
+export async function getLedgerDonations(db: LocalDb, range: { from: string; to: string }): Promise<DbResult<LedgerDonation[]>> {
+  return db.selectRows<LedgerDonation>(
+    `SELECT ${LEDGER_COLUMNS} FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ? AND g.transaction_date >= ? AND g.transaction_date <= ? ORDER BY g.transaction_date DESC`,
+    [db.tenantId, range.from, range.to],
+  );
+}
+
+/** Gifts still waiting for review ("pending" or "draft", any case, blanks around), whatever their date. */
+export async function getPendingDonations(db: LocalDb): Promise<DbResult<DonationWithPerson[]>> {
+  return db.selectRows<DonationWithPerson>(
+    "SELECT g.*, p.name AS person_name, p.phone AS person_phone FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ? AND lower(trim(g.status)) IN ('pending', 'draft') ORDER BY g.transaction_date DESC",
+    [db.tenantId],
+  );
+}
+
+/** One kind's sum and count in a month, summed by SQLite (the cross-check of the month cards). */
+export interface MonthKindSum {
+  purpose: string | null;
+  total: number;
+  count: number;
+}
+
+export async function getDonationMonthSums(db: LocalDb, month: string): Promise<DbResult<MonthKindSum[]>> {
+  const range = monthRange(month);
+  return db.selectRows<MonthKindSum>(
+    "SELECT purpose, COALESCE(SUM(amount), 0) AS total, COUNT(*) AS count FROM giving_transactions WHERE tenant_id = ? AND transaction_date >= ? AND transaction_date <= ? GROUP BY purpose ORDER BY total DESC",
+    [db.tenantId, range.from, range.to],
+  );
+}
+
+/** The member fields the donor picker and the weekly grid read, in Korean name order. */
+export interface DonorCandidate {
+  id: string;
+  name: string;
+  phone: string | null;
+  small_group: string | null;
+  birth_date: string | null;
+  is_deceased: number | null;
+  status: string | null;
+  church_title: string | null;
+  role: string | null;
+}
+
+export async function getDonorCandidates(db: LocalDb): Promise<DbResult<DonorCandidate[]>> {
+  return db.selectRows<DonorCandidate>(
+    "SELECT id, name, phone, small_group, birth_date, is_deceased, status, church_title, role FROM people WHERE tenant_id = ? ORDER BY name",
+    [db.tenantId],
+  );
+}
+
+/** A line of the weekly grid to write: a new gift or a patch of a stored one. */
+export type DonationLineWrite =
+  | { kind: "create"; record: RowInput<DonationRow> }
+  | { kind: "update"; id: string; patch: RowInput<DonationRow> };
+
+const DONATION_PATCH_COLUMNS = ["person_id", "amount", "purpose", "payment_method", "transaction_date", "status"] as const;
+
+/**
+ * Writes every line in one native write transaction: all or none. Answers
+ * the id of each line in order (a created line's new id), so the grid can
+ * settle each line without reading back; an update that matched no row
+ * (deleted meanwhile) answers null for its line, which the grid shows as
+ * that line's failure instead of a save.
+ */
+export async function saveDonationLines(
+  db: LocalDb,
+  lines: readonly DonationLineWrite[],
+): Promise<DbResult<(string | null)[] | null>> {
+  const ids: (string | null)[] = [];
+  const statementOf: number[] = [];
+  const statements: SqliteWriteStatement[] = [];
+  for (const line of lines) {
+    if (line.kind === "create") {
+      const record = batchRecord(db, line.record as Record<string, unknown>);
+      ids.push(String(record.id));
+      statementOf.push(-1);
+      statements.push(insertStatement("giving_transactions", record));
+    } else {
+      const patch = line.patch as Record<string, unknown>;
+      const columns = DONATION_PATCH_COLUMNS.filter((c) => c in patch);
+      ids.push(line.id);
+      statementOf.push(columns.length === 0 ? -1 : statements.length);
+      if (columns.length === 0) continue;
+      statements.push({
+        sql: `UPDATE giving_transactions SET ${columns.map((c) => `${c} = ?`).join(", ")} WHERE id = ? AND tenant_id = ?`,
+        values: [...columns.map((c) => patch[c] ?? null), line.id, db.tenantId],
+      });
+    }
+  }
+  if (statements.length === 0) return { data: ids, error: null };
+  const written = await db.runWriteTransaction(statements);
+  if (written.error) return { data: null, error: written.error };
+  const results = written.data ?? [];
+  return { data: ids.map((id, i) => (statementOf[i] >= 0 && results[statementOf[i]]?.rowsAffected === 0 ? null : id)), error: null };
+}
+
+// --- Work queue reads -----------------------------------------------------------
+
+/** Care tasks not yet completed, for the work queue; a file without the care table answers none. */
+export async function getOpenCareTasks(
+  db: LocalDb,
+): Promise<DbResult<{ id: string; person_id: string; person_name: string; assignee: string; due_date: string }[]>> {
+  const table = await db.selectOne("SELECT name FROM sqlite_master WHERE type='table' AND name='pastoral_care_tasks'");
+  if (table.error) return { data: [], error: table.error };
+  if (!table.data) return { data: [], error: null };
+  return db.selectRows(
+    "SELECT id, person_id, person_name, assignee, due_date FROM pastoral_care_tasks WHERE tenant_id = ? AND completed_at IS NULL ORDER BY due_date",
+    [db.tenantId],
+  );
+}
+
+/** Pending expenses (same status rule as the donations), for the work queue. */
+export async function getPendingExpenses(db: LocalDb): Promise<DbResult<ExpenseRow[]>> {
+  return db.selectRows<ExpenseRow>(
+    "SELECT * FROM expenses WHERE tenant_id = ? AND lower(trim(status)) IN ('pending', 'draft') ORDER BY payment_date DESC",
+    [db.tenantId],
+  );
+}
+
+/** Bulletins from a date on (the work queue looks only at the coming Sunday). */
+export async function getBulletinDatesFrom(
+  db: LocalDb,
+  from: string,
+): Promise<DbResult<{ date: string; sermon_title: string | null }[]>> {
+  return db.selectRows("SELECT date, sermon_title FROM bulletins WHERE tenant_id = ? AND date >= ? ORDER BY date", [db.tenantId, from]);
 }

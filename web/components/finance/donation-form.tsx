@@ -1,0 +1,118 @@
+"use client";
+// The donation form ("새 헌금 기록" / "헌금 내역 수정"): donor picker, kind,
+// amount, method and date; checks and messages from lib/finance/ledger.
+import { useState } from "react";
+
+import { Button } from "@/components/common/button";
+import { Field } from "@/components/common/field";
+import { useDb } from "@/lib/data";
+import type { DonorCandidate } from "@/lib/data/ops/finance";
+import { createDonation, updateDonation } from "@/lib/data/ops/finance";
+import { errorText } from "@/lib/data/values";
+import { type DonationForm as Form, checkDonationForm, newDonationRecord, saveDonationError } from "@/lib/finance/ledger";
+import { DONATION_KINDS, PAYMENT_METHODS } from "@/lib/finance/vocabulary";
+
+import { DonorPicker } from "./donor-picker";
+
+export function DonationForm({
+  initial,
+  editingId,
+  people,
+  peopleError,
+  onCancel,
+  onSaved,
+}: {
+  initial: Form;
+  editingId: string | null;
+  people: readonly DonorCandidate[];
+  peopleError: string | null;
+  onCancel: () => void;
+  onSaved: () => void;
+}) {
+  const db = useDb();
+  const [form, setForm] = useState<Form>(initial);
+  const [message, setMessage] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const set = (patch: Partial<Form>) => setForm((f) => ({ ...f, ...patch }));
+
+  const save = async () => {
+    const checked = checkDonationForm(form);
+    if (checked.error !== null) return setMessage(checked.error);
+    setSaving(true);
+    try {
+      const answer = editingId
+        ? await updateDonation(db, editingId, checked.fields)
+        : await createDonation(db, newDonationRecord(checked.fields));
+      if (answer.error) return setMessage(saveDonationError(editingId !== null, answer.error));
+      onSaved();
+    } catch (err) {
+      setMessage(saveDonationError(editingId !== null, errorText(err)));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <form
+      className="flex flex-col gap-3 rounded-xl border border-line bg-card p-4"
+      onSubmit={(e) => {
+        e.preventDefault();
+        void save();
+      }}
+      data-donation-form
+    >
+      <h3 className="text-[14px] font-bold text-text">{editingId ? "헌금 내역 수정" : "새 헌금 기록"}</h3>
+      <div className="grid grid-cols-1 gap-3 md:grid-cols-2">
+        <div className="flex flex-col gap-1 md:col-span-2">
+          <span className="text-[12px] font-semibold text-text-secondary">헌금자</span>
+          <DonorPicker people={people} donorId={form.donorId} anonymous={form.anonymous} onChange={(v) => set(v)} />
+        </div>
+        <Field label="헌금 종류">
+          {(c) => (
+            <select {...c} value={form.purpose} onChange={(e) => set({ purpose: e.target.value })} data-field="purpose">
+              {DONATION_KINDS.map((k) => (
+                <option key={k}>{k}</option>
+              ))}
+            </select>
+          )}
+        </Field>
+        <Field label="금액 (원)" required>
+          {(c) => (
+            <input
+              {...c}
+              inputMode="numeric"
+              placeholder="50000"
+              required
+              value={form.amount}
+              onChange={(e) => set({ amount: e.target.value.replace(/\D+/g, "") })}
+              data-field="amount"
+            />
+          )}
+        </Field>
+        <Field label="수단">
+          {(c) => (
+            <select {...c} value={form.payment_method} onChange={(e) => set({ payment_method: e.target.value })}>
+              {PAYMENT_METHODS.map((m) => (
+                <option key={m}>{m}</option>
+              ))}
+            </select>
+          )}
+        </Field>
+        <Field label="일자" required>
+          {(c) => <input {...c} type="date" required value={form.transaction_date} onChange={(e) => set({ transaction_date: e.target.value })} />}
+        </Field>
+      </div>
+      {message || peopleError ? (
+        <p role="alert" className="text-[12px] text-danger">
+          {message ?? peopleError}
+        </p>
+      ) : null}
+      <div className="flex justify-end gap-2">
+        <Button onClick={onCancel}>취소</Button>
+        <Button type="submit" variant="primary" disabled={saving} data-save-donation>
+          {editingId ? "수정" : "저장"}
+        </Button>
+      </div>
+    </form>
+  );
+}

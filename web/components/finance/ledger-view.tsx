@@ -1,0 +1,243 @@
+"use client";
+// The ledger ("전체 내역"): month navigation, the month cards, the toolbar
+// (name search, kind chips, date range, 엑셀 업로드, 헌금 입력), the form,
+// and the table of visible rows, virtualised. Load and delete failures are
+// shown above the table; a failed load keeps the previous rows.
+import { ChevronLeft, ChevronRight, Plus, Upload } from "lucide-react";
+import { useCallback, useMemo, useState } from "react";
+
+import { Button } from "@/components/common/button";
+import { controlClass } from "@/components/common/field";
+import { EmptyState } from "@/components/common/empty-state";
+import { IconButton } from "@/components/common/icon-button";
+import { useDb } from "@/lib/data";
+import { type LedgerDonation, deleteDonation } from "@/lib/data/ops/finance";
+import { errorText } from "@/lib/data/values";
+import { confirmDialog } from "@/lib/dialogs";
+import { formatKrw } from "@/lib/format";
+import {
+  LEDGER_MESSAGES,
+  type DonationForm as Form,
+  donationFormFromRow,
+  emptyDonationForm,
+  kindChips,
+  monthCards,
+  visibleDonations,
+  visibleTotal,
+} from "@/lib/finance/ledger";
+import { CircleDollarSign } from "lucide-react";
+
+import { ColumnMapperDialog } from "./column-mapper-dialog";
+import { DonationForm } from "./donation-form";
+import { LEDGER_GRID, LedgerRow } from "./ledger-row";
+import { MonthCards } from "./month-cards";
+import { useCompleteDonation } from "./use-complete-donation";
+import { useDonorCandidates } from "./use-donor-candidates";
+import { useLedgerRows } from "./use-ledger-rows";
+import { VirtualRows } from "./virtual-rows";
+
+const ROW_HEIGHT = 44;
+
+export function currentMonth(now: Date): string {
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}`;
+}
+
+export function shiftMonth(month: string, delta: number): string {
+  const [y, m] = month.split("-").map(Number);
+  return currentMonth(new Date(y, m - 1 + delta, 1));
+}
+
+export function LedgerView({ queueView, queueItemId }: { queueView: boolean; queueItemId: string | null }) {
+  const db = useDb();
+  const [month, setMonth] = useState(() => currentMonth(new Date()));
+  const [from, setFrom] = useState("");
+  const [to, setTo] = useState("");
+  const [kind, setKind] = useState<string | null>(null);
+  const [search, setSearch] = useState("");
+  const [form, setForm] = useState<{ initial: Form; editingId: string | null; seq: number } | null>(null);
+  const [deleteError, setDeleteError] = useState<string | null>(null);
+  const [importing, setImporting] = useState(false);
+  const range = from && to ? { from, to } : null;
+  const { rows, loading, error, reload } = useLedgerRows(month, queueView, range);
+  const donors = useDonorCandidates();
+  const { complete, busy } = useCompleteDonation(reload);
+
+  const [y, m] = month.split("-").map(Number);
+  // The cards cover the loaded month, or with a range the month of its end,
+  // over the loaded rows only: read as of that month's 15th.
+  const [cy, cm] = (range ? range.to.slice(0, 7) : month).split("-").map(Number);
+  const cards = useMemo(() => monthCards(rows, new Date(cy, cm - 1, 15)), [rows, cy, cm]);
+  const chips = useMemo(() => kindChips(rows), [rows]);
+  const visible = useMemo(
+    () => visibleDonations(rows, { queueView, queueItemId, kind, search }),
+    [rows, queueView, queueItemId, kind, search],
+  );
+
+  const openForm = useCallback(
+    (initial: Form, editingId: string | null) => {
+      void donors.ensure();
+      setForm((f) => ({ initial, editingId, seq: (f?.seq ?? 0) + 1 }));
+    },
+    [donors],
+  );
+
+  const onDelete = useCallback(
+    async (id: string) => {
+      if (!(await confirmDialog(LEDGER_MESSAGES.deleteConfirm, { title: "헌금 내역 삭제" }))) return;
+      try {
+        const answer = await deleteDonation(db, id);
+        if (answer.error) return setDeleteError(LEDGER_MESSAGES.deleteFailed(answer.error));
+        setDeleteError(null);
+      } catch (err) {
+        return setDeleteError(LEDGER_MESSAGES.deleteFailed(errorText(err)));
+      }
+      await reload();
+    },
+    [db, reload],
+  );
+
+  const resetFilters = () => {
+    setKind(null);
+    setSearch("");
+    setFrom("");
+    setTo("");
+  };
+
+  return (
+    <div className="flex flex-col gap-4" data-ledger-view data-month={month}>
+      {!queueView ? (
+        <div className="flex items-center gap-2">
+          <IconButton icon={ChevronLeft} label="이전 달" onClick={() => setMonth((v) => shiftMonth(v, -1))} disabled={range !== null} />
+          <span className="min-w-[88px] text-center text-[15px] font-bold text-text" data-ledger-month>
+            {y}년 {m}월
+          </span>
+          <IconButton icon={ChevronRight} label="다음 달" onClick={() => setMonth((v) => shiftMonth(v, 1))} disabled={range !== null} />
+        </div>
+      ) : null}
+      {!queueView ? <MonthCards cards={cards} /> : null}
+
+      <div className="flex flex-wrap items-center gap-2">
+        <input
+          className={`${controlClass} max-w-[220px]`}
+          placeholder={LEDGER_MESSAGES.searchPlaceholder}
+          aria-label={LEDGER_MESSAGES.searchPlaceholder}
+          value={search}
+          onChange={(e) => setSearch(e.target.value)}
+        />
+        <div className="flex flex-wrap gap-1" role="group" aria-label="헌금 종류">
+          {chips.map((c) => (
+            <button
+              key={c.label}
+              type="button"
+              aria-pressed={kind === c.key}
+              onClick={() => setKind(c.key)}
+              className={`rounded-full border px-2.5 py-1 text-[12px] ${kind === c.key ? "border-brand bg-brand-soft text-brand" : "border-line text-text-secondary hover:bg-hover"}`}
+            >
+              {c.label}
+              {c.count > 0 ? ` ${c.count}` : ""}
+            </button>
+          ))}
+        </div>
+        <div className="flex items-center gap-1">
+          <input type="date" aria-label="시작일" className={`${controlClass} w-[140px]`} value={from} onChange={(e) => setFrom(e.target.value)} />
+          <span className="text-text-tertiary">~</span>
+          <input type="date" aria-label="종료일" className={`${controlClass} w-[140px]`} value={to} onChange={(e) => setTo(e.target.value)} />
+        </div>
+        <div className="ml-auto flex gap-2">
+          <Button onClick={() => setImporting(true)}>
+            <Upload size={14} aria-hidden /> 엑셀 업로드
+          </Button>
+          <Button variant="primary" onClick={() => (form ? setForm(null) : openForm(emptyDonationForm(new Date()), null))} data-new-donation>
+            <Plus size={14} aria-hidden /> 헌금 입력
+          </Button>
+        </div>
+      </div>
+
+      {form ? (
+        <DonationForm
+          key={form.seq}
+          initial={form.initial}
+          editingId={form.editingId}
+          people={donors.people}
+          peopleError={donors.error}
+          onCancel={() => setForm(null)}
+          onSaved={() => {
+            setForm(null);
+            void reload();
+          }}
+        />
+      ) : null}
+
+      {error || deleteError ? (
+        <p role="alert" className="rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger" data-ledger-error>
+          {[error, deleteError].filter(Boolean).join(" · ")}
+        </p>
+      ) : null}
+
+      <div className="overflow-x-auto rounded-xl border border-line bg-card">
+        <div className="min-w-[760px]">
+          <div className={`${LEDGER_GRID} h-10 border-b border-line text-[12px] font-semibold text-text-secondary`}>
+            <span>날짜</span>
+            <span>성도</span>
+            <span>분류</span>
+            <span>수단</span>
+            <span className="text-right">금액</span>
+            <span className="text-right">관리</span>
+          </div>
+          {loading && rows.length === 0 ? (
+            <p role="status" className="px-3 py-6 text-center text-[13px] text-text-secondary">
+              {LEDGER_MESSAGES.loading}
+            </p>
+          ) : rows.length === 0 && !queueView && !range ? (
+            <EmptyState
+              icon={CircleDollarSign}
+              title={LEDGER_MESSAGES.empty}
+              description={"헌금을 직접 입력하거나,\n기존 엑셀 파일을 가져와 시작하세요."}
+              actions={[
+                { label: "헌금 입력", onClick: () => openForm(emptyDonationForm(new Date()), null) },
+                { label: "엑셀로 가져오기", variant: "secondary", onClick: () => setImporting(true) },
+              ]}
+            />
+          ) : visible.length === 0 ? (
+            <div className="flex flex-col items-center gap-2 py-8 text-[13px] text-text-secondary">
+              <p>{LEDGER_MESSAGES.noMatch}</p>
+              <Button onClick={resetFilters}>필터 초기화</Button>
+            </div>
+          ) : (
+            <VirtualRows
+              items={visible}
+              rowHeight={ROW_HEIGHT}
+              height={Math.min(visible.length * ROW_HEIGHT, 520)}
+              keyOf={(r: LedgerDonation) => r.id}
+              render={(r) => (
+                <LedgerRow
+                  row={r}
+                  queueView={queueView}
+                  completing={busy.has(r.id)}
+                  onComplete={(id) => void complete(id)}
+                  onEdit={(row) => openForm(donationFormFromRow(row), row.id)}
+                  onDelete={(id) => void onDelete(id)}
+                />
+              )}
+            />
+          )}
+          <div className="flex justify-end gap-2 border-t border-line px-3 py-2 text-[13px]">
+            <span className="text-text-secondary">{LEDGER_MESSAGES.visibleTotal}</span>
+            <span className="font-bold text-text" data-visible-total={visibleTotal(visible)}>
+              {formatKrw(visibleTotal(visible))}
+            </span>
+          </div>
+        </div>
+      </div>
+      {importing ? (
+        <ColumnMapperDialog
+          onClose={() => setImporting(false)}
+          onImported={() => {
+            setImporting(false);
+            void reload();
+          }}
+        />
+      ) : null}
+    </div>
+  );
+}

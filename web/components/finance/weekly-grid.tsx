@@ -1,0 +1,168 @@
+"use client";
+// The weekly entry grid: one Sunday's offerings typed or pasted line by
+// line. A line saves when the cursor leaves it; "입력 중 {n}줄 저장" saves
+// every unsaved line in one write. Changing the date with unsaved lines
+// asks first. Rules and messages are in lib/finance/weekly-grid.
+import { useCallback, useEffect, useMemo, useState } from "react";
+
+import { Button } from "@/components/common/button";
+import { controlClass } from "@/components/common/field";
+import { confirmDialog } from "@/lib/dialogs";
+import { groupKo } from "@/lib/format";
+import {
+  GRID_COLUMNS,
+  GRID_MESSAGES,
+  type GridColumn,
+  type GridFocus,
+  buildMemberIndex,
+  dateChangeDecision,
+  gridFooter,
+  footerText,
+  isGridPaste,
+  shiftWeek,
+  thisWeekSunday,
+  unsavedRows,
+  weekdayLabel,
+} from "@/lib/finance/weekly-grid";
+
+import { GridLine } from "./grid-line";
+import { useDonorCandidates } from "./use-donor-candidates";
+import { useWeeklyGrid } from "./use-weekly-grid";
+
+export function focusCell(focus: GridFocus) {
+  requestAnimationFrame(() => {
+    const el = document.querySelector<HTMLInputElement>(`[data-cell="${focus.row}:${focus.column}"]`);
+    el?.focus();
+  });
+}
+
+export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
+  const [date, setDate] = useState(() => thisWeekSunday(new Date()));
+  const donors = useDonorCandidates();
+  const { ensure } = donors;
+  useEffect(() => void ensure(), [ensure]);
+  const members = useMemo(() => buildMemberIndex(donors.people), [donors.people]);
+  const grid = useWeeklyGrid(date, members, onChanged);
+  const [focus, setFocus] = useState<GridFocus | null>(null);
+  const footer = useMemo(() => gridFooter(grid.rows, focus?.row ?? null), [grid.rows, focus]);
+  const unsaved = useMemo(() => unsavedRows(grid.rows), [grid.rows]);
+  const weekday = weekdayLabel(date);
+
+  const chooseDate = useCallback(
+    async (next: string) => {
+      const decision = dateChangeDecision(date, next, grid.rowsRef.current);
+      if (decision.kind === "ignore") return;
+      if (decision.kind === "confirm" && !(await confirmDialog(decision.message, { title: decision.title }))) return;
+      setFocus(null);
+      setDate(next);
+    },
+    [date, grid.rowsRef],
+  );
+
+  const onPaste = useCallback(
+    (e: React.ClipboardEvent, at: GridFocus) => {
+      const text = e.clipboardData.getData("text/plain");
+      if (!isGridPaste(text)) return;
+      e.preventDefault();
+      grid.paste(at, text);
+    },
+    [grid.paste],
+  );
+  const onFocusCell = useCallback((row: number, column: GridColumn) => setFocus({ row, column }), []);
+  const { saveKeys, remove } = grid;
+  const onLeave = useCallback((key: string) => void saveKeys([key]), [saveKeys]);
+  const onRemove = useCallback((key: string) => void remove(key), [remove]);
+
+
+  return (
+    <section className="flex flex-col gap-3" data-weekly-grid data-date={date}>
+      <div className="flex flex-wrap items-center gap-2">
+        <Button onClick={() => void chooseDate(shiftWeek(date, -1))}>한 주 전</Button>
+        <input
+          type="date"
+          aria-label="헌금 날짜"
+          className={`${controlClass} w-[160px]`}
+          value={date}
+          onChange={(e) => void chooseDate(e.target.value)}
+          data-grid-date
+        />
+        <span className="text-[13px] font-semibold" style={{ color: `var(${weekday.token})` }}>
+          {weekday.text}
+        </span>
+        <Button onClick={() => void chooseDate(shiftWeek(date, 1))}>한 주 뒤</Button>
+        <Button onClick={() => void chooseDate(thisWeekSunday(new Date()))}>지난 주일로</Button>
+      </div>
+      <p className="text-[12px] text-text-tertiary">{GRID_MESSAGES.pasteHint}</p>
+      {grid.loading ? (
+        <p role="status" className="text-[12px] text-text-secondary">
+          {GRID_MESSAGES.loading}
+        </p>
+      ) : null}
+      {grid.loadError ? (
+        <p role="alert" className="text-[13px] text-danger">
+          {grid.loadError}
+        </p>
+      ) : null}
+      <div className="overflow-x-auto rounded-xl border border-line bg-card">
+        <table className="w-full min-w-[720px] table-fixed text-[13px]">
+          <thead>
+            <tr className="border-b border-line text-left text-[12px] text-text-secondary">
+              <th className="w-10 px-2 py-2">#</th>
+              {GRID_COLUMNS.map((c) => (
+                <th key={c.key} className={`px-2 py-2 ${c.key === "name" ? "w-[34%]" : c.key === "amount" ? "w-[20%] text-right" : ""}`}>
+                  {c.header}
+                </th>
+              ))}
+              <th className="w-[120px] px-2 py-2">상태</th>
+              <th className="w-10" />
+            </tr>
+          </thead>
+          <tbody>
+            {grid.rows.map((row, i) => (
+              <GridLine
+                key={row.key}
+                row={row}
+                index={i}
+                last={i === grid.rows.length - 1}
+                rowsRef={grid.rowsRef}
+                people={donors.people}
+                members={members}
+                focusColumn={focus?.row === i ? focus.column : null}
+                onFocus={onFocusCell}
+                onEdit={grid.edit}
+                onAccept={grid.accept}
+                onReplace={grid.replaceRow}
+                onLeave={onLeave}
+                onPaste={onPaste}
+                onMove={focusCell}
+                onRemove={onRemove}
+              />
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <div className="flex flex-wrap items-center gap-3 text-[12px]" data-grid-footer>
+        <span className="font-semibold text-text" data-grid-total={footer.sum}>
+          {footerText(footer)}
+        </span>
+        {footer.needsCheck > 0 ? <span className="text-danger">확인 필요 {footer.needsCheck}줄(빨간 칸)</span> : null}
+        {footer.byKind.map((k) => (
+          <span key={k.kind} className="text-text-secondary">
+            {k.kind} {groupKo(k.sum)}
+          </span>
+        ))}
+        <span className="text-text-tertiary">{GRID_MESSAGES.keyHint}</span>
+        {grid.savingCount > 0 ? (
+          <span role="status" className="text-text-secondary" data-grid-saving>
+            {grid.savingCount}줄 저장 중…
+          </span>
+        ) : null}
+        {unsaved.length > 0 ? (
+          <Button variant="primary" className="ml-auto" onClick={() => void grid.saveKeys(unsaved.map((r) => r.key))} data-save-unsaved>
+            입력 중 {unsaved.length}줄 저장
+          </Button>
+        ) : null}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,156 @@
+// The finance page in the real app: an offering recorded for a member shows
+// in the month card, three lines pasted into the weekly grid are saved in
+// one go, and a snoozed work item comes back once its date has come.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { sql } from "./support/sql";
+
+const TENANT = "local";
+
+async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
+  const answer = await browser.executeAsync(
+    (q: string, v: unknown[], done: (r: { rows: unknown[] | null; error: string | null }) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
+        .__RASU_INTERNALS__;
+      bridge
+        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
+        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }))
+        .then(
+          (rows) => done({ rows: rows as unknown[], error: null }),
+          (e) => done({ rows: null, error: String(e) }),
+        );
+    },
+    query,
+    values,
+  );
+  assert.equal(answer.error, null);
+  return answer.rows as T[];
+}
+
+/** Sets a controlled field's value the way React notices it. */
+async function setField(browser: Browser, selector: string, value: string): Promise<void> {
+  await browser.execute(
+    (sel: string, v: string) => {
+      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+    },
+    selector,
+    value,
+  );
+}
+
+function localIso(d: Date): string {
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+}
+
+describe("finance page", () => {
+  let app: RunningApp;
+  let memberId = "";
+  before(async () => {
+    app = await startApp();
+    const { browser } = app;
+    await openPage(browser, "/dashboard/finance");
+    await browser.$("[data-finance-page]").waitForExist({ timeout: 20_000 });
+    memberId = "m-e2e-1";
+    await sql(browser, "INSERT INTO people (id, tenant_id, name, phone, created_at, updated_at) VALUES (?, ?, ?, ?, datetime('now'), datetime('now'))", [
+      memberId,
+      TENANT,
+      "김하나",
+      "010-1234-5678",
+    ]);
+    // Reload so the grid and the picker read the member.
+    await openPage(browser, "/dashboard/finance?tab=transactions");
+    await browser.$("[data-weekly-grid]").waitForExist({ timeout: 20_000 });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("an offering recorded for a member shows in the month card", async () => {
+    const { browser } = app;
+    await browser.$('[data-view-tab="ledger"]').click();
+    await browser.$("[data-ledger-view]").waitForExist({ timeout: 10_000 });
+    await browser.$("[data-new-donation]").click();
+    await browser.$("[data-donor-query]").waitForExist({ timeout: 10_000 });
+    await browser.$("[data-donor-query]").setValue("5678");
+    await browser.$(`[data-donor-option="${memberId}"]`).waitForExist({ timeout: 10_000 });
+    await browser.$(`[data-donor-option="${memberId}"]`).click();
+    await browser.$('[data-donor-picker="chosen"]').waitForExist({ timeout: 5_000 });
+    await setField(browser, '[data-field="amount"]', "50000");
+    await browser.$("[data-save-donation]").click();
+    await browser.waitUntil(async () => (await browser.$('[data-month-card="total"] [data-amount]').getAttribute("data-amount")) === "50000", {
+      timeout: 15_000,
+      timeoutMsg: "the month card did not show the offering",
+    });
+    assert.equal(await browser.$('[data-month-card="tithe"] [data-amount]').getAttribute("data-amount"), "50000");
+    const rows = await select<{ person_id: string; amount: number; status: string }>(browser, "SELECT person_id, amount, status FROM giving_transactions");
+    assert.deepEqual(rows, [{ person_id: memberId, amount: 50000, status: "completed" }]);
+    // The driver reads no text from a clipped (truncating) element, so the name is read from the page.
+    assert.equal(await browser.execute(() => document.querySelector("[data-ledger-row] [data-donor-name]")?.textContent), "김하나");
+  });
+
+  test("three pasted lines are saved together", async () => {
+    const { browser } = app;
+    await browser.$('[data-view-tab="grid"]').click();
+    const grid = await browser.$("[data-weekly-grid]");
+    await grid.waitForExist({ timeout: 10_000 });
+    const date = await grid.getAttribute("data-date");
+    await browser.$('[data-cell="0:name"]').click();
+    await browser.execute(() => {
+      const target = document.querySelector('[data-cell="0:name"]') as HTMLInputElement;
+      const data = new DataTransfer();
+      data.setData("text/plain", "김하나\t십일조\t현금\t10000\r\n무기명\t감사\t\t20,000\n김하나\t건축\t계좌\t30000\n");
+      target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await browser.$("[data-save-unsaved]").waitForExist({ timeout: 5_000 });
+    assert.match(await browser.$("[data-save-unsaved]").getText(), /입력 중 3줄 저장/);
+    await browser.$("[data-save-unsaved]").click();
+    await browser.waitUntil(
+      async () =>
+        (await browser.execute(() => Array.from(document.querySelectorAll("[data-grid-line]")).filter((r) => r.getAttribute("data-status") === "저장됨").length)) === 3,
+      { timeout: 15_000, timeoutMsg: "the three lines were not saved" },
+    );
+    const rows = await select<{ person_id: string | null; amount: number; purpose: string; payment_method: string }>(
+      browser,
+      "SELECT person_id, amount, purpose, payment_method FROM giving_transactions WHERE transaction_date = ? AND amount <> 50000 ORDER BY amount",
+      [date],
+    );
+    assert.deepEqual(rows, [
+      { person_id: memberId, amount: 10000, purpose: "십일조", payment_method: "현금" },
+      { person_id: null, amount: 20000, purpose: "감사헌금", payment_method: "현금" },
+      { person_id: memberId, amount: 30000, purpose: "건축헌금", payment_method: "계좌이체" },
+    ]);
+    assert.match(await browser.$("[data-grid-footer]").getText(), /3건 · 합계 60,000원/);
+  });
+
+  test("a snoozed work item is hidden, and shown again once its date has come", async () => {
+    const { browser } = app;
+    await sql(
+      browser,
+      "INSERT INTO giving_transactions (id, tenant_id, amount, purpose, status, transaction_date) VALUES ('pending-e2e', ?, 7000, '십일조', 'pending', '2026-01-04')",
+      [TENANT],
+    );
+    await browser.execute(() => window.dispatchEvent(new Event("rasu:workqueue-refresh")));
+    const item = '[data-work-item="donation:pending-e2e"]';
+    await browser.$(item).waitForExist({ timeout: 15_000 });
+    await browser.$(`${item} [data-snooze]`).click();
+    const tomorrow = new Date();
+    tomorrow.setDate(tomorrow.getDate() + 1);
+    await setField(browser, `${item} [data-snooze-date]`, localIso(tomorrow));
+    await browser.$(`${item} [data-snooze-save]`).click();
+    await browser.$(item).waitForExist({ timeout: 15_000, reverse: true });
+    assert.match(await browser.$("[data-work-hidden]").getText(), /나중에 보기·해당 없음 1건/);
+    const key = `tenant:${TENANT}:workqueue:v1:donation:pending-e2e`;
+    const stored = await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = ?", [key]);
+    assert.deepEqual(JSON.parse(stored[0].value), { kind: "snoozed", until: localIso(tomorrow) });
+    // The time passes: the stored snooze now ends today, and the next reload shows the item.
+    await sql(browser, "UPDATE _meta SET value = ? WHERE key = ?", [JSON.stringify({ kind: "snoozed", until: localIso(new Date()) }), key]);
+    await browser.execute(() => window.dispatchEvent(new Event("focus")));
+    await browser.$(item).waitForExist({ timeout: 15_000 });
+    assert.equal(await browser.$("[data-work-hidden]").isExisting(), false);
+  });
+});
