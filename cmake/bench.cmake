@@ -8,11 +8,14 @@ cmake_language(DEFER CALL add_dependencies benchmarks write_transaction_bench)
 cmake_language(DEFER CALL add_dependencies benchmarks rasu-stdio)
 
 # Start-up yardstick: a bare WebKitGTK window with one command round trip
-# (bench/startup.sh compares the app against it).
-add_executable(startup_bare EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/startup_bare.c)
-target_link_libraries(startup_bare PRIVATE PkgConfig::WEBKIT)
-set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-cmake_language(DEFER CALL add_dependencies benchmarks startup_bare)
+# (bench/startup.sh compares the app against it). Only where the app itself
+# is built: the sanitizer builds have no WebKitGTK.
+if(TARGET PkgConfig::WEBKIT)
+  add_executable(startup_bare EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/startup_bare.c)
+  target_link_libraries(startup_bare PRIVATE PkgConfig::WEBKIT)
+  set_target_properties(startup_bare PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  cmake_language(DEFER CALL add_dependencies benchmarks startup_bare)
+endif()
 
 add_executable(save_document_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/save_document_bench.cpp)
 target_link_libraries(save_document_bench PRIVATE rasu_test_ui)
