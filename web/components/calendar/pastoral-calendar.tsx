@@ -28,6 +28,8 @@ import { EventEditor } from "./event-editor";
 import { MonthView } from "./month-view";
 import { TimeGridView } from "./time-grid-view";
 import { useCalendarData } from "./use-calendar-data";
+import { useCalendarPerson } from "./use-calendar-person";
+import { PersonEditor } from "@/components/people/person-editor";
 import { useCalendarShortcuts } from "./use-calendar-shortcuts";
 import { useEventEditor } from "./use-event-editor";
 import { useEventMove } from "./use-event-move";
@@ -38,6 +40,7 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
   const [switches, setSwitches] = useState(initialSourceSwitches);
   const [query, setQuery] = useState("");
   const data = useCalendarData();
+  const person = useCalendarPerson();
   const editor = useEventEditor(data);
   const moveEvent = useEventMove(data.mergeEvent);
   const today = todayIso();
@@ -71,9 +74,13 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
         setCurrent(item.startDate);
         setView("day");
       }
-      // Life events and birthdays open the person editor of the people area, not part of this page yet.
+      else if (item.source === "person" || item.source === "birthday") {
+        const raw = item.raw as { id?: unknown; person_id?: unknown };
+        const memberId = item.source === "person" ? raw.person_id : raw.id;
+        if (memberId !== null && memberId !== undefined && memberId !== "") void person.openPerson(String(memberId));
+      }
     },
-    [openForm],
+    [openForm, person],
   );
   const onMonthDay = useCallback((date: string) => openForm(newEventForm(date)), [openForm]);
   const onWeekDay = useCallback(
@@ -120,6 +127,14 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
           onDeleteOccurrence={editor.form.id !== undefined ? () => void editor.removeOccurrence() : undefined}
         />
       ) : null}
+      <PersonEditor
+        isOpen={person.person !== null}
+        onClose={person.close}
+        person={person.person}
+        mode="view"
+        onModeChange={() => {}}
+        onSave={person.save}
+      />
     </div>
   );
 }

@@ -9,7 +9,16 @@ import { EmptyState } from "@/components/common/empty-state";
 import { useHeaderCrumb } from "@/components/frame/header-crumb";
 import { createMember, deleteMember, updateMember } from "@/lib/data/ops/members";
 import type { MemberRow } from "@/lib/data/rows";
-import { CHURCH_TITLES, NO_FILTERS, SMS_PRESELECT_KEY, displayTitle, inListOrder, smsPreselectText, type MemberFilters } from "@/lib/people";
+import {
+  CHURCH_TITLES,
+  NO_FILTERS,
+  SMS_PRESELECT_KEY,
+  displayTitle,
+  inListOrder,
+  smsPreselectText,
+  writableMemberFields,
+  type MemberFilters,
+} from "@/lib/people";
 import { BUTTON, PRIMARY } from "./member-bits";
 import { MemberFilterBar } from "./member-filters";
 import { MemberTable } from "./member-table";
@@ -21,11 +30,6 @@ import { useMemberSelection } from "./use-member-selection";
 
 type Form = Partial<MemberRow> & { name: string };
 
-/** The columns a save writes: everything but the bookkeeping columns. */
-function writable(form: Form): Partial<MemberRow> {
-  const { id: _id, tenant_id: _t, created_at: _c, updated_at: _u, ...rest } = form;
-  return rest;
-}
 
 export function MemberListPage() {
   const router = useRouter();
@@ -74,7 +78,7 @@ export function MemberListPage() {
 
   const onSave = useCallback(
     async (form: Form) => {
-      const res = editor.mode === "create" ? await createMember(db, writable(form) as never) : await updateMember(db, String(form.id), writable(form));
+      const res = editor.mode === "create" ? await createMember(db, writableMemberFields(form) as never) : await updateMember(db, String(form.id), writableMemberFields(form));
       if (res.error) throw new Error(res.error);
       await load();
     },

@@ -38,7 +38,7 @@ export function useRowActions(db: DocumentStore, { openEditor, refresh, reload }
       await openFolderOf(doc);
     } catch (err) {
       console.error(err);
-      notify(NOTICES.openFolderFailed);
+      notify(`${NOTICES.openFolderFailed}\n${errorText(err)}`);
     }
   };
 

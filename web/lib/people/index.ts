@@ -8,3 +8,4 @@ export * from "./history";
 export * from "./family";
 export * from "./events";
 export * from "./tree-lines";
+export * from "./writable";

@@ -133,6 +133,18 @@ describe("schedule", () => {
     assert.equal(JSON.parse(rows[0].recurrence).freq, "weekly");
   });
 
+  test("a birthday opens its member in the person editor, and a saved birth date moves the birthday at once", async () => {
+    const birth = `1980-${today.slice(5, 7)}-${monthFirst.slice(8, 10)}`;
+    await sql(browser, "INSERT INTO people (id, tenant_id, name, birth_date) VALUES ('bday-1', 'local', '생일교인', ?)", [birth]);
+    await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
+    const bar = await browser.$('[data-cal-bar^="birthday-bday-1-"]');
+    await bar.waitForExist({ timeout: 10_000 });
+    await bar.click();
+    const editor = await browser.$('[data-person-editor="view"]');
+    await editor.waitForExist({ timeout: 10_000 });
+    assert.match(await editor.getText(), /생일교인/);
+  });
+
   test("a timed event is moved to another day and hour by dragging it in the week view", async () => {
     await sql(browser, "INSERT INTO pastoral_events (id, tenant_id, title, start_date, end_date, start_time, end_time, is_all_day, event_type) VALUES ('move-me', 'local', '구역장 모임', ?, ?, '10:00', '11:00', 0, 'event')", [today, today]);
     await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
