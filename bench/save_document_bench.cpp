@@ -4,8 +4,11 @@
 // file and hashed (SHA-256 and the content hash), then save_document takes
 // the staged file into its category folder. Here the pieces are read from
 // the fixture file and handed to the same staging code, and save_document
-// runs through the core as the page calls it. For reference the older path
-// (the whole file as one base64 text, decoded and written) is timed too.
+// runs through the core as the page calls it. A file picked in the native
+// open dialog skips the page: save_document {sourcePath} copies it natively,
+// timed as the "picked file" line (the fixture is registered as picked the
+// way the dialog registers it). For reference the older path (the whole
+// file as one base64 text, decoded and written) is timed too.
 //
 //   save_document_bench [megabytes] [runs]     (defaults 100 and 5)
 #include <fcntl.h>
@@ -111,6 +114,16 @@ double TimeStaged(rasu::Core& core, const std::string& config, const fs::path& f
   return Ms(Clock::now() - start);
 }
 
+double TimePicked(rasu::Core& core, const fs::path& fixture) {
+  auto start = Clock::now();
+  auto saved = Call(core, "save_document", {{"sourcePath", fixture.string()}, {"category", "회의록"}});
+  if (!saved.ok()) {
+    std::fprintf(stderr, "picked: %s\n", saved.error().c_str());
+    return -1;
+  }
+  return Ms(Clock::now() - start);
+}
+
 double TimeBase64(rasu::Core& core, const fs::path& fixture) {
   auto start = Clock::now();
   std::ifstream in(fixture, std::ios::binary);
@@ -144,10 +157,12 @@ int main(int argc, char** argv) {
 
   rasu::TestUi ui{[](const Json&) {}};
   rasu::Core core(rasu::Environment{home.string(), config.string()}, &ui, 4);
-  std::vector<double> cp, staged, whole;
+  core.permissions().AllowPickedPath(fixture.string(), false);
+  std::vector<double> cp, staged, picked, whole;
   for (int run = 0; run < runs; ++run) {
     cp.push_back(TimeCp(fixture, base / ("cp-" + std::to_string(run) + ".bin")));
     staged.push_back(TimeStaged(core, config.string(), fixture, run));
+    picked.push_back(TimePicked(core, fixture));
     whole.push_back(TimeBase64(core, fixture));
     // Each run writes new files; drop them so the disk holds one set at a time.
     fs::remove(base / ("cp-" + std::to_string(run) + ".bin"));
@@ -156,10 +171,11 @@ int main(int argc, char** argv) {
   core.Shutdown();
   fs::remove_all(base);
 
-  double c = Median(cp), s = Median(staged), w = Median(whole);
+  double c = Median(cp), s = Median(staged), p = Median(picked), w = Median(whole);
   std::printf("document of %zu MiB, median of %d runs\n", mib, runs);
   std::printf("  cp of the same file            %8.1f ms\n", c);
   std::printf("  app path (pieces + save)       %8.1f ms   %.2fx cp\n", s, s / c);
+  std::printf("  picked file (sourcePath copy)  %8.1f ms   %.2fx cp\n", p, p / c);
   std::printf("  whole base64 text (old path)   %8.1f ms   %.2fx cp\n", w, w / c);
   return 0;
 }

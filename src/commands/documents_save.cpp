@@ -3,7 +3,7 @@
 // claimed by creating the file exclusively (or renaming without replacing),
 // so saves running at the same time each get a name of their own.
 //
-// The content comes in one of three forms, told apart by the key present:
+// The content comes in one of four forms, told apart by the key present:
 //  - "base64Data": the file's bytes as base64 text (bare or a data URL),
 //    read as base64Data, category, filename;
 //  - "stagedUpload": the id of a complete staged upload (upload_staging.h),
@@ -12,7 +12,17 @@
 //  - "storedPath": a file already stored below the documents root, read as
 //    storedPath, category; it moves into the category under its own name,
 //    numbered on a clash (the records page's "move to another folder"), and
-//    stays where it is when it already lies in that folder.
+//    stays where it is when it already lies in that folder;
+//  - "sourcePath": a file the user picked in the native open dialog during
+//    this run of the app, read as sourcePath, category and an optional
+//    filename (default: the file's own name). The bytes are copied here
+//    without passing through the page, which is what makes a large pick
+//    quick. Any other path is refused, as is a link or anything but a
+//    regular file (opened without following a link and without blocking, so
+//    a named pipe cannot hang the call); the size limit is checked from the
+//    open file before a byte is copied. Both hashes are computed while
+//    copying, and the answer carries the page's integrity SHA-256 as an
+//    extra last key "sha256". The picked file itself is only read.
 // Every form answers the same SavedDocument. Content written here is
 // flushed to the disk before the answer; a failed write or flush removes
 // its file, and a failed staged save removes the staging file.
@@ -24,6 +34,9 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
+
+#include <openssl/evp.h>
 
 #include "commands/commands.h"
 #include "commands/documents_store.h"
@@ -42,6 +55,10 @@ using namespace documents;
 constexpr char kCommand[] = "save_document";
 constexpr char kBadFileName[] = "잘못된 파일명";
 constexpr std::uint64_t kLimitMiB = 100;
+constexpr char kNotPicked[] = "파일 선택 창에서 고른 파일만 저장할 수 있습니다";
+constexpr char kLinkSource[] = "링크 파일은 저장할 수 없습니다";
+constexpr char kNotRegular[] = "일반 파일만 저장할 수 있습니다";
+constexpr char kChanged[] = "파일을 읽는 동안 내용이 바뀌었습니다. 다시 시도해 주세요";
 
 // "/" and "\" become "_"; names that cannot name a file in the folder are
 // refused.
@@ -303,11 +320,123 @@ Reply MoveStored(const Json& args, Core& core) {
   return Reply::Ok(Answer(target.value().folder, stored.value(), size, hash.take()));
 }
 
+struct DigestFree {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+// Both hashes of the copied bytes: the content hash of the store and the
+// SHA-256 the page records.
+struct CopyHashes {
+  std::string content_hash;
+  std::string sha256;
+};
+
+// Copies exactly `size` bytes of `from` (from its start) into `to` in blocks
+// of 1 MiB, hashing them on the way. A file that grows or shrinks while it
+// is read fails: it has no single content.
+Result<CopyHashes> CopyHashing(int from, int to, std::uint64_t size) {
+  using R = Result<CopyHashes>;
+  std::unique_ptr<EVP_MD_CTX, DigestFree> sha(EVP_MD_CTX_new());
+  if (!sha || EVP_DigestInit_ex(sha.get(), EVP_sha256(), nullptr) != 1) return R::Error("SHA-256 cannot be computed");
+  char prefix[8];
+  for (int i = 0; i < 8; ++i) prefix[i] = static_cast<char>(size >> (8 * i));
+  SipHasher content(0, 0, 1, 3);
+  content.Update(std::string_view(prefix, 8));
+  std::string buf(1 << 20, '\0');
+  std::uint64_t seen = 0;
+  for (;;) {
+    ssize_t n = ::read(from, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return R::Error(LastOsError());
+    }
+    if (n == 0) break;
+    seen += static_cast<std::uint64_t>(n);
+    if (seen > size) return R::Error(kChanged);
+    std::string_view part(buf.data(), static_cast<std::size_t>(n));
+    EVP_DigestUpdate(sha.get(), part.data(), part.size());
+    content.Update(part);
+    if (Status s = WriteAll(to, part); !s.ok()) return R::Error(s.message());
+  }
+  if (seen != size) return R::Error(kChanged);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned len = 0;
+  if (EVP_DigestFinal_ex(sha.get(), digest, &len) != 1) return R::Error("SHA-256 cannot be computed");
+  static const char* hex = "0123456789abcdef";
+  CopyHashes out;
+  for (unsigned i = 0; i < len; ++i) out.sha256 += {hex[digest[i] >> 4], hex[digest[i] & 15]};
+  out.content_hash = HashHex(content.Finish());
+  return out;
+}
+
+// The last component of a path ("" when it ends in "/").
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Reply SaveFromPath(const Json& args, Core& core) {
+  auto source = ReadStringArg(args, kCommand, "sourcePath");
+  if (!source.ok()) return Reply::Err(source.error());
+  auto category = ReadStringArg(args, kCommand, "category");
+  if (!category.ok()) return Reply::Err(category.error());
+  std::string filename;
+  if (args.contains("filename") && !args["filename"].is_null()) {
+    auto given = ReadStringArg(args, kCommand, "filename");
+    if (!given.ok()) return Reply::Err(given.error());
+    filename = given.take();
+  }
+  const std::string& path = source.value();
+
+  // Only what the user picked in this run; the check is made on the
+  // canonical form, and the path as given must not be a link itself (a
+  // picked link's target is picked, the link is not what the user saw
+  // stored).
+  auto canonical = CanonicalPath(path);
+  if (!canonical.ok() || !core.permissions().IsPickedPath(canonical.value())) return Reply::Err(kNotPicked);
+  struct stat given_st;
+  if (::lstat(path.c_str(), &given_st) != 0) return Reply::Err(LastOsError());
+  if (S_ISLNK(given_st.st_mode)) return Reply::Err(kLinkSource);
+  Fd from = OpenNoLinks(canonical.value(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (from.get() < 0) return Reply::Err(errno == ELOOP ? std::string(kLinkSource) : LastOsError());
+  struct stat st;
+  if (::fstat(from.get(), &st) != 0) return Reply::Err(LastOsError());
+  if (!S_ISREG(st.st_mode)) return Reply::Err(kNotRegular);
+  auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > kLimitMiB * staging::kMiB) return Reply::Err(staging::OversizeMessage(size));
+  if (int fl = ::fcntl(from.get(), F_GETFL); fl >= 0) ::fcntl(from.get(), F_SETFL, fl & ~O_NONBLOCK);
+
+  auto target = PrepareTarget(core, category.value());
+  if (!target.ok()) return Reply::Err(target.error());
+  auto name = StoredName(filename.empty() ? BaseName(canonical.value()) : filename);
+  if (!name.ok()) return Reply::Err(name.error());
+  auto folder_fd = OpenVerifiedCategory(target.value().root, category.value());
+  if (!folder_fd.ok()) return Reply::Err(folder_fd.error());
+  auto created = CreateFree(folder_fd.value().get(), name.value());
+  if (!created.ok()) return Reply::Err(created.error());
+  const std::string stored = created.value().name;
+  Fd to = std::move(created.value().fd);
+  auto hashes = CopyHashing(from.get(), to.get(), size);
+  Status written = hashes.ok() ? Status::Ok() : Status::Error(hashes.error());
+  if (written.ok() && Ops().Fsync(to.get()) != 0) written = Status::Error(LastOsError());
+  if (written.ok() && to.Close() != 0) written = Status::Error(LastOsError());
+  if (!written.ok()) {
+    (void)to.Close();
+    Ops().UnlinkAt(folder_fd.value().get(), stored.c_str(), 0);
+    return Reply::Err(written.message());
+  }
+  (void)Ops().Fsync(folder_fd.value().get());  // the new name too (best effort)
+  Json saved = Answer(target.value().folder, stored, size, hashes.value().content_hash);
+  saved["sha256"] = hashes.value().sha256;
+  return Reply::Ok(std::move(saved));
+}
+
 }  // namespace
 
 Reply save_document(const Json& args, Core& core) {
   if (args.is_object() && args.contains("stagedUpload")) return SaveStaged(args, core);
   if (args.is_object() && args.contains("storedPath")) return MoveStored(args, core);
+  if (args.is_object() && args.contains("sourcePath")) return SaveFromPath(args, core);
   return SaveBase64(args, core);
 }
 

@@ -1,7 +1,10 @@
 "use client";
 // Registers one or more files in one category folder: each file is stored
 // by the native side and recorded as a document row with its type,
-// reference date, retention, uploader and integrity hash.
+// reference date, retention, uploader and integrity hash. Inside the app the
+// choose button opens the native open dialog, so picked files are copied by
+// the native side without passing through the page; dropped files (and the
+// browser's file input, outside the app) travel through the page.
 import { FileText, Trash2, UploadCloud } from "lucide-react";
 import { useEffect, useRef, useState, type DragEvent } from "react";
 
@@ -11,12 +14,15 @@ import {
   DEFAULT_UPLOADER,
   defaultDocumentType,
   documentTypesFor,
+  nativePickAvailable,
   percentOf,
+  pickUploadFiles,
   retentionCategory,
   retentionFor,
   showsProgress,
   uploadDocuments,
   type Progress,
+  type UploadItem,
 } from "@/lib/documents";
 
 import { Modal } from "@/components/common/modal";
@@ -67,8 +73,8 @@ function SelectField({
   );
 }
 
-function sizeInMb(bytes: number): string {
-  return `${(bytes / 1024 / 1024).toFixed(2)} MB`;
+function sizeInMb(bytes: number | null): string {
+  return bytes === null ? "" : `${(bytes / 1024 / 1024).toFixed(2)} MB`;
 }
 
 function UploadProgress({ progress }: { progress: Progress }) {
@@ -101,7 +107,7 @@ export function DocumentUploadDialog(props: DocumentUploadDialogProps) {
 
 function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, initialFiles }: DocumentUploadDialogProps) {
   const db = useDocumentStore();
-  const [files, setFiles] = useState<File[]>(() => [...(initialFiles ?? [])]);
+  const [files, setFiles] = useState<UploadItem[]>(() => [...(initialFiles ?? [])]);
   const [category, setCategoryState] = useState<string>(() => categories[0] ?? FALLBACK_CATEGORY);
   const [documentType, setDocumentType] = useState<string>(() => defaultDocumentType(categories[0] ?? FALLBACK_CATEGORY));
   const [documentDate, setDocumentDate] = useState<string>(() => todayIso());
@@ -132,6 +138,16 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
     if (!list || list.length === 0) return;
     const added = Array.from(list);
     setFiles((prev) => [...prev, ...added]);
+  };
+
+  const choose = async () => {
+    if (!nativePickAvailable()) {
+      input.current?.click();
+      return;
+    }
+    const picked = await pickUploadFiles();
+    if (picked.error !== null) setError(picked.error);
+    else if (picked.data.length > 0) setFiles((prev) => [...prev, ...picked.data]);
   };
 
   const onDrop = (e: DragEvent) => {
@@ -260,7 +276,7 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
         <span className={labelClass}>파일 다중 첨부</span>
         <button
           type="button"
-          onClick={() => input.current?.click()}
+          onClick={() => void choose()}
           onDragOver={(e) => {
             e.preventDefault();
             setDragOver(true);

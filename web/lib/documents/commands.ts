@@ -48,6 +48,20 @@ export function saveStagedDocument(uploadId: string, category: string, filename:
   return invoke<SavedDocument>("save_document", { stagedUpload: uploadId, category, filename });
 }
 
+/** What save_document answers for a file picked in the native open dialog: also its SHA-256. */
+export interface SavedPickedDocument extends SavedDocument {
+  sha256: string;
+}
+
+/**
+ * Copies a file the user picked in the native open dialog into a category
+ * folder under a free name; its bytes never pass through the page. Any
+ * other path is refused by the native side.
+ */
+export function savePickedDocument(sourcePath: string, category: string, filename: string): Promise<SavedPickedDocument> {
+  return invoke<SavedPickedDocument>("save_document", { sourcePath, category, filename });
+}
+
 /**
  * Moves a stored file into a category folder under its own name, numbered
  * on a clash ("name (n).ext"); a file already in that folder stays. The

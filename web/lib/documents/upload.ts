@@ -3,11 +3,21 @@
 // over the limit is refused from its size before any byte moves; a small
 // one travels whole as base64, a larger one in pieces through the upload
 // route (transfer.ts), so the page stays responsive and can show progress.
+// A file picked in the native open dialog never passes through the page:
+// the native side copies it from its path and answers its SHA-256 too.
 import { bytesToBase64 } from "../shell/base64";
+import { pickFiles } from "../shell/dialog";
+import { isInShell } from "../shell/transport";
 import { sendUploadPiece, uploadRouteAvailable } from "../shell/upload";
 import { errorText } from "../data/values";
 import { retentionFor } from "./categories";
-import { deleteDocumentFile, saveDocument, saveStagedDocument, type SavedDocument } from "./commands";
+import {
+  deleteDocumentFile,
+  saveDocument,
+  savePickedDocument,
+  saveStagedDocument,
+  type SavedDocument,
+} from "./commands";
 import { sha256Hex } from "./files";
 import { expirationDate } from "./retention";
 import { extensionOf, titleFromFileName, type DocumentStore } from "./rows";
@@ -20,6 +30,42 @@ export interface UploadSource {
   readonly size: number;
   arrayBuffer(): Promise<ArrayBuffer>;
   slice(start?: number, end?: number): Blob;
+}
+
+/** A file picked in the native open dialog: known by its path; its size is learnt when it is saved. */
+export interface PickedSource {
+  readonly kind: "picked";
+  readonly name: string;
+  readonly path: string;
+  readonly size: null;
+}
+
+/** Anything the upload dialog lists. */
+export type UploadItem = UploadSource | PickedSource;
+
+export function isPicked(file: UploadItem): file is PickedSource {
+  return (file as Partial<PickedSource>).kind === "picked";
+}
+
+/** The file's name from an absolute path. */
+export function pickedSource(path: string): PickedSource {
+  const name = path.slice(path.lastIndexOf("/") + 1) || path;
+  return { kind: "picked", name, path, size: null };
+}
+
+/** True when files can be picked in the native open dialog (inside the app). */
+export function nativePickAvailable(): boolean {
+  return isInShell();
+}
+
+/** Lets the user pick files in the native open dialog; [] when cancelled. */
+export async function pickUploadFiles(): Promise<{ data: PickedSource[]; error: string | null }> {
+  try {
+    const paths = await pickFiles({ title: "등록할 파일 선택" });
+    return { data: paths.map(pickedSource), error: null };
+  } catch (err) {
+    return { data: [], error: errorText(err) || UNKNOWN_UPLOAD_ERROR };
+  }
 }
 
 /** How pieces reach the native side: the app's upload route, or none (one base64 call per file). */
@@ -104,11 +150,12 @@ async function readWhole(file: UploadSource): Promise<Uint8Array | null> {
  * bytes sent so far.
  */
 export async function storeFile(
-  file: UploadSource,
+  file: UploadItem,
   category: string,
   route: UploadRoute,
   onSent: (bytes: number) => void = () => {},
 ): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
+  if (isPicked(file)) return storePicked(file, category, onSent);
   const transfer = transferFor(file.size, route.available);
   if (transfer === "refuse") return { error: oversizeMessage(file.size) ?? UNKNOWN_UPLOAD_ERROR };
   try {
@@ -126,10 +173,26 @@ export async function storeFile(
   }
 }
 
+/** A picked file: copied natively from its path, which also answers its SHA-256. */
+async function storePicked(
+  file: PickedSource,
+  category: string,
+  onSent: (bytes: number) => void,
+): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
+  try {
+    const { sha256, ...saved } = await savePickedDocument(file.path, category, file.name);
+    if (typeof sha256 !== "string" || sha256 === "") return { error: UNKNOWN_UPLOAD_ERROR };
+    onSent(saved.file_size);
+    return { saved, sha256 };
+  } catch (err) {
+    return { error: errorText(err) || UNKNOWN_UPLOAD_ERROR };
+  }
+}
+
 /** Stores and records one file; answers null on success or the failure text. */
 export async function uploadOne(
   db: DocumentStore,
-  file: UploadSource,
+  file: UploadItem,
   choices: UploadChoices,
   route: UploadRoute = APP_UPLOAD_ROUTE,
   onSent?: (bytes: number) => void,
@@ -173,12 +236,13 @@ export function uploadProgress(sizes: readonly number[], sent: readonly number[]
  */
 export async function uploadDocuments(
   db: DocumentStore,
-  files: readonly UploadSource[],
+  files: readonly UploadItem[],
   choices: UploadChoices,
   onProgress?: (progress: Progress) => void,
   route: UploadRoute = APP_UPLOAD_ROUTE,
 ): Promise<string[]> {
-  const sizes = files.map((f) => (oversizeMessage(f.size) === null ? f.size : 0));
+  // A picked file's size is unknown until it is saved; it counts as nothing.
+  const sizes = files.map((f) => (f.size !== null && oversizeMessage(f.size) === null ? f.size : 0));
   const sent = files.map(() => 0);
   const results = await Promise.all(
     files.map((file, i) =>

@@ -105,3 +105,15 @@ export function ask(text: string, options: ConfirmDialogOptions | string = {}): 
 export function confirm(text: string, options: ConfirmDialogOptions | string = {}): Promise<boolean> {
   return question("OkCancel", text, options);
 }
+
+/**
+ * Files picked in the native open dialog, as absolute paths (several may be
+ * chosen); an empty list when the user cancels. Each picked path may then be
+ * read by the native side (save_document's sourcePath form) for the rest of
+ * this run of the app.
+ */
+export async function pickFiles(options: Omit<OpenDialogOptions, "multiple" | "directory"> = {}): Promise<string[]> {
+  const picked = await open({ ...options, multiple: true });
+  if (picked === null || picked === undefined) return [];
+  return (Array.isArray(picked) ? picked : [picked]).filter((p): p is string => typeof p === "string" && p !== "");
+}

@@ -17,6 +17,8 @@ import {
   documentsRootPath,
   moveDocument,
   moveToCategory,
+  pickUploadFiles,
+  pickedSource,
   sha256Hex,
   uploadDocuments,
   verifyDocument,
@@ -246,6 +248,35 @@ describe("document files", () => {
       assert.deepEqual(failures, ["잘못된 파일명"]);
       const rows = (await getLocalDocuments(data.db)).data.filter((r) => r.title === "정상");
       assert.equal(rows.length, 1);
+    });
+
+    test("files picked in the native dialog are copied natively and recorded with their SHA-256; others are refused", async () => {
+      const outside = path.join(data.host.dirs.home, "Desktop");
+      await mkdir(outside, { recursive: true });
+      const a = path.join(outside, "예산안.pdf");
+      const b = path.join(outside, "결산.txt");
+      await writeFile(a, Buffer.from([1, 2, 3, 250]));
+      await writeFile(b, "결산 내용");
+      await data.host.request("__test__|dialog_answers", { answers: [[a, b]] });
+      const picked = await pickUploadFiles();
+      assert.deepEqual(picked, { data: [pickedSource(a), pickedSource(b)], error: null });
+      assert.deepEqual(picked.data.map((f) => f.name), ["예산안.pdf", "결산.txt"]);
+
+      const notPicked = pickedSource(path.join(outside, "안고른.txt"));
+      await writeFile(notPicked.path, "x");
+      const failures = await uploadDocuments(documentStore(data.db), [...picked.data, notPicked], choices);
+      assert.deepEqual(failures, ["파일 선택 창에서 고른 파일만 저장할 수 있습니다"]);
+      for (const [source, title] of [[a, "예산안"], [b, "결산"]]) {
+        const row = (await getLocalDocuments(data.db)).data.find((r) => r.title === title);
+        assert.ok(row, title);
+        assert.equal(row.file_hash, hex(await readFile(source)));
+        assert.deepEqual(await readFile(String(row.local_path)), await readFile(source));
+        assert.equal(path.dirname(String(row.local_path)), path.join(root, "재정 서류"));
+      }
+      assert.equal(existsSync(path.join(root, "재정 서류", "안고른.txt")), false);
+
+      await data.host.request("__test__|dialog_answers", { answers: [null] });
+      assert.deepEqual(await pickUploadFiles(), { data: [], error: null });
     });
 
     test("an unreadable file fails with the unknown-error text", async () => {
