@@ -133,7 +133,7 @@ describe("schedule", () => {
     assert.equal(JSON.parse(rows[0].recurrence).freq, "weekly");
   });
 
-  test("a birthday opens its member in the person editor, and a saved birth date moves the birthday at once", async () => {
+  test("a birthday opens its member in the person editor, and Escape closes it", async () => {
     const birth = `1980-${today.slice(5, 7)}-${monthFirst.slice(8, 10)}`;
     await sql(browser, "INSERT INTO people (id, tenant_id, name, birth_date) VALUES ('bday-1', 'local', '생일교인', ?)", [birth]);
     await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
@@ -143,6 +143,8 @@ describe("schedule", () => {
     const editor = await browser.$('[data-person-editor="view"]');
     await editor.waitForExist({ timeout: 10_000 });
     assert.match(await editor.getText(), /생일교인/);
+    await browser.keys("Escape");
+    await editor.waitForExist({ reverse: true, timeout: 10_000 });
   });
 
   test("a timed event is moved to another day and hour by dragging it in the week view", async () => {
