@@ -9,6 +9,7 @@
 // the editor must not build on a half-read record.
 import { normalizeIsoDate } from "../../dates";
 import type { LocalDb } from "../local-db";
+import type { BulletinRow as StoredBulletinRow } from "../rows";
 import type { DbResult, Row } from "../types";
 import { newId, nowIso } from "../values";
 
@@ -19,19 +20,10 @@ export const BULLETIN_DATE_MESSAGE = "주보 날짜를 확인해 주세요";
 export const BULLETIN_ARCHIVE_CATEGORY = "주보 보관함";
 
 /** A stored bulletin as read: the two JSON columns decoded to objects. */
-export interface BulletinRow {
-  id: string;
-  tenant_id: string;
-  date: string;
-  sermon_title: string;
-  preacher: string;
-  bible_verse: string;
-  youtube_id: string | null;
-  news: string;
+export type BulletinRow = Omit<StoredBulletinRow, "offering" | "worship_order"> & {
   offering: Record<string, unknown>;
   worship_order: Record<string, unknown>;
-  updated_at: string | null;
-}
+};
 
 /** What a save may give; fields left undefined keep their stored value (or the table's default on a new date). */
 export interface BulletinInput {
