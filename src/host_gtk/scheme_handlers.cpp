@@ -1,6 +1,11 @@
 #include "host_gtk/scheme_handlers.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <gio/gunixinputstream.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <libsoup/soup.h>
 
 #include <memory>
@@ -10,6 +15,8 @@
 #include "host_gtk/origins.h"
 #include "host_gtk/window_rules.h"
 #include "host_gtk/upload_route.h"
+#include "platform/confined.h"
+#include "platform/os_error.h"
 
 namespace rasu::host {
 namespace {
@@ -87,33 +94,33 @@ void ServeAsset(WebKitURISchemeRequest* request, gpointer data) {
     FinishText(request, 400, "bad asset address");
     return;
   }
-  if (auto refused = origin->permissions->CheckAssetPath(*path)) {
-    FinishText(request, 403, *refused);
+  // The file is opened at the very place the scope check resolved, with no
+  // link followed on the way: a folder swapped for a link after the check
+  // makes the open fail instead of serving a file outside the scope.
+  auto resolved = origin->permissions->ResolveAssetPath(*path);
+  if (!resolved.ok()) {
+    FinishText(request, 403, resolved.error());
     return;
   }
-  GFile* file = g_file_new_for_path(path->c_str());
-  GError* error = nullptr;
-  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE,
-                                      G_FILE_QUERY_INFO_NONE, nullptr, &error);
-  GFileInputStream* in = nullptr;
-  if (info != nullptr && g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR) {
-    in = g_file_read(file, nullptr, &error);
+  Fd fd = OpenNoLinks(resolved.value(), O_RDONLY | O_NONBLOCK);
+  struct stat st;
+  if (!fd.ok()) {
+    int err = errno;
+    FinishText(request, err == EACCES || err == ELOOP ? 403 : 404, OsErrorText(err));
+    return;
   }
-  if (in == nullptr) {
-    bool denied = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED);
-    FinishText(request, denied ? 403 : 404, error != nullptr ? error->message : "not a file");
-  } else {
-    gchar* type = g_content_type_guess(path->c_str(), nullptr, 0, nullptr);
-    gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
-    Finish(request, G_INPUT_STREAM(in), g_file_info_get_size(info), 200, mime ? mime : "application/octet-stream",
-           {{"Access-Control-Allow-Origin", kAppOrigin}});
-    g_free(mime);
-    g_free(type);
-    g_object_unref(in);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    FinishText(request, 404, "not a file");
+    return;
   }
-  if (error != nullptr) g_error_free(error);
-  if (info != nullptr) g_object_unref(info);
-  g_object_unref(file);
+  GInputStream* in = g_unix_input_stream_new(fd.release(), TRUE);
+  gchar* type = g_content_type_guess(resolved.value().c_str(), nullptr, 0, nullptr);
+  gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
+  Finish(request, in, static_cast<gint64>(st.st_size), 200, mime ? mime : "application/octet-stream",
+         {{"Access-Control-Allow-Origin", kAppOrigin}});
+  g_free(mime);
+  g_free(type);
+  g_object_unref(in);
 }
 
 }  // namespace
