@@ -222,7 +222,10 @@ export function IconRail() {
   const { open, setOpen } = useSidebar();
   return (
     <>
-      <div className="sticky top-0 hidden h-screen shrink-0 md:block" data-rail="fixed">
+      {/* z-[35]: the rail is sticky, so it stacks as one layer; above the page's own
+          raised parts (sticky headers, menus up to z-30) its pop-over menus must show, under
+          every dialog (z-40 and up). */}
+      <div className="sticky top-0 z-[35] hidden h-screen shrink-0 md:block" data-rail="fixed">
         <Rail />
       </div>
       <div

@@ -53,6 +53,7 @@ async function enterPin(browser: Browser, pin: string): Promise<void> {
 // Areas whose page is built show it; every other area shows the "준비 중" page.
 const BUILT_PAGES: Record<string, string> = {
   "/dashboard/records": "[data-records-page]",
+  "/dashboard/people": "[data-people-page]",
   "/dashboard/bulletin": "[data-bulletin-editor]",
   "/dashboard/bulletin/builder": "[data-design-picker]",
   "/dashboard/admin/schedule?tab=monthly": "[data-pastoral-calendar]",
