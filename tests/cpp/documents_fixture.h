@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +33,16 @@ inline std::string ReadFile(const fs::path& p) {
 inline void WriteFile(const fs::path& p, std::string_view data) {
   std::ofstream out(p, std::ios::binary);
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// Lower-case hex SHA-256 of `data`, as the page stores it.
+inline std::string Sha256Hex(std::string_view data) {
+  unsigned char d[32];
+  SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), d);
+  std::string out;
+  static const char* hex = "0123456789abcdef";
+  for (unsigned char c : d) out += {hex[c >> 4], hex[c & 15]};
+  return out;
 }
 
 // Standard base64 with padding, for building payloads.

@@ -1,7 +1,6 @@
 // save_document's sourcePath form: a file the user picked in the native open
 // dialog is copied in natively with both hashes; anything else is refused
 // and the source is never changed.
-#include <openssl/sha.h>
 
 #include <random>
 
@@ -12,15 +11,6 @@ namespace rasu {
 namespace {
 
 using namespace testing_documents;
-
-std::string Sha256Hex(std::string_view data) {
-  unsigned char d[32];
-  SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), d);
-  std::string out;
-  static const char* hex = "0123456789abcdef";
-  for (unsigned char c : d) out += {hex[c >> 4], hex[c & 15]};
-  return out;
-}
 
 std::string RandomBytes(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);

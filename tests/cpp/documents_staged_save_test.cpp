@@ -1,7 +1,6 @@
 // Large uploads in pieces and moves of stored files: save_document's
 // stagedUpload and storedPath forms, the staging registry's refusals, and
 // the upload route's address rule.
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,15 +18,6 @@ namespace rasu {
 namespace {
 
 using namespace testing_documents;
-
-std::string Sha256Hex(std::string_view data) {
-  unsigned char d[32];
-  SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), d);
-  std::string out;
-  static const char* hex = "0123456789abcdef";
-  for (unsigned char c : d) out += {hex[c >> 4], hex[c & 15]};
-  return out;
-}
 
 std::string NewId(int n) {
   char buf[33];
