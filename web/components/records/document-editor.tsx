@@ -27,33 +27,33 @@ export function DocumentEditor({ editor, folders }: { editor: Editor; folders: r
 
   return (
     <div className="flex min-w-0 flex-1 flex-col gap-3" data-document-editor>
-      <div className="flex flex-wrap items-end gap-3 rounded-2xl border border-[var(--line-default)] bg-[var(--surface-card)] p-3">
+      <div className="flex flex-wrap items-end gap-3 rounded-2xl border border-line bg-card p-3">
         <button
           type="button"
           onClick={editor.backToList}
-          className={`${button} border border-[var(--line-default)] bg-white text-[var(--text-primary)]`}
+          className={`${button} border border-line bg-card text-text`}
         >
           <ArrowLeft size={14} aria-hidden />
           목록으로
         </button>
         <label className="flex min-w-[200px] flex-1 flex-col gap-1">
-          <span className="text-[11px] font-semibold text-[var(--text-tertiary)]">문서 제목</span>
+          <span className="text-[11px] font-semibold text-text-tertiary">문서 제목</span>
           <input
             type="text"
             value={editor.title}
             onChange={(e) => editor.setTitle(e.target.value)}
             disabled={editor.saving}
-            className="rounded-lg border border-[var(--line-default)] px-3 py-2 text-[13px] text-[var(--text-primary)]"
+            className="rounded-lg border border-line px-3 py-2 text-[13px] text-text"
             data-editor-title
           />
         </label>
         <label className="flex flex-col gap-1">
-          <span className="text-[11px] font-semibold text-[var(--text-tertiary)]">문서 분류</span>
+          <span className="text-[11px] font-semibold text-text-tertiary">문서 분류</span>
           <select
             value={editor.category}
             onChange={(e) => editor.setCategory(e.target.value)}
             disabled={editor.saving}
-            className="rounded-lg border border-[var(--line-default)] bg-white px-3 py-2 text-[13px] text-[var(--text-primary)]"
+            className="rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text"
             data-editor-category
           >
             {choices.map((name) => (
@@ -65,16 +65,16 @@ export function DocumentEditor({ editor, folders }: { editor: Editor; folders: r
         </label>
         <div className="flex flex-col gap-0.5 text-[12px]">
           {editor.dirty ? (
-            <span className="font-semibold text-[var(--status-warning)]" data-editor-dirty>
+            <span className="font-semibold text-warning" data-editor-dirty>
               저장하지 않은 변경사항
             </span>
           ) : null}
-          <span className="text-[var(--text-tertiary)]">
+          <span className="text-text-tertiary">
             {doc.document_type || doc.category} · {doc.document_date || "-"}
           </span>
           {editor.status ? (
             <span
-              className={failed ? "text-[var(--status-danger)]" : "text-[var(--status-success)]"}
+              className={failed ? "text-danger" : "text-success"}
               data-editor-status
             >
               {editor.status}
@@ -86,7 +86,7 @@ export function DocumentEditor({ editor, folders }: { editor: Editor; folders: r
             type="button"
             onClick={editor.save}
             disabled={editor.saving}
-            className={`${button} bg-[var(--color-brand-primary)] text-white`}
+            className={`${button} bg-brand text-on-brand`}
             data-editor-save
           >
             <Save size={14} aria-hidden />
@@ -95,14 +95,14 @@ export function DocumentEditor({ editor, folders }: { editor: Editor; folders: r
           <button
             type="button"
             onClick={() => printDocumentElement(`#${EDIT_AREA_ID}`, editor.title)}
-            className={`${button} border border-[var(--line-default)] bg-white text-[var(--text-primary)]`}
+            className={`${button} border border-line bg-card text-text`}
           >
             <Printer size={14} aria-hidden />
             인쇄
           </button>
         </div>
       </div>
-      <div className="overflow-auto rounded-2xl bg-[var(--fill-default)] p-6">
+      <div className="overflow-auto rounded-2xl bg-fill p-6">
         <div
           id={EDIT_AREA_ID}
           ref={area}
@@ -110,7 +110,7 @@ export function DocumentEditor({ editor, folders }: { editor: Editor; folders: r
           suppressContentEditableWarning
           onInput={editor.markChanged}
           aria-label="문서 본문"
-          className="mx-auto bg-white text-[14px] text-[#111] shadow-[var(--shadow-md)] outline-none"
+          className="mx-auto bg-paper text-[14px] text-paper-ink shadow-[var(--shadow-md)] outline-none"
           style={{
             width: "210mm",
             maxWidth: "100%",

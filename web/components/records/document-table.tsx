@@ -7,9 +7,9 @@ import type { ReactNode } from "react";
 import { expiryStatus, isHtmlDocument, type ExpiryTone, type LocalDocument } from "@/lib/documents";
 
 const TONE_CLASS: Record<ExpiryTone, string> = {
-  expired: "text-[var(--status-danger)]",
-  soon: "text-[var(--status-warning)]",
-  normal: "text-[var(--text-tertiary)]",
+  expired: "text-danger",
+  soon: "text-warning",
+  normal: "text-text-tertiary",
 };
 
 function Expiry({ date }: { date: string }) {
@@ -44,8 +44,8 @@ function ActionButton({
       aria-label={label}
       onClick={onClick}
       disabled={disabled}
-      className={`rounded-md p-1.5 text-[var(--text-tertiary)] hover:bg-[var(--interaction-hover)] disabled:opacity-50 ${
-        danger ? "hover:text-[var(--status-danger)]" : "hover:text-[var(--text-primary)]"
+      className={`rounded-md p-1.5 text-text-tertiary hover:bg-hover disabled:opacity-50 ${
+        danger ? "hover:text-danger" : "hover:text-text"
       } ${pulsing ? "animate-pulse" : ""}`}
     >
       {children}
@@ -76,16 +76,16 @@ export function DocumentTable({
   if (documents.length === 0) {
     return (
       <div className="py-16 text-center" data-documents-empty>
-        <p className="text-[14px] font-semibold text-[var(--text-secondary)]">등록된 행정 문서가 없습니다.</p>
-        <p className="mt-1 text-[12px] text-[var(--text-tertiary)]">상단의 &apos;새 문서 등록&apos; 버튼을 눌러 문서를 추가해주세요.</p>
+        <p className="text-[14px] font-semibold text-text-secondary">등록된 행정 문서가 없습니다.</p>
+        <p className="mt-1 text-[12px] text-text-tertiary">상단의 &apos;새 문서 등록&apos; 버튼을 눌러 문서를 추가해주세요.</p>
       </div>
     );
   }
-  const th = "px-3 py-2.5 text-left text-[12px] font-semibold text-[var(--text-tertiary)]";
+  const th = "px-3 py-2.5 text-left text-[12px] font-semibold text-text-tertiary";
   return (
     <table className="w-full border-collapse" data-documents-table>
       <thead>
-        <tr className="border-b border-[var(--line-default)]">
+        <tr className="border-b border-line">
           <th className={th}>문서 제목 (등록자)</th>
           <th className={th}>문서 유형</th>
           <th className={th}>기준 일자</th>
@@ -102,7 +102,7 @@ export function DocumentTable({
               key={doc.id}
               data-document-id={doc.id}
               data-document-title={doc.title}
-              className="group border-b border-[var(--line-soft)] align-top hover:bg-[var(--surface-page-alt)]"
+              className="group border-b border-line-soft align-top hover:bg-page-alt"
             >
               <td className="px-3 py-3">
                 <button
@@ -112,17 +112,17 @@ export function DocumentTable({
                   className="text-left"
                   data-document-open
                 >
-                  <span className="block text-[13px] font-semibold text-[var(--text-primary)] group-hover:underline">
+                  <span className="block text-[13px] font-semibold text-text group-hover:underline">
                     {doc.title}
                   </span>
-                  <span className="mt-0.5 block text-[11px] text-[var(--text-tertiary)]">
+                  <span className="mt-0.5 block text-[11px] text-text-tertiary">
                     등록자: {doc.uploader_name || "알 수 없음"}
                   </span>
                 </button>
               </td>
-              <td className="px-3 py-3 text-[13px] text-[var(--text-secondary)]">{doc.document_type || doc.category}</td>
-              <td className="px-3 py-3 text-[13px] text-[var(--text-secondary)]">{doc.document_date || "-"}</td>
-              <td className="px-3 py-3 text-[13px] text-[var(--text-secondary)]" data-retention>
+              <td className="px-3 py-3 text-[13px] text-text-secondary">{doc.document_type || doc.category}</td>
+              <td className="px-3 py-3 text-[13px] text-text-secondary">{doc.document_date || "-"}</td>
+              <td className="px-3 py-3 text-[13px] text-text-secondary" data-retention>
                 <span>{doc.retention_period || "-"}</span>
                 {doc.expiration_date ? <Expiry date={doc.expiration_date} /> : null}
               </td>
@@ -132,7 +132,7 @@ export function DocumentTable({
                   data-row-actions
                 >
                   {checking && checkPercent !== null ? (
-                    <span className="self-center px-1 text-[11px] text-[var(--text-tertiary)]" data-check-progress={checkPercent}>
+                    <span className="self-center px-1 text-[11px] text-text-tertiary" data-check-progress={checkPercent}>
                       {checkPercent}%
                     </span>
                   ) : null}

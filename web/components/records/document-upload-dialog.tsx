@@ -39,8 +39,8 @@ export interface DocumentUploadDialogProps {
 const FALLBACK_CATEGORY = "기타";
 
 const fieldClass =
-  "w-full rounded-lg border border-[var(--line-default)] bg-white px-3 py-2 text-[13px] text-[var(--text-primary)] disabled:opacity-60";
-const labelClass = "mb-1 block text-[12px] font-semibold text-[var(--text-secondary)]";
+  "w-full rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text disabled:opacity-60";
+const labelClass = "mb-1 block text-[12px] font-semibold text-text-secondary";
 
 function SelectField({
   id,
@@ -81,20 +81,20 @@ function UploadProgress({ progress }: { progress: Progress }) {
   const percent = percentOf(progress);
   return (
     <div data-upload-progress={percent} role="status" aria-live="polite">
-      <div className="mb-1 flex justify-between text-[12px] text-[var(--text-secondary)]">
+      <div className="mb-1 flex justify-between text-[12px] text-text-secondary">
         <span>파일을 보내는 중입니다</span>
         <span>
           {percent}% ({(progress.done / 1024 / 1024).toFixed(1)} / {(progress.total / 1024 / 1024).toFixed(1)} MB)
         </span>
       </div>
       <div
-        className="h-2 overflow-hidden rounded-full bg-[var(--surface-page-alt)]"
+        className="h-2 overflow-hidden rounded-full bg-page-alt"
         role="progressbar"
         aria-valuemin={0}
         aria-valuemax={100}
         aria-valuenow={percent}
       >
-        <div className="h-full bg-[var(--color-brand-primary)] transition-[width]" style={{ width: `${percent}%` }} />
+        <div className="h-full bg-brand transition-[width]" style={{ width: `${percent}%` }} />
       </div>
     </div>
   );
@@ -190,7 +190,7 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
             type="button"
             onClick={onClose}
             disabled={busy}
-            className="rounded-lg border border-[var(--line-default)] bg-white px-4 py-2 text-[13px] font-semibold text-[var(--text-primary)] disabled:opacity-50"
+            className="rounded-lg border border-line bg-card px-4 py-2 text-[13px] font-semibold text-text disabled:opacity-50"
           >
             취소
           </button>
@@ -199,7 +199,7 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
             onClick={submit}
             disabled={files.length === 0 || busy}
             data-upload-submit
-            className="rounded-lg bg-[var(--color-brand-primary)] px-4 py-2 text-[13px] font-semibold text-white disabled:opacity-50"
+            className="rounded-lg bg-brand px-4 py-2 text-[13px] font-semibold text-on-brand disabled:opacity-50"
           >
             {busy ? "저장 중..." : `${files.length}개 파일 등록하기`}
           </button>
@@ -212,7 +212,7 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
         <div
           role="alert"
           data-upload-error
-          className="whitespace-pre-line rounded-lg border border-[var(--status-danger)] bg-[var(--red-95)] px-3 py-2 text-[13px] text-[var(--status-danger)]"
+          className="whitespace-pre-line rounded-lg border border-danger bg-danger-soft px-3 py-2 text-[13px] text-danger"
         >
           {error}
         </div>
@@ -266,8 +266,8 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
       </div>
 
       {known ? (
-        <div className="rounded-lg bg-[var(--surface-page-alt)] px-3 py-2 text-[12px] text-[var(--text-secondary)]" data-retention-note>
-          <p className="font-semibold text-[var(--text-primary)]">보관 주기: {retentionFor(category, documentType).retention}</p>
+        <div className="rounded-lg bg-page-alt px-3 py-2 text-[12px] text-text-secondary" data-retention-note>
+          <p className="font-semibold text-text">보관 주기: {retentionFor(category, documentType).retention}</p>
           <p className="mt-0.5">{known.description}</p>
         </div>
       ) : null}
@@ -286,13 +286,13 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
           disabled={busy}
           className={`flex w-full flex-col items-center gap-1 rounded-xl border-2 border-dashed px-4 py-6 text-center transition-colors ${
             dragOver
-              ? "border-[var(--color-brand-primary)] bg-[var(--blue-95)]"
-              : "border-[var(--line-default)] hover:bg-[var(--interaction-hover)]"
+              ? "border-brand bg-brand-soft"
+              : "border-line hover:bg-hover"
           }`}
         >
-          <UploadCloud size={26} className="text-[var(--color-brand-primary)]" aria-hidden />
-          <span className="text-[13px] font-semibold text-[var(--text-primary)]">클릭하여 파일 여러 개 선택</span>
-          <span className="text-[12px] text-[var(--text-tertiary)]">또는 여기에 파일들을 드래그 앤 드롭 하세요</span>
+          <UploadCloud size={26} className="text-brand" aria-hidden />
+          <span className="text-[13px] font-semibold text-text">클릭하여 파일 여러 개 선택</span>
+          <span className="text-[12px] text-text-tertiary">또는 여기에 파일들을 드래그 앤 드롭 하세요</span>
         </button>
         <input
           ref={input}
@@ -315,17 +315,17 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
             {files.map((file, index) => (
               <li
                 key={`${index}-${file.name}`}
-                className="flex items-center gap-2 rounded-lg border border-[var(--line-default)] px-3 py-2 text-[13px]"
+                className="flex items-center gap-2 rounded-lg border border-line px-3 py-2 text-[13px]"
               >
-                <FileText size={15} className="shrink-0 text-[var(--text-tertiary)]" aria-hidden />
-                <span className="min-w-0 flex-1 truncate text-[var(--text-primary)]">{file.name}</span>
-                <span className="shrink-0 text-[12px] text-[var(--text-tertiary)]">{sizeInMb(file.size)}</span>
+                <FileText size={15} className="shrink-0 text-text-tertiary" aria-hidden />
+                <span className="min-w-0 flex-1 truncate text-text">{file.name}</span>
+                <span className="shrink-0 text-[12px] text-text-tertiary">{sizeInMb(file.size)}</span>
                 <button
                   type="button"
                   onClick={() => setFiles((prev) => prev.filter((_, i) => i !== index))}
                   disabled={busy}
                   aria-label={`${file.name} 빼기`}
-                  className="shrink-0 rounded p-1 text-[var(--text-tertiary)] hover:text-[var(--status-danger)] disabled:opacity-50"
+                  className="shrink-0 rounded p-1 text-text-tertiary hover:text-danger disabled:opacity-50"
                 >
                   <Trash2 size={14} aria-hidden />
                 </button>

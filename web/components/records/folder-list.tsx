@@ -25,9 +25,9 @@ export function FolderList({
   onAddFolder: () => void;
 }) {
   return (
-    <aside className="flex w-full shrink-0 flex-col rounded-2xl border border-[var(--line-default)] bg-[var(--surface-card)] p-3 md:w-[232px]">
-      <h2 className="px-2 pt-1 text-[14px] font-bold text-[var(--text-primary)]">문서함 목록</h2>
-      <p className="px-2 pb-2 text-[11px] text-[var(--text-tertiary)]">파일을 폴더에 끌어다 놓으면 바로 등록됩니다</p>
+    <aside className="flex w-full shrink-0 flex-col rounded-2xl border border-line bg-card p-3 md:w-[232px]">
+      <h2 className="px-2 pt-1 text-[14px] font-bold text-text">문서함 목록</h2>
+      <p className="px-2 pb-2 text-[11px] text-text-tertiary">파일을 폴더에 끌어다 놓으면 바로 등록됩니다</p>
       <nav className="flex flex-col gap-0.5" aria-label="문서함 목록" data-folder-list>
         {folders.map((folder) => {
           const isAll = folder === ALL_FOLDER;
@@ -51,15 +51,15 @@ export function FolderList({
               aria-current={isSelected ? "true" : undefined}
               className={`flex items-center gap-2 rounded-lg px-2.5 py-2 text-left text-[13px] transition-colors ${
                 isDrop
-                  ? "bg-[var(--blue-95)] ring-2 ring-[var(--color-brand-primary)]"
+                  ? "bg-brand-soft ring-2 ring-brand"
                   : isSelected
-                    ? "bg-[var(--blue-95)] font-semibold text-[var(--color-brand-strong)]"
-                    : "text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)]"
+                    ? "bg-brand-soft font-semibold text-brand-strong"
+                    : "text-text-secondary hover:bg-hover"
               }`}
             >
               <Icon size={15} className="shrink-0" aria-hidden />
               <span className="min-w-0 flex-1 truncate">{folder}</span>
-              {isDrop ? <span className="text-[11px] font-semibold text-[var(--color-brand-primary)]">놓기</span> : null}
+              {isDrop ? <span className="text-[11px] font-semibold text-brand">놓기</span> : null}
             </button>
           );
         })}
@@ -67,7 +67,7 @@ export function FolderList({
       <button
         type="button"
         onClick={onAddFolder}
-        className="mt-3 flex items-center justify-center gap-1.5 rounded-lg border border-dashed border-[var(--line-default)] px-2.5 py-2 text-[13px] font-semibold text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)]"
+        className="mt-3 flex items-center justify-center gap-1.5 rounded-lg border border-dashed border-line px-2.5 py-2 text-[13px] font-semibold text-text-secondary hover:bg-hover"
       >
         <FolderPlus size={15} aria-hidden />새 분류 추가
       </button>

@@ -25,7 +25,7 @@ export function RecordsPage() {
   return (
     <section className="flex flex-col gap-4" aria-label="교회 행정 문서함" data-records-page>
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <p className="text-[13px] text-[var(--text-secondary)]">
+        <p className="text-[13px] text-text-secondary">
           문서를 직접 작성하거나 저장된 서류의 본문을 눌러 수정할 수 있습니다. 한글·워드 파일은 파일로 등록해 보관합니다.
         </p>
         <div className="flex gap-2">
@@ -33,14 +33,14 @@ export function RecordsPage() {
             type="button"
             onClick={page.newDocument}
             disabled={page.saving}
-            className="inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-white px-3.5 py-2 text-[13px] font-semibold text-[var(--text-primary)] disabled:opacity-50"
+            className="inline-flex items-center gap-1.5 rounded-lg border border-line bg-card px-3.5 py-2 text-[13px] font-semibold text-text disabled:opacity-50"
           >
             <FilePlus2 size={14} aria-hidden />새 문서 작성
           </button>
           <button
             type="button"
             onClick={page.openUploadButton}
-            className="inline-flex items-center gap-1.5 rounded-lg bg-[var(--color-brand-primary)] px-3.5 py-2 text-[13px] font-semibold text-white"
+            className="inline-flex items-center gap-1.5 rounded-lg bg-brand px-3.5 py-2 text-[13px] font-semibold text-on-brand"
             data-open-upload
           >
             <Upload size={14} aria-hidden />
@@ -63,19 +63,19 @@ export function RecordsPage() {
         {page.editor ? (
           <DocumentEditor editor={page.editor} folders={page.folders} />
         ) : (
-          <div className="flex min-w-0 flex-1 flex-col rounded-2xl border border-[var(--line-default)] bg-[var(--surface-card)]">
-            <h2 className="border-b border-[var(--line-default)] px-4 py-3 text-[15px] font-bold text-[var(--text-primary)]" data-selected-folder>
+          <div className="flex min-w-0 flex-1 flex-col rounded-2xl border border-line bg-card">
+            <h2 className="border-b border-line px-4 py-3 text-[15px] font-bold text-text" data-selected-folder>
               {page.selected}
             </h2>
             <div
               {...listDrop}
               className={`min-h-[320px] overflow-x-auto rounded-b-2xl px-2 ${
-                page.dropTarget === LIST_DROP ? "bg-[var(--blue-95)] ring-2 ring-inset ring-[var(--color-brand-primary)]" : ""
+                page.dropTarget === LIST_DROP ? "bg-brand-soft ring-2 ring-inset ring-brand" : ""
               }`}
               data-documents-area
             >
               {page.loading ? (
-                <p className="py-16 text-center text-[13px] text-[var(--text-tertiary)]">불러오는 중...</p>
+                <p className="py-16 text-center text-[13px] text-text-tertiary">불러오는 중...</p>
               ) : (
                 <DocumentTable
                   documents={page.documents}

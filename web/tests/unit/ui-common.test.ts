@@ -100,14 +100,6 @@ const PALETTE =
   /\b(?:bg|text|border|ring|outline|fill|stroke|from|via|to|divide|placeholder|decoration|shadow|accent|caret)-(?:white|black|(?:slate|gray|zinc|neutral|stone|red|orange|amber|yellow|lime|green|emerald|teal|cyan|sky|blue|indigo|violet|purple|fuchsia|pink|rose)-\d{2,3})(?:\/\d+)?\b/g;
 const LITERAL = /#[0-9a-fA-F]{3,8}\b|\brgba?\(|\bhsla?\(|\boklch\(/g;
 
-// Files of the records area still carrying such colours; that area's own
-// work converts them (to bg-card, text-on-brand, bg-paper/text-paper-ink).
-const PENDING = new Set([
-  "components/records/document-editor.tsx",
-  "components/records/document-upload-dialog.tsx",
-  "components/records/records-page.tsx",
-]);
-
 // Printed artwork, not app chrome: the bulletin's designs carry their own
 // fixed print colours (part of each design, the same in either theme), and the
 // phone preview draws the members' app as it looks on a phone.
@@ -125,7 +117,7 @@ test("components colour themselves only through the theme's utilities and tokens
   const offences: string[] = [];
   for (const file of sources(join(webRoot, "components"))) {
     const name = relative(webRoot, file);
-    if (PENDING.has(name) || ARTWORK.some((prefix) => name.startsWith(prefix))) continue;
+    if (ARTWORK.some((prefix) => name.startsWith(prefix))) continue;
     readFileSync(file, "utf8")
       .split("\n")
       .forEach((line, i) => {
