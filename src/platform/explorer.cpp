@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -32,9 +31,8 @@ std::string OpenerFailedText(int code) {
 }
 
 Status OpenWithDesktop(const std::string& target) {
-  // RASU_OPENER lets tests watch what would be opened without a desktop.
-  const char* opener = std::getenv("RASU_OPENER");
-  std::string program = (opener && *opener) ? opener : "xdg-open";
+  // Found on PATH like any desktop program (tests put their own first).
+  std::string program = "xdg-open";
   std::vector<char*> argv = {program.data(), const_cast<char*>(target.c_str()), nullptr};
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);

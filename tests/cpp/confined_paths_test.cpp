@@ -15,6 +15,7 @@
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
 #include "plugins_fixture.h"
+#include "support/fake_opener.h"
 
 namespace rasu {
 namespace {
@@ -94,7 +95,8 @@ TEST_F(ConfinedTest, CategoryLinksLeadingOutOfTheStoreAreRefusedByEveryCommand) 
   WriteFile(docs_ / "회의록" / "a.pdf", "a");
   fs::create_directory_symlink(outside_, docs_ / "바깥");
   fs::create_directory_symlink(docs_ / "회의록", docs_ / "별칭");
-  ::setenv("RASU_OPENER", "/bin/true", 1);
+  std::optional<testing_support::FakeOpener> opener;
+  opener.emplace(root_ / "bin", "exit 0");
 
   for (const char* cmd : {"scan_folder_files", "create_category_folder", "open_document_folder"}) {
     Reply out = Call(cmd, {{"category", "바깥"}});
@@ -107,7 +109,7 @@ TEST_F(ConfinedTest, CategoryLinksLeadingOutOfTheStoreAreRefusedByEveryCommand) 
   ASSERT_TRUE(listed.ok());
   ASSERT_EQ(listed.value().size(), 1u);
   EXPECT_EQ(listed.value()[0]["name"], "a.pdf");
-  ::unsetenv("RASU_OPENER");
+  opener.reset();
   EXPECT_EQ(Entries(outside_), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "documents_fixture.h"
+#include "support/fake_opener.h"
 
 namespace rasu {
 namespace {
@@ -164,15 +165,13 @@ class OpenFolderTest : public DocumentsTest {
     DocumentsTest::SetUp();
     fifo = base / "opened";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    fs::path script = base / "opener.sh";
-    WriteFile(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + fifo.string() + "'\n");
-    fs::permissions(script, fs::perms::owner_all);
-    ::setenv("RASU_OPENER", script.c_str(), 1);
+    opener.emplace(base / "bin", "printf '%s|' \"$#\" \"$@\" > '" + fifo.string() + "'");
   }
   void TearDown() override {
-    ::unsetenv("RASU_OPENER");
+    opener.reset();
     DocumentsTest::TearDown();
   }
+  std::optional<testing_support::FakeOpener> opener;
   std::string Opened() {
     std::ifstream in(fifo);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -193,7 +192,8 @@ TEST_F(OpenFolderTest, StartsTheFileManagerWithTheFolderAsOneArgument) {
 }
 
 TEST_F(OpenFolderTest, AnOpenerThatCannotStartFailsWithTheSystemTextAndKeepsTheFolder) {
-  ::setenv("RASU_OPENER", (base / "no-such-opener").c_str(), 1);
+  opener.reset();
+  opener.emplace(base / "empty-bin", std::nullopt);
   Reply r = Call("open_document_folder", {{"category", "회의록"}});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "No such file or directory (os error 2)");

@@ -2,7 +2,10 @@
 // running counts as started, and open_document_folder passes the failure on.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "documents_fixture.h"
+#include "support/fake_opener.h"
 #include "platform/explorer.h"
 
 namespace rasu::testing_documents {
@@ -11,15 +14,14 @@ namespace {
 class OpenerTest : public DocumentsTest {
  protected:
   void UseOpener(const std::string& body) {
-    fs::path script = base / "opener.sh";
-    WriteFile(script, "#!/bin/sh\n" + body + "\n");
-    fs::permissions(script, fs::perms::owner_all);
-    ::setenv("RASU_OPENER", script.c_str(), 1);
+    opener_.reset();
+    opener_.emplace(base / "bin", body);
   }
   void TearDown() override {
-    ::unsetenv("RASU_OPENER");
+    opener_.reset();
     DocumentsTest::TearDown();
   }
+  std::optional<testing_support::FakeOpener> opener_;
 };
 
 TEST_F(OpenerTest, TheOpenersExitStatusDecides) {

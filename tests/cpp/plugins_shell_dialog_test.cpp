@@ -9,6 +9,7 @@
 
 #include "plugins/common/child_process.h"
 #include "plugins_fixture.h"
+#include "support/fake_opener.h"
 
 namespace rasu {
 namespace {
@@ -22,14 +23,10 @@ class ShellOpenTest : public PluginsTest {
  protected:
   ShellOpenTest() {
     // The opener records its arguments, one a line.
-    opener_ = root_ / "opener.sh";
     opened_ = root_ / "opened.txt";
-    WriteFile(opener_, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + opened_.string() + ".tmp\"\nmv \"" + opened_.string() +
-                           ".tmp\" \"" + opened_.string() + "\"\n");
-    fs::permissions(opener_, fs::perms::owner_all);
-    setenv("RASU_OPENER", opener_.string().c_str(), 1);
+    opener_.emplace(root_ / "bin", "printf '%s\\n' \"$@\" > \"" + opened_.string() + ".tmp\"\nmv \"" + opened_.string() +
+                                        ".tmp\" \"" + opened_.string() + "\"");
   }
-  ~ShellOpenTest() override { unsetenv("RASU_OPENER"); }
 
   // What the opener received; waits for the detached opener to finish.
   std::string Opened() {
@@ -37,7 +34,8 @@ class ShellOpenTest : public PluginsTest {
     return ReadFile(opened_);
   }
 
-  fs::path opener_, opened_;
+  std::optional<testing_support::FakeOpener> opener_;
+  fs::path opened_;
 };
 
 TEST_F(ShellOpenTest, AllowedTargetsReachTheOpenerAsOneArgument) {

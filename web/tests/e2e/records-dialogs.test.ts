@@ -101,7 +101,7 @@ describe("records page dialogs", () => {
     assert.deepEqual(await notices(browser), []);
 
     // As xdg-open does when no program can show folders.
-    writeFileSync(app().home.opener, "#!/bin/sh\nexit 3\n");
+    writeFileSync(join(app().home.openerDir, "xdg-open"), "#!/bin/sh\nexit 3\n");
     await openFolder();
     const notice = await nextNotice(browser);
     assert.match(notice, /^파일을 여는 중 오류가 발생했습니다\.\n/);

@@ -3,7 +3,8 @@
 // stay inside their scopes ("..", symbolic links, dialog-picked files); the
 // open operation takes only web addresses and the connector file.
 import assert from "node:assert/strict";
-import { mkdir, symlink, writeFile } from "node:fs/promises";
+import { chmod, mkdir, mkdtemp, symlink, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -24,8 +25,12 @@ async function call(cmd: string, args: Record<string, unknown> = {}): Promise<Ou
 const refusal = (cmd: string) => `Command ${cmd} not allowed by ACL`;
 
 before(async () => {
-  // The opener stands in for the desktop's default handler: nothing is opened.
-  host = await startStdioHost({ env: { RASU_OPENER: "true" } });
+  // The opener, found first on PATH, stands in for the desktop's default
+  // handler: nothing is opened.
+  const bin = await mkdtemp(path.join(tmpdir(), "rasu-opener-"));
+  await writeFile(path.join(bin, "xdg-open"), "#!/bin/sh\nexit 0\n");
+  await chmod(path.join(bin, "xdg-open"), 0o755);
+  host = await startStdioHost({ env: { PATH: `${bin}:${process.env.PATH ?? ""}` } });
   const { home, appDir } = host.dirs;
   await mkdir(path.join(appDir, "backups"), { recursive: true });
   await writeFile(path.join(appDir, "backups", "rasu-20250101-000000.db"), "backup");

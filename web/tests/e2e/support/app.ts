@@ -36,7 +36,8 @@ export interface Home {
   appConfig: string;
   /** Every address the app hands to the system opener, one a line. */
   openerLog: string;
-  opener: string;
+  /** A folder first on PATH holding the stand-in "xdg-open". */
+  openerDir: string;
 }
 
 export function makeHome(): Home {
@@ -46,10 +47,12 @@ export function makeHome(): Home {
   mkdirSync(home, { recursive: true });
   mkdirSync(config, { recursive: true });
   const openerLog = join(root, "opened.log");
-  const opener = join(root, "opener.sh");
-  writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openerLog}'\n`);
-  chmodSync(opener, 0o755);
-  return { root, home, config, appConfig: join(config, "com.rasu.church"), openerLog, opener };
+  // The desktop's opener is looked up on PATH: this one only notes the address.
+  const opener = join(root, "bin");
+  mkdirSync(opener);
+  writeFileSync(join(opener, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openerLog}'\n`);
+  chmodSync(join(opener, "xdg-open"), 0o755);
+  return { root, home, config, appConfig: join(config, "com.rasu.church"), openerLog, openerDir: opener };
 }
 
 export function removeHome(home: Home): void {
@@ -73,7 +76,7 @@ export function appEnv(home: Home): NodeJS.ProcessEnv {
     XDG_CACHE_HOME: join(home.root, "cache"),
     XDG_DATA_HOME: join(home.root, "data"),
     XDG_RUNTIME_DIR: runtime,
-    RASU_OPENER: home.opener,
+    PATH: `${home.openerDir}:${process.env.PATH ?? ""}`,
     GDK_BACKEND: "x11",
     // No GPU under Xvfb; no accessibility bus in the test session.
     WEBKIT_DISABLE_COMPOSITING_MODE: "1",
