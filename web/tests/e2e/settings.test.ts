@@ -46,7 +46,7 @@ async function acceptNativeConfirms(browser: Browser): Promise<void> {
     const internals = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> } })
       .__RASU_INTERNALS__;
     const original = internals.invoke.bind(internals);
-    internals.invoke = (cmd, args) => (cmd === "plugin:dialog|confirm" ? Promise.resolve(true) : original(cmd, args));
+    internals.invoke = (cmd, args) => (cmd === "plugin:dialog|message" && args.buttons === "OkCancel" ? Promise.resolve("Ok") : original(cmd, args));
   });
 }
 
@@ -148,7 +148,11 @@ describe("settings page", () => {
     await browser.$("[data-reset]").click();
 
     // The page reloads: the marker of the confirm hook is gone with the old document.
-    await browser.waitUntil(async () => backups().length === 2, { timeout: 60_000, timeoutMsg: "no backup before the reset" });
+    await browser.waitUntil(async () => backups().length === 2 || (await browser.$('[data-backup-message="error"]').isExisting()), {
+      timeout: 60_000,
+      timeoutMsg: "no backup before the reset",
+    });
+    assert.equal(await browser.$('[data-backup-message="error"]').isExisting(), false, "the reset reported an error");
     await openTab(browser, "backup", "[data-backup-settings]");
     await openPage(browser, "/dashboard/people");
     const empty = await browser.$("[data-page-area]");
