@@ -1,8 +1,9 @@
-// The settings page in the real app: a PIN set, changed and switched off in
-// the security tab (the changed PIN opens the lock screen after a reload);
-// the display size applied as the web view's zoom at once; the data reset
-// after a backup, leaving an empty member register and the copy that holds
-// what was removed.
+// The settings page in the real app: the church form keeps a stored
+// inspection month and its saved name completes the start guide's first
+// step; a PIN set, changed and switched off in the security tab (the changed
+// PIN opens the lock screen after a reload); the display size applied as the
+// web view's zoom at once; the data reset after a backup, leaving an empty
+// member register and the copy that holds what was removed.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readdirSync } from "node:fs";
@@ -59,6 +60,33 @@ describe("settings page", () => {
   });
   after(async () => {
     await app?.close();
+  });
+
+  test("church tab: a stored month survives opening; the saved name completes the guide's church step", async () => {
+    await openPage(browser, "/dashboard/setup?tab=guide");
+    await browser.execute(() =>
+      localStorage.setItem("rasu_church_profile", JSON.stringify({ church_name: "", denomination: "kehc", presbytery_inspection_month: 9, member_count: 80 })),
+    );
+    await openTab(browser, "church", "[data-church-settings]");
+    const month = await browser.$('[data-church-field="presbytery_inspection_month"]');
+    assert.equal(await month.getValue(), "9");
+    assert.match(await browser.$("[data-church-settings]").getText(), /지방회 정기검사 월/);
+    assert.equal(await browser.$("[data-church-save]").isEnabled(), false, "no save without a name");
+
+    await browser.$('[data-church-field="church_name"]').setValue("라수교회");
+    await browser.$("[data-church-save]").click();
+    await browser.waitUntil(async () => (await browser.$("[data-church-save]").getText()).includes("저장 완료!"), {
+      timeout: 15_000,
+      timeoutMsg: "no saved indication",
+    });
+    const stored = await browser.execute(() => JSON.parse(localStorage.getItem("rasu_church_profile") ?? "{}"));
+    assert.deepEqual([stored.church_name, stored.presbytery_inspection_month, stored.member_count], ["라수교회", 9, 80]);
+
+    await openTab(browser, "guide", "[data-onboarding-guide]");
+    const churchStep = await browser.$('[data-guide-step="church"] [data-guide-status]');
+    await browser.waitUntil(async () => (await churchStep.getText()) === "완료", { timeout: 15_000, timeoutMsg: "the church step is not done" });
+    assert.equal(await browser.$('[data-guide-step="people"] [data-guide-status]').getText(), "시작 전");
+    assert.equal(await browser.$("[data-guide-toggle]").isExisting(), false, "the guide tab never collapses");
   });
 
   test("security tab: a PIN is set, changed (the new one opens the lock screen) and switched off", async () => {
