@@ -1,6 +1,7 @@
 "use client";
 // The backup tab of the settings: the first-backup guide, the automatic
-// copies, the encrypted export, the restore and the message bar. Outside the
+// copies, the encrypted export, the restore, the data reset and the message
+// bar. Outside the
 // desktop shell it shows only a notice.
 import Link from "next/link";
 
@@ -8,6 +9,7 @@ import { isInShell } from "@/lib/shell";
 import { useBackupTab } from "@/lib/backup/use-backup-tab";
 
 import { AutoBackupCard, ExportCard, MessageBar, RestoreCard } from "./backup-cards";
+import { DataResetCard } from "./data-reset-card";
 
 const IN_SHELL = typeof window !== "undefined" && isInShell();
 
@@ -49,6 +51,7 @@ function BackupSettingsInShell() {
       <AutoBackupCard lastAt={tab.lastAt} backups={tab.backups} busy={tab.busy} onBackup={() => void tab.backupNow()} />
       <ExportCard busy={tab.busy} phase={tab.phase} onExport={tab.exportNow} />
       <RestoreCard busy={tab.busy} picked={tab.picked} onPick={tab.pick} onRestore={tab.restore} />
+      <DataResetCard busy={tab.busy} onReset={tab.reset} />
       <MessageBar message={tab.message} />
       <section className="rounded-xl bg-fill p-4 text-[12px] text-text-secondary" aria-label="백업 보관 원칙">
         <h2 className="mb-1 font-bold text-text">백업 보관 원칙</h2>

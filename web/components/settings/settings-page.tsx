@@ -1,13 +1,17 @@
 "use client";
 // The settings route: the query parameter "tab" picks one panel (no tab
 // bar; the sub-menu and the profile menu link to the tabs). A missing or
-// unknown tab is the church tab. Panels not built yet show their place.
+// unknown tab is the church tab.
 import { useSearchParams } from "next/navigation";
-import { Suspense } from "react";
+import { Suspense, type ReactNode } from "react";
 
-import { ComingSoon } from "@/components/common/coming-soon";
+import { OnboardingGuide } from "@/components/onboarding/onboarding-guide";
 
 import { BackupSettings } from "./backup-settings";
+import { ChurchSettings } from "./church-settings";
+import { DisplaySettings } from "./display-settings";
+import { ExternalConnectionsSection } from "./external-connections-section";
+import { SecuritySettings } from "./security-settings";
 
 export const SETTINGS_TABS = {
   guide: "시작 가이드",
@@ -23,9 +27,23 @@ export function settingsTab(value: string | null | undefined): SettingsTab {
   return value && Object.hasOwn(SETTINGS_TABS, value) ? (value as SettingsTab) : "church";
 }
 
+const PANELS: Record<SettingsTab, () => ReactNode> = {
+  guide: () => (
+    <div data-guide-settings>
+      <OnboardingGuide alwaysShow />
+    </div>
+  ),
+  church: () => <ChurchSettings />,
+  display: () => <DisplaySettings />,
+  security: () => <SecuritySettings />,
+  backup: () => <BackupSettings />,
+  connections: () => <ExternalConnectionsSection />,
+};
+
 function Panel() {
   const tab = settingsTab(useSearchParams()?.get("tab"));
-  return tab === "backup" ? <BackupSettings /> : <ComingSoon title={SETTINGS_TABS[tab]} />;
+  // Keyed by tab: switching tabs through the sub-menu opens each panel afresh.
+  return <div key={tab}>{PANELS[tab]()}</div>;
 }
 
 export function SettingsPage() {

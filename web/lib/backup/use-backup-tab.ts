@@ -1,18 +1,20 @@
 "use client";
-// The backup tab's operations: back up now, the encrypted export and the
-// restore. One operation at a time: `busy` disables every button of the tab
+// The backup tab's operations: back up now, the encrypted export, the
+// restore and the data reset. One operation at a time: `busy` disables every button of the tab
 // and is cleared on every path. Outcomes go to the message bar.
 import { useCallback, useState } from "react";
 
 import { useDb } from "../data";
 import { confirmDialog } from "../dialogs";
 import { exportEncryptedBackup, exportPasswordProblem, pickBackupFile, type ExportPhase, type PickedBackup } from "./export";
+import { ONBOARDING_CHANGED_EVENT } from "../onboarding/guide";
 import { createBackup } from "./local";
+import { canReset, resetAfterBackup, resetQuestion } from "./reset";
 import { restoreBackup } from "./restore";
 import { useBackupMessage } from "./use-backup-message";
 import { useBackupStatus } from "./use-backup-status";
 
-export const ONBOARDING_CHANGED_EVENT = "rasu:onboarding-changed";
+export { ONBOARDING_CHANGED_EVENT };
 
 export function restoreQuestion(name: string): string {
   return `현재 데이터가 "${name}" 백업 시점의 내용으로 교체됩니다.\n현재 데이터는 안전 사본(rasu.db.pre-restore)으로 보관됩니다.\n계속할까요?`;
@@ -92,5 +94,20 @@ export function useBackupTab() {
     });
   };
 
-  return { ...status, message, busy, phase, restartRequired, picked, backupNow, exportNow, pick, restore };
+  /** After a backup, empties the registered data and reloads; a failed backup stops it first. */
+  const reset = async (keepSetup: boolean, typed: string) => {
+    if (!canReset(typed, busy)) return;
+    if (!(await confirmDialog(resetQuestion(keepSetup), { title: "데이터 초기화" }))) return;
+    await run(async () => {
+      const res = await resetAfterBackup(db, keepSetup);
+      if (res.ok) {
+        window.location.reload();
+        return;
+      }
+      await status.reload();
+      show(false, res.error ?? "초기화하지 못했습니다.");
+    });
+  };
+
+  return { ...status, message, busy, phase, restartRequired, picked, backupNow, exportNow, pick, restore, reset };
 }

@@ -1,4 +1,4 @@
-// The data service offers exactly its 105 operations, each a plain function of
+// The data service offers exactly its operations, each a plain function of
 // one domain module under lib/data/ops taking the service's core first, so a
 // page never calls a name that is missing, misspelt or defined twice.
 import assert from "node:assert/strict";
@@ -29,7 +29,7 @@ const MODULES: Record<string, Record<string, unknown>> = {
 
 const OPERATIONS = [
   // members, history and life events
-  "getMembers", "getMember", "searchMembers", "getMembersByFamilyId", "getMembersWithBirthdays", "createMember",
+  "getMembers", "getMemberCount", "getMember", "searchMembers", "getMembersByFamilyId", "getMembersWithBirthdays", "createMember",
   "updateMember", "deleteMember", "batchCreateMembers", "getPersonEvents", "getAllPersonEvents", "createPersonEvent",
   "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs", "linkFamilyMember",
   // calendar and care
@@ -70,8 +70,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 121);
-  assert.equal(new Set(OPERATIONS).size, 121);
+  assert.equal(OPERATIONS.length, 122);
+  assert.equal(new Set(OPERATIONS).size, 122);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

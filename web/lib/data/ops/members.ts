@@ -60,6 +60,12 @@ export async function getMembers(db: LocalDb): Promise<DbResult<MemberRow[]>> {
   return db.selectRows<MemberRow>("SELECT * FROM people WHERE tenant_id = ? ORDER BY created_at DESC", [db.tenantId]);
 }
 
+/** How many members the tenant has (one count, not the rows: the start guide asks on every focus). */
+export async function getMemberCount(db: LocalDb): Promise<DbResult<number>> {
+  const res = await db.selectOne<{ n: unknown }>("SELECT COUNT(*) AS n FROM people WHERE tenant_id = ?", [db.tenantId]);
+  return { data: res.error ? 0 : Number(res.data?.n ?? 0), error: res.error };
+}
+
 export async function getMember(db: LocalDb, id: string): Promise<DbResult<MemberRow | null>> {
   return db.selectOne<MemberRow>("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
 }
