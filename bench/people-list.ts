@@ -39,6 +39,7 @@ async function write(browser: Browser, statements: Array<{ sql: string; values: 
 
 interface Marks {
   loadStart: number;
+  headEnd: number;
   loadEnd: number;
   firstRows: number;
 }
@@ -46,9 +47,15 @@ interface Marks {
 /** The page's own marks (ms from navigation start): list read started, answered, first rows in the document. */
 async function pageMarks(browser: Browser): Promise<Marks> {
   await browser.$("[data-member-row]").waitForExist({ timeout: 60_000 });
+  await browser.waitUntil(() => browser.execute(() => performance.getEntriesByName("people:load-end").length > 0), { timeout: 60_000 });
   return browser.execute(() => {
     const at = (name: string) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
-    return { loadStart: at("people:load-start"), loadEnd: at("people:load-end"), firstRows: at("people:first-rows") };
+    return {
+      loadStart: at("people:load-start"),
+      headEnd: at("people:head-end"),
+      loadEnd: at("people:load-end"),
+      firstRows: at("people:first-rows"),
+    };
   });
 }
 
@@ -105,8 +112,10 @@ async function main(): Promise<void> {
     }
     console.log(`${members} members written`);
     const first: number[] = [];
+    const boot: number[] = [];
+    const head: number[] = [];
+    const headRead: number[] = [];
     const read: number[] = [];
-    const render: number[] = [];
     const typing: number[] = [];
     const quick: number[] = [];
     const editor: number[] = [];
@@ -114,8 +123,10 @@ async function main(): Promise<void> {
       await openPage(browser, "/dashboard/people");
       const marks = await pageMarks(browser);
       first.push(marks.firstRows);
+      boot.push(marks.loadStart);
+      head.push(marks.firstRows - marks.loadStart);
+      headRead.push(marks.headEnd - marks.loadStart);
       read.push(marks.loadEnd - marks.loadStart);
-      render.push(marks.firstRows - marks.loadEnd);
       await browser.pause(300);
       let text = "";
       for (const ch of ["김", "민", "준", "1"]) {
@@ -132,8 +143,10 @@ async function main(): Promise<void> {
       if (!(await browser.$("[data-person-editor]").isExisting())) throw new Error("the editor did not open");
     }
     summary("first rows after navigation start", first);
-    summary("  of which: reading the members", read);
-    summary("  of which: answer to rows shown", render);
+    summary("  of which: page start to the read", boot);
+    summary("  of which: read start to first rows", head);
+    summary("  (first page read)", headRead);
+    summary("whole register read (rows already shown)", read);
     summary("search keystroke repaint", typing);
     summary("quick filter repaint", quick);
     summary("editor open", editor);

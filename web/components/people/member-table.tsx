@@ -122,7 +122,7 @@ export function MemberTable({
       className={`${GRID} sticky top-0 z-10 h-10 border-b border-[var(--line-default)] bg-[var(--surface-page-alt)] text-[12px] font-semibold text-[var(--text-secondary)]`}
     >
       <span role="columnheader">
-        <input type="checkbox" aria-label="지금 목록 모두 선택" checked={sel.allSelected} onChange={sel.toggleAll} data-select-all />
+        <input type="checkbox" aria-label="지금 목록 모두 선택" checked={sel.allSelected} onChange={sel.toggleAll} disabled={loading} data-select-all />
       </span>
       {["이름", "연락처", "직분", "소속", "구역", "성별", "생년월일", "주소", "관리"].map((h) => (
         <span role="columnheader" key={h}>

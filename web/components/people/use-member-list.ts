@@ -3,6 +3,11 @@
 // every save, delete and bulk action), keeps the editor's member in step with
 // the reloaded rows, and filters in memory. Search keys are built once per
 // load, so a keystroke scans text only and never reads the database.
+//
+// The first load of a large register reads the newest FIRST_ROWS members
+// first and shows them while every member is read; until then the list
+// counts as loading (the summary says so, select-all waits, deep links wait
+// for the whole list). A register smaller than that is read once.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
 import { useDb } from "@/lib/data";
@@ -11,6 +16,8 @@ import type { MemberRow } from "@/lib/data/rows";
 import { NO_FILTERS, filterMembers, hasChips, searchKey, type MemberFilters } from "@/lib/people";
 
 export const LOAD_ERROR = "교인 명부를 불러오지 못했습니다. 다시 시도해 주세요.";
+/** How many rows the first load shows before the whole register is read. */
+export const FIRST_ROWS = 60;
 
 export type EditorMode = "view" | "edit" | "create";
 export type EditorTab = "info" | "family" | "care" | "history";
@@ -35,6 +42,7 @@ export function useMemberList() {
   const [editor, setEditor] = useState<EditorState>(CLOSED);
   const editorRef = useRef(editor);
   editorRef.current = editor;
+  const shownOnce = useRef(false);
 
   const load = useCallback(async () => {
     setLoading(true);
@@ -42,6 +50,20 @@ export function useMemberList() {
     try {
       // Marks for the list benchmark (performance timeline only).
       performance.mark("people:load-start");
+      if (!shownOnce.current) {
+        shownOnce.current = true;
+        const head = await getMembers(db, FIRST_ROWS);
+        performance.mark("people:head-end");
+        if (head.error) {
+          setLoadError(LOAD_ERROR);
+          return false;
+        }
+        setMembers(head.data);
+        if (head.data.length < FIRST_ROWS) {
+          setLoaded(true);
+          return true;
+        }
+      }
       const res = await getMembers(db);
       performance.mark("people:load-end");
       if (res.error) {

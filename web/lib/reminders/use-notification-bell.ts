@@ -1,7 +1,10 @@
 "use client";
 // State of the header's bell: reminders are generated when it mounts (and
 // when the data service changes), the badge counts the unread ones, and the
-// panel loads the list each time it opens.
+// panel loads the list each time it opens. The badge shows the stored count
+// at once; the reminders are written once the page has painted and gone
+// quiet, so the page's own first reads never wait behind them (a large
+// register makes the birthday read one of the biggest of a page's start).
 import { useCallback, useEffect, useState } from "react";
 
 import {
@@ -27,6 +30,14 @@ export interface NotificationBellModel {
   dismiss(item: NotificationRow): void;
 }
 
+/** Resolves when the page is idle (or after a second at most where idle callbacks are missing or late). */
+function pageQuiet(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(() => resolve(), { timeout: 1000 });
+    else setTimeout(resolve, 1000);
+  });
+}
+
 export function useNotificationBell(db: unknown): NotificationBellModel {
   const [open, setOpen] = useState(false);
   const [loading, setLoading] = useState(false);
@@ -36,6 +47,10 @@ export function useNotificationBell(db: unknown): NotificationBellModel {
   useEffect(() => {
     let alive = true;
     void (async () => {
+      const stored = await countUnreadNotifications(db);
+      if (alive) setCount(stored);
+      await pageQuiet();
+      if (!alive) return;
       await generateReminders(db);
       const unread = await countUnreadNotifications(db);
       if (alive) setCount(unread);

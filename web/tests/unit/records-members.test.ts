@@ -313,3 +313,18 @@ describe("getCareTasks", () => {
     assert.deepEqual(await getCareTasks(h.db), { data: [], error: "CARE_SCHEMA_REQUIRED" });
   });
 });
+
+describe("the register's first page", () => {
+  test("is the head of the whole list, ties in stored order newest first", async () => {
+    await clear("people");
+    for (const name of ["가", "나", "다", "라", "마"]) await addPerson({ name, created_at: "2024-05-01T00:00:00.000Z" });
+    await addPerson({ name: "최신", created_at: "2024-06-01T00:00:00.000Z" });
+    const whole = (await getMembers(h.db)).data.map((p) => p.name);
+    assert.deepEqual(whole, ["최신", "마", "라", "다", "나", "가"]);
+    for (const limit of [1, 3, 6, 10]) {
+      const head = await getMembers(h.db, limit);
+      assert.equal(head.error, null);
+      assert.deepEqual(head.data.map((p) => p.name), whole.slice(0, limit), `limit ${limit}`);
+    }
+  });
+});

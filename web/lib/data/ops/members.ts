@@ -56,8 +56,16 @@ function isSet(flag: unknown): boolean {
   return flag !== null && flag !== undefined && flag !== "" && Number(flag) !== 0;
 }
 
-export async function getMembers(db: LocalDb): Promise<DbResult<MemberRow[]>> {
-  return db.selectRows<MemberRow>("SELECT * FROM people WHERE tenant_id = ? ORDER BY created_at DESC", [db.tenantId]);
+/**
+ * The tenant's members, newest first (ties in the order they were stored,
+ * latest first, so a first page is the head of the whole list). With `limit`
+ * only that many: the register shows them while the rest is read.
+ */
+export async function getMembers(db: LocalDb, limit?: number): Promise<DbResult<MemberRow[]>> {
+  const order = "SELECT * FROM people WHERE tenant_id = ? ORDER BY created_at DESC, rowid DESC";
+  return limit === undefined
+    ? db.selectRows<MemberRow>(order, [db.tenantId])
+    : db.selectRows<MemberRow>(`${order} LIMIT ?`, [db.tenantId, limit]);
 }
 
 /** How many members the tenant has (one count, not the rows: the start guide asks on every focus). */
