@@ -8,7 +8,6 @@
 /** The text as a plain file-name part; `fallback` when nothing is left. */
 export function safeFileNamePart(text: string, fallback = "파일"): string {
   const cleaned = text
-    // eslint-disable-next-line no-control-regex
     .replace(/[/\\\u0000-\u001f\u007f:*?"<>|]+/g, " ")
     .replace(/\s+/g, " ")
     .replace(/^[.\s]+/, "")
