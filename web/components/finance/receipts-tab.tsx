@@ -57,7 +57,7 @@ export function ReceiptsTab() {
   const baseReady = yearLoaded && !loaded.loading && loaded.error === null;
   const recorder = useReceiptRecord({ ready: baseReady, year, member, receipt, onStored: loaded.prependEvent, onPrint: print });
   const ready = baseReady && !recorder.writing;
-  const exporter = useAnnualExport({ year, sums: loaded.sums, giftCount: loaded.giftCount, church });
+  const exporter = useAnnualExport({ year, sums: loaded.sums, giftCount: loaded.giftCount, church, ready });
   const canPrint = !!receipt && canPrintReceipt(receipt, ready, residentNumber);
 
   const chooseYear = (y: number) => {

@@ -4,7 +4,7 @@
 // church name in the file name is made a plain name first. Asks before
 // exporting without the church's registration number; every outcome is
 // told in a dialog, and the flag keeps a second export from starting.
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 
 import { confirmDialog, messageDialog } from "@/lib/dialogs";
 import {
@@ -26,10 +26,18 @@ export const EXPORT_MESSAGES = {
   title: "전교인 합산명세 저장",
 } as const;
 
-export function useAnnualExport(input: { year: number; sums: readonly ReceiptGiftSum[]; giftCount: number; church: ChurchForReceipt }) {
+export function useAnnualExport(input: { year: number; sums: readonly ReceiptGiftSum[]; giftCount: number; church: ChurchForReceipt; ready: boolean }) {
   const [exporting, setExporting] = useState(false);
   const busy = useRef(false);
-  const { year, sums, giftCount, church } = input;
+  const { year, sums, giftCount, church, ready } = input;
+
+  // SheetJS is fetched once a year with gifts is on screen, so the click
+  // does not wait for it. A failed fetch here is tried again by the click,
+  // which shows its failure.
+  const warm = ready && giftCount > 0;
+  useEffect(() => {
+    if (warm) loadSheetJs().catch(() => undefined);
+  }, [warm]);
 
   const exportSummary = useCallback(async () => {
     if (busy.current) return;
