@@ -16,7 +16,7 @@ import {
   annualSummarySheet,
 } from "@/lib/finance/receipts";
 import { saveWorkbookFile } from "@/lib/spreadsheet/save";
-import { loadSheetJs, writeWorkbook } from "@/lib/spreadsheet/write";
+import { warmWorkbookWriter, writeWorkbookOffPage } from "@/lib/spreadsheet/write-in-worker";
 
 export const EXPORT_MESSAGES = {
   noGifts: (year: number) => `${year}년 헌금 내역이 없습니다.`,
@@ -31,12 +31,12 @@ export function useAnnualExport(input: { year: number; sums: readonly ReceiptGif
   const busy = useRef(false);
   const { year, sums, giftCount, church, ready } = input;
 
-  // SheetJS is fetched once a year with gifts is on screen, so the click
-  // does not wait for it. A failed fetch here is tried again by the click,
-  // which shows its failure.
+  // The writing worker (with SheetJS) starts once a year with gifts is on
+  // screen, so the click does not wait for it; a worker that failed is
+  // started again by the click, which shows the failure.
   const warm = ready && giftCount > 0;
   useEffect(() => {
-    if (warm) loadSheetJs().catch(() => undefined);
+    if (warm) warmWorkbookWriter();
   }, [warm]);
 
   const exportSummary = useCallback(async () => {
@@ -50,8 +50,7 @@ export function useAnnualExport(input: { year: number; sums: readonly ReceiptGif
     setExporting(true);
     try {
       const sheet = annualSummarySheet(year, church, annualDonors(sums));
-      const xlsx = await loadSheetJs();
-      const bytes = writeWorkbook(xlsx, [{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
+      const bytes = await writeWorkbookOffPage([{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
       const saved = await saveWorkbookFile(bytes, annualSummaryFileName(church.name, year), EXPORT_MESSAGES.title);
       if (saved.error !== null) await messageDialog(EXPORT_MESSAGES.saveFailed(saved.error), { kind: "error" });
       else if (saved.data !== null) await messageDialog(annualSummaryDoneMessage(year, sheet.memberCount, sheet.totalAmount));
