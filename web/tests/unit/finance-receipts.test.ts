@@ -209,4 +209,16 @@ describe("annual summary workbook", () => {
     assert.equal(ws["D10"]?.v ?? "", "");
     assert.deepEqual(ws["!cols"]?.map((c) => Math.round(c.wch ?? 0)), [6, 12, 16, 16, 12, 24, 8, 16, 40]);
   });
+
+  it("keeps member and church text as text cells: no formula, no number, no date", async () => {
+    const XLSX = await import("@e965/xlsx");
+    const { writeWorkbook } = await import("../../lib/spreadsheet/write");
+    const donors = annualDonors(receiptSumsOfRows([gift(1000, { person_id: "a", person_name: "=HYPERLINK(\"http://x\")", person_phone: "01012345678", purpose: "2026-01-01" })]));
+    const sheet = annualSummarySheet(2026, churchForReceipt({ church_name: "+1", unique_number: "0012" }), donors);
+    const bytes = writeWorkbook(XLSX, [{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
+    const ws = XLSX.read(bytes, { type: "array", cellFormula: true }).Sheets["2026년 합산명세"];
+    for (const [ref, text] of [["B10", '=HYPERLINK("http://x")'], ["C10", "01012345678"], ["E10", "41"], ["I10", "2026-01-01 1,000"], ["B3", "+1"], ["E3", "0012"]]) {
+      assert.deepEqual([ws[ref].t, ws[ref].v, ws[ref].f], ["s", text, undefined], ref);
+    }
+  });
 });
