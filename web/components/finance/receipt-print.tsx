@@ -20,6 +20,7 @@ const STYLE = `
 .dr-label { width: 28mm; }
 .dr-heading { margin: 6mm 0 2mm; font-size: 11.5pt; font-weight: 700; }
 .dr-center { text-align: center; }
+.dr-nowrap { white-space: nowrap; }
 .dr-amount { text-align: right; white-space: nowrap; }
 .dr-statement { margin: 8mm 0 6mm; }
 .dr-date { margin: 6mm 0; text-align: center; }
@@ -76,6 +77,13 @@ export function ReceiptPrint({ fields }: { fields: ReceiptPrintFields }) {
 
         <div className="dr-heading">기부금 명세</div>
         <table className="dr-table">
+          <colgroup>
+            <col style={{ width: "30mm" }} />
+            <col style={{ width: "16mm" }} />
+            <col style={{ width: "46mm" }} />
+            <col style={{ width: "28mm" }} />
+            <col />
+          </colgroup>
           <thead>
             <tr>
               <th>⑦ 유형</th>
@@ -93,7 +101,7 @@ export function ReceiptPrint({ fields }: { fields: ReceiptPrintFields }) {
                 지정기부금
               </td>
               <td className="dr-center">41</td>
-              <td className="dr-center" data-field="period">
+              <td className="dr-center dr-nowrap" data-field="period">
                 {fields.periodFrom}
                 <br />
                 {fields.periodTo}
