@@ -143,7 +143,12 @@ describe("donation receipts", () => {
     // No resident number yet, no issue yet: printing waits.
     assert.equal(await browser.$("[data-print-receipt]").isEnabled(), false);
 
-    await browser.$('[data-receipt-action="ISSUED"]').click();
+    // Two clicks in quick succession store one issue.
+    await browser.execute(() => {
+      const button = document.querySelector('[data-receipt-action="ISSUED"]') as HTMLButtonElement;
+      button.click();
+      button.click();
+    });
     await browser.$('[data-receipt-state="issued"]').waitForExist({ timeout: 10_000 });
     assert.equal(await browser.$("[data-receipt-status]").getText(), "기록을 저장했습니다.");
     assert.match(await browser.$("[data-issued-line]").getText(), /발급 당시 500,000원/);
