@@ -10,6 +10,7 @@ import { addressWithoutQueue, parseFinanceLocation } from "@/lib/finance/ledger"
 import { FINANCE_TABS } from "@/lib/finance/vocabulary";
 
 import { DonationsTab } from "./donations-tab";
+import { ReceiptsTab } from "./receipts-tab";
 import { WorkQueueSection } from "./work-queue";
 
 export function FinancePage() {
@@ -35,6 +36,8 @@ export function FinancePage() {
           {/* Shown here until the home page, its own place, is built. */}
           {location.queue === null ? <WorkQueueSection /> : null}
         </>
+      ) : location.tab === "receipts" ? (
+        <ReceiptsTab />
       ) : (
         <ComingSoon title={label} />
       )}

@@ -18,7 +18,8 @@ import { todayIso } from "../dates";
 import { groupKo } from "../format";
 import { compareKo } from "./ledger";
 import { wonOf } from "./money";
-import { OTHER_DONATION_KIND } from "./vocabulary";
+import { safeFileNamePart } from "../spreadsheet/file-name";
+import { kindOrOther } from "./vocabulary";
 
 export type ReceiptEventType = "PRINT_OPENED" | "ISSUED" | "CANCELLED" | "REISSUED";
 
@@ -67,14 +68,46 @@ export function countsForReceipt(d: ReceiptDonation): boolean {
   return d.status === "completed" && !!d.person_id && typeof d.amount === "number" && Number.isFinite(d.amount) && d.amount > 0;
 }
 
+/**
+ * The year's counted gifts summed per member and kind as stored (the
+ * database answers these; `receiptSumsOfRows` states the same rule over
+ * single rows). Everything below works on these sums, so a year of 100,000
+ * gifts reaches the page as a few thousand rows.
+ */
+export interface ReceiptGiftSum {
+  person_id: string;
+  person_name: string | null;
+  person_phone: string | null;
+  purpose: string | null;
+  count: number;
+  total: number;
+}
+
+/** The counted rows summed per member and stored kind, in first-seen order. */
+export function receiptSumsOfRows(rows: readonly ReceiptDonation[]): ReceiptGiftSum[] {
+  const sums = new Map<string, ReceiptGiftSum>();
+  for (const d of rows) {
+    if (!countsForReceipt(d)) continue;
+    const key = JSON.stringify([d.person_id, d.purpose ?? null]);
+    let sum = sums.get(key);
+    if (!sum) {
+      sum = { person_id: d.person_id as string, person_name: d.person_name ?? null, person_phone: d.person_phone ?? null, purpose: d.purpose ?? null, count: 0, total: 0 };
+      sums.set(key, sum);
+    }
+    sum.count += 1;
+    sum.total += wonOf(d.amount);
+  }
+  return [...sums.values()];
+}
+
 /** The member's completed gifts of the loaded year. */
-export function memberYearTotal(donations: readonly ReceiptDonation[], personId: string): { count: number; total: number } {
+export function memberYearTotal(sums: readonly ReceiptGiftSum[], personId: string): { count: number; total: number } {
   let count = 0;
   let total = 0;
-  for (const d of donations) {
-    if (d.person_id !== personId || !countsForReceipt(d)) continue;
-    count += 1;
-    total += wonOf(d.amount);
+  for (const s of sums) {
+    if (s.person_id !== personId) continue;
+    count += s.count;
+    total += wonOf(s.total);
   }
   return { count, total };
 }
@@ -127,11 +160,11 @@ export interface MemberReceipt {
 }
 
 export function memberReceipt(
-  donations: readonly ReceiptDonation[],
+  sums: readonly ReceiptGiftSum[],
   events: readonly ReceiptEvent[],
   member: { id: string; name: string },
 ): MemberReceipt {
-  const { count, total } = memberYearTotal(donations, member.id);
+  const { count, total } = memberYearTotal(sums, member.id);
   const latest = latestOfficialEvent(events, member.id);
   const activeIssue = latest && latest.event_type !== "CANCELLED" ? latest : null;
   return {
@@ -220,19 +253,22 @@ export interface ReceiptSummary {
   donors: number;
   total: number;
   average: number;
-  /** Donors whose latest official event is an issue or a reissue. */
+  /** Members whose latest official event is an issue or a reissue. */
   issued: number;
-  /** Donors with completed gifts and no current issue (never issued, or cancelled). */
+  /** Donors with no current issue: never issued, or the latest is a cancellation. */
   notIssued: number;
+  /**
+   * Donors waiting for a receipt that matches their gifts: those not issued,
+   * and those whose active issue records another amount than their current
+   * total (a gift added or corrected after the issue: to be cancelled and
+   * reissued).
+   */
+  awaiting: number;
 }
 
-export function receiptSummary(donations: readonly ReceiptDonation[], events: readonly ReceiptEvent[]): ReceiptSummary {
+export function receiptSummary(sums: readonly ReceiptGiftSum[], events: readonly ReceiptEvent[]): ReceiptSummary {
   const totals = new Map<string, number>();
-  for (const d of donations) {
-    if (!countsForReceipt(d)) continue;
-    const id = d.person_id as string;
-    totals.set(id, (totals.get(id) ?? 0) + wonOf(d.amount));
-  }
+  for (const s of sums) totals.set(s.person_id, (totals.get(s.person_id) ?? 0) + wonOf(s.total));
   const latestByPerson = new Map<string, ReceiptEvent>();
   for (const e of events) {
     if (e.event_type === "PRINT_OPENED" || latestByPerson.has(e.person_id)) continue;
@@ -240,15 +276,21 @@ export function receiptSummary(donations: readonly ReceiptDonation[], events: re
   }
   let total = 0;
   let notIssued = 0;
+  let awaiting = 0;
   for (const [id, sum] of totals) {
     total += sum;
     const latest = latestByPerson.get(id);
-    if (!latest || latest.event_type === "CANCELLED") notIssued += 1;
+    if (!latest || latest.event_type === "CANCELLED") {
+      notIssued += 1;
+      awaiting += 1;
+    } else if (wonOf(latest.donation_total) !== sum) {
+      awaiting += 1;
+    }
   }
   let issued = 0;
   for (const e of latestByPerson.values()) if (e.event_type !== "CANCELLED") issued += 1;
   const donors = totals.size;
-  return { donors, total, average: donors > 0 ? Math.round(total / donors) : 0, issued, notIssued };
+  return { donors, total, average: donors > 0 ? Math.round(total / donors) : 0, issued, notIssued, awaiting };
 }
 
 // --- The printed receipt -------------------------------------------------------------
@@ -324,19 +366,17 @@ export interface AnnualDonor {
 }
 
 /** Donors of the year's completed gifts, by name in Korean order. */
-export function annualDonors(donations: readonly ReceiptDonation[]): AnnualDonor[] {
+export function annualDonors(sums: readonly ReceiptGiftSum[]): AnnualDonor[] {
   const byPerson = new Map<string, AnnualDonor>();
-  for (const d of donations) {
-    if (!countsForReceipt(d)) continue;
-    const id = d.person_id as string;
-    let donor = byPerson.get(id);
+  for (const s of sums) {
+    let donor = byPerson.get(s.person_id);
     if (!donor) {
-      donor = { personId: id, name: d.person_name || "(이름 없음)", phone: d.person_phone || "", count: 0, total: 0, byPurpose: {} };
-      byPerson.set(id, donor);
+      donor = { personId: s.person_id, name: s.person_name || "(이름 없음)", phone: s.person_phone || "", count: 0, total: 0, byPurpose: {} };
+      byPerson.set(s.person_id, donor);
     }
-    const amount = wonOf(d.amount);
-    const kind = (d.purpose ?? "").trim() || OTHER_DONATION_KIND;
-    donor.count += 1;
+    const amount = wonOf(s.total);
+    const kind = kindOrOther(s.purpose);
+    donor.count += s.count;
     donor.total += amount;
     donor.byPurpose[kind] = (donor.byPurpose[kind] ?? 0) + amount;
   }
@@ -379,20 +419,23 @@ export function annualSummarySheet(year: number, church: ChurchForReceipt & { un
   };
 }
 
-/**
- * A church name as a plain file-name part: no folder separators, NUL or
- * other control characters, no leading dots; "교회" when nothing is left.
- */
-export function safeFileNamePart(name: string): string {
-  // eslint-disable-next-line no-control-regex
-  const cleaned = name.replace(/[/\\\u0000-\u001f\u007f:*?"<>|]+/g, " ").replace(/\s+/g, " ").replace(/^[.\s]+/, "").trim();
-  return cleaned || "교회";
-}
-
 export function annualSummaryFileName(churchName: string, year: number): string {
-  return `${safeFileNamePart(churchName)}_${year}년_기부금합산명세.xlsx`;
+  return `${safeFileNamePart(churchName, "교회")}_${year}년_기부금합산명세.xlsx`;
 }
 
 export function annualSummaryDoneMessage(year: number, memberCount: number, totalAmount: number): string {
   return `${year}년 전교인 합산명세 엑셀을 저장했어요.\n발급 대상 ${memberCount}명 · 총 ${groupKo(totalAmount)}원`;
+}
+
+/**
+ * A ledger time as local "YYYY-MM-DD HH:mm". Stored times are UTC: ISO text
+ * with its zone, or SQLite's "YYYY-MM-DD HH:MM:SS" without one. Text that
+ * is no time is shown as it is.
+ */
+export function receiptLocalDateTime(stored: string): string {
+  const text = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}(:\d{2}(\.\d+)?)?$/.test(stored) ? `${stored.replace(" ", "T")}Z` : stored;
+  const d = new Date(text);
+  if (Number.isNaN(d.getTime())) return stored;
+  const pad = (n: number) => String(n).padStart(2, "0");
+  return `${todayIso(d)} ${pad(d.getHours())}:${pad(d.getMinutes())}`;
 }

@@ -1,7 +1,10 @@
-// Writing small workbooks (the offering template, the annual receipt
-// summary) on the page. SheetJS is loaded on the first call only, as its
+// Writing workbooks (the offering template, the annual receipt summary). SheetJS is loaded on the first call only, as its
 // own chunk, so pages that never export do not carry it; writing a sheet of
-// a few thousand rows takes well under a second, so no worker is needed.
+// a few thousand rows takes a few hundred milliseconds in Node but over a
+// second in the page, so large sheets go through write-in-worker.ts.
+// The file is compressed: for 5,000 rows that is a quarter of the bytes and
+// faster to write than the stored form, and fewer bytes cross to the
+// native side.
 import type * as XLSX from "@e965/xlsx";
 
 export type SheetJsModule = typeof XLSX;
@@ -32,7 +35,7 @@ export function writeWorkbook(xlsx: Pick<SheetJsModule, "utils" | "write">, shee
     if (content.widths) sheet["!cols"] = content.widths.map((wch) => ({ wch }));
     xlsx.utils.book_append_sheet(book, sheet, content.name);
   }
-  return xlsx.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer;
+  return xlsx.write(book, { type: "array", bookType: "xlsx", compression: true }) as ArrayBuffer;
 }
 
 export const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";

@@ -65,6 +65,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
   "/dashboard/compliance": "[data-compliance-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
+  "/dashboard/finance?tab=receipts": "[data-receipts-tab]",
 };
 
 describe("dashboard frame", () => {

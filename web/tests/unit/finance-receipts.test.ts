@@ -17,9 +17,10 @@ import {
   receiptPrintFields,
   receiptStatusLine,
   receiptSummary,
+  receiptSumsOfRows,
   receiptWriteMessage,
-  safeFileNamePart,
 } from "../../lib/finance/receipts";
+import { safeFileNamePart } from "../../lib/spreadsheet/file-name";
 
 const member = { id: "p1", name: "김하나" };
 
@@ -37,7 +38,7 @@ function ledger() {
   return {
     events,
     append(type: ReceiptEventType, donations: ReceiptDonation[]): string | null {
-      const r = memberReceipt(donations, events, member);
+      const r = memberReceipt(receiptSumsOfRows(donations), events, member);
       const request = receiptEventRequest(type, r, member, 2026);
       const latest = events.find((e) => e.person_id === member.id && e.event_type !== "PRINT_OPENED") ?? null;
       const refusal = receiptEventRefusal(type, latest, request.previousEventId ?? null);
@@ -62,24 +63,24 @@ describe("receipt ledger sequence", () => {
   it("issues, keeps the issued amount, cancels and reissues at the current total", () => {
     const book = ledger();
     const gifts = [gift(500_000), gift(70_000, { status: "pending" }), gift(9, { person_id: null })];
-    assert.equal(memberReceipt(gifts, book.events, member).state, "none");
+    assert.equal(memberReceipt(receiptSumsOfRows(gifts), book.events, member).state, "none");
     assert.equal(book.append("PRINT_OPENED", gifts), null);
-    assert.equal(memberReceipt(gifts, book.events, member).state, "none");
+    assert.equal(memberReceipt(receiptSumsOfRows(gifts), book.events, member).state, "none");
 
     assert.equal(book.append("ISSUED", gifts), null);
     gifts.push(gift(100_000));
-    let r = memberReceipt(gifts, book.events, member);
+    let r = memberReceipt(receiptSumsOfRows(gifts), book.events, member);
     assert.deepEqual([r.state, r.amount, r.yearTotal], ["issued", 500_000, 600_000]);
     assert.equal(issuedAmountLine(r), "발급 당시 500,000원 · 현재 합계와 다르면 취소 후 재발급해 주세요.");
 
     assert.equal(book.append("CANCELLED", gifts), null);
-    r = memberReceipt(gifts, book.events, member);
+    r = memberReceipt(receiptSumsOfRows(gifts), book.events, member);
     assert.deepEqual([r.state, r.amount], ["cancelled", 600_000]);
     assert.equal(book.events[0].donation_total, 500_000);
     assert.equal(book.events[0].previous_event_id, "e2");
 
     assert.equal(book.append("REISSUED", gifts), null);
-    r = memberReceipt(gifts, book.events, member);
+    r = memberReceipt(receiptSumsOfRows(gifts), book.events, member);
     assert.deepEqual([r.state, r.amount], ["issued", 600_000]);
     assert.deepEqual(book.events.map((e) => e.event_type), ["REISSUED", "CANCELLED", "ISSUED", "PRINT_OPENED"]);
   });
@@ -102,7 +103,7 @@ describe("receipt ledger sequence", () => {
   });
 
   it("offers one action by state, with its enabling rule", () => {
-    const pendingOnly = memberReceipt([gift(5000, { status: "pending" })], [], member);
+    const pendingOnly = memberReceipt(receiptSumsOfRows([gift(5000, { status: "pending" })]), [], member);
     assert.deepEqual(receiptAction(pendingOnly, true), { type: "ISSUED", label: "발급 완료 확인", enabled: false });
     assert.equal(pendingOnly.yearTotal, 0);
     assert.equal(receiptStatusLine(pendingOnly, { loadError: false, loading: false, yearLoaded: true }), "발급 상태: 미발급 · 인쇄 열기는 발급 완료로 기록되지 않습니다.");
@@ -135,12 +136,19 @@ describe("summary, print and export", () => {
     gift(0, { person_id: "e" }),
   ];
 
-  it("counts donors, issues and the not-issued", () => {
-    assert.deepEqual(receiptSummary(donations, events), { donors: 3, total: 1500, average: 500, issued: 1, notIssued: 2 });
+  it("counts donors, issues, the not-issued and those awaiting a matching receipt", () => {
+    // a: issued at 1 won against 600 now (awaiting a reissue); b: cancelled; c: never issued.
+    assert.deepEqual(receiptSummary(receiptSumsOfRows(donations), events), { donors: 3, total: 1500, average: 500, issued: 1, notIssued: 2, awaiting: 3 });
+    const current = events.map((e) => (e.id === "1" ? { ...e, donation_total: 600 } : e));
+    assert.deepEqual(receiptSummary(receiptSumsOfRows(donations), current), { donors: 3, total: 1500, average: 500, issued: 1, notIssued: 2, awaiting: 2 });
+    // An issue of a member without counted gifts now is issued but not a donor.
+    const gone = [...current, { ...events[2], id: "9", person_id: "z" }];
+    assert.deepEqual(receiptSummary(receiptSumsOfRows(donations), gone), { donors: 3, total: 1500, average: 500, issued: 2, notIssued: 2, awaiting: 2 });
+    assert.deepEqual(receiptSummary([], []), { donors: 0, total: 0, average: 0, issued: 0, notIssued: 0, awaiting: 0 });
   });
 
   it("groups the annual summary by donor in Korean order", () => {
-    const donors = annualDonors(donations);
+    const donors = annualDonors(receiptSumsOfRows(donations));
     assert.deepEqual(donors.map((d) => [d.name, d.count, d.total]), [
       ["(이름 없음)", 1, 400],
       ["김하나", 3, 600],
@@ -164,12 +172,12 @@ describe("summary, print and export", () => {
       ["   ", "교회"],
       ["...", "교회"],
     ];
-    for (const [name, part] of cases) assert.equal(safeFileNamePart(name), part, name);
+    for (const [name, part] of cases) assert.equal(safeFileNamePart(name, "교회"), part, name);
     assert.equal(annualSummaryFileName("새빛/교회", 2026), "새빛 교회_2026년_기부금합산명세.xlsx");
   });
 
   it("fills the printed form; the resident number stays in memory only", () => {
-    const r = memberReceipt([gift(1_234_000)], [], member);
+    const r = memberReceipt(receiptSumsOfRows([gift(1_234_000)]), [], member);
     const fields = receiptPrintFields({
       receipt: r,
       residentNumber: "800101-1234567",
@@ -191,7 +199,7 @@ describe("annual summary workbook", () => {
   it("writes counts and amounts as number cells under the year's sheet name", async () => {
     const XLSX = await import("@e965/xlsx");
     const { writeWorkbook } = await import("../../lib/spreadsheet/write");
-    const donors = annualDonors([gift(1500, { person_id: "a", person_name: "김하나" }), gift(500, { person_id: "a", person_name: "김하나" })]);
+    const donors = annualDonors(receiptSumsOfRows([gift(1500, { person_id: "a", person_name: "김하나" }), gift(500, { person_id: "a", person_name: "김하나" })]));
     const sheet = annualSummarySheet(2026, churchForReceipt(null), donors);
     const bytes = writeWorkbook(XLSX, [{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
     const book = XLSX.read(bytes, { type: "array", cellStyles: true });
@@ -200,5 +208,17 @@ describe("annual summary workbook", () => {
     assert.deepEqual([ws["G10"].t, ws["G10"].v, ws["H10"].t, ws["H10"].v], ["n", 2, "n", 2000]);
     assert.equal(ws["D10"]?.v ?? "", "");
     assert.deepEqual(ws["!cols"]?.map((c) => Math.round(c.wch ?? 0)), [6, 12, 16, 16, 12, 24, 8, 16, 40]);
+  });
+
+  it("keeps member and church text as text cells: no formula, no number, no date", async () => {
+    const XLSX = await import("@e965/xlsx");
+    const { writeWorkbook } = await import("../../lib/spreadsheet/write");
+    const donors = annualDonors(receiptSumsOfRows([gift(1000, { person_id: "a", person_name: "=HYPERLINK(\"http://x\")", person_phone: "01012345678", purpose: "2026-01-01" })]));
+    const sheet = annualSummarySheet(2026, churchForReceipt({ church_name: "+1", unique_number: "0012" }), donors);
+    const bytes = writeWorkbook(XLSX, [{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
+    const ws = XLSX.read(bytes, { type: "array", cellFormula: true }).Sheets["2026년 합산명세"];
+    for (const [ref, text] of [["B10", '=HYPERLINK("http://x")'], ["C10", "01012345678"], ["E10", "41"], ["I10", "2026-01-01 1,000"], ["B3", "+1"], ["E3", "0012"]]) {
+      assert.deepEqual([ws[ref].t, ws[ref].v, ws[ref].f], ["s", text, undefined], ref);
+    }
   });
 });

@@ -58,7 +58,7 @@ const OPERATIONS = [
   "upsertPushSubscription", "getPushSubscriptions", "getSetupStatus", "completeSetup", "getAppSetting", "getAppSettings", "setAppSetting",
   // guarded writes and import
   "createCareTask", "completeCareTask", "saveFinancialReport", "prepareMessageBatch", "updateMessageRequestResult",
-  "appendDonationReceiptEvent", "saveWebsiteDraft", "importLocalData",
+  "appendDonationReceiptEvent", "getReceiptYearGifts", "saveWebsiteDraft", "importLocalData",
   // maintenance
   "backupDatabase", "closeDatabase", "validateRestoreDatabase", "resetLocalData",
 ];
@@ -70,8 +70,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 122);
-  assert.equal(new Set(OPERATIONS).size, 122);
+  assert.equal(OPERATIONS.length, 123);
+  assert.equal(new Set(OPERATIONS).size, 123);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

@@ -42,6 +42,59 @@ export async function getDonationReceiptEvents(
   return db.selectRows<ReceiptEventRow>(`${sql} ORDER BY rowid DESC`, values);
 }
 
+/** The year's counted gifts of one member and stored kind, summed by SQLite. */
+export interface ReceiptGiftSumRow {
+  person_id: string;
+  person_name: string | null;
+  person_phone: string | null;
+  purpose: string | null;
+  count: number;
+  total: number;
+}
+
+export interface ReceiptYearGifts {
+  /** Counted gifts per member and kind (see the statement). */
+  sums: ReceiptGiftSumRow[];
+  /** Every gift of the year, of any status, counted or not. */
+  giftCount: number;
+}
+
+/**
+ * What a receipt counts, inside the statement: status exactly "completed"
+ * (no other spelling), a member, and a stored number above 0 that is finite
+ * (9e999 is SQLite's infinity). A fraction of a won is rounded before
+ * summing, as the page's sums do.
+ */
+const RECEIPT_COUNTED =
+  "g.status = 'completed' AND g.person_id IS NOT NULL AND g.person_id <> '' AND typeof(g.amount) IN ('integer', 'real') AND g.amount > 0 AND g.amount < 9e999";
+
+/** The calendar year's range of `transaction_date`, a time on the last day included. */
+function yearRange(year: number): [string, string] {
+  const y = String(year).padStart(4, "0");
+  return [`${y}-01-01`, `${y}-12-31T23:59:59.999Z`];
+}
+
+/**
+ * The year's gifts for the receipts: the counted ones summed per member and
+ * kind with the member's name and phone, and how many gifts the year has at
+ * all. A year of 100,000 gifts answers a few thousand rows.
+ */
+export async function getReceiptYearGifts(db: LocalDb, year: number): Promise<DbResult<ReceiptYearGifts | null>> {
+  if (!Number.isInteger(year)) return { data: null, error: RECEIPT_MESSAGES.badReceiptAmount };
+  const range = yearRange(year);
+  const sums = await db.selectRows<ReceiptGiftSumRow>(
+    `SELECT g.person_id, p.name AS person_name, p.phone AS person_phone, g.purpose, COUNT(*) AS count, SUM(ROUND(g.amount)) AS total FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ? AND g.transaction_date >= ? AND g.transaction_date <= ? AND ${RECEIPT_COUNTED} GROUP BY g.person_id, g.purpose`,
+    [db.tenantId, ...range],
+  );
+  if (sums.error) return { data: null, error: sums.error };
+  const all = await db.selectOne<{ n: number }>(
+    "SELECT COUNT(*) AS n FROM giving_transactions WHERE tenant_id = ? AND transaction_date >= ? AND transaction_date <= ?",
+    [db.tenantId, ...range],
+  );
+  if (all.error) return { data: null, error: all.error };
+  return { data: { sums: sums.data, giftCount: Number(all.data?.n ?? 0) }, error: null };
+}
+
 export interface ReceiptEventInput {
   id?: string | null;
   personId: string;

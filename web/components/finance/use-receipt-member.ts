@@ -1,0 +1,78 @@
+"use client";
+// The member a receipt is for: the search field (2 characters or more
+// search; shorter texts clear the hits), the first five hits while nobody
+// is chosen, and the choice. An answer overtaken by newer typing is
+// dropped; a failed search says so under the field.
+import { useCallback, useRef, useState } from "react";
+
+import { useDb } from "@/lib/data";
+import { searchMembers } from "@/lib/data/ops/members";
+
+export interface ReceiptMember {
+  id: string;
+  name: string;
+  phone: string | null;
+  address: string | null;
+}
+
+export const MEMBER_SEARCH_MIN = 2;
+const HITS_SHOWN = 5;
+const SEARCH_FAILED = "교인 검색에 실패했습니다. 다시 입력해 주세요.";
+
+export function useReceiptMember(onSelect: (member: ReceiptMember | null) => void) {
+  const db = useDb();
+  const [text, setText] = useState("");
+  const [hits, setHits] = useState<ReceiptMember[]>([]);
+  const [selected, setSelected] = useState<ReceiptMember | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const seq = useRef(0);
+
+  const search = useCallback(
+    async (value: string) => {
+      setText(value);
+      const mine = ++seq.current;
+      if (Array.from(value.trim()).length < MEMBER_SEARCH_MIN) {
+        setHits([]);
+        setError(null);
+        return;
+      }
+      try {
+        const answer = await searchMembers(db, value.trim());
+        if (mine !== seq.current) return;
+        if (answer.error) throw new Error(answer.error);
+        setHits(
+          answer.data.slice(0, HITS_SHOWN).map((m) => ({ id: String(m.id), name: String(m.name ?? ""), phone: m.phone ?? null, address: m.address ?? null })),
+        );
+        setError(null);
+      } catch (err) {
+        if (mine !== seq.current) return;
+        console.error(err);
+        setHits([]);
+        setError(SEARCH_FAILED);
+      }
+    },
+    [db],
+  );
+
+  const choose = useCallback(
+    (member: ReceiptMember) => {
+      seq.current += 1;
+      setSelected(member);
+      setText(member.name);
+      setHits([]);
+      onSelect(member);
+    },
+    [onSelect],
+  );
+
+  const clear = useCallback(() => {
+    seq.current += 1;
+    setSelected(null);
+    setText("");
+    setHits([]);
+    setError(null);
+    onSelect(null);
+  }, [onSelect]);
+
+  return { text, hits: selected ? [] : hits, selected, error, search, choose, clear };
+}
