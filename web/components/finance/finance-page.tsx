@@ -9,7 +9,10 @@ import { ComingSoon } from "@/components/common/coming-soon";
 import { addressWithoutQueue, parseFinanceLocation } from "@/lib/finance/ledger";
 import { FINANCE_TABS } from "@/lib/finance/vocabulary";
 
+import { BudgetTab } from "./budget-tab";
 import { DonationsTab } from "./donations-tab";
+import { ExpensesTab } from "./expenses-tab";
+import { ReportsTab } from "./reports-tab";
 import { WorkQueueSection } from "./work-queue";
 
 export function FinancePage() {
@@ -35,6 +38,12 @@ export function FinancePage() {
           {/* Shown here until the home page, its own place, is built. */}
           {location.queue === null ? <WorkQueueSection /> : null}
         </>
+      ) : location.tab === "expenses" ? (
+        <ExpensesTab queueView={location.queue === "expenses"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
+      ) : location.tab === "budget" ? (
+        <BudgetTab />
+      ) : location.tab === "reports" ? (
+        <ReportsTab />
       ) : (
         <ComingSoon title={label} />
       )}

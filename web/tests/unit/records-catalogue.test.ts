@@ -1,4 +1,4 @@
-// The data service offers exactly its 105 operations, each a plain function of
+// The data service offers exactly its 125 operations, each a plain function of
 // one domain module under lib/data/ops taking the service's core first, so a
 // page never calls a name that is missing, misspelt or defined twice.
 import assert from "node:assert/strict";
@@ -42,6 +42,7 @@ const OPERATIONS = [
   "getDonationReceiptEvents", "getFinancialReport", "getFinancialReports",
   "getLedgerDonations", "getPendingDonations", "getDonationMonthSums", "getDonorCandidates", "saveDonationLines",
   "getOpenCareTasks", "getPendingExpenses", "getBulletinDatesFrom",
+  "getDonationKindSums", "getExpenseItemSums", "getDonationReportGroups", "getExpenseReportGroups",
   // content
   "getSermons", "createSermon", "updateSermon", "deleteSermon", "getBulletins", "getBulletinByDate", "upsertBulletin",
   "getWeekDonations", "getBulletinArchive",
@@ -70,8 +71,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 121);
-  assert.equal(new Set(OPERATIONS).size, 121);
+  assert.equal(OPERATIONS.length, 125);
+  assert.equal(new Set(OPERATIONS).size, 125);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {
