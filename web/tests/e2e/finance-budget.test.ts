@@ -127,7 +127,15 @@ describe("expenses, budgets and reports", () => {
 
     await openPage(browser, "/dashboard/records");
     await waitUncovered(browser, "[data-records-page]");
-    await browser.$('[data-folder="재정 서류"]').click();
+    // The folder list is drawn again once the folders are scanned: click until the folder is chosen.
+    await browser.waitUntil(
+      () =>
+        browser.execute(() => {
+          (document.querySelector('[data-folder="재정 서류"]') as HTMLElement | null)?.click();
+          return document.querySelector("[data-selected-folder]")?.textContent === "재정 서류";
+        }),
+      { timeout: 30_000, timeoutMsg: "the folder was not chosen" },
+    );
     await browser.$(`tr[data-document-title="${title}"]`).waitForExist({ timeout: 20_000 });
   });
 });
