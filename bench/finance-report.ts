@@ -9,6 +9,8 @@
 //   - open: from the navigation's start to the first frame painted
 //     with the year's figures (the grouped reads of gifts and expenses, the
 //     saved report list and the build of the report);
+//   - refresh: from "자료 새로고침" to the frame painted with the figures
+//     rebuilt (the grouped reads and the report's build, without the page load);
 //   - generate: from "보고서 생성" to the frame painted with the saved
 //     report and its status (the HTML built, the document and its audit row
 //     written in one transaction and read back; the print dialog is held);
@@ -93,6 +95,7 @@ async function main(): Promise<void> {
     const open: number[] = [];
     const generate: number[] = [];
     const period: number[] = [];
+    const refresh: number[] = [];
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, "/dashboard/finance?tab=reports");
       open.push(
@@ -106,6 +109,13 @@ async function main(): Promise<void> {
         }),
       );
       await browser.pause(500);
+      refresh.push(
+        await timed(
+          browser,
+          `document.querySelector('[data-refresh-report]').click()`,
+          `document.querySelector('[data-refresh-report]')?.disabled === false && document.querySelector('[data-report-card="income"]') !== null`,
+        ),
+      );
       // Hold the print frame's print call: the dialog would wait for a person.
       await browser.execute(() => {
         const original = window.setTimeout;
@@ -128,13 +138,14 @@ async function main(): Promise<void> {
         await timed(
           browser,
           `document.querySelector('[data-period="month"]').click()`,
-          `/월 재정보고서|월 ·/.test(document.querySelector('[data-period-line]')?.textContent ?? '')`,
+          `/^\\d{4}년 \\d{1,2}월/.test(document.querySelector('[data-period-line]')?.textContent ?? '')`,
         ),
       );
     }
     const status = await browser.$("[data-report-status]").getText();
     console.log(`last status: ${status}`);
     console.log(`reports tab open (navigation start → year's figures painted): ${stats(open)}`);
+    console.log(`refresh (자료 새로고침 → grouped reads, report rebuilt and painted): ${stats(refresh)}`);
     console.log(`generate (보고서 생성 → saved report shown): ${stats(generate)}`);
     console.log(`period change (월별 → month's figures painted): ${stats(period)}`);
   } finally {

@@ -104,7 +104,7 @@ export function ReportsTab() {
           </div>
         ) : null}
         <div className="ml-auto flex gap-2">
-          <Button onClick={() => void data.reload()} disabled={data.loading}>
+          <Button onClick={() => void data.reload()} disabled={data.loading} data-refresh-report>
             <RefreshCw size={14} aria-hidden /> 자료 새로고침
           </Button>
           <Button
