@@ -14,6 +14,8 @@
 //   - generate: from "보고서 생성" to the frame painted with the saved
 //     report and its status (the HTML built, the document and its audit row
 //     written in one transaction and read back; the print dialog is held);
+//   - print frame: from "보고서 생성" to the print frame holding the report
+//     (built after the saved report is painted);
 //   - period change: from "월별" to the frame painted with the month's figures.
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
@@ -96,6 +98,7 @@ async function main(): Promise<void> {
     const generate: number[] = [];
     const period: number[] = [];
     const refresh: number[] = [];
+    const printed: number[] = [];
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, "/dashboard/finance?tab=reports");
       open.push(
@@ -130,9 +133,20 @@ async function main(): Promise<void> {
       generate.push(
         await timed(
           browser,
-          `document.querySelector('[data-generate-report]').click()`,
+          `window.__t0 = performance.now(); document.querySelector('[data-generate-report]').click()`,
           `document.querySelector('[data-report-status]') !== null && document.querySelector('#financial-report-print h1') !== null`,
         ),
+      );
+      printed.push(
+        await browser.executeAsync((done: (ms: number) => void) => {
+          const t0 = (window as unknown as { __t0: number }).__t0;
+          const wait = () => {
+            const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
+            if (frame?.contentDocument?.querySelector("h1")) done(performance.now() - t0);
+            else requestAnimationFrame(wait);
+          };
+          wait();
+        }),
       );
       period.push(
         await timed(
@@ -147,6 +161,7 @@ async function main(): Promise<void> {
     console.log(`reports tab open (navigation start → year's figures painted): ${stats(open)}`);
     console.log(`refresh (자료 새로고침 → grouped reads, report rebuilt and painted): ${stats(refresh)}`);
     console.log(`generate (보고서 생성 → saved report shown): ${stats(generate)}`);
+    console.log(`generate to print frame (보고서 생성 → print frame built with the report): ${stats(printed)}`);
     console.log(`period change (월별 → month's figures painted): ${stats(period)}`);
   } finally {
     await app.close();

@@ -20,10 +20,15 @@ export function useReportStore(setReports: (update: (list: FinancialReport[]) =>
   const guard = useRef(false);
   const [printRequest, setPrintRequest] = useState(0);
 
+  // The print frame (the page's style rules copied into it) is built after
+  // the shown report has been painted, so the saved report shows at once.
   useEffect(() => {
     if (printRequest === 0 || !shown) return;
-    printDocumentElement(`#${REPORT_PRINT_ID}`, "재정보고서", { margin: "12mm" });
-    setPrintRequest(0);
+    const timer = window.setTimeout(() => {
+      printDocumentElement(`#${REPORT_PRINT_ID}`, "재정보고서", { margin: "12mm" });
+      setPrintRequest(0);
+    }, 0);
+    return () => window.clearTimeout(timer);
   }, [printRequest, shown]);
 
   const run = useCallback(async (work: () => Promise<void>) => {

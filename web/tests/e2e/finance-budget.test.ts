@@ -101,6 +101,10 @@ describe("expenses, budgets and reports", () => {
       timeout: 20_000,
       timeoutMsg: "the report was not saved",
     });
+    await browser.waitUntil(() => browser.execute(() => !!(document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument?.querySelector("h1")), {
+      timeout: 10_000,
+      timeoutMsg: "no print frame",
+    });
     const printed = await browser.execute(() => {
       const doc = (document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument;
       return doc ? { title: doc.title, css: Array.from(doc.querySelectorAll("style")).map((s) => s.textContent).join("\n"), h1: doc.querySelector("h1")?.textContent ?? "" } : null;
