@@ -9,8 +9,11 @@ import { ComingSoon } from "@/components/common/coming-soon";
 import { addressWithoutQueue, parseFinanceLocation } from "@/lib/finance/ledger";
 import { FINANCE_TABS } from "@/lib/finance/vocabulary";
 
+import { BudgetTab } from "./budget-tab";
 import { DonationsTab } from "./donations-tab";
 import { ReceiptsTab } from "./receipts-tab";
+import { ExpensesTab } from "./expenses-tab";
+import { ReportsTab } from "./reports-tab";
 import { WorkQueueSection } from "./work-queue";
 
 export function FinancePage() {
@@ -38,6 +41,12 @@ export function FinancePage() {
         </>
       ) : location.tab === "receipts" ? (
         <ReceiptsTab />
+      ) : location.tab === "expenses" ? (
+        <ExpensesTab queueView={location.queue === "expenses"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
+      ) : location.tab === "budget" ? (
+        <BudgetTab />
+      ) : location.tab === "reports" ? (
+        <ReportsTab />
       ) : (
         <ComingSoon title={label} />
       )}

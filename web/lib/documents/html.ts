@@ -4,7 +4,7 @@
 // content does not hold) must not hide them when the editor prints them.
 import DOMPurify, { type Config } from "dompurify";
 
-import { printElement } from "../print";
+import { type PrintOptions, printElement } from "../print";
 
 // A document's HTML may begin with its style sheet; without FORCE_BODY the
 // parser would move that into <head> and it would be lost.
@@ -108,20 +108,21 @@ function printableFragment(html: string): DocumentFragment {
 }
 
 /**
- * Prints the editor's element on A4 as it shows on screen. For the moment
+ * Prints a stored document's element on A4 as it shows on screen (page
+ * size and margin as given, A4 without margin by default). For the moment
  * of printing the element holds the cleaned content without the document's
  * own print rules; its own nodes are put back at once.
  */
-export function printDocumentElement(selector: string, title: string): void {
+export function printDocumentElement(selector: string, title: string, options: Omit<PrintOptions, "title"> = {}): void {
   const element = typeof document === "undefined" ? null : document.querySelector(selector);
   if (!element || !DOMPurify.isSupported) {
-    printElement(selector, { title });
+    printElement(selector, { ...options, title });
     return;
   }
   const originals = Array.from(element.childNodes);
   element.replaceChildren(printableFragment(element.innerHTML));
   try {
-    printElement(selector, { title });
+    printElement(selector, { ...options, title });
   } finally {
     element.replaceChildren(...originals);
   }

@@ -16,7 +16,7 @@
 import { todayIso } from "../dates";
 import { COMPLETE_EXPENSE_CONFIRM, monthKeyOf, topChips } from "./ledger";
 import { wonOf } from "./money";
-import { COMPLETED_STATUS, isPendingStatus, kindOrOther } from "./vocabulary";
+import { COMPLETED_STATUS, DEFAULT_PAYMENT_METHOD, EXPENSE_DEPARTMENTS, budgetColor, isPendingStatus, kindOrOther } from "./vocabulary";
 
 export interface ExpenseRow {
   id: string;
@@ -171,7 +171,7 @@ export interface ExpenseFilter {
   search: string;
 }
 
-export function visibleExpenses(rows: readonly ExpenseRow[], filter: ExpenseFilter): ExpenseRow[] {
+export function visibleExpenses<R extends ExpenseRow>(rows: readonly R[], filter: ExpenseFilter): R[] {
   const needle = filter.search.toLowerCase();
   return rows.filter((r) => {
     if (filter.queueView) {
@@ -290,4 +290,97 @@ export function checkExpenseForm(form: ExpenseForm): { data: Record<string, unkn
  */
 export function expenseEditQuestion(row: { status?: string | null } | null): string | null {
   return row && isPendingStatus(row.status) ? COMPLETE_EXPENSE_CONFIRM : null;
+}
+
+export function emptyExpenseForm(now: Date): ExpenseForm {
+  return {
+    category: EXPENSE_DEPARTMENTS[0].name,
+    sub_category: "",
+    amount: "",
+    description: "",
+    vendor: "",
+    payment_method: DEFAULT_PAYMENT_METHOD,
+    payment_date: todayIso(now),
+  };
+}
+
+/** The form of a stored row; a department outside the ten is kept as it is. */
+export function expenseFormFromRow(row: ExpenseRow): ExpenseForm {
+  return {
+    category: row.category,
+    sub_category: row.sub_category ?? "",
+    amount: String(wonOf(row.amount)),
+    description: row.description ?? "",
+    vendor: row.vendor ?? "",
+    payment_method: row.payment_method || DEFAULT_PAYMENT_METHOD,
+    payment_date: (row.payment_date ?? "").slice(0, 10),
+  };
+}
+
+// --- The budget form ------------------------------------------------------------------
+
+export interface BudgetForm {
+  type: "income" | "expense";
+  category: string;
+  sub_category: string;
+  planned_amount: string;
+  notes: string;
+}
+
+export const EMPTY_BUDGET_FORM: BudgetForm = Object.freeze({ type: "income", category: "", sub_category: "", planned_amount: "", notes: "" });
+
+export const BUDGET_MESSAGES = {
+  saveFailed: "저장 실패",
+  noCategory: "분류를 선택해 주세요.",
+  badAmount: "예산액을 0 이상의 숫자로 입력해 주세요.",
+  deleteConfirm: "예산 항목을 삭제하시겠습니까?",
+  loading: "데이터를 불러오는 중...",
+  emptyExpenseLines: "등록된 분류별 예산 집행 항목이 없어요",
+} as const;
+
+/** The line to upsert for a year, or the message stopping the save. */
+export function checkBudgetForm(
+  form: BudgetForm,
+  fiscalYear: number,
+): { data: Record<string, unknown>; error: null } | { data: null; error: string } {
+  if (form.category === "") return { data: null, error: BUDGET_MESSAGES.noCategory };
+  const planned = Number.parseInt(form.planned_amount, 10);
+  if (!Number.isSafeInteger(planned) || planned < 0) return { data: null, error: BUDGET_MESSAGES.badAmount };
+  return {
+    data: {
+      fiscal_year: fiscalYear,
+      type: form.type,
+      category: form.category,
+      sub_category: form.type === "expense" && form.sub_category ? form.sub_category : null,
+      planned_amount: planned,
+      notes: form.notes || null,
+    },
+    error: null,
+  };
+}
+
+export interface SummarySegment {
+  id: string;
+  category: string;
+  actual: number;
+  /** Width in percent of the planned total. */
+  width: number;
+  /** Share of the year's actual, in percent. */
+  share: number;
+  color: string;
+}
+
+/** The stacked bar of the summary card: one segment per counted line that has spending. */
+export function summarySegments(lines: readonly BudgetLine[]): SummarySegment[] {
+  const counted = summaryLines(lines).filter((l) => l.actual > 0);
+  const summary = budgetSummary(lines);
+  const base = summary.planned > 0 ? summary.planned : 1;
+  return counted.map((l) => ({
+    id: l.id,
+    category: l.sub_category ? `${l.category} · ${l.sub_category}` : l.category,
+    actual: l.actual,
+    width: (l.actual / base) * 100,
+    share: summary.actual > 0 ? (l.actual / summary.actual) * 100 : 0,
+    color: budgetColor(l.category),
+  }));
 }

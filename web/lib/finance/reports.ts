@@ -113,18 +113,26 @@ export function budgetYearOf(p: ReportPeriod): number | null {
   return Number(p.start.slice(0, 4));
 }
 
+/**
+ * A gift as the report reads it. `count` > 1 stands for that many rows of
+ * the same date, kind and status whose amounts are all valid (then `amount`
+ * is their sum) or all invalid: the database groups a year of gifts so the
+ * page receives a few thousand rows instead of every one.
+ */
 export interface ReportDonation {
-  transaction_date: string;
+  transaction_date: string | null;
   amount: unknown;
   status?: string | null;
   purpose?: string | null;
+  count?: number;
 }
 
 export interface ReportExpense {
-  payment_date: string;
+  payment_date: string | null;
   amount: unknown;
   status?: string | null;
   category?: string | null;
+  count?: number;
 }
 
 export interface CategoryEntry {
@@ -214,48 +222,49 @@ export function buildFinancialReport(
   const spending = new Map<string, Side>();
 
   const tally = (
-    dateText: string,
+    dateText: string | null,
     amount: unknown,
     status: string | null | undefined,
     category: string,
     side: "income" | "expense",
+    rows: number,
   ) => {
     const date = normalizeIsoDate(dateText);
     if (!date) {
-      if (side === "income") excluded.invalidDonations += 1;
-      else excluded.invalidExpenses += 1;
+      if (side === "income") excluded.invalidDonations += rows;
+      else excluded.invalidExpenses += rows;
       return;
     }
     if (date < p.start || date > p.end) return;
     if (!(typeof amount === "number" && Number.isFinite(amount) && amount > 0)) {
-      if (side === "income") excluded.invalidDonations += 1;
-      else excluded.invalidExpenses += 1;
+      if (side === "income") excluded.invalidDonations += rows;
+      else excluded.invalidExpenses += rows;
       return;
     }
     if (status !== COMPLETED_STATUS) {
-      if (side === "income") excluded.pendingDonations += 1;
-      else excluded.pendingExpenses += 1;
+      if (side === "income") excluded.pendingDonations += rows;
+      else excluded.pendingExpenses += rows;
       return;
     }
     const map = side === "income" ? income : spending;
     const entry = map.get(category) ?? { amount: 0, count: 0 };
     entry.amount += amount;
-    entry.count += 1;
+    entry.count += rows;
     map.set(category, entry);
     const month = monthly.get(date.slice(0, 7));
     if (side === "income") {
       totals.income += amount;
-      totals.donationCount += 1;
+      totals.donationCount += rows;
       if (month) month.income += amount;
     } else {
       totals.expense += amount;
-      totals.expenseCount += 1;
+      totals.expenseCount += rows;
       if (month) month.expense += amount;
     }
   };
 
-  for (const d of donations) tally(d.transaction_date, d.amount, d.status, (d.purpose ?? "").trim() || "기타헌금", "income");
-  for (const e of expenses) tally(e.payment_date, e.amount, e.status, (e.category ?? "").trim() || "미분류", "expense");
+  for (const d of donations) tally(d.transaction_date, d.amount, d.status, (d.purpose ?? "").trim() || "기타헌금", "income", d.count ?? 1);
+  for (const e of expenses) tally(e.payment_date, e.amount, e.status, (e.category ?? "").trim() || "미분류", "expense", e.count ?? 1);
   totals.balance = totals.income - totals.expense;
 
   return {
@@ -372,4 +381,49 @@ export function closingNotes(report: FinancialReportData, budgetYear: number | n
   ];
   if (budgetYear !== null && report.budgetYear === null) notes.push(`${budgetYear}년 예산이 입력되어 있지 않아 예산 대비는 표시하지 않습니다.`);
   return notes;
+}
+
+// --- The tab --------------------------------------------------------------------------
+
+export const REPORT_MESSAGES = {
+  loading: "데이터를 불러오는 중...",
+  loadFailed: (error: string) => `재정 자료 조회 실패: ${error}`,
+  loadCrashed: "재정 자료를 불러오지 못했습니다. 다시 시도해 주세요.",
+  listFailed: "보고서 목록을 불러오지 못했습니다. 자료 새로고침으로 다시 확인해 주세요.",
+  saveFailed: (error: string | null) => `보고서를 저장하지 못했습니다: ${error || "저장 결과 없음"}`,
+  saved: "보고서를 저장했습니다. 인쇄 창에서 PDF로 저장할 수 있습니다.",
+  savedUnverified: "보고서는 저장됐지만 재조회에 실패했습니다. 새로 생성하지 말고 자료 새로고침으로 확인해 주세요.",
+  saveCrashed: "저장 결과를 확인하지 못했습니다. 다시 생성하기 전에 자료 새로고침으로 최근 보고서를 확인해 주세요.",
+  openFailed: "저장된 보고서를 불러오지 못했습니다. 다시 시도해 주세요.",
+  noReports: "아직 생성된 보고서가 없습니다.",
+  emptyCategory: "해당 기간에 완료 처리된 내역이 없습니다.",
+} as const;
+
+/** The years of the year choice: this year and the five before it. */
+export function reportYears(today: string): number[] {
+  const y = Number(today.slice(0, 4));
+  return Array.from({ length: 6 }, (_, i) => y - i);
+}
+
+/** "2026년 · 2026-01-01 ~ 2026-12-14 · 완료 처리된 거래 기준" */
+export function periodLine(p: ReportPeriod): string {
+  return `${p.title.replace(/ 재정보고서/, "")} · ${p.start} ~ ${p.end} · 완료 처리된 거래 기준`;
+}
+
+/** What the "created" audit row keeps of a report. */
+export function reportAuditDetails(r: FinancialReportData): string {
+  return JSON.stringify({ startDate: r.startDate, endDate: r.endDate, totals: r.totals, excluded: r.excluded, budgetYear: r.budgetYear });
+}
+
+export const CHART_HEIGHT = 170;
+
+/** Bar heights of the monthly chart in pixels, scaled to the largest monthly value (at least 1). */
+export function monthBars(monthly: FinancialReportData["monthly"]): Array<{ key: string; label: string; income: number; expense: number }> {
+  const max = Math.max(1, ...monthly.map((m) => Math.max(m.income, m.expense)));
+  return monthly.map((m) => ({
+    key: m.key,
+    label: `${Number(m.key.slice(5, 7))}월`,
+    income: (m.income / max) * CHART_HEIGHT,
+    expense: (m.expense / max) * CHART_HEIGHT,
+  }));
 }

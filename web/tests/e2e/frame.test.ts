@@ -66,6 +66,9 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/compliance": "[data-compliance-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
   "/dashboard/finance?tab=receipts": "[data-receipts-tab]",
+  "/dashboard/finance?tab=expenses": "[data-expenses-tab]",
+  "/dashboard/finance?tab=budget": "[data-budget-tab]",
+  "/dashboard/finance?tab=reports": "[data-reports-tab]",
 };
 
 describe("dashboard frame", () => {

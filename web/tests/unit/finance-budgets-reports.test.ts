@@ -13,6 +13,7 @@ import {
   executionRateText,
   expenseCards,
   expenseEditQuestion,
+  summarySegments,
   visibleExpenses,
 } from "../../lib/finance/budgets";
 import {
@@ -72,6 +73,14 @@ describe("budget execution", () => {
     assert.equal(budgetStatusChip(lines[0].rate), "주의 · 95%");
     assert.deepEqual(budgetSummary(lines), { planned: 1_100_000, actual: 1_050_000, remaining: 50_000, rate: 1_050_000 / 1_100_000 });
     assert.equal(executionRateText(budgetSummary(lines)), "95.5%");
+    // The summary card's bar shows the whole-department line, not its items again.
+    assert.deepEqual(
+      summarySegments(lines).map((s) => [s.category, s.actual, Math.round(s.width * 10) / 10, Math.round(s.share)]),
+      [
+        ["서무부", 950_000, 86.4, 90],
+        ["관리부 · 소모품비", 100_000, 9.1, 10],
+      ],
+    );
   });
 
   const statuses: Array<[number, string]> = [

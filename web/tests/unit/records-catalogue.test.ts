@@ -42,6 +42,7 @@ const OPERATIONS = [
   "getDonationReceiptEvents", "getFinancialReport", "getFinancialReports",
   "getLedgerDonations", "getPendingDonations", "getDonationMonthSums", "getDonorCandidates", "saveDonationLines",
   "getOpenCareTasks", "getPendingExpenses", "getBulletinDatesFrom",
+  "getDonationKindSums", "getExpenseItemSums", "getDonationReportGroups", "getExpenseReportGroups",
   // content
   "getSermons", "createSermon", "updateSermon", "deleteSermon", "getBulletins", "getBulletinByDate", "upsertBulletin",
   "getWeekDonations", "getBulletinArchive",
@@ -70,8 +71,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 123);
-  assert.equal(new Set(OPERATIONS).size, 123);
+  assert.equal(OPERATIONS.length, 127);
+  assert.equal(new Set(OPERATIONS).size, 127);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

@@ -367,3 +367,77 @@ export async function getBulletinDatesFrom(
 ): Promise<DbResult<{ date: string; sermon_title: string | null }[]>> {
   return db.selectRows("SELECT date, sermon_title FROM bulletins WHERE tenant_id = ? AND date >= ? ORDER BY date", [db.tenantId, from]);
 }
+
+// --- Budget actuals and report figures, summed by SQLite ------------------------
+//
+// A year holds about 100,000 gifts; the budget tab and the reports need only
+// sums per kind, department or day, so SQLite groups the rows and the page
+// receives a few thousand groups instead of every row. The grouping keeps
+// apart whatever the page's counting rules tell apart (the raw date text,
+// the raw status, the kind as stored, whether the amount is a number above
+// 0), so the rules give the same figures on the groups as on the rows.
+
+/** One kind's sum of gifts in a range, whatever their status. */
+export interface KindSum {
+  purpose: string | null;
+  amount: number;
+  count: number;
+}
+
+export async function getDonationKindSums(db: LocalDb, range?: DateRange | null): Promise<DbResult<KindSum[]>> {
+  const cond = rangeCondition("transaction_date", range);
+  return db.selectRows<KindSum>(
+    `SELECT purpose, COALESCE(SUM(amount), 0) AS amount, COUNT(*) AS count FROM giving_transactions WHERE tenant_id = ?${cond.sql} GROUP BY purpose`,
+    [db.tenantId, ...cond.values],
+  );
+}
+
+/** One department item's sum of expenses in a range, whatever their status. */
+export interface ItemSum {
+  category: string;
+  sub_category: string | null;
+  amount: number;
+  count: number;
+}
+
+export async function getExpenseItemSums(db: LocalDb, range?: DateRange | null): Promise<DbResult<ItemSum[]>> {
+  const cond = rangeCondition("payment_date", range);
+  return db.selectRows<ItemSum>(
+    `SELECT category, sub_category, COALESCE(SUM(amount), 0) AS amount, COUNT(*) AS count FROM expenses WHERE tenant_id = ?${cond.sql} GROUP BY category, sub_category`,
+    [db.tenantId, ...cond.values],
+  );
+}
+
+/** A number above 0 as SQLite stores it (text amounts are not numbers to the report). */
+const VALID_AMOUNT = "(typeof(amount) IN ('integer', 'real') AND amount > 0)";
+
+/** Gifts of one date text, kind and status: `amount` their sum when valid, else null. */
+export interface DonationReportGroup {
+  transaction_date: string | null;
+  purpose: string | null;
+  status: string | null;
+  amount: number | null;
+  count: number;
+}
+
+export interface ExpenseReportGroup {
+  payment_date: string | null;
+  category: string | null;
+  status: string | null;
+  amount: number | null;
+  count: number;
+}
+
+export async function getDonationReportGroups(db: LocalDb): Promise<DbResult<DonationReportGroup[]>> {
+  return db.selectRows<DonationReportGroup>(
+    `SELECT transaction_date, purpose, status, CASE WHEN ${VALID_AMOUNT} THEN SUM(amount) END AS amount, COUNT(*) AS count FROM giving_transactions WHERE tenant_id = ? GROUP BY transaction_date, purpose, status, ${VALID_AMOUNT}`,
+    [db.tenantId],
+  );
+}
+
+export async function getExpenseReportGroups(db: LocalDb): Promise<DbResult<ExpenseReportGroup[]>> {
+  return db.selectRows<ExpenseReportGroup>(
+    `SELECT payment_date, category, status, CASE WHEN ${VALID_AMOUNT} THEN SUM(amount) END AS amount, COUNT(*) AS count FROM expenses WHERE tenant_id = ? GROUP BY payment_date, category, status, ${VALID_AMOUNT}`,
+    [db.tenantId],
+  );
+}

@@ -1,0 +1,171 @@
+// Financial report timings in the real app (not a test: it prints figures only).
+//
+//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/finance-report.ts [runs]
+//
+// On a generated year of 100,000 gifts (six kinds, 5% pending) and 20,000
+// expenses (the ten departments, some items, 5% pending), dated this year
+// up to today, with a budget line per department, it measures inside the
+// page:
+//   - open: from the navigation's start to the first frame painted
+//     with the year's figures (the grouped reads of gifts and expenses, the
+//     saved report list and the build of the report);
+//   - refresh: from "자료 새로고침" to the frame painted with the figures
+//     rebuilt (the grouped reads and the report's build, without the page load);
+//   - generate: from "보고서 생성" to the frame painted with the saved
+//     report and its status (the HTML built, the document and its audit row
+//     written in one transaction and read back; the print dialog is held);
+//   - print frame: from "보고서 생성" to the print frame holding the report
+//     (built after the saved report is painted);
+//   - period change: from "월별" to the frame painted with the month's figures.
+import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { sql } from "../web/tests/e2e/support/sql";
+
+const RUNS = Number(process.argv[2] ?? 5);
+const GIFTS = 100_000;
+const EXPENSES = 20_000;
+
+function stats(values: number[]): string {
+  const s = [...values].sort((a, b) => a - b);
+  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+  return `median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, max ${s[s.length - 1].toFixed(1)} ms (n=${s.length})`;
+}
+
+async function seed(browser: Browser): Promise<void> {
+  const now = new Date();
+  const year = now.getFullYear();
+  // Days since 1 January that have passed, so every generated date is within the year's report.
+  const days = Math.max(1, Math.floor((now.getTime() - new Date(year, 0, 1).getTime()) / 86_400_000));
+  const kinds = ["주일헌금", "십일조", "감사헌금", "건축헌금", "선교헌금", "절기헌금"];
+  const kindCase = kinds.map((k, i) => `WHEN ${i} THEN '${k}'`).join(" ");
+  await sql(
+    browser,
+    `INSERT INTO giving_transactions (id, tenant_id, amount, currency, payment_method, purpose, status, transaction_date)
+     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${GIFTS})
+     SELECT 'g' || i, 'local', 1000 * (1 + (i * 7919) % 500), 'KRW', '현금', CASE i % ${kinds.length} ${kindCase} END,
+            CASE WHEN i % 20 = 0 THEN 'pending' ELSE 'completed' END, date('${year}-01-01', '+' || (i % ${days}) || ' days') FROM n`,
+    [],
+  );
+  const departments = ["서무부", "친교부", "전도부", "교육부", "관리부", "음악부", "봉사부", "차량부", "경조부", "재정부"];
+  const deptCase = departments.map((d, i) => `WHEN ${i} THEN '${d}'`).join(" ");
+  await sql(
+    browser,
+    `INSERT INTO expenses (id, tenant_id, category, sub_category, amount, payment_method, payment_date, status)
+     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${EXPENSES})
+     SELECT 'e' || i, 'local', CASE i % 10 ${deptCase} END, CASE WHEN i % 3 = 0 THEN NULL ELSE '소모품비' END,
+            1000 * (1 + (i * 104729) % 300), '현금', date('${year}-01-01', '+' || (i % ${days}) || ' days'),
+            CASE WHEN i % 20 = 0 THEN 'pending' ELSE 'completed' END FROM n`,
+    [],
+  );
+  for (const [i, d] of departments.entries()) {
+    await sql(
+      browser,
+      "INSERT INTO budgets (id, tenant_id, fiscal_year, type, category, sub_category, planned_amount) VALUES (?, 'local', ?, 'expense', ?, NULL, ?)",
+      [`b${i}`, year, d, 30_000_000],
+    );
+  }
+}
+
+/** Runs `act` in the page and answers the time until `ready` holds and the next frame is painted. */
+async function timed(browser: Browser, act: string, ready: string): Promise<number> {
+  return browser.executeAsync(
+    (actSrc: string, readySrc: string, done: (ms: number) => void) => {
+      const run = new Function(actSrc) as () => void;
+      const isReady = new Function(`return (${readySrc});`) as () => boolean;
+      const t0 = performance.now();
+      run();
+      const wait = () => {
+        if (isReady()) requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
+        else requestAnimationFrame(wait);
+      };
+      wait();
+    },
+    act,
+    ready,
+  );
+}
+
+async function main(): Promise<void> {
+  const app = await startApp();
+  const { browser } = app;
+  try {
+    await openPage(browser, "/dashboard/finance?tab=budget");
+    await browser.$("[data-budget-tab]").waitForExist({ timeout: 30_000 });
+    await browser.pause(1500);
+    const t = Date.now();
+    await seed(browser);
+    console.log(`fixture: ${GIFTS} gifts and ${EXPENSES} expenses in ${Date.now() - t} ms`);
+    const open: number[] = [];
+    const generate: number[] = [];
+    const period: number[] = [];
+    const refresh: number[] = [];
+    const printed: number[] = [];
+    for (let r = 0; r < RUNS; r += 1) {
+      await openPage(browser, "/dashboard/finance?tab=reports");
+      open.push(
+        await browser.executeAsync((done: (ms: number) => void) => {
+          const ready = () => (document.querySelector('[data-report-card="income"] [data-amount]')?.getAttribute("data-amount") ?? "0") !== "0";
+          const wait = () => {
+            if (ready()) requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0));
+            else requestAnimationFrame(wait);
+          };
+          wait();
+        }),
+      );
+      await browser.pause(500);
+      refresh.push(
+        await timed(
+          browser,
+          `document.querySelector('[data-refresh-report]').click()`,
+          `document.querySelector('[data-refresh-report]')?.disabled === false && document.querySelector('[data-report-card="income"]') !== null`,
+        ),
+      );
+      // Hold the print frame's print call: the dialog would wait for a person.
+      await browser.execute(() => {
+        const original = window.setTimeout;
+        window.setTimeout = ((fn: () => void, ms?: number) => {
+          if (ms === 300) {
+            window.setTimeout = original;
+            return 0;
+          }
+          return original(fn, ms);
+        }) as typeof window.setTimeout;
+      });
+      generate.push(
+        await timed(
+          browser,
+          `window.__t0 = performance.now(); document.querySelector('[data-generate-report]').click()`,
+          `document.querySelector('[data-report-status]') !== null && document.querySelector('#financial-report-print h1') !== null`,
+        ),
+      );
+      printed.push(
+        await browser.executeAsync((done: (ms: number) => void) => {
+          const t0 = (window as unknown as { __t0: number }).__t0;
+          const wait = () => {
+            const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
+            if (frame?.contentDocument?.querySelector("h1")) done(performance.now() - t0);
+            else requestAnimationFrame(wait);
+          };
+          wait();
+        }),
+      );
+      period.push(
+        await timed(
+          browser,
+          `document.querySelector('[data-period="month"]').click()`,
+          `/^\\d{4}년 \\d{1,2}월/.test(document.querySelector('[data-period-line]')?.textContent ?? '')`,
+        ),
+      );
+    }
+    const status = await browser.$("[data-report-status]").getText();
+    console.log(`last status: ${status}`);
+    console.log(`reports tab open (navigation start → year's figures painted): ${stats(open)}`);
+    console.log(`refresh (자료 새로고침 → grouped reads, report rebuilt and painted): ${stats(refresh)}`);
+    console.log(`generate (보고서 생성 → saved report shown): ${stats(generate)}`);
+    console.log(`generate to print frame (보고서 생성 → print frame built with the report): ${stats(printed)}`);
+    console.log(`period change (월별 → month's figures painted): ${stats(period)}`);
+  } finally {
+    await app.close();
+  }
+}
+
+void main();

@@ -1,0 +1,52 @@
+"use client";
+// One year's budget lines with their actuals: the lines, the year's gifts
+// summed per kind and the year's expenses summed per department and item
+// (SQLite sums them; every status counts). A failed read empties its part
+// and is said; only the latest year's answers apply.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+
+import { useDb } from "@/lib/data";
+import { type ItemSum, type KindSum, getBudgets, getDonationKindSums, getExpenseItemSums } from "@/lib/data/ops/finance";
+import type { BudgetRow } from "@/lib/data/rows";
+import { errorText } from "@/lib/data/values";
+import { EXPENSE_FORM_MESSAGES, budgetActuals, budgetLines, budgetSummary } from "@/lib/finance/budgets";
+
+export function useBudgetYear(year: number) {
+  const db = useDb();
+  const [budgets, setBudgets] = useState<BudgetRow[]>([]);
+  const [kinds, setKinds] = useState<KindSum[]>([]);
+  const [items, setItems] = useState<ItemSum[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+  const seq = useRef(0);
+
+  const reload = useCallback(async () => {
+    const mine = ++seq.current;
+    setLoading(true);
+    const range = { from: `${year}-01-01`, to: `${year}-12-31` };
+    try {
+      const [b, k, i] = await Promise.all([getBudgets(db, year), getDonationKindSums(db, range), getExpenseItemSums(db, range)]);
+      if (mine !== seq.current) return;
+      setBudgets(b.error ? [] : b.data);
+      setKinds(k.error ? [] : k.data);
+      setItems(i.error ? [] : i.data);
+      const failed = [b.error, k.error, i.error].filter((e): e is string => !!e);
+      setError(failed.length > 0 ? EXPENSE_FORM_MESSAGES.budgetLoadFailed(failed.join(" · ")) : null);
+    } catch (err) {
+      if (mine === seq.current) setError(EXPENSE_FORM_MESSAGES.budgetLoadFailed(errorText(err)));
+    } finally {
+      if (mine === seq.current) setLoading(false);
+    }
+  }, [db, year]);
+
+  useEffect(() => {
+    void reload();
+    return () => {
+      seq.current += 1;
+    };
+  }, [reload]);
+
+  const lines = useMemo(() => budgetLines(budgets, budgetActuals(kinds, items)), [budgets, kinds, items]);
+  const summary = useMemo(() => budgetSummary(lines), [lines]);
+  return { lines, summary, loading, error, reload };
+}

@@ -1,0 +1,145 @@
+// Expenses, budgets and financial reports in the real app: an expense
+// recorded through the form shows against its department's budget line, and
+// the year's report is generated, printed with its 12 mm margin, listed
+// among the documents of the records page, and reopened cleaned.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { sql } from "./support/sql";
+
+/** Sets a controlled field's value the way React notices it. */
+async function setField(browser: Browser, selector: string, value: string): Promise<void> {
+  await browser.execute(
+    (sel: string, v: string) => {
+      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+    },
+    selector,
+    value,
+  );
+}
+
+/** Holds the print frame's print call, so the frame is inspected instead of a dialog opening. */
+async function holdPrint(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const original = window.setTimeout;
+    window.setTimeout = ((fn: () => void, ms?: number) => {
+      if (ms === 300) {
+        window.setTimeout = original;
+        return 0;
+      }
+      return original(fn, ms);
+    }) as typeof window.setTimeout;
+  });
+}
+
+async function waitUncovered(browser: Browser, selector: string): Promise<void> {
+  await browser.$(selector).waitForExist({ timeout: 30_000 });
+  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, selector), {
+    timeout: 30_000,
+    timeoutMsg: "the page stayed covered",
+  });
+}
+
+describe("expenses, budgets and reports", () => {
+  let app: RunningApp;
+  let browser: Browser;
+  const year = new Date().getFullYear();
+
+  before(async () => {
+    app = await startApp();
+    browser = app.browser;
+    await openPage(browser, "/dashboard/finance?tab=budget");
+    await waitUncovered(browser, "[data-budget-tab]");
+    await sql(
+      browser,
+      "INSERT INTO budgets (id, tenant_id, fiscal_year, type, category, sub_category, planned_amount) VALUES ('b-e2e-1', 'local', ?, 'expense', '관리부', NULL, 1000000)",
+      [year],
+    );
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("an expense recorded through the form shows against its budget line", async () => {
+    await openPage(browser, "/dashboard/finance?tab=expenses");
+    await waitUncovered(browser, "[data-expenses-tab]");
+    await browser.$("[data-new-expense]").click();
+    await browser.$("[data-expense-form]").waitForExist({ timeout: 10_000 });
+    await setField(browser, '[data-expense-form] [data-field="category"]', "관리부");
+    await setField(browser, '[data-expense-form] [data-field="sub_category"]', "수리비");
+    await setField(browser, '[data-expense-form] [data-field="amount"]', "250000");
+    await setField(browser, '[data-expense-form] [data-field="vendor"]', "철물점");
+    await browser.$("[data-save-expense]").click();
+    await browser.$("[data-expense-row]").waitForExist({ timeout: 15_000 });
+    await browser.waitUntil(async () => (await browser.$('[data-expense-card="execution"] [data-value]').getText()) === "25.0%", {
+      timeout: 15_000,
+      timeoutMsg: "the execution card did not count the expense",
+    });
+    assert.match(await browser.$('[data-expense-card="execution"]').getText(), /₩250,000 \/ 1,000,000/);
+
+    await openPage(browser, "/dashboard/finance?tab=budget");
+    await waitUncovered(browser, "[data-budget-tab]");
+    const line = await browser.$('[data-budget-line="관리부"]');
+    await line.waitForExist({ timeout: 15_000 });
+    await browser.waitUntil(async () => (await line.$("[data-budget-actual]").getAttribute("data-budget-actual")) === "250000", { timeout: 15_000 });
+    assert.equal(await line.$("[data-budget-status]").getText(), "안정 · 25%");
+    assert.equal(await browser.$("[data-summary-label]").getText(), `${year}년 전체 예산`);
+  });
+
+  test("the year's report is stored, printed, listed among the documents and reopened cleaned", async () => {
+    await openPage(browser, "/dashboard/finance?tab=reports");
+    await waitUncovered(browser, "[data-reports-tab]");
+    await browser.$("[data-period-line]").waitForExist({ timeout: 20_000 });
+    assert.equal(await browser.$('[data-report-card="expense"] [data-amount]').getAttribute("data-amount"), "250000");
+    await holdPrint(browser);
+    await browser.$("[data-generate-report]").click();
+    await browser.waitUntil(async () => (await browser.$("[data-report-status]").isExisting()) && /보고서를 저장했습니다/.test(await browser.$("[data-report-status]").getText()), {
+      timeout: 20_000,
+      timeoutMsg: "the report was not saved",
+    });
+    await browser.waitUntil(() => browser.execute(() => !!(document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument?.querySelector("h1")), {
+      timeout: 10_000,
+      timeoutMsg: "no print frame",
+    });
+    const printed = await browser.execute(() => {
+      const doc = (document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument;
+      return doc ? { title: doc.title, css: Array.from(doc.querySelectorAll("style")).map((s) => s.textContent).join("\n"), h1: doc.querySelector("h1")?.textContent ?? "" } : null;
+    });
+    assert.ok(printed, "the print frame was built");
+    assert.equal(printed.title, "재정보고서");
+    assert.match(printed.css, /@page\s*\{\s*size:\s*A4;\s*margin:\s*12mm;?\s*\}/);
+    assert.match(printed.h1, new RegExp(`^${year}년 재정보고서`));
+    const title = printed.h1;
+
+    // A stored report edited outside this tab is cleaned when it is reopened.
+    await sql(browser, "UPDATE local_documents SET content = content || ? WHERE title = ?", ['<img src="x" onerror="window.__xss = 1"><p id="tampered">추가</p>', title]);
+    const id = await browser.$("[data-saved-report]").getAttribute("data-saved-report");
+    await browser.$("button[aria-label='보고서 닫기']").click();
+    await browser.$(`[data-saved-report="${id}"]`).click();
+    await browser.$("#financial-report-print #tampered").waitForExist({ timeout: 15_000 });
+    const shown = await browser.execute(() => ({
+      html: document.getElementById("financial-report-print")!.innerHTML,
+      xss: (window as unknown as { __xss?: number }).__xss ?? null,
+    }));
+    assert.equal(shown.xss, null);
+    assert.doesNotMatch(shown.html, /onerror/);
+    assert.match(shown.html, /financial-report-document/);
+
+    await openPage(browser, "/dashboard/records");
+    await waitUncovered(browser, "[data-records-page]");
+    // The folder list is drawn again once the folders are scanned: click until the folder is chosen.
+    await browser.waitUntil(
+      () =>
+        browser.execute(() => {
+          (document.querySelector('[data-folder="재정 서류"]') as HTMLElement | null)?.click();
+          return document.querySelector("[data-selected-folder]")?.textContent === "재정 서류";
+        }),
+      { timeout: 30_000, timeoutMsg: "the folder was not chosen" },
+    );
+    await browser.$(`tr[data-document-title="${title}"]`).waitForExist({ timeout: 20_000 });
+  });
+});
