@@ -3,6 +3,9 @@
 // request's content is stored with the rows, so the same request is stored at
 // most once; guard statements refuse rows that duplicate stored records by
 // inserting that key a second time, which fails the whole transaction.
+// The native side names only the failing statement's position; a member
+// guard that fails is reported with the member it refused, so the user
+// learns which row duplicates whom instead of a statement number.
 import { normalizeIsoDate } from "../../dates";
 import { auditPerformer } from "../audit";
 import type { LocalDb } from "../local-db";
@@ -31,6 +34,10 @@ export const IMPORT_MESSAGES = {
   missingName: "교인 이름 또는 대상 식별자가 없습니다",
   badAmount: "0원 초과의 유효한 금액만 가져올 수 있습니다",
   badDate: "날짜를 확인해 주세요",
+  duplicateMember: (name: string, phone: string) =>
+    `이미 등록된 교인과 이름·연락처가 같습니다: ${name}${phone ? ` (${phone})` : " (연락처 없음)"}. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
+  missingTarget: (name: string) =>
+    `덮어쓸 교인을 찾지 못했습니다: ${name}. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
 } as const;
 
 /** Columns an import writes, per table; other members of a record are not written. */
@@ -172,17 +179,23 @@ function textOrEmpty(value: unknown): string {
   return value === undefined || value === null ? "" : String(value);
 }
 
+/** What a failed guard statement means to the user, by the statement's position in the transaction. */
+type GuardMessages = Map<number, string>;
+
 function memberStatements(
   db: LocalDb,
   key: string,
   request: Extract<ImportRequest, { kind: "members" }>,
   counts: { created: number; updated: number },
+  guards: GuardMessages,
+  offset: number,
 ): SqliteWriteStatement[] {
   const tenant = db.tenantId;
   const out: SqliteWriteStatement[] = [];
   for (const member of request.members) {
     const name = String(member.name).trim();
     const phone = textOrEmpty(member.phone).replace(/[-\s]/g, "");
+    guards.set(offset + out.length, IMPORT_MESSAGES.duplicateMember(name, textOrEmpty(member.phone).trim()));
     out.push({ sql: GUARD_DUPLICATE_MEMBER, values: [key, "duplicate-member", tenant, name, phone] });
     out.push(rowInsertion(db, "people", member));
   }
@@ -192,6 +205,7 @@ function memberStatements(
       sql: `UPDATE people SET ${columns.map((c) => `${c} = ?`).join(",")}, updated_at = ? WHERE id = ? AND tenant_id = ?`,
       values: [...columns.map((c) => update.data[c] as Bound), nowIso(), update.id, tenant],
     });
+    guards.set(offset + out.length, IMPORT_MESSAGES.missingTarget(String(update.data.name).trim()));
     out.push({ sql: GUARD_ONE_CHANGE, values: [key, "invalid-target"] });
   }
   out.push({
@@ -253,10 +267,11 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
   const problem = requestProblem(request);
   if (problem !== null) return { data: null, error: problem };
 
+  const guards: GuardMessages = new Map();
   const statements: SqliteWriteStatement[] = [
     { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
     ...(request.kind === "members"
-      ? memberStatements(db, key, request, counts)
+      ? memberStatements(db, key, request, counts, guards, 1)
       : financeStatements(db, key, request)),
   ];
   const written = await db.runWriteTransaction(statements);
@@ -264,5 +279,11 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
 
   const after = await getAppSetting(db, key);
   if (!after.error && after.data !== null) return already;
-  return { data: null, error: written.error };
+  return { data: null, error: guardMessage(written.error, guards) ?? written.error };
+}
+
+/** The user's message for a failed guard statement, or null for any other failure. */
+function guardMessage(error: string, guards: GuardMessages): string | null {
+  const m = /^SQLite write statement (\d+) failed$/.exec(error);
+  return m ? (guards.get(Number(m[1])) ?? null) : null;
 }
