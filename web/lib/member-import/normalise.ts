@@ -110,12 +110,6 @@ export function isImportDate(value: string): boolean {
 // ---------------------------------------------------------------------------
 // Phones
 
-/** Digits of a phone text without hyphens and white space. */
-export function phoneDigits(text: unknown): string {
-  if (text === undefined || text === null) return "";
-  return String(text).replace(/[-\s]/g, "");
-}
-
 /** The digits of a number that lost its leading 0 in a numeric cell, with the 0 back; others unchanged. */
 function restoreLeadingZero(digits: string): string {
   if (digits.startsWith("0")) return digits;

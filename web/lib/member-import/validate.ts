@@ -11,12 +11,12 @@
 //    be skipped or overwritten by the user; a stored member of the same
 //    name without that phone: error (never overwritten by name alone);
 // 5. otherwise new.
-// Names are compared trimmed on both sides, as the data service's guard
-// compares them, so a stored " 김철수" is the same person as "김철수" here
-// and the file's row is reported as a duplicate, not refused later by the
-// guard with an opaque failure.
-import type { MemberUpdate } from "../data/ops/import";
-import { phoneDigits, IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
+// Names (trimmed) and phone digits are compared with the data service's own
+// functions, as its duplicate guard compares them, so a stored " 김철수" is
+// the same person as "김철수" here and the file's row is reported as a
+// duplicate, not refused later by the guard.
+import { memberNameKey, memberPhoneDigits, type MemberUpdate } from "../data/ops/import";
+import { IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
 
 export type RowStatus = "new" | "duplicate" | "update" | "skip" | "error";
 
@@ -82,7 +82,7 @@ export const IMPORTABLE_PERSON_COLUMNS = [
 
 /** Trimmed name and phone digits: who a row is. */
 export function identityOf(record: ImportRecord): string {
-  return JSON.stringify([String(record.name ?? "").trim(), phoneDigits(record.phone)]);
+  return JSON.stringify([memberNameKey(record.name), memberPhoneDigits(record.phone)]);
 }
 
 /** The record's field-value pairs ordered by field name: equal records, equal signatures. */
@@ -97,7 +97,7 @@ export function contentSignature(record: ImportRecord): string {
 function storedIndex(members: readonly StoredMember[]): Map<string, StoredMember[]> {
   const byName = new Map<string, StoredMember[]>();
   for (const member of members) {
-    const name = String(member.name ?? "").trim();
+    const name = memberNameKey(member.name);
     const list = byName.get(name);
     if (list) list.push(member);
     else byName.set(name, [member]);
@@ -131,9 +131,9 @@ export function validateImportRows(rows: readonly BuiltRow[], stored: readonly S
     if (seen.has(signature)) return { ...base, status: "skip", errorMessage: VALIDATION_MESSAGES.repeatedRow };
     seen.add(signature);
 
-    const candidates = byName.get(String(row.record.name).trim()) ?? [];
-    const digits = phoneDigits(row.record.phone);
-    const phoneMatches = digits === "" ? [] : candidates.filter((m) => phoneDigits(m.phone) === digits);
+    const candidates = byName.get(memberNameKey(row.record.name)) ?? [];
+    const digits = memberPhoneDigits(row.record.phone);
+    const phoneMatches = digits === "" ? [] : candidates.filter((m) => memberPhoneDigits(m.phone) === digits);
     if (phoneMatches.length === 1) return { ...base, status: "duplicate", existingPerson: phoneMatches[0] };
     if (candidates.length > 0) return error(VALIDATION_MESSAGES.sameName);
     return { ...base, status: "new" };

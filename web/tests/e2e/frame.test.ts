@@ -61,6 +61,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
   "/dashboard/compliance": "[data-compliance-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
+  "/dashboard/migration": "[data-member-import]",
 };
 
 describe("dashboard frame", () => {

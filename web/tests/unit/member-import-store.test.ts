@@ -118,7 +118,7 @@ describe("importing the template", () => {
     assert.equal(answer.data, null);
     assert.equal(
       answer.error,
-      `이미 등록된 교인과 이름·연락처가 같습니다: ${EXAMPLES[1]} (010-2345-6789). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
+      `이미 등록된 교인과 이름·연락처가 같습니다: ${EXAMPLES[1]} (010 2345 6789). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
     );
     assert.equal((await getMembers(h.db)).data?.length, 1);
   });

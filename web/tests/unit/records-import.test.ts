@@ -122,7 +122,7 @@ describe("member imports", () => {
       "INSERT INTO member_audit_logs",
     ]);
     const key = s[0].values?.[0];
-    assert.deepEqual(s[1].values, [key, "duplicate-member", "local", "김", "01012345"]);
+    assert.deepEqual(s[1].values, [key, "duplicate-member", "local", '["김\\u001f01012345"]']);
     assert.equal(s[3].sql, "UPDATE people SET phone = ?,name = ?, updated_at = ? WHERE id = ? AND tenant_id = ?");
     assert.deepEqual(s[4], { sql: "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1", values: [key, "invalid-target"] });
     const history = await bridgeSelect<Row>(h.host, "SELECT person_id, person_name, action, performed_by FROM member_audit_logs");
@@ -135,19 +135,25 @@ describe("member imports", () => {
 
   const FAILURES: Array<[string, () => Promise<void>, ImportRequest, string]> = [
     [
-      "two members with the same name and phone, once with hyphens, fail at the second guard (3)",
+      "two members with the same name and phone, once with hyphens, are refused before any write",
       async () => undefined,
       members([{ name: "김", phone: "010-1234-5678" }, { name: "김 ", phone: "01012345678" }]),
-      "이미 등록된 교인과 이름·연락처가 같습니다: 김 (01012345678). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
+      "같은 이름·연락처의 교인이 가져올 목록에 두 번 있습니다: 김 (01012345678). 아무것도 저장하지 않았습니다.",
     ],
     [
-      "a member named like a stored one, both without phone, fails at its guard (1)",
+      "a member named like a stored one (trimmed), both without phone, fails the guard (1), which names the stored member",
       () => bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', '이 ', NULL)").then(() => undefined),
       members([{ name: "이", phone: "" }]),
       "이미 등록된 교인과 이름·연락처가 같습니다: 이 (연락처 없음). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
     ],
     [
-      "an update of an id no member of the tenant has, after two new members, fails at its guard (6)",
+      "a stored member whose name and phone differ only in white space and hyphens is the same person (1)",
+      () => bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', char(12288) || '최' || char(9), '010 1' || char(9) || '2')").then(() => undefined),
+      members([{ name: "하나" }, { name: "최", phone: "0101-2" }]),
+      "이미 등록된 교인과 이름·연락처가 같습니다: 최 (010 1\t2). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
+    ],
+    [
+      "an update of an id no member of the tenant has, after two new members, fails at its guard (5)",
       () => bridgeExecute(h.host, "INSERT INTO people (id, tenant_id, name) VALUES ('theirs', 'other', '남')").then(() => undefined),
       members([{ name: "하나" }, { name: "둘" }], [{ id: "theirs", data: { name: "바뀜" } }]),
       "덮어쓸 교인을 찾지 못했습니다: 바뀜. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
