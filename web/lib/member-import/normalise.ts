@@ -16,6 +16,7 @@ import { isRealDate, normalizeIsoDate } from "../dates";
 import { CHURCH_TITLES, roleForTitle } from "../people/titles";
 import type { ColumnMapping } from "./mapping";
 import type { ParsedSheet } from "./sheets";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
 
 /** A member record: field → value (texts, except the two flags). */
 export type ImportRecord = Record<string, string | boolean>;
@@ -210,14 +211,21 @@ export function buildRecord(row: ReadonlyMap<string, string>, mappings: readonly
   return record;
 }
 
-/** Every named row of every sheet, in order, with its sheet's name. */
-export function buildImportRows(sheets: readonly ParsedSheet[], mappings: readonly ColumnMapping[]): BuiltRow[] {
+/** Every named row of every sheet, in order, with its sheet's name; yields after each slice of rows. */
+export function* buildImportRowsStepwise(sheets: readonly ParsedSheet[], mappings: readonly ColumnMapping[]): Stepwise<BuiltRow[]> {
   const out: BuiltRow[] = [];
+  let n = 0;
   for (const sheet of sheets) {
     for (const row of sheet.rows) {
       const record = buildRecord(row, mappings, sheet.tag);
       if (record) out.push({ record, sheet: sheet.name });
+      if (++n % SLICE_ROWS === 0) yield;
     }
   }
   return out;
+}
+
+/** Every named row of every sheet, in order, with its sheet's name. */
+export function buildImportRows(sheets: readonly ParsedSheet[], mappings: readonly ColumnMapping[]): BuiltRow[] {
+  return runAtOnce(buildImportRowsStepwise(sheets, mappings));
 }

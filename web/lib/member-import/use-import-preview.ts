@@ -8,9 +8,10 @@ import { getMembers } from "../data/ops/members";
 import type { LocalDb } from "../data/local-db";
 import { messageDialog } from "../dialogs";
 import type { ColumnMapping } from "./mapping";
-import { buildImportRows } from "./normalise";
+import { buildImportRowsStepwise } from "./normalise";
 import type { ParsedSheet } from "./sheets";
-import { decideAllDuplicates, decideRow, validateImportRows, type ValidatedRow } from "./validate";
+import { runInSlices } from "./steps";
+import { decideAllDuplicates, decideRow, validateImportRowsStepwise, type ValidatedRow } from "./validate";
 
 export const VALIDATE_FAILED = "검증 중 오류가 발생했습니다.";
 
@@ -20,11 +21,6 @@ export interface ImportPreview {
   validate(sheets: readonly ParsedSheet[], mappings: readonly ColumnMapping[]): Promise<void>;
   decide(id: string, decision: "skip" | "update"): void;
   decideAll(decision: "skip" | "update"): void;
-}
-
-/** Lets the page paint the spinner before the classification runs. */
-function nextFrame(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
 export function useImportPreview(db: LocalDb): ImportPreview {
@@ -37,8 +33,9 @@ export function useImportPreview(db: LocalDb): ImportPreview {
       try {
         const stored = await getMembers(db);
         if (stored.error) throw new Error(stored.error);
-        await nextFrame();
-        setRows(validateImportRows(buildImportRows(sheets, mappings), stored.data));
+        // In slices, so the spinner turns and the page answers while a large file is checked.
+        const built = await runInSlices(buildImportRowsStepwise(sheets, mappings));
+        setRows(await runInSlices(validateImportRowsStepwise(built, stored.data)));
       } catch (err) {
         console.error("member import validation:", err);
         await messageDialog(VALIDATE_FAILED, { kind: "error" });

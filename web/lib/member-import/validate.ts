@@ -16,6 +16,7 @@
 // the same person as "김철수" here and the file's row is reported as a
 // duplicate, not refused later by the guard.
 import { memberNameKey, memberPhoneDigits, type MemberUpdate } from "../data/ops/import";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
 import { IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
 
 export type RowStatus = "new" | "duplicate" | "update" | "skip" | "error";
@@ -105,39 +106,59 @@ function storedIndex(members: readonly StoredMember[]): Map<string, StoredMember
   return byName;
 }
 
-/** The classified rows, in the given order. */
-export function validateImportRows(rows: readonly BuiltRow[], stored: readonly StoredMember[]): ValidatedRow[] {
+/** The classified rows, in the given order; yields after each slice of rows. */
+export function* validateImportRowsStepwise(rows: readonly BuiltRow[], stored: readonly StoredMember[]): Stepwise<ValidatedRow[]> {
   const signatures = new Map<string, Set<string>>();
-  const rowSignatures = rows.map((row) => {
-    const signature = contentSignature(row.record);
-    const identity = identityOf(row.record);
+  const rowKeys: Array<{ identity: string; signature: string }> = [];
+  for (let i = 0; i < rows.length; i++) {
+    const signature = contentSignature(rows[i].record);
+    const identity = identityOf(rows[i].record);
     const set = signatures.get(identity);
     if (set) set.add(signature);
     else signatures.set(identity, new Set([signature]));
-    return { identity, signature };
-  });
+    rowKeys.push({ identity, signature });
+    if ((i + 1) % SLICE_ROWS === 0) yield;
+  }
 
   const byName = storedIndex(stored);
   const seen = new Set<string>();
-  return rows.map((row, index): ValidatedRow => {
-    const base = { id: `row-${index}`, data: row.record, sheetSource: row.sheet };
-    const { identity, signature } = rowSignatures[index];
-    const error = (errorMessage: string): ValidatedRow => ({ ...base, status: "error", errorMessage });
+  const out: ValidatedRow[] = [];
+  for (let index = 0; index < rows.length; index++) {
+    out.push(classify(rows[index], index, rowKeys[index], signatures, seen, byName));
+    if ((index + 1) % SLICE_ROWS === 0) yield;
+  }
+  return out;
+}
 
-    if (IMPORT_DATE_FIELDS.some((f) => typeof row.record[f] === "string" && !isImportDate(row.record[f] as string))) {
-      return error(VALIDATION_MESSAGES.badDate);
-    }
-    if ((signatures.get(identity)?.size ?? 0) > 1) return error(VALIDATION_MESSAGES.conflictingRows);
-    if (seen.has(signature)) return { ...base, status: "skip", errorMessage: VALIDATION_MESSAGES.repeatedRow };
-    seen.add(signature);
+function classify(
+  row: BuiltRow,
+  index: number,
+  { identity, signature }: { identity: string; signature: string },
+  signatures: ReadonlyMap<string, ReadonlySet<string>>,
+  seen: Set<string>,
+  byName: ReadonlyMap<string, StoredMember[]>,
+): ValidatedRow {
+  const base = { id: `row-${index}`, data: row.record, sheetSource: row.sheet };
+  const error = (errorMessage: string): ValidatedRow => ({ ...base, status: "error", errorMessage });
 
-    const candidates = byName.get(memberNameKey(row.record.name)) ?? [];
-    const digits = memberPhoneDigits(row.record.phone);
-    const phoneMatches = digits === "" ? [] : candidates.filter((m) => memberPhoneDigits(m.phone) === digits);
-    if (phoneMatches.length === 1) return { ...base, status: "duplicate", existingPerson: phoneMatches[0] };
-    if (candidates.length > 0) return error(VALIDATION_MESSAGES.sameName);
-    return { ...base, status: "new" };
-  });
+  if (IMPORT_DATE_FIELDS.some((f) => typeof row.record[f] === "string" && !isImportDate(row.record[f] as string))) {
+    return error(VALIDATION_MESSAGES.badDate);
+  }
+  if ((signatures.get(identity)?.size ?? 0) > 1) return error(VALIDATION_MESSAGES.conflictingRows);
+  if (seen.has(signature)) return { ...base, status: "skip", errorMessage: VALIDATION_MESSAGES.repeatedRow };
+  seen.add(signature);
+
+  const candidates = byName.get(memberNameKey(row.record.name)) ?? [];
+  const digits = memberPhoneDigits(row.record.phone);
+  const phoneMatches = digits === "" ? [] : candidates.filter((m) => memberPhoneDigits(m.phone) === digits);
+  if (phoneMatches.length === 1) return { ...base, status: "duplicate", existingPerson: phoneMatches[0] };
+  if (candidates.length > 0) return error(VALIDATION_MESSAGES.sameName);
+  return { ...base, status: "new" };
+}
+
+/** The classified rows, in the given order. */
+export function validateImportRows(rows: readonly BuiltRow[], stored: readonly StoredMember[]): ValidatedRow[] {
+  return runAtOnce(validateImportRowsStepwise(rows, stored));
 }
 
 // ---------------------------------------------------------------------------

@@ -119,11 +119,27 @@ function memberIdentity(member: ImportRecord): string {
   return `${memberNameKey(member.name)}\u001f${memberPhoneDigits(member.phone)}`;
 }
 
+// Records of one import share a few key lists; each distinct list is sorted
+// once (the collation order is costly for thousands of records).
+const sortedKeyLists = new Map<string, string[]>();
+
+function sortedKeys(record: ImportRecord): string[] {
+  const keys = Object.keys(record);
+  const shape = keys.join("\u0000");
+  let sorted = sortedKeyLists.get(shape);
+  if (!sorted) {
+    sorted = [...keys].sort((a, b) => a.localeCompare(b));
+    if (sortedKeyLists.size > 1000) sortedKeyLists.clear();
+    sortedKeyLists.set(shape, sorted);
+  }
+  return sorted;
+}
+
 /** JSON text of one record: members with a value, keys in ascending order. */
 function canonicalRecordJson(record: ImportRecord | undefined): string | undefined {
   if (record === null || typeof record !== "object") return JSON.stringify(record);
   const parts: string[] = [];
-  for (const key of Object.keys(record).sort((a, b) => a.localeCompare(b))) {
+  for (const key of sortedKeys(record)) {
     const value = JSON.stringify(record[key]);
     if (value !== undefined) parts.push(`${JSON.stringify(key)}:${value}`);
   }
