@@ -9,13 +9,18 @@
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/member-import.ts [rows] [runs]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
-import * as XLSX from "@e965/xlsx";
+import type * as SheetJs from "@e965/xlsx";
 
 import { memberTemplateRows } from "../web/lib/member-import/template";
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+
+// SheetJS from the front end's own packages (this folder has none).
+const XLSX = createRequire(join(dirname(fileURLToPath(import.meta.url)), "../web/package.json"))("@e965/xlsx") as typeof SheetJs;
 
 const rows = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 3);
@@ -45,7 +50,7 @@ function writeFixture(folder: string): string {
   const book = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(book, sheet, "교인명부");
   const file = join(folder, "교인명부_벤치.xlsx");
-  writeFileSync(file, XLSX.write(book, { type: "buffer", bookType: "xlsx" }) as Buffer);
+  writeFileSync(file, XLSX.write(book, { type: "buffer", bookType: "xlsx", compression: true }) as Buffer);
   return file;
 }
 
@@ -64,6 +69,9 @@ async function write(browser: Browser, statements: Array<{ sql: string; values: 
 }
 
 interface RunMarks {
+  readStart: number;
+  rowsRead: number;
+  mapped: number;
   chosen: number;
   mapping: number;
   next: number;
@@ -95,7 +103,7 @@ async function installProbe(browser: Browser): Promise<void> {
       if ((e.target as HTMLElement).matches?.("[data-member-file]")) marks.chosen = performance.now();
     }, true);
     const note = (text: string | null | undefined) => {
-      if (text && marks.progress[marks.progress.length - 1] !== text) marks.progress.push(text);
+      if (text && !marks.progress.some((p) => p.startsWith(`${text} @`))) marks.progress.push(`${text} @${(performance.now() - marks.chosen).toFixed(0)} ms`);
     };
     new MutationObserver(() => {
       note(document.querySelector("[data-read-progress]")?.textContent);
@@ -149,7 +157,15 @@ async function main(): Promise<void> {
         interval: 200,
         timeoutMsg: "the import did not finish",
       });
-      const marks = await browser.execute(() => (window as unknown as { __bench: RunMarks }).__bench);
+      const marks = await browser.execute(() => {
+        const at = (name: string) => performance.getEntriesByName(name).pop()?.startTime ?? NaN;
+        return {
+          ...(window as unknown as { __bench: RunMarks }).__bench,
+          readStart: at("member-import:read-start"),
+          rowsRead: at("member-import:rows-read"),
+          mapped: at("member-import:mapped"),
+        };
+      });
       results.push(marks);
       console.log(
         `run ${r + 1}: chosen→preview ${(marks.preview - marks.chosen).toFixed(0)} ms, import ${(marks.done - marks.importClick).toFixed(0)} ms, ` +
@@ -158,11 +174,13 @@ async function main(): Promise<void> {
     }
     summary("file chosen → checked preview", results.map((m) => m.preview - m.chosen));
     summary("  of which: read in the worker and mapped", results.map((m) => m.mapping - m.chosen));
+    summary("    the worker's read (bytes to rows)", results.map((m) => m.rowsRead - m.readStart));
+    summary("    rows to records and mapping", results.map((m) => m.mapped - m.rowsRead));
     summary("  of which: checked (members read, rows classified)", results.map((m) => m.preview - m.next));
     summary("DB에 일괄 저장 → complete step", results.map((m) => m.done - m.importClick));
     summary("longest page wait while reading and checking", results.map((m) => m.gapCheck));
     summary("longest page wait while importing", results.map((m) => m.gapImport));
-    console.log(`progress shown (last run): ${results[results.length - 1].progress.join(" | ")}`);
+    console.log(`progress shown (last run, ms after the file was chosen): ${results[results.length - 1].progress.join(" | ")}`);
   } finally {
     await app.close();
     rmSync(folder, { recursive: true, force: true });

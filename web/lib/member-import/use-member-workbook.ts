@@ -14,6 +14,11 @@ export const READ_MESSAGES = {
   parseFailed: "엑셀 파싱 중 오류가 발생했습니다.",
 } as const;
 
+/** A timing mark for the benchmark (bench/member-import.ts); nothing reads it in the app. */
+function mark(name: string): void {
+  if (typeof performance !== "undefined" && typeof performance.mark === "function") performance.mark(name);
+}
+
 export interface MemberWorkbook {
   reading: boolean;
   progress: string | null;
@@ -42,6 +47,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
       setReading(true);
       setProgress("파일을 여는 중…");
       try {
+        mark("member-import:read-start");
         const answer = await readWorkbookFile(file, {
           createWorker,
           onProgress: (p) => setProgress(`${p.message} (${Math.round(p.fraction * 100)}%)`),
@@ -51,6 +57,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
           await messageDialog(`${READ_MESSAGES.parseFailed}\n${answer.error}`, { kind: "error" });
           return false;
         }
+        mark("member-import:rows-read");
         const kept = parseMemberSheets(answer.data.sheets);
         if (kept.length === 0) {
           await messageDialog(READ_MESSAGES.noData, { kind: "warning" });
@@ -58,6 +65,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
         }
         setSheets(kept);
         setMappings(autoMapHeaders(kept));
+        mark("member-import:mapped");
         setActiveSheet(0);
         return true;
       } catch (err) {

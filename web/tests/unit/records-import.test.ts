@@ -8,7 +8,7 @@ import type { ImportRequest } from "../../lib/data/ops/import";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { importLocalData } from "../../lib/data/ops/import";
+import { canonicalImportJson, importLocalData } from "../../lib/data/ops/import";
 
 const h = useDataHost();
 afterEach(() => h.host.install());
@@ -70,6 +70,24 @@ describe("the import key", () => {
     assert.deepEqual(second, { data: { created: 1, updated: 1, alreadyImported: true }, error: null });
     assert.equal(sent.length, 0, "an imported request is answered without a transaction");
     assert.deepEqual(await stored(), { people: 2, history: 1, keys: 1 });
+  });
+
+  test("every record's text is its members in key order, whatever keys it has", () => {
+    const reference = (r: Record<string, unknown>) =>
+      `{${Object.keys(r)
+        .sort((a, b) => a.localeCompare(b))
+        .flatMap((k) => (JSON.stringify(r[k]) === undefined ? [] : [`${JSON.stringify(k)}:${JSON.stringify(r[k])}`]))
+        .join(",")}}`;
+    const records: Array<Record<string, unknown>> = [
+      { phone: "010", name: "가", notes: null, role: undefined, amount: 2.5, is_deceased: false },
+      { "2": "둘", "10": "열", name: "나", b: "x" },
+      JSON.parse('{"__proto__": "값", "name": "다"}'),
+      { name: "라", toJSON: () => "바뀜", nested: { z: 1, a: 2 } },
+    ];
+    for (const r of records) {
+      const text = canonicalImportJson({ kind: "members", members: [r], updates: [] });
+      assert.equal(text, `{"kind":"members","members":[${reference(r)}],"updates":[]}`, JSON.stringify(Object.keys(r)));
+    }
   });
 
   test("the same records in another key order give the same key; the same records in another order do not", async () => {

@@ -120,26 +120,43 @@ function memberIdentity(member: ImportRecord): string {
 }
 
 // Records of one import share a few key lists; each distinct list is sorted
-// once (the collation order is costly for thousands of records).
-const sortedKeyLists = new Map<string, string[]>();
+// once (the collation order is costly for thousands of records). A list
+// without array-index keys ("0", "12") or "toJSON" keeps the order its
+// object is built in, so such a record's text is one JSON.stringify of an object built in
+// sorted key order: the same text as joining the members one by one.
+interface KeyOrder {
+  sorted: string[];
+  plain: boolean;
+}
 
-function sortedKeys(record: ImportRecord): string[] {
+const keyOrders = new Map<string, KeyOrder>();
+const ARRAY_INDEX = /^(?:0|[1-9]\d*)$/;
+
+function keyOrder(record: ImportRecord): KeyOrder {
   const keys = Object.keys(record);
   const shape = keys.join("\u0000");
-  let sorted = sortedKeyLists.get(shape);
-  if (!sorted) {
-    sorted = [...keys].sort((a, b) => a.localeCompare(b));
-    if (sortedKeyLists.size > 1000) sortedKeyLists.clear();
-    sortedKeyLists.set(shape, sorted);
+  let order = keyOrders.get(shape);
+  if (!order) {
+    const plain = !keys.some((k) => ARRAY_INDEX.test(k) || k === "toJSON");
+    order = { sorted: [...keys].sort((a, b) => a.localeCompare(b)), plain };
+    if (keyOrders.size > 1000) keyOrders.clear();
+    keyOrders.set(shape, order);
   }
-  return sorted;
+  return order;
 }
 
 /** JSON text of one record: members with a value, keys in ascending order. */
 function canonicalRecordJson(record: ImportRecord | undefined): string | undefined {
   if (record === null || typeof record !== "object") return JSON.stringify(record);
+  const { sorted, plain } = keyOrder(record);
+  if (plain) {
+    // Without a prototype, "__proto__" is a key like any other.
+    const copy = Object.create(null) as ImportRecord;
+    for (const key of sorted) copy[key] = record[key];
+    return JSON.stringify(copy);
+  }
   const parts: string[] = [];
-  for (const key of sortedKeys(record)) {
+  for (const key of sorted) {
     const value = JSON.stringify(record[key]);
     if (value !== undefined) parts.push(`${JSON.stringify(key)}:${value}`);
   }
