@@ -46,7 +46,9 @@ function memberRow(i: number): Array<string | number> {
 
 function writeFixture(folder: string): string {
   const [header] = memberTemplateRows();
-  const sheet = XLSX.utils.aoa_to_sheet([header, ...Array.from({ length: rows }, (_, i) => memberRow(i))]);
+  // Empty cells are left out of the file, as a spreadsheet program saves them.
+  const body = Array.from({ length: rows }, (_, i) => memberRow(i).map((v) => (v === "" ? null : v)));
+  const sheet = XLSX.utils.aoa_to_sheet([header, ...body]);
   const book = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(book, sheet, "교인명부");
   const file = join(folder, "교인명부_벤치.xlsx");
