@@ -6,6 +6,7 @@ import { describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
+import { downloadMemberTemplate, type TemplateSavePort } from "../../lib/member-import/download";
 import { autoMapHeaders, matchHeader } from "../../lib/member-import/mapping";
 import { buildImportRows } from "../../lib/member-import/normalise";
 import { GUIDE_TITLE, detectHeaderRow, parseMemberSheets, parseSheet, sheetTag } from "../../lib/member-import/sheets";
@@ -83,6 +84,42 @@ describe("the template workbook", () => {
     const book = XLSX.read(written, { type: "array", cellFormula: true });
     const cell = book.Sheets["교인명부"].A2;
     assert.deepEqual([cell.t, cell.v, cell.f], ["s", "=HYPERLINK(\"x\")", undefined]);
+  });
+});
+
+describe("saving the template", () => {
+  function port(overrides: Partial<TemplateSavePort> = {}) {
+    const written: Array<[string, Uint8Array]> = [];
+    const asked: string[] = [];
+    const p: TemplateSavePort = {
+      inShell: () => true,
+      loadSheetJs: async () => XLSX,
+      saveDialog: async (name) => (asked.push(name), "/home/u/라수/명부양식.xlsx"),
+      writeFile: async (path, bytes) => void written.push([path, bytes]),
+      ...overrides,
+    };
+    return { p, written, asked };
+  }
+
+  test("the save dialog offers the template's name; the workbook is written where the user chose", async () => {
+    const { p, written, asked } = port();
+    assert.deepEqual(await downloadMemberTemplate(p), { data: "saved", error: null });
+    assert.deepEqual(asked, ["라수_교인명부_상세템플릿.xlsx"]);
+    assert.equal(written.length, 1);
+    assert.equal(written[0][0], "/home/u/라수/명부양식.xlsx");
+    assert.deepEqual(XLSX.read(written[0][1], { type: "array" }).SheetNames, ["교인명부", "작성 안내"]);
+  });
+
+  test("cancelled, nothing is written; a write that fails and the page outside the app are reported in Korean", async () => {
+    const cancelled = port({ saveDialog: async () => null });
+    assert.deepEqual(await downloadMemberTemplate(cancelled.p), { data: "cancelled", error: null });
+    assert.deepEqual(cancelled.written, []);
+    const failing = port({ writeFile: async () => Promise.reject("Permission denied (os error 13)") });
+    assert.deepEqual(await downloadMemberTemplate(failing.p), { data: null, error: "템플릿을 저장하지 못했습니다: Permission denied (os error 13)" });
+    assert.deepEqual(await downloadMemberTemplate(port({ inShell: () => false }).p), {
+      data: null,
+      error: "템플릿 저장은 데스크톱 앱에서만 사용할 수 있습니다.",
+    });
   });
 });
 
