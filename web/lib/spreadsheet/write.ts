@@ -25,6 +25,8 @@ export interface SheetContent {
   rows: ReadonlyArray<ReadonlyArray<string | number>>;
   /** Column widths in characters. */
   widths?: readonly number[];
+  /** Heights of the first rows in points (the others keep the default). */
+  heights?: readonly number[];
 }
 
 /** The .xlsx bytes of the given sheets, in order. */
@@ -33,6 +35,7 @@ export function writeWorkbook(xlsx: Pick<SheetJsModule, "utils" | "write">, shee
   for (const content of sheets) {
     const sheet = xlsx.utils.aoa_to_sheet(content.rows.map((r) => [...r]));
     if (content.widths) sheet["!cols"] = content.widths.map((wch) => ({ wch }));
+    if (content.heights) sheet["!rows"] = content.heights.map((hpt) => ({ hpt }));
     xlsx.utils.book_append_sheet(book, sheet, content.name);
   }
   return xlsx.write(book, { type: "array", bookType: "xlsx", compression: true }) as ArrayBuffer;

@@ -69,6 +69,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/finance?tab=expenses": "[data-expenses-tab]",
   "/dashboard/finance?tab=budget": "[data-budget-tab]",
   "/dashboard/finance?tab=reports": "[data-reports-tab]",
+  "/dashboard/migration": "[data-member-import]",
 };
 
 describe("dashboard frame", () => {

@@ -65,7 +65,7 @@ const OPERATIONS = [
 ];
 
 /** Exported functions that are helpers of the operations, not operations. */
-const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow", "monthRange"];
+const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "memberNameKey", "memberPhoneDigits", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow", "monthRange"];
 
 /** What the core itself offers; everything else is an operation function. */
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];

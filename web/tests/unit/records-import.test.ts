@@ -8,7 +8,7 @@ import type { ImportRequest } from "../../lib/data/ops/import";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { importLocalData } from "../../lib/data/ops/import";
+import { canonicalImportJson, importLocalData } from "../../lib/data/ops/import";
 
 const h = useDataHost();
 afterEach(() => h.host.install());
@@ -72,6 +72,24 @@ describe("the import key", () => {
     assert.deepEqual(await stored(), { people: 2, history: 1, keys: 1 });
   });
 
+  test("every record's text is its members in key order, whatever keys it has", () => {
+    const reference = (r: Record<string, unknown>) =>
+      `{${Object.keys(r)
+        .sort((a, b) => a.localeCompare(b))
+        .flatMap((k) => (JSON.stringify(r[k]) === undefined ? [] : [`${JSON.stringify(k)}:${JSON.stringify(r[k])}`]))
+        .join(",")}}`;
+    const records: Array<Record<string, unknown>> = [
+      { phone: "010", name: "가", notes: null, role: undefined, amount: 2.5, is_deceased: false },
+      { "2": "둘", "10": "열", name: "나", b: "x" },
+      JSON.parse('{"__proto__": "값", "name": "다"}'),
+      { name: "라", toJSON: () => "바뀜", nested: { z: 1, a: 2 } },
+    ];
+    for (const r of records) {
+      const text = canonicalImportJson({ kind: "members", members: [r], updates: [] });
+      assert.equal(text, `{"kind":"members","members":[${reference(r)}],"updates":[]}`, JSON.stringify(Object.keys(r)));
+    }
+  });
+
   test("the same records in another key order give the same key; the same records in another order do not", async () => {
     const a = { name: "가", phone: "1" };
     const b = { name: "나", phone: "2" };
@@ -122,7 +140,7 @@ describe("member imports", () => {
       "INSERT INTO member_audit_logs",
     ]);
     const key = s[0].values?.[0];
-    assert.deepEqual(s[1].values, [key, "duplicate-member", "local", "김", "01012345"]);
+    assert.deepEqual(s[1].values, [key, "duplicate-member", "local", '["김\\u001f01012345"]']);
     assert.equal(s[3].sql, "UPDATE people SET phone = ?,name = ?, updated_at = ? WHERE id = ? AND tenant_id = ?");
     assert.deepEqual(s[4], { sql: "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1", values: [key, "invalid-target"] });
     const history = await bridgeSelect<Row>(h.host, "SELECT person_id, person_name, action, performed_by FROM member_audit_logs");
@@ -135,25 +153,31 @@ describe("member imports", () => {
 
   const FAILURES: Array<[string, () => Promise<void>, ImportRequest, string]> = [
     [
-      "two members with the same name and phone, once with hyphens, fail at the second guard (3)",
+      "two members with the same name and phone, once with hyphens, are refused before any write",
       async () => undefined,
       members([{ name: "김", phone: "010-1234-5678" }, { name: "김 ", phone: "01012345678" }]),
-      "SQLite write statement 3 failed",
+      "같은 이름·연락처의 교인이 가져올 목록에 두 번 있습니다: 김 (01012345678). 아무것도 저장하지 않았습니다.",
     ],
     [
-      "a member named like a stored one, both without phone, fails at its guard (1)",
+      "a member named like a stored one (trimmed), both without phone, fails the guard (1), which names the stored member",
       () => bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', '이 ', NULL)").then(() => undefined),
       members([{ name: "이", phone: "" }]),
-      "SQLite write statement 1 failed",
+      "이미 등록된 교인과 이름·연락처가 같습니다: 이 (연락처 없음). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
     ],
     [
-      "an update of an id no member of the tenant has, after two new members, fails at its guard (6)",
+      "a stored member whose name and phone differ only in white space and hyphens is the same person (1)",
+      () => bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', char(12288) || '최' || char(9), '010 1' || char(9) || '2')").then(() => undefined),
+      members([{ name: "하나" }, { name: "최", phone: "0101-2" }]),
+      "이미 등록된 교인과 이름·연락처가 같습니다: 최 (010 1\t2). 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
+    ],
+    [
+      "an update of an id no member of the tenant has, after two new members, fails at its guard (5)",
       () => bridgeExecute(h.host, "INSERT INTO people (id, tenant_id, name) VALUES ('theirs', 'other', '남')").then(() => undefined),
       members([{ name: "하나" }, { name: "둘" }], [{ id: "theirs", data: { name: "바뀜" } }]),
-      "SQLite write statement 6 failed",
+      "덮어쓸 교인을 찾지 못했습니다: 바뀜. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
     ],
     [
-      "a role outside the CHECK list fails at that member's insertion (2)",
+      "a role outside the CHECK list fails at that member's insertion (2), reported by its position",
       async () => undefined,
       members([{ name: "가", role: "회장" }]),
       "SQLite write statement 2 failed",

@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { MemberImportWizard } from "@/components/member-import/member-import-wizard";
 
 export default function MigrationPage() {
-  return <ComingSoon title="교인명부 일괄 등록" />;
+  return <MemberImportWizard />;
 }

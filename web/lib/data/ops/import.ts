@@ -3,6 +3,20 @@
 // request's content is stored with the rows, so the same request is stored at
 // most once; guard statements refuse rows that duplicate stored records by
 // inserting that key a second time, which fails the whole transaction.
+//
+// Members are the same person when their names, trimmed of white space, and
+// their phone digits (without hyphens, spaces, tabs and line feeds) are
+// equal; the page's checks use the same two functions (memberNameKey,
+// memberPhoneDigits) so they agree with the guard. New members are checked
+// against the stored ones by ONE guard statement (a single pass over the
+// members, the request's identities looked up in a set), not one scan per
+// new member, so a list of 10,000 is checked in one pass instead of
+// 50 million row comparisons. Two new members of the same identity in one
+// request are refused before anything is written.
+//
+// The native side names only the failing statement's position; a guard
+// that fails is reported with the member it concerns, so the user learns
+// which row duplicates whom instead of a statement number.
 import { normalizeIsoDate } from "../../dates";
 import { auditPerformer } from "../audit";
 import type { LocalDb } from "../local-db";
@@ -31,6 +45,14 @@ export const IMPORT_MESSAGES = {
   missingName: "교인 이름 또는 대상 식별자가 없습니다",
   badAmount: "0원 초과의 유효한 금액만 가져올 수 있습니다",
   badDate: "날짜를 확인해 주세요",
+  duplicateInRequest: (name: string, phone: string) =>
+    `같은 이름·연락처의 교인이 가져올 목록에 두 번 있습니다: ${name}${phone ? ` (${phone})` : " (연락처 없음)"}. 아무것도 저장하지 않았습니다.`,
+  duplicateMember: (name: string, phone: string) =>
+    `이미 등록된 교인과 이름·연락처가 같습니다: ${name}${phone ? ` (${phone})` : " (연락처 없음)"}. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
+  duplicateMemberUnnamed:
+    "이미 등록된 교인과 이름·연락처가 같은 교인이 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
+  missingTarget: (name: string) =>
+    `덮어쓸 교인을 찾지 못했습니다: ${name}. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
 } as const;
 
 /** Columns an import writes, per table; other members of a record are not written. */
@@ -70,8 +92,11 @@ type ImportTable = keyof typeof IMPORT_COLUMNS;
 type Bound = string | number | boolean | null;
 
 const INSERT_KEY = "INSERT INTO _meta (key, value) VALUES (?, ?)";
-const GUARD_DUPLICATE_MEMBER =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM people WHERE tenant_id = ? AND TRIM(name) = ? AND REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(phone, ''), '-', ''), ' ', ''), char(9), ''), char(10), '') = ?)";
+// The white space JavaScript's trim() removes, for SQLite's TRIM(X, Y).
+const TRIMMED_CHARS = "char(9,10,11,12,13,32,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288,65279)";
+const MEMBER_IDENTITY = `TRIM(name, ${TRIMMED_CHARS}) || char(31) || REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(phone, ''), '-', ''), ' ', ''), char(9), ''), char(10), '')`;
+const GUARD_DUPLICATE_MEMBERS = `INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)))`;
+const FIND_DUPLICATE_MEMBER = `SELECT name, phone FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)) LIMIT 1`;
 const GUARD_ONE_CHANGE = "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1";
 const GUARD_DUPLICATE_DONATION =
   "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? AND amount = ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
@@ -80,11 +105,58 @@ const GUARD_DUPLICATE_EXPENSE =
 const INSERT_HISTORY =
   "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
 
+/** A member's name as the duplicate guard compares it. */
+export function memberNameKey(name: unknown): string {
+  return name === undefined || name === null ? "" : String(name).trim();
+}
+
+/** A member's phone as the duplicate guard compares it: without hyphens, spaces, tabs and line feeds. */
+export function memberPhoneDigits(phone: unknown): string {
+  return phone === undefined || phone === null ? "" : String(phone).replace(/[- \t\n]/g, "");
+}
+
+function memberIdentity(member: ImportRecord): string {
+  return `${memberNameKey(member.name)}\u001f${memberPhoneDigits(member.phone)}`;
+}
+
+// Records of one import share a few key lists; each distinct list is sorted
+// once (the collation order is costly for thousands of records). A list
+// without array-index keys ("0", "12") or "toJSON" keeps the order its
+// object is built in, so such a record's text is one JSON.stringify of an object built in
+// sorted key order: the same text as joining the members one by one.
+interface KeyOrder {
+  sorted: string[];
+  plain: boolean;
+}
+
+const keyOrders = new Map<string, KeyOrder>();
+const ARRAY_INDEX = /^(?:0|[1-9]\d*)$/;
+
+function keyOrder(record: ImportRecord): KeyOrder {
+  const keys = Object.keys(record);
+  const shape = keys.join("\u0000");
+  let order = keyOrders.get(shape);
+  if (!order) {
+    const plain = !keys.some((k) => ARRAY_INDEX.test(k) || k === "toJSON");
+    order = { sorted: [...keys].sort((a, b) => a.localeCompare(b)), plain };
+    if (keyOrders.size > 1000) keyOrders.clear();
+    keyOrders.set(shape, order);
+  }
+  return order;
+}
+
 /** JSON text of one record: members with a value, keys in ascending order. */
 function canonicalRecordJson(record: ImportRecord | undefined): string | undefined {
   if (record === null || typeof record !== "object") return JSON.stringify(record);
+  const { sorted, plain } = keyOrder(record);
+  if (plain) {
+    // Without a prototype, "__proto__" is a key like any other.
+    const copy = Object.create(null) as ImportRecord;
+    for (const key of sorted) copy[key] = record[key];
+    return JSON.stringify(copy);
+  }
   const parts: string[] = [];
-  for (const key of Object.keys(record).sort((a, b) => a.localeCompare(b))) {
+  for (const key of sorted) {
     const value = JSON.stringify(record[key]);
     if (value !== undefined) parts.push(`${JSON.stringify(key)}:${value}`);
   }
@@ -144,6 +216,12 @@ function requestProblem(request: ImportRequest): string | null {
   if (request.kind === "members") {
     if (request.members.some((m) => isBlank(m?.name))) return IMPORT_MESSAGES.missingName;
     if (request.updates.some((u) => isBlank(u?.id) || isBlank(u?.data?.name))) return IMPORT_MESSAGES.missingName;
+    const seen = new Set<string>();
+    for (const member of request.members) {
+      const identity = memberIdentity(member);
+      if (seen.has(identity)) return IMPORT_MESSAGES.duplicateInRequest(memberNameKey(member.name), textOrEmpty(member.phone).trim());
+      seen.add(identity);
+    }
     return null;
   }
   if (![...request.donations, ...request.expenses].every((r) => isPositiveAmount(r?.amount))) return IMPORT_MESSAGES.badAmount;
@@ -172,26 +250,37 @@ function textOrEmpty(value: unknown): string {
   return value === undefined || value === null ? "" : String(value);
 }
 
+/** What a failed guard statement means to the user, by the statement's position in the transaction. */
+type GuardMessages = Map<number, string>;
+
+/** Marks the guard of new members: its message names the stored member, found after the failure. */
+const DUPLICATE_MEMBER_GUARD = "duplicate-member";
+
 function memberStatements(
   db: LocalDb,
   key: string,
   request: Extract<ImportRequest, { kind: "members" }>,
   counts: { created: number; updated: number },
+  guards: GuardMessages,
+  offset: number,
 ): SqliteWriteStatement[] {
   const tenant = db.tenantId;
   const out: SqliteWriteStatement[] = [];
-  for (const member of request.members) {
-    const name = String(member.name).trim();
-    const phone = textOrEmpty(member.phone).replace(/[-\s]/g, "");
-    out.push({ sql: GUARD_DUPLICATE_MEMBER, values: [key, "duplicate-member", tenant, name, phone] });
-    out.push(rowInsertion(db, "people", member));
+  if (request.members.length > 0) {
+    guards.set(offset, DUPLICATE_MEMBER_GUARD);
+    out.push({
+      sql: GUARD_DUPLICATE_MEMBERS,
+      values: [key, "duplicate-member", tenant, JSON.stringify(request.members.map(memberIdentity))],
+    });
   }
+  for (const member of request.members) out.push(rowInsertion(db, "people", member));
   for (const update of request.updates) {
     const columns = takenColumns("people", update.data);
     out.push({
       sql: `UPDATE people SET ${columns.map((c) => `${c} = ?`).join(",")}, updated_at = ? WHERE id = ? AND tenant_id = ?`,
       values: [...columns.map((c) => update.data[c] as Bound), nowIso(), update.id, tenant],
     });
+    guards.set(offset + out.length, IMPORT_MESSAGES.missingTarget(String(update.data.name).trim()));
     out.push({ sql: GUARD_ONE_CHANGE, values: [key, "invalid-target"] });
   }
   out.push({
@@ -253,10 +342,11 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
   const problem = requestProblem(request);
   if (problem !== null) return { data: null, error: problem };
 
+  const guards: GuardMessages = new Map();
   const statements: SqliteWriteStatement[] = [
     { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
     ...(request.kind === "members"
-      ? memberStatements(db, key, request, counts)
+      ? memberStatements(db, key, request, counts, guards, 1)
       : financeStatements(db, key, request)),
   ];
   const written = await db.runWriteTransaction(statements);
@@ -264,5 +354,18 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
 
   const after = await getAppSetting(db, key);
   if (!after.error && after.data !== null) return already;
-  return { data: null, error: written.error };
+  return { data: null, error: (await guardMessage(db, request, written.error, guards)) ?? written.error };
+}
+
+/** The user's message for a failed guard statement, or null for any other failure. */
+async function guardMessage(db: LocalDb, request: ImportRequest, error: string, guards: GuardMessages): Promise<string | null> {
+  const m = /^SQLite write statement (\d+) failed$/.exec(error);
+  const meaning = m ? guards.get(Number(m[1])) : undefined;
+  if (meaning !== DUPLICATE_MEMBER_GUARD || request.kind !== "members") return meaning ?? null;
+  const found = await db.selectOne<{ name: string | null; phone: string | null }>(FIND_DUPLICATE_MEMBER, [
+    db.tenantId,
+    JSON.stringify(request.members.map(memberIdentity)),
+  ]);
+  if (found.error || !found.data) return IMPORT_MESSAGES.duplicateMemberUnnamed;
+  return IMPORT_MESSAGES.duplicateMember(memberNameKey(found.data.name), textOrEmpty(found.data.phone).trim());
 }

@@ -1,0 +1,136 @@
+// The member import wizard in the real app: the template is saved through
+// the save dialog, chosen again as the member file, mapped, checked and
+// imported; the members are listed in the register; the same file once
+// more gives only duplicates, and skipping them leaves nothing to import.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import * as XLSX from "@e965/xlsx";
+
+import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+
+const WIZARD = "[data-member-import]";
+const EXAMPLES = ["김성실", "이은혜", "박믿음", "최소망"].map((n) => `[가상 예시] ${n}`);
+
+async function openWizard(browser: Browser, savePath: string): Promise<void> {
+  await openPage(browser, "/dashboard/migration");
+  await browser.$(WIZARD).waitForExist({ timeout: 30_000 });
+  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, WIZARD), {
+    timeout: 30_000,
+    timeoutMsg: "the page stayed covered",
+  });
+  // The native dialogs (GTK windows WebDriver cannot reach) are answered
+  // here: the save dialog picks savePath, questions are accepted, and each
+  // message is recorded.
+  await browser.execute((target: string) => {
+    const w = window as unknown as {
+      __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
+      __nativeDialogs: string[];
+    };
+    const internals = w.__RASU_INTERNALS__;
+    const original = internals.invoke.bind(internals);
+    w.__nativeDialogs = [];
+    internals.invoke = (cmd, args) => {
+      if (cmd === "plugin:dialog|save") return Promise.resolve(target);
+      if (cmd === "plugin:dialog|message") {
+        w.__nativeDialogs.push(String(args.message));
+        return Promise.resolve(args.buttons ? true : "Ok");
+      }
+      return original(cmd, args);
+    };
+  }, savePath);
+}
+
+async function nativeDialogs(browser: Browser): Promise<string[]> {
+  return browser.execute(() => (window as unknown as { __nativeDialogs: string[] }).__nativeDialogs);
+}
+
+async function text(browser: Browser, selector: string): Promise<string> {
+  return (await browser.$(selector).getText()).replace(/\s+/g, " ").trim();
+}
+
+async function chooseAndCheck(browser: Browser, file: string): Promise<void> {
+  await browser.$("[data-member-file]").addValue(file);
+  await browser.$('[data-import-step="mapping"]').waitForExist({ timeout: 30_000, timeoutMsg: "the mapping step did not open" });
+  await browser.$("[data-mapping-next]").click();
+  await browser.waitUntil(
+    () => browser.execute(() => document.querySelector('[data-import-step="preview"]') !== null && document.querySelector("[data-validating]") === null),
+    { timeout: 30_000, timeoutMsg: "the rows were not checked" },
+  );
+}
+
+describe("member import wizard", () => {
+  let app: RunningApp;
+  let browser: Browser;
+  let templatePath: string;
+
+  before(async () => {
+    app = await startApp();
+    browser = app.browser;
+    // The documents folder is where the app may write a file the user picks.
+    const folder = join(app.home.home, "라수");
+    mkdirSync(folder, { recursive: true });
+    templatePath = join(folder, "라수_교인명부_상세템플릿.xlsx");
+    await openWizard(browser, templatePath);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("the template is saved where the save dialog points, as a workbook of the two sheets", async () => {
+    await browser.$("[data-template-download]").click();
+    await browser.$("[data-template-saved]").waitForExist({ timeout: 30_000, timeoutMsg: "the template was not saved" });
+    assert.ok(existsSync(templatePath));
+    const book = XLSX.read(readFileSync(templatePath), { type: "buffer" });
+    assert.deepEqual(book.SheetNames, ["교인명부", "작성 안내"]);
+    assert.deepEqual(await nativeDialogs(browser), []);
+  });
+
+  test("the template chosen as the member file: 21 columns linked, 4 new rows and the hint row in error, imported", async () => {
+    await browser.$("[data-member-file]").addValue(templatePath);
+    await browser.$('[data-import-step="mapping"]').waitForExist({ timeout: 30_000 });
+    const states = await browser.execute(() => Array.from(document.querySelectorAll("[data-mapping-state]")).map((e) => e.textContent));
+    assert.equal(states.length, 21);
+    assert.ok(states.every((s) => s === "자동 매칭"), JSON.stringify(states));
+
+    await browser.$("[data-mapping-next]").click();
+    await browser.waitUntil(() => browser.execute(() => document.querySelector("[data-import-run]") !== null), { timeout: 30_000 });
+    assert.equal(await text(browser, "[data-preview-total]"), "총 5건의 데이터를 검증했습니다.");
+    assert.equal(await text(browser, '[data-count="new"]'), "신규 4건");
+    assert.equal(await text(browser, '[data-count="error"]'), "오류 1건");
+
+    await browser.$("[data-import-run]").click();
+    await browser.$('[data-import-step="complete"]').waitForExist({ timeout: 30_000, timeoutMsg: "the import did not finish" });
+    assert.equal(await text(browser, '[data-result="created"] dd'), "4");
+    assert.equal(await text(browser, '[data-result="errors"] dd'), "1");
+    assert.deepEqual(await nativeDialogs(browser), []);
+  });
+
+  test("the imported members are listed in the register", async () => {
+    await browser.$("[data-go-people]").click();
+    await browser.$("[data-people-page]").waitForExist({ timeout: 30_000 });
+    await browser.waitUntil(
+      async () => (await browser.execute(() => document.querySelectorAll("[data-member-name]").length)) === 4,
+      { timeout: 30_000, timeoutMsg: "the four members were not listed" },
+    );
+    const names = await browser.execute(() => Array.from(document.querySelectorAll("[data-member-name]")).map((r) => r.getAttribute("data-member-name")));
+    assert.deepEqual([...names].sort(), [...EXAMPLES].sort());
+  });
+
+  test("the same file again: every example is a duplicate; skipped, nothing is left to import", async () => {
+    await openWizard(browser, templatePath);
+    await chooseAndCheck(browser, templatePath);
+    assert.equal(await text(browser, '[data-count="new"]'), "신규 0건");
+    assert.equal(await text(browser, '[data-count="duplicate"]'), "중복 4건");
+    await browser.$("[data-skip-all]").click();
+    await browser.waitUntil(async () => (await text(browser, '[data-count="duplicate"]')) === "중복 4건 (스킵 4)", {
+      timeout: 10_000,
+      timeoutMsg: "the duplicates were not skipped",
+    });
+    const statuses = await browser.execute(() => Array.from(document.querySelectorAll("[data-preview-row]")).map((r) => r.getAttribute("data-status")));
+    assert.deepEqual(statuses, ["error", "skip", "skip", "skip", "skip"]);
+    assert.equal(await browser.$("[data-import-run]").isEnabled(), false);
+  });
+});
