@@ -79,7 +79,8 @@ export function OfferingImportDialog({ onClose, onSuccess }: { onClose: () => vo
         ref={fileInput}
         type="file"
         accept=".xlsx,.xls"
-        className="hidden"
+        className="sr-only"
+        tabIndex={-1}
         onChange={(e) => {
           const file = e.target.files?.[0];
           e.target.value = "";
