@@ -9,7 +9,7 @@
 import { useCallback, useRef, useState } from "react";
 
 import { useDb } from "@/lib/data";
-import { getMembers } from "@/lib/data/ops/members";
+import { getImportCandidates } from "@/lib/data/ops/finance";
 import { errorText } from "@/lib/data/values";
 import { messageDialog } from "@/lib/dialogs";
 import type { MappedLine } from "@/lib/finance/column-mapper";
@@ -42,7 +42,7 @@ export function useOfferingImport() {
   const match = useCallback(
     async (lines: ImportRow[]): Promise<ImportRow[] | null> => {
       setProgress(progressText("matching", lines.length, 0));
-      const members = await getMembers(db);
+      const members = await getImportCandidates(db);
       if (members.error) {
         await alert(`교인 조회 실패: ${members.error}`);
         return null;

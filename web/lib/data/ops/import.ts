@@ -73,18 +73,46 @@ const INSERT_KEY = "INSERT INTO _meta (key, value) VALUES (?, ?)";
 const GUARD_DUPLICATE_MEMBER =
   "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM people WHERE tenant_id = ? AND TRIM(name) = ? AND REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(phone, ''), '-', ''), ' ', ''), char(9), ''), char(10), '') = ?)";
 const GUARD_ONE_CHANGE = "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1";
+// The donation guard in two forms with the same meaning as
+// COALESCE(person_id, '') = ?: a member's line looks among that member's
+// gifts (the person index), an unlinked line among the unlinked gifts of
+// the day (the date index). Either way only a few rows are read, not the
+// whole ledger.
+const GUARD_DUPLICATE_DONATION_TAIL =
+  "AND amount = ? AND transaction_date >= ? AND transaction_date < ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
 const GUARD_DUPLICATE_DONATION =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? AND amount = ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND person_id = ? " +
+  GUARD_DUPLICATE_DONATION_TAIL;
+const GUARD_DUPLICATE_UNLINKED_DONATION =
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? " +
+  GUARD_DUPLICATE_DONATION_TAIL;
 const GUARD_DUPLICATE_EXPENSE =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND payment_date >= ? AND payment_date < ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
 const INSERT_HISTORY =
   "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
+
+// The sorted order of each set of keys met. The records of one request
+// nearly always share their keys, and sorting them with localeCompare for
+// every one of thousands of records was most of the key's cost.
+const sortedKeyOrders = new Map<string, string[]>();
+
+function sortedKeys(record: ImportRecord): string[] {
+  const keys = Object.keys(record);
+  const signature = keys.join("\u0000");
+  let order = sortedKeyOrders.get(signature);
+  if (!order) {
+    order = [...keys].sort((a, b) => a.localeCompare(b));
+    if (sortedKeyOrders.size > 256) sortedKeyOrders.clear();
+    sortedKeyOrders.set(signature, order);
+  }
+  return order;
+}
 
 /** JSON text of one record: members with a value, keys in ascending order. */
 function canonicalRecordJson(record: ImportRecord | undefined): string | undefined {
   if (record === null || typeof record !== "object") return JSON.stringify(record);
   const parts: string[] = [];
-  for (const key of Object.keys(record).sort((a, b) => a.localeCompare(b))) {
+  for (const key of sortedKeys(record)) {
     const value = JSON.stringify(record[key]);
     if (value !== undefined) parts.push(`${JSON.stringify(key)}:${value}`);
   }
@@ -201,19 +229,32 @@ function memberStatements(
   return out;
 }
 
+/**
+ * The values a duplicate guard binds for one day: the range of stored
+ * texts that begin with the day, then the day itself. The range lets the
+ * date index find the few rows of that day; the exact comparison of the
+ * first ten characters stays the rule (a stored time part still matches).
+ * Without the range every guard read the whole table, so a file of
+ * thousands of lines over a ledger of a year took seconds.
+ */
+function dayBounds(day: string): [string, string, string] {
+  const next = day.slice(0, -1) + String.fromCharCode(day.charCodeAt(day.length - 1) + 1);
+  return [day, next, day];
+}
+
 function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequest, { kind: "finance" }>): SqliteWriteStatement[] {
   const tenant = db.tenantId;
   const out: SqliteWriteStatement[] = [];
   for (const d of request.donations) {
     out.push({
-      sql: GUARD_DUPLICATE_DONATION,
+      sql: textOrEmpty(d.person_id) === "" ? GUARD_DUPLICATE_UNLINKED_DONATION : GUARD_DUPLICATE_DONATION,
       values: [
         key,
         "duplicate-donation",
         tenant,
         textOrEmpty(d.person_id),
         d.amount as number,
-        normalizeIsoDate(d.transaction_date as string),
+        ...dayBounds(normalizeIsoDate(d.transaction_date as string) as string),
         textOrEmpty(d.purpose),
       ],
     });
@@ -227,7 +268,7 @@ function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequ
         "duplicate-expense",
         tenant,
         e.amount as number,
-        normalizeIsoDate(e.payment_date as string),
+        ...dayBounds(normalizeIsoDate(e.payment_date as string) as string),
         textOrEmpty(e.category),
         textOrEmpty(e.description),
       ],
