@@ -27,10 +27,10 @@ import {
 } from "@/lib/finance/ledger";
 import { CircleDollarSign } from "lucide-react";
 
-import { ColumnMapperDialog } from "./column-mapper-dialog";
 import { DonationForm } from "./donation-form";
 import { LEDGER_GRID, LedgerRow } from "./ledger-row";
 import { MonthCards } from "./month-cards";
+import { OfferingImportDialog } from "./offering-import-dialog";
 import { useCompleteDonation } from "./use-complete-donation";
 import { useDonorCandidates } from "./use-donor-candidates";
 import { useLedgerRows } from "./use-ledger-rows";
@@ -144,7 +144,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
           <input type="date" aria-label="종료일" className={`${controlClass} w-[140px]`} value={to} onChange={(e) => setTo(e.target.value)} />
         </div>
         <div className="ml-auto flex gap-2">
-          <Button onClick={() => setImporting(true)}>
+          <Button onClick={() => setImporting(true)} data-open-import>
             <Upload size={14} aria-hidden /> 엑셀 업로드
           </Button>
           <Button variant="primary" onClick={() => (form ? setForm(null) : openForm(emptyDonationForm(new Date()), null))} data-new-donation>
@@ -230,13 +230,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
         </div>
       </div>
       {importing ? (
-        <ColumnMapperDialog
-          onClose={() => setImporting(false)}
-          onImported={() => {
-            setImporting(false);
-            void reload();
-          }}
-        />
+        <OfferingImportDialog onClose={() => setImporting(false)} onSuccess={() => void reload()} />
       ) : null}
     </div>
   );

@@ -15,14 +15,13 @@ import {
   annualSummaryFileName,
   annualSummarySheet,
 } from "@/lib/finance/receipts";
-import { saveWorkbookFile } from "@/lib/spreadsheet/save";
+import { saveWorkbookBytes, shellWorkbookSave } from "@/lib/spreadsheet/save";
 import { warmWorkbookWriter, writeWorkbookOffPage } from "@/lib/spreadsheet/write-in-worker";
 
 export const EXPORT_MESSAGES = {
   noGifts: (year: number) => `${year}년 헌금 내역이 없습니다.`,
   noNumber: "교회 고유번호가 설정되지 않았습니다. 고유번호 없이 내보낼까요?\n(교회설정 → 고유번호에서 입력할 수 있어요)",
   failed: "엑셀 생성 중 오류가 발생했습니다.",
-  saveFailed: (error: string) => `엑셀 파일을 저장하지 못했습니다: ${error}`,
   title: "전교인 합산명세 저장",
 } as const;
 
@@ -51,8 +50,8 @@ export function useAnnualExport(input: { year: number; sums: readonly ReceiptGif
     try {
       const sheet = annualSummarySheet(year, church, annualDonors(sums));
       const bytes = await writeWorkbookOffPage([{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
-      const saved = await saveWorkbookFile(bytes, annualSummaryFileName(church.name, year), EXPORT_MESSAGES.title);
-      if (saved.error !== null) await messageDialog(EXPORT_MESSAGES.saveFailed(saved.error), { kind: "error" });
+      const saved = await saveWorkbookBytes(bytes, annualSummaryFileName(church.name, year), shellWorkbookSave(EXPORT_MESSAGES.title));
+      if (saved.error !== null) await messageDialog(saved.error, { kind: "error" });
       else if (saved.data !== null) await messageDialog(annualSummaryDoneMessage(year, sheet.memberCount, sheet.totalAmount));
     } catch (err) {
       console.error(err);

@@ -11,6 +11,7 @@
 // offering kinds (read as an income form), and otherwise the manual column
 // mapper.
 import { normalizeIsoDate } from "../dates";
+import { groupKo } from "../format";
 import { commaNumber, findKoreanDate, parseSheetDate, stripBrackets } from "./sheet-text";
 import { COMPLETED_STATUS, DEFAULT_PAYMENT_METHOD } from "./vocabulary";
 
@@ -521,4 +522,54 @@ export function buildImportRecords(
 
 export function importDoneMessage(result: { created?: number; alreadyImported?: boolean }, donations: number, expenses: number): string {
   return result.alreadyImported ? IMPORT_MESSAGES.alreadyImported : `헌금 ${donations}건 · 지출 ${expenses}건을 함께 저장했습니다.`;
+}
+
+/** The alert of a save that the import refused or could not write. */
+export function saveFailedMessage(error: string | null): string {
+  return `전체 가져오기를 저장하지 못했습니다: ${error || "저장 결과 없음"}`;
+}
+
+export const SAVE_UNCONFIRMED = "가져오기 결과를 확인하지 못했습니다. 같은 자료로 다시 시도하면 완료 기록을 확인합니다.";
+
+/**
+ * The import's failure in the user's words. The import writes, in order,
+ * its key and then for each donation and then each expense a duplicate
+ * guard followed by the row; a guard fails when that line matches a stored
+ * record (or an earlier line of the same file that the in-file check could
+ * not see, such as two expenses differing only in item or vendor). The
+ * native answer names the failing statement by its position from 0, which
+ * leads back to the line; any other failure is passed on as it is.
+ */
+export function importFailureText(
+  error: string,
+  donations: readonly ImportRow[],
+  expenses: readonly ImportExpenseRow[],
+  fallback: string,
+): string {
+  const m = /write statement (\d+) failed/.exec(error);
+  if (!m) return error;
+  const position = Number(m[1]);
+  if (position < 1 || (position - 1) % 2 !== 0) return error;
+  const index = (position - 1) / 2;
+  const donation = donations[index];
+  if (donation) {
+    const date = lineDate(donation.date, fallback) ?? donation.date;
+    return `${donation.originalRow}행 ${donation.name}님의 ${date} ${donation.purpose || "주일헌금"} ${formatWon(donation.amount)}이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다.`;
+  }
+  const expense = expenses[index - donations.length];
+  if (expense) {
+    const date = lineDate(expense.date, fallback) ?? expense.date;
+    return `지출 ${expense.category} ${date} ${formatWon(expense.amount)}(${expense.description || "내용 없음"})이 이미 저장된 지출과 같습니다. 아무것도 저장하지 않았습니다.`;
+  }
+  return error;
+}
+
+function formatWon(amount: number): string {
+  return `${groupKo(amount)}원`;
+}
+
+/** The status line while a workbook is read, matched or saved. */
+export function progressText(stage: "matching" | "saving", donations: number, expenses: number): string {
+  if (stage === "matching") return `교인 명단과 ${groupKo(donations)}건을 대조하는 중…`;
+  return `헌금 ${groupKo(donations)}건 · 지출 ${groupKo(expenses)}건을 저장하는 중…`;
 }

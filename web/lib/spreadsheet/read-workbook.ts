@@ -30,7 +30,12 @@ export interface ReadWorkbookOptions {
 
 export type ReadWorkbookAnswer = { data: WorkbookRows; error: null } | { data: null; error: string };
 
-function createWorkbookWorker(): WorkbookWorker {
+/**
+ * A new workbook worker. It loads SheetJS as it starts, so a dialog that is
+ * about to read a workbook may make one ahead and hand it over through
+ * `createWorker`, and the reading then starts without that wait.
+ */
+export function createWorkbookWorker(): WorkbookWorker {
   // This exact form lets the bundler emit the worker as its own file in
   // the static export.
   return new Worker(new URL("./workbook.worker.ts", import.meta.url), { type: "module" }) as unknown as WorkbookWorker;

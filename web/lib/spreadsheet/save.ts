@@ -1,30 +1,73 @@
-// Saving a written workbook: inside the app the native save dialog picks the
-// place (the picked path is then the only one the file plugin lets the page
-// write, for this run of the app); in a plain browser the file is handed to
-// the browser's download instead. Answers the saved path (or the file name
-// for a download), null when the user cancelled, or the error text.
+// Saving a written workbook where the user chooses. Inside the desktop
+// shell the native save dialog asks for the place (the offered name is
+// cleaned first, see file-name.ts) and the bytes are written there; the
+// path the dialog answered is the only one the shell lets the page write.
+// Outside the shell (the plain web build) the browser's download stands in.
+//
+// Answers { data, error }: data is the saved path (or the offered name for
+// a browser download), null when the user cancelled; every failure is a
+// Korean message, never a throw.
+import { dialog, fs } from "../shell";
 import { isDesktopShell } from "../shell/desktop";
+import { errorText } from "../data/values";
+
+import { safeFileNamePart } from "./file-name";
 import { XLSX_MIME } from "./write";
 
-export type SaveAnswer = { data: string | null; error: null } | { data: null; error: string };
+export const WORKBOOK_FILTER = { name: "엑셀 파일", extensions: ["xlsx"] };
 
-export async function saveWorkbookFile(bytes: ArrayBuffer, fileName: string, title: string): Promise<SaveAnswer> {
+/** The narrow port of the save; tests pass their own. */
+export interface WorkbookSavePort {
+  inShell(): boolean;
+  saveDialog(defaultName: string): Promise<string | null>;
+  writeFile(path: string, bytes: Uint8Array): Promise<void>;
+  download(name: string, bytes: Uint8Array): void;
+}
+
+function browserDownload(name: string, bytes: Uint8Array): void {
+  const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: XLSX_MIME }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+/** The shell's save, the dialog titled `title`. */
+export function shellWorkbookSave(title: string): WorkbookSavePort {
+  return {
+    inShell: () => isDesktopShell(),
+    saveDialog: (defaultName) => dialog.save({ title, defaultPath: defaultName, filters: [WORKBOOK_FILTER] }),
+    writeFile: (path, bytes) => fs.writeFile(path, bytes),
+    download: browserDownload,
+  };
+}
+
+export const shellWorkbookSavePort: WorkbookSavePort = shellWorkbookSave("엑셀 파일 저장");
+
+/** The file name offered: cleaned, with ".xlsx" kept or added. */
+export function offeredWorkbookName(fileName: string): string {
+  const base = fileName.replace(/\.xlsx$/i, "");
+  return `${safeFileNamePart(base, "엑셀")}.xlsx`;
+}
+
+export async function saveWorkbookBytes(
+  bytes: ArrayBuffer | Uint8Array,
+  fileName: string,
+  port: WorkbookSavePort = shellWorkbookSavePort,
+): Promise<{ data: string | null; error: null } | { data: null; error: string }> {
+  const name = offeredWorkbookName(fileName);
+  const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
   try {
-    if (!isDesktopShell()) {
-      const url = URL.createObjectURL(new Blob([bytes], { type: XLSX_MIME }));
-      const a = document.createElement("a");
-      a.href = url;
-      a.download = fileName;
-      a.click();
-      window.setTimeout(() => URL.revokeObjectURL(url), 10_000);
-      return { data: fileName, error: null };
+    if (!port.inShell()) {
+      port.download(name, view);
+      return { data: name, error: null };
     }
-    const [{ save }, { writeFile }] = await Promise.all([import("../shell/dialog"), import("../shell/fs")]);
-    const path = await save({ title, defaultPath: fileName, filters: [{ name: "Excel 통합 문서", extensions: ["xlsx"] }] });
-    if (path === null || path === undefined || path === "") return { data: null, error: null };
-    await writeFile(path, bytes);
-    return { data: path, error: null };
-  } catch (error) {
-    return { data: null, error: typeof error === "string" ? error : error instanceof Error ? error.message : String(error) };
+    const target = await port.saveDialog(name);
+    if (target === null || target === "") return { data: null, error: null };
+    await port.writeFile(target, view);
+    return { data: target, error: null };
+  } catch (err) {
+    return { data: null, error: `엑셀 파일을 저장하지 못했습니다: ${errorText(err)}` };
   }
 }

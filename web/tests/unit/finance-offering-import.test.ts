@@ -9,6 +9,7 @@ import {
   buildImportRecords,
   candidateLabel,
   chooseMatch,
+  importFailureText,
   invalidLineCount,
   linesFromMapper,
   matchImportRows,
@@ -275,4 +276,50 @@ describe("matching and saving", () => {
       "날짜가 없거나 잘못된 날짜·금액이 있습니다. 원본 파일에서 수정 후 다시 불러와 주세요.",
     );
   });
+});
+
+describe("workbooks with an expense form", () => {
+  it("an income form without donation lines leaves the expense lines to save on their own", () => {
+    const book = roundTrip([
+      ["5월 수입결의서", [["2026년 5월 3일"], ["십일조", ""], ["소계", ""]]],
+      ["5월 지출결의서", [["지출결의서 2026년 5월 3일"], ["부서", "항목", "", "내용", "금액"], ["음악부", "찬양대운영비", "", "악보", "45,000"]]],
+    ]);
+    const result = recognizeOfferingWorkbook(book);
+    assert.ok(result.kind === "lines");
+    assert.equal(result.form, "expense-only");
+    assert.deepEqual(result.expenses, [
+      { id: "exp-1", date: "2026-05-03", category: "음악부", sub_category: "찬양대운영비", description: "악보", amount: 45000 },
+    ]);
+    assert.equal(readyToImport(result.donations, result.expenses), true);
+  });
+});
+
+describe("failures of the atomic import in the user's words", () => {
+  const d = (over: Partial<ImportRow>): ImportRow => ({
+    id: "ir-1",
+    originalRow: 7,
+    date: "",
+    name: "김하나",
+    phone: "",
+    purpose: "십일조",
+    amount: 12000,
+    status: "valid",
+    errorMessage: "",
+    ...over,
+  });
+  const donations = [d({}), d({ id: "ir-2", originalRow: 8, name: "이둘", date: "2026-05-10", purpose: "" })];
+  const expenses = [{ id: "exp-1", date: "2026-05-10", category: "관리부", sub_category: "", description: "", amount: 3000 }];
+  const CASES: Array<[string, string]> = [
+    ["SQLite write statement 1 failed", "7행 김하나님의 2026-05-03 십일조 12,000원이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다."],
+    ["SQLite write statement 3 failed", "8행 이둘님의 2026-05-10 주일헌금 12,000원이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다."],
+    ["SQLite write statement 5 failed", "지출 관리부 2026-05-10 3,000원(내용 없음)이 이미 저장된 지출과 같습니다. 아무것도 저장하지 않았습니다."],
+    // The key, a row insertion, or a position past the lines: passed on as it is.
+    ["SQLite write statement 0 failed", "SQLite write statement 0 failed"],
+    ["SQLite write statement 2 failed", "SQLite write statement 2 failed"],
+    ["SQLite write statement 7 failed", "SQLite write statement 7 failed"],
+    ["database is locked", "database is locked"],
+  ];
+  for (const [error, expected] of CASES) {
+    it(error, () => assert.equal(importFailureText(error, donations, expenses, "2026-05-03"), expected));
+  }
 });

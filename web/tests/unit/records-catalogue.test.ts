@@ -41,6 +41,7 @@ const OPERATIONS = [
   "getExpenses", "createExpense", "updateExpense", "deleteExpense", "getBudgets", "upsertBudget", "deleteBudget",
   "getDonationReceiptEvents", "getFinancialReport", "getFinancialReports",
   "getLedgerDonations", "getPendingDonations", "getDonationMonthSums", "getDonorCandidates", "saveDonationLines",
+  "getImportCandidates",
   "getOpenCareTasks", "getPendingExpenses", "getBulletinDatesFrom",
   "getDonationKindSums", "getExpenseItemSums", "getDonationReportGroups", "getExpenseReportGroups",
   // content
@@ -71,8 +72,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 127);
-  assert.equal(new Set(OPERATIONS).size, 127);
+  assert.equal(OPERATIONS.length, 128);
+  assert.equal(new Set(OPERATIONS).size, 128);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

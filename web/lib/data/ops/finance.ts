@@ -291,6 +291,22 @@ export async function getDonorCandidates(db: LocalDb): Promise<DbResult<DonorCan
   );
 }
 
+/** A member as the offering import matches lines against them. */
+export interface ImportCandidate {
+  id: string;
+  name: string;
+  phone: string | null;
+  department: string | null;
+}
+
+/**
+ * The members for matching imported lines: only the four columns the match
+ * and its choice need, so a register of thousands reads in one short answer.
+ */
+export async function getImportCandidates(db: LocalDb): Promise<DbResult<ImportCandidate[]>> {
+  return db.selectRows<ImportCandidate>("SELECT id, name, phone, department FROM people WHERE tenant_id = ? ORDER BY name", [db.tenantId]);
+}
+
 /** A line of the weekly grid to write: a new gift or a patch of a stored one. */
 export type DonationLineWrite =
   | { kind: "create"; record: RowInput<DonationRow> }

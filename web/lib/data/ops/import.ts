@@ -98,10 +98,21 @@ const MEMBER_IDENTITY = `TRIM(name, ${TRIMMED_CHARS}) || char(31) || REPLACE(REP
 const GUARD_DUPLICATE_MEMBERS = `INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)))`;
 const FIND_DUPLICATE_MEMBER = `SELECT name, phone FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)) LIMIT 1`;
 const GUARD_ONE_CHANGE = "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1";
+// The donation guard in two forms with the same meaning as
+// COALESCE(person_id, '') = ?: a member's line looks among that member's
+// gifts (the person index), an unlinked line among the unlinked gifts of
+// the day (the date index). Either way only a few rows are read, not the
+// whole ledger.
+const GUARD_DUPLICATE_DONATION_TAIL =
+  "AND amount = ? AND transaction_date >= ? AND transaction_date < ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
 const GUARD_DUPLICATE_DONATION =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? AND amount = ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND person_id = ? " +
+  GUARD_DUPLICATE_DONATION_TAIL;
+const GUARD_DUPLICATE_UNLINKED_DONATION =
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? " +
+  GUARD_DUPLICATE_DONATION_TAIL;
 const GUARD_DUPLICATE_EXPENSE =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND payment_date >= ? AND payment_date < ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
 const INSERT_HISTORY =
   "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
 
@@ -290,19 +301,32 @@ function memberStatements(
   return out;
 }
 
+/**
+ * The values a duplicate guard binds for one day: the range of stored
+ * texts that begin with the day, then the day itself. The range lets the
+ * date index find the few rows of that day; the exact comparison of the
+ * first ten characters stays the rule (a stored time part still matches).
+ * Without the range every guard read the whole table, so a file of
+ * thousands of lines over a ledger of a year took seconds.
+ */
+function dayBounds(day: string): [string, string, string] {
+  const next = day.slice(0, -1) + String.fromCharCode(day.charCodeAt(day.length - 1) + 1);
+  return [day, next, day];
+}
+
 function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequest, { kind: "finance" }>): SqliteWriteStatement[] {
   const tenant = db.tenantId;
   const out: SqliteWriteStatement[] = [];
   for (const d of request.donations) {
     out.push({
-      sql: GUARD_DUPLICATE_DONATION,
+      sql: textOrEmpty(d.person_id) === "" ? GUARD_DUPLICATE_UNLINKED_DONATION : GUARD_DUPLICATE_DONATION,
       values: [
         key,
         "duplicate-donation",
         tenant,
         textOrEmpty(d.person_id),
         d.amount as number,
-        normalizeIsoDate(d.transaction_date as string),
+        ...dayBounds(normalizeIsoDate(d.transaction_date as string) as string),
         textOrEmpty(d.purpose),
       ],
     });
@@ -316,7 +340,7 @@ function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequ
         "duplicate-expense",
         tenant,
         e.amount as number,
-        normalizeIsoDate(e.payment_date as string),
+        ...dayBounds(normalizeIsoDate(e.payment_date as string) as string),
         textOrEmpty(e.category),
         textOrEmpty(e.description),
       ],

@@ -1,0 +1,164 @@
+// Offering import timings in the real app (not a test: it prints figures only).
+//
+//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/offering-import.ts [runs] [rows]
+//
+// On a generated standard-template workbook of 5,000 rows (by default) whose
+// donors are 5,000 stored members, each with a full mobile number, it
+// measures inside the page:
+//   - preview: from the file input's change event (the file chosen) to the
+//     first frame painted with the review of every line (read in the
+//     workbook worker, recognised, matched against the members);
+//   - import: from "최종 일괄 등록" to the dialog closed after the one write
+//     transaction stored every line (the done message is answered at once).
+// Between runs the imported gifts and the import key are deleted, so every
+// run stores the same 5,000 rows afresh.
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { openPage, repoRoot, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { sql } from "../web/tests/e2e/support/sql";
+
+// SheetJS from the front end's own packages (this folder has none).
+const XLSX = createRequire(join(repoRoot, "web", "package.json"))("@e965/xlsx") as typeof import("@e965/xlsx");
+
+const RUNS = Number(process.argv[2] ?? 5);
+const ROWS = Number(process.argv[3] ?? 5_000);
+const KINDS = ["주일헌금", "십일조", "감사헌금", "건축헌금", "선교헌금"];
+
+function stats(values: number[]): string {
+  const s = [...values].sort((a, b) => a - b);
+  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+  return `median ${pick(0.5).toFixed(0)} ms, p95 ${pick(0.95).toFixed(0)} ms, max ${s[s.length - 1].toFixed(0)} ms (n=${s.length})`;
+}
+
+function phone(i: number): string {
+  return `010-${String(1000 + (i % 9000)).padStart(4, "0")}-${String(i).padStart(4, "0")}`;
+}
+
+/** A template workbook of `ROWS` gifts, one per member, dated over a year. */
+function fixture(): Buffer {
+  const rows: Array<Array<string | number>> = [["일자", "성명", "연락처", "헌금종류", "금액"]];
+  for (let i = 1; i <= ROWS; i += 1) {
+    const month = 1 + (i % 12);
+    const day = 1 + (i % 28);
+    rows.push([`2026-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`, `교인${i}`, phone(i), KINDS[i % KINDS.length], 1000 * (1 + (i % 300))]);
+  }
+  const book = XLSX.utils.book_new();
+  const sheet = XLSX.utils.aoa_to_sheet(rows);
+  XLSX.utils.book_append_sheet(book, sheet, "헌금내역");
+  return XLSX.write(book, { type: "buffer", bookType: "xlsx" }) as Buffer;
+}
+
+async function seed(browser: Browser): Promise<void> {
+  await sql(
+    browser,
+    `INSERT INTO people (id, tenant_id, name, phone, created_at, updated_at)
+     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${ROWS})
+     SELECT 'p' || i, 'local', '교인' || i, '010-' || printf('%04d', 1000 + i % 9000) || '-' || printf('%04d', i), datetime('now'), datetime('now') FROM n`,
+    [],
+  );
+}
+
+/** Answers the native message dialogs at once (the done message ends the import). */
+async function answerMessages(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const w = window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> }; __messages: string[] };
+    const bridge = w.__RASU_INTERNALS__;
+    const real = bridge.invoke.bind(bridge);
+    w.__messages = [];
+    bridge.invoke = (cmd, args) => {
+      if (cmd !== "plugin:dialog|message") return real(cmd, args);
+      w.__messages.push(String(args.message));
+      return Promise.resolve("Ok");
+    };
+  });
+}
+
+/** Resolves with the time from the next change of the file input to the review painted. */
+async function armPreviewTimer(browser: Browser): Promise<void> {
+  await browser.execute((rows: number) => {
+    const w = window as unknown as { __preview: Promise<number> };
+    w.__preview = new Promise((resolve) => {
+      const input = document.querySelector("[data-offering-file]") as HTMLInputElement;
+      input.addEventListener(
+        "change",
+        () => {
+          const t0 = performance.now();
+          const wait = () => {
+            if (document.querySelector(`[data-import-review="${rows}"]`)) requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - t0), 0));
+            else requestAnimationFrame(wait);
+          };
+          wait();
+        },
+        { once: true, capture: true },
+      );
+    });
+  }, ROWS);
+}
+
+async function previewTime(browser: Browser): Promise<number> {
+  return browser.executeAsync((done: (ms: number) => void) => {
+    void (window as unknown as { __preview: Promise<number> }).__preview.then(done);
+  });
+}
+
+async function importTime(browser: Browser): Promise<number> {
+  return browser.executeAsync((done: (ms: number) => void) => {
+    const button = document.querySelector("[data-import-save]") as HTMLButtonElement;
+    const t0 = performance.now();
+    button.click();
+    const wait = () => {
+      if (!document.querySelector("[data-offering-import]")) requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
+      else requestAnimationFrame(wait);
+    };
+    wait();
+  });
+}
+
+async function main(): Promise<void> {
+  const folder = mkdtempSync(join(tmpdir(), "rasu-offering-bench-"));
+  const file = join(folder, "헌금내역.xlsx");
+  writeFileSync(file, fixture());
+  const app = await startApp();
+  const { browser } = app;
+  try {
+    await openPage(browser, "/dashboard/finance?tab=transactions");
+    await browser.$("[data-finance-page]").waitForExist({ timeout: 30_000 });
+    await seed(browser);
+    console.log(`fixture: ${ROWS} template rows, ${ROWS} members`);
+    await answerMessages(browser);
+    await browser.$('[data-view-tab="ledger"]').click();
+    await browser.$("[data-ledger-view]").waitForExist({ timeout: 20_000 });
+    const preview: number[] = [];
+    const save: number[] = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      await browser.$("[data-open-import]").click();
+      await browser.$("[data-import-start]").waitForExist({ timeout: 20_000 });
+      await armPreviewTimer(browser);
+      await browser.$("[data-offering-file]").addValue(file);
+      preview.push(await previewTime(browser));
+      await browser.$('[data-import-ready="true"]').waitForExist({ timeout: 20_000 });
+      await browser.$("[data-import-save]").waitForEnabled({ timeout: 20_000 });
+      save.push(await importTime(browser));
+      const said = await browser.execute(() => (window as unknown as { __messages: string[] }).__messages.at(-1));
+      if (said !== `헌금 ${ROWS.toLocaleString("ko-KR")}건 · 지출 0건을 함께 저장했습니다.` && said !== `헌금 ${ROWS}건 · 지출 0건을 함께 저장했습니다.`) {
+        throw new Error(`unexpected answer: ${said}`);
+      }
+      console.log(`run ${run + 1}: preview ${preview[run].toFixed(0)} ms, import ${save[run].toFixed(0)} ms`);
+      await sql(browser, "DELETE FROM giving_transactions", []);
+      await sql(browser, "DELETE FROM _meta WHERE key LIKE 'import:%'", []);
+    }
+    console.log(`file chosen → review painted (${ROWS} lines): ${stats(preview)}`);
+    console.log(`최종 일괄 등록 → stored, dialog closed: ${stats(save)}`);
+  } finally {
+    await app.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+main().catch((err) => {
+  console.error(err);
+  process.exit(1);
+});
