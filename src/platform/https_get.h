@@ -20,7 +20,7 @@ namespace rasu {
 struct HttpsGetOptions {
   std::string ca_file;                    // empty: the system's trust store
   std::size_t max_bytes = 1u << 20;       // the body's limit
-  long connect_timeout_seconds = 20;
+  long connect_timeout_seconds = 10;
   long stall_seconds = 60;                // no byte for this long: give up
   long total_seconds = 0;                 // the whole transfer's limit; 0: none
   std::string user_agent = "rasu-updater";
