@@ -5,11 +5,11 @@
 // move, with no incoming copy left.
 import assert from "node:assert/strict";
 import { existsSync, realpathSync } from "node:fs";
-import { mkdir, readdir, readFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
-import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
+import { PIECE_BYTES, shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
 import { backupDatabase } from "../../lib/data/ops/maintenance";
 import { createMember, getMembers } from "../../lib/data/ops/members";
@@ -144,5 +144,21 @@ describe("restore under native file-system failures", () => {
       ok: true,
     });
     assert.deepEqual(await memberNames(await reload()), ["백업때"]);
+  });
+});
+
+describe("the backup port's file pieces", () => {
+  test("files of several pieces, of exactly one and of none are written and read back byte for byte", async () => {
+    await mkdir(h.host.dirs.appDir, { recursive: true });
+    const sizes = [0, 1, PIECE_BYTES, 2 * PIECE_BYTES + 12345];
+    for (const size of sizes) {
+      const bytes = new Uint8Array(size);
+      for (let i = 0; i < size; i++) bytes[i] = (i * 31 + (i >> 11)) & 255;
+      const file = path.join(appDir(), `pieces-${size}.bin`);
+      await writeFile(file, "an older, longer content that must not survive the first piece".repeat(100));
+      await shellBackupPort.writeFile(file, bytes);
+      assert.deepEqual(new Uint8Array(await readFile(file)), bytes, `written ${size}`);
+      assert.deepEqual(await shellBackupPort.readFile(file), bytes, `read ${size}`);
+    }
   });
 });
