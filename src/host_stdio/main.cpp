@@ -4,8 +4,18 @@
 // and the same nesting limit on what it reads.
 // Test helpers that no page can reach use the prefix "__test__|":
 //   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
+//   __test__|fail_file_op {op: "rename" | "fsync", path? | contains?, skip?,
+//       errno?} makes the file-system seam fail one call of `op` on `path`
+//       (or a path containing `contains`; for rename the source, for fsync
+//       the file or folder synced) after letting `skip` such calls through;
+//       {op: null} puts the system's calls back
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,11 +23,52 @@
 #include "core/startup.h"
 #include "host_stdio/test_ui.h"
 #include "manifest/config.h"
+#include "platform/fs_seam.h"
 #include "plugins/plugins.h"
 
 namespace {
 
 std::mutex g_out_mu;
+
+// The system's file calls, except one chosen call that fails.
+class FailingFileOps : public rasu::FileOps {
+ public:
+  FailingFileOps(std::string op, std::string path, std::string contains, int skip, int err)
+      : op_(std::move(op)), path_(std::move(path)), contains_(std::move(contains)), skip_(skip), err_(err) {}
+
+  int Fsync(int fd) override {
+    if (op_ == "fsync" && Hit(PathOf(fd))) return Fail();
+    return FileOps::Fsync(fd);
+  }
+  int RenameAt(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) override {
+    if (op_ == "rename" && Hit(PathOf(from_dir) + "/" + from)) return Fail();
+    return FileOps::RenameAt(from_dir, from, to_dir, to, flags);
+  }
+
+ private:
+  static std::string PathOf(int fd) {
+    char buf[4096];
+    ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  }
+  bool Hit(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const bool match = path_.empty() ? !contains_.empty() && path.find(contains_) != std::string::npos : path == path_;
+    if (!match || done_) return false;
+    if (skip_-- > 0) return false;
+    done_ = true;
+    return true;
+  }
+  int Fail() {
+    errno = err_;
+    return -1;
+  }
+  std::string op_, path_, contains_;
+  std::mutex mu_;
+  int skip_;
+  int err_;
+  bool done_ = false;
+};
 
 void WriteLine(const rasu::Json& line) {
   std::string text = line.dump(-1, ' ', false, rasu::Json::error_handler_t::replace);
@@ -37,6 +88,8 @@ int main() {
   rasu::Status init = core.InitPlugins(rasu::CompiledConfig().plugins);
   if (!init.ok()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": " + init.message());
 
+  std::unique_ptr<FailingFileOps> fault_ops;
+  std::unique_ptr<rasu::ScopedFileOps> fault_scope;
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
@@ -58,6 +111,17 @@ int main() {
     std::string cmd = req["cmd"].get<std::string>();
     auto found = req.find("args");
     rasu::Json args = found != req.end() ? std::move(*found) : rasu::Json::object();
+    if (cmd == "__test__|fail_file_op") {
+      fault_scope.reset();
+      fault_ops.reset();
+      if (args.value("op", rasu::Json(nullptr)).is_string()) {
+        fault_ops = std::make_unique<FailingFileOps>(args["op"].get<std::string>(), args.value("path", ""),
+                                                     args.value("contains", ""), args.value("skip", 0), args.value("errno", EIO));
+        fault_scope = std::make_unique<rasu::ScopedFileOps>(fault_ops.get());
+      }
+      WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});
+      continue;
+    }
     if (cmd == "__test__|dialog_answers") {
       ui.QueueDialogAnswers(args.value("answers", rasu::Json::array()));
       WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});
@@ -84,5 +148,6 @@ int main() {
     });
   }
   core.Shutdown();
+  fault_scope.reset();
   return 0;
 }

@@ -16,7 +16,7 @@
 //   read_text_file_lines_next {rid} → the next line without its line break,
 //       or null at the end (the reader is closed then)
 //   write_file {path, data: base64, options?: {append, create = true,
-//       createNew, mode}} → null
+//       createNew, mode}} → null; the file is flushed to disk (fsync) first
 //   write_text_file {path, data: text, options?} → null
 //   open {path, options?: {read, write, append, truncate, create, createNew,
 //       mode}} → rid; read is on unless write or append is asked for
@@ -28,7 +28,9 @@
 //       nlink, uid, gid, rdev, blksize, blocks}; times in ms since the epoch
 //   read_dir {path, options?} → [{name, isDirectory, isFile, isSymlink}] by name
 //   remove {path, options?: {recursive}} → null
-//   rename {oldPath, newPath, options?: {oldPathBaseDir, newPathBaseDir}} → null
+//   rename {oldPath, newPath, options?: {oldPathBaseDir, newPathBaseDir}} → null;
+//       both folders are flushed after the move (a failed flush answers
+//       the error although the file has moved)
 //   copy_file {fromPath, toPath, options?: {fromPathBaseDir, toPathBaseDir}} → null
 //   watch → an error: watching is not available in this build
 // Operating-system failures answer "{message} (os error {code})".
@@ -143,11 +145,21 @@ Result<WriteFlags> WriteOptions(const Json& options, const std::string& op) {
   return WriteFlags{flags, mode.value()};
 }
 
+// The whole content, on disk before the answer: the callers (backups, the
+// restore's incoming copy) go on to move or rely on the file at once.
 Status WriteWhole(const std::string& path, const WriteFlags& how, const unsigned char* data, std::size_t size) {
   Fd fd = OpenNoLinks(path, how.flags, how.mode);
-  if (!fd.ok() || !WriteAll(fd.get(), data, size)) return Status::Error(LastOsError());
+  if (!fd.ok() || !WriteAll(fd.get(), data, size) || Ops().Fsync(fd.get()) != 0) return Status::Error(LastOsError());
   if (fd.Close() != 0) return Status::Error(LastOsError());
   return Status::Ok();
+}
+
+// Flushes a folder's entries (a rename is durable only then); `folder` may
+// be an O_PATH descriptor. 0, or -1 with errno.
+int SyncFolder(int folder) {
+  Fd dir(Ops().OpenAt(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!dir.ok() || Ops().Fsync(dir.get()) != 0) return -1;
+  return dir.Close();
 }
 
 // Creates the folder `path` (canonical) in its parent; 0 or -1 with errno.
@@ -384,6 +396,13 @@ class FsPlugin : public OpTablePlugin {
       ParentAndName a, b;
       if (!OpenParentNoLinks(from, &a) || !OpenParentNoLinks(to, &b)) return OsError();
       if (Ops().RenameAt(a.parent.get(), a.name.c_str(), b.parent.get(), b.name.c_str(), 0) != 0) return OsError();
+      // The move is flushed in both folders before the answer. When that
+      // fails the move has happened and the answer is the error: a caller
+      // that undoes its moves looks for the file under the new name.
+      struct stat sa, sb;
+      const bool same = ::fstat(a.parent.get(), &sa) == 0 && ::fstat(b.parent.get(), &sb) == 0 &&
+                        sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+      if (SyncFolder(b.parent.get()) != 0 || (!same && SyncFolder(a.parent.get()) != 0)) return OsError();
       return Json(nullptr);
     });
     Add("copy_file", [this](const Json& args, const CallContext&) -> Result<Json> {

@@ -79,9 +79,10 @@ TEST_F(UiPluginsTest, AppInformationAndUpdaterAnswers) {
   EXPECT_EQ(Call("plugin:app|version").value(), CompiledConfig().version);
   EXPECT_EQ(Call("plugin:app|name").value(), "라수");
   EXPECT_EQ(Call("plugin:app|identifier").value(), "com.rasu.church");
+  // Not initialised with settings: every updater call answers that, and nothing is fetched.
   Reply check = Call("plugin:updater|check");
   ASSERT_FALSE(check.ok());
-  EXPECT_EQ(check.error(), "업데이트 확인은 이 빌드에서 사용할 수 없습니다");
+  EXPECT_EQ(check.error(), "업데이트 설정이 없습니다");
   EXPECT_FALSE(Call("plugin:updater|download_and_install").ok());
   EXPECT_TRUE(Call("plugin:window|is_maximized", {{"label", "main"}}).ok());
 }

@@ -15,8 +15,9 @@ import { IconRail } from "./icon-rail";
 import { LockScreen } from "./lock-screen";
 import { AutoBackupOnStart } from "@/components/settings/auto-backup-on-start";
 
-import { ExternalCalendarProvider, UpdatePrompt } from "./not-built";
+import { ExternalCalendarProvider } from "./not-built";
 import { SidebarProvider } from "./sidebar-context";
+import { UpdatePrompt } from "./update-prompt";
 
 function HeaderPlaceholder() {
   return <div className="h-14 shrink-0 border-b border-[var(--line-soft)]" />;

@@ -38,6 +38,48 @@ function storage(): Storage | null {
   }
 }
 
+/** Bytes per read or write call: a whole backup never travels as one message. */
+export const PIECE_BYTES = 2 << 20;
+
+/** Reads the whole file through a handle, a piece at a time. */
+async function readInPieces(file: string): Promise<Uint8Array> {
+  const rid = await fs.openForReading(file);
+  const pieces: Uint8Array[] = [];
+  let total = 0;
+  try {
+    for (;;) {
+      const piece = await fs.readPiece(rid, PIECE_BYTES);
+      if (piece.length === 0) break;
+      pieces.push(piece);
+      total += piece.length;
+    }
+  } finally {
+    await fs.closeHandle(rid).catch(() => undefined);
+  }
+  if (pieces.length === 1) return pieces[0];
+  const out = new Uint8Array(total);
+  let at = 0;
+  for (const piece of pieces.splice(0)) {
+    out.set(piece, at);
+    at += piece.length;
+  }
+  return out;
+}
+
+/**
+ * Writes the file in pieces (the first replaces the file, the rest append),
+ * so the channel carries a few megabytes of text at a time instead of the
+ * whole backup at once. Each piece is on disk before the next is sent.
+ */
+async function writeInPieces(file: string, bytes: Uint8Array): Promise<void> {
+  let offset = 0;
+  do {
+    const piece = bytes.subarray(offset, offset + PIECE_BYTES);
+    await fs.writeFile(file, piece, { append: offset > 0 });
+    offset += piece.length;
+  } while (offset < bytes.length);
+}
+
 export const shellBackupPort: BackupPort = {
   inShell: () => isInShell(),
   configDir: () => path.appConfigDir(),
@@ -45,8 +87,8 @@ export const shellBackupPort: BackupPort = {
   mkdir: (dir) => fs.mkdir(dir, { recursive: true }),
   exists: (file) => fs.exists(file),
   readDir: async (dir) => (await fs.readDir(dir)).map((e) => ({ name: e.name, isFile: e.isFile })),
-  readFile: (file) => fs.readFile(file),
-  writeFile: (file, bytes) => fs.writeFile(file, bytes),
+  readFile: (file) => readInPieces(file),
+  writeFile: (file, bytes) => writeInPieces(file, bytes),
   rename: (from, to) => fs.rename(from, to),
   remove: (file) => fs.remove(file),
   saveDialog: (defaultName) => dialog.save({ defaultPath: defaultName, filters: [EXPORT_FILTER] }),

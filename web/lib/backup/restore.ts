@@ -11,7 +11,10 @@
 // "rasu.db.pre-restore-{id}" (+ suffix), the safety copies, which are never
 // removed; move the candidate into "rasu.db". When a rename fails, the moves
 // made so far are undone in reverse order. The candidate and its journals
-// are removed on every path once written.
+// are removed on every path once written. The native side writes the
+// candidate through to disk before answering and flushes the folder after
+// each move, so a swap that answered success survives a power cut; a failed
+// flush counts as a failed move and is undone like one.
 import type { LocalDb } from "../data/local-db";
 import { closeDatabase, validateRestoreDatabase } from "../data/ops/maintenance";
 import { decryptBackup, isEncryptedBackup } from "./crypto";
@@ -44,6 +47,25 @@ export function restoreCandidateName(id: string): string {
 
 export function safetyBaseName(id: string): string {
   return `${LIVE_DB_NAME}.pre-restore-${id}`;
+}
+
+/**
+ * Moves `to` back to `from`. True when the file stands under `from` again
+ * (also when it never left, or the move back happened and only its flush
+ * failed); false when it could not be put back.
+ */
+async function undoMove(port: BackupPort, from: string, to: string): Promise<boolean> {
+  try {
+    if (!(await port.exists(to))) return await port.exists(from);
+    await port.rename(to, from);
+    return true;
+  } catch {
+    try {
+      return !(await port.exists(to)) && (await port.exists(from));
+    } catch {
+      return false;
+    }
+  }
 }
 
 export async function restoreBackup(
@@ -82,21 +104,22 @@ export async function restoreBackup(
     if (close.error) return { ok: false, error: RESTORE_MESSAGES.closeFailed + close.error };
     closed = true;
 
+    // Each move is recorded before it is tried: the native rename flushes the
+    // folder after moving, so a failure may come after the file has moved.
+    // The undo therefore moves back whatever stands under a safety name.
     const moved: Array<[from: string, to: string]> = [];
     try {
       for (const suffix of JOURNAL_SUFFIXES) {
         const from = live + suffix;
         if (!(await port.exists(from))) continue;
         const to = safetyBase + suffix;
-        await port.rename(from, to);
         moved.push([from, to]);
+        await port.rename(from, to);
       }
       await port.rename(incoming, live);
     } catch (err) {
       for (const [from, to] of [...moved].reverse()) {
-        try {
-          await port.rename(to, from);
-        } catch {
+        if (!(await undoMove(port, from, to))) {
           return { ok: false, error: RESTORE_MESSAGES.broken + safetyBase, restartRequired: false };
         }
       }

@@ -7,9 +7,14 @@ const CHUNK = 0x8000;
 /** Standard base64 (with "=" padding) of the bytes. */
 export function bytesToBase64(bytes: Uint8Array | ArrayBuffer): string {
   const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  // The web view's engine encodes natively (tens of megabytes in tens of
+  // milliseconds); elsewhere the bytes go through a binary string, a slice
+  // at a time (no intermediate array per slice).
+  const native = (view as unknown as { toBase64?: () => string }).toBase64;
+  if (typeof native === "function") return native.call(view);
   let binary = "";
   for (let i = 0; i < view.length; i += CHUNK) {
-    binary += String.fromCharCode.apply(null, Array.from(view.subarray(i, i + CHUNK)));
+    binary += String.fromCharCode.apply(null, view.subarray(i, i + CHUNK) as unknown as number[]);
   }
   return btoa(binary);
 }

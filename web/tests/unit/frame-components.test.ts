@@ -6,7 +6,8 @@ import { renderToString } from "react-dom/server";
 import { ComingSoon } from "../../components/common/coming-soon";
 import { DesktopOnlyGate } from "../../components/frame/desktop-only-gate";
 import { HeaderCrumbProvider, useHeaderCrumbExtra } from "../../components/frame/header-crumb";
-import { ExternalCalendarProvider, UpdatePrompt } from "../../components/frame/not-built";
+import { ExternalCalendarProvider } from "../../components/frame/not-built";
+import { UpdatePrompt } from "../../components/frame/update-prompt";
 import { useSidebar } from "../../components/frame/sidebar-context";
 import { useAppLock } from "../../lib/app-lock";
 import { koreanDateWithWeekday } from "../../lib/dates";
@@ -62,6 +63,7 @@ describe("frame outside the shell and outside its providers", () => {
 
   it("keeps the subsystems that are not built yet inert: children only, nothing else", () => {
     assert.equal(renderToString(createElement(ExternalCalendarProvider, null, "본문")), "본문");
+    // The update prompt renders nothing (its check runs after the first paint, never here).
     assert.equal(renderToString(createElement(UpdatePrompt)), "");
   });
 
