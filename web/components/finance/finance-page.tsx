@@ -10,7 +10,6 @@ import { addressWithoutQueue, parseFinanceLocation } from "@/lib/finance/ledger"
 import { FINANCE_TABS } from "@/lib/finance/vocabulary";
 
 import { DonationsTab } from "./donations-tab";
-import { WorkQueueSection } from "./work-queue";
 
 export function FinancePage() {
   const params = useSearchParams();
@@ -30,11 +29,7 @@ export function FinancePage() {
   return (
     <div className="flex flex-col gap-4 p-6" data-finance-page data-tab={location.tab}>
       {location.tab === "transactions" ? (
-        <>
-          <DonationsTab queueView={location.queue === "donations"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
-          {/* Shown here until the home page, its own place, is built. */}
-          {location.queue === null ? <WorkQueueSection /> : null}
-        </>
+        <DonationsTab queueView={location.queue === "donations"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
       ) : (
         <ComingSoon title={label} />
       )}

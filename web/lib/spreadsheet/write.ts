@@ -32,7 +32,7 @@ export function writeWorkbook(xlsx: Pick<SheetJsModule, "utils" | "write">, shee
     if (content.widths) sheet["!cols"] = content.widths.map((wch) => ({ wch }));
     xlsx.utils.book_append_sheet(book, sheet, content.name);
   }
-  return xlsx.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer;
+  return xlsx.write(book, { type: "array", bookType: "xlsx", compression: true }) as ArrayBuffer;
 }
 
 export const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
