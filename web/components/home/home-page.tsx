@@ -7,6 +7,7 @@
 // page is usable before the slowest read answers.
 import { FileText, MessageSquare, Newspaper, Plus, UserPlus } from "lucide-react";
 import Link from "next/link";
+import { useEffect } from "react";
 
 import { CareTaskPanel } from "@/components/people/care-task-panel";
 import { OnboardingGuide } from "@/components/settings/onboarding-guide";
@@ -47,11 +48,20 @@ function QuickLinks() {
 export function HomePage() {
   const db = useDb();
   const profile = useChurchProfile();
-  const stats = useHomeCard(loadHomeStats) ?? EMPTY_STATS;
-  const compliance = useHomeCard(loadHomeCompliance);
+  const stats = useHomeCard(loadHomeStats, "stats") ?? EMPTY_STATS;
+  const compliance = useHomeCard(loadHomeCompliance, "compliance");
   const queue = useWorkQueue(db);
   const todayCount = queue.shown.filter((i) => i.group === "today").length;
   const queueText = queue.load ? queueHeadingSuffix(todayCount, true, queue.load.errors) : "확인 중";
+  const queueLoaded = queue.load !== null;
+
+  // Marks for the home page benchmark (performance timeline only).
+  useEffect(() => {
+    performance.mark("home:mounted");
+  }, []);
+  useEffect(() => {
+    if (queueLoaded) performance.mark("home:queue");
+  }, [queueLoaded]);
 
   return (
     <div className="flex gap-6 p-6" data-home-page>

@@ -57,7 +57,7 @@ export function ComplianceWarning({ compliance }: { compliance: HomeCompliance }
 }
 
 export function NotificationCard() {
-  const rows = useHomeCard(loadHomeNotifications);
+  const rows = useHomeCard(loadHomeNotifications, "notifications");
   return (
     <section aria-label="최근 알림" className="flex flex-col gap-2" data-home-notifications>
       <h2 className="text-[15px] font-bold text-text">최근 알림</h2>

@@ -29,7 +29,7 @@ export function Placeholder({ rows }: { rows: number }) {
 }
 
 export function WeekScheduleCard() {
-  const days = useHomeCard(loadWeekSchedule);
+  const days = useHomeCard(loadWeekSchedule, "week");
   const today = todayIso();
   return (
     <section aria-label="이번 주 일정" className="flex flex-col gap-2" data-week-schedule>
@@ -69,7 +69,7 @@ export function WeekScheduleCard() {
 }
 
 export function MonthBirthdaysCard() {
-  const card = useHomeCard(loadMonthBirthdays);
+  const card = useHomeCard(loadMonthBirthdays, "birthdays");
   const month = card?.month ?? new Date().getMonth() + 1;
   return (
     <section aria-label={`${month}월 생일자`} className={CARD} data-month-birthdays>

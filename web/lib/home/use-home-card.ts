@@ -7,21 +7,26 @@ import { useEffect, useState } from "react";
 import { useDb } from "../data";
 import { homeReads, type HomeReads } from "./load";
 
-/** null until the load answers. */
-export function useHomeCard<T>(load: (reads: HomeReads, now: Date) => Promise<T>): T | null {
+/**
+ * null until the load answers. `mark` names the performance mark set when
+ * the answer is taken ("home:{mark}"; read by the home page benchmark only).
+ */
+export function useHomeCard<T>(load: (reads: HomeReads, now: Date) => Promise<T>, mark: string): T | null {
   const db = useDb();
   const [data, setData] = useState<T | null>(null);
   useEffect(() => {
     let live = true;
     void load(homeReads(db), new Date()).then(
       (answer) => {
-        if (live) setData(answer);
+        if (!live) return;
+        setData(answer);
+        performance.mark(`home:${mark}`);
       },
       () => undefined,
     );
     return () => {
       live = false;
     };
-  }, [db, load]);
+  }, [db, load, mark]);
   return data;
 }
