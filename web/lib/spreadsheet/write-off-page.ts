@@ -1,6 +1,7 @@
 // Writing a workbook without freezing the page: the sheets go to a fresh
 // worker, which answers the .xlsx bytes once and is then ended (also on
-// any failure). Where no worker can be made, the page writes it itself.
+// any failure). Where no worker can be made or it fails to start, the page
+// writes the workbook itself (slower, but the export still works).
 // Answers { data, error } and never throws; the error is Korean.
 import { loadSheetJs, writeWorkbook, type SheetContent } from "./write";
 import type { WriteReply, WriteRequest } from "./write.worker";
@@ -29,24 +30,30 @@ export async function writeWorkbookOffPage(sheets: SheetContent[]): Promise<Writ
     return writeOnPage(sheets);
   }
   return new Promise<WriteAnswer>((resolve) => {
-    const finish = (answer: WriteAnswer) => {
+    const stop = () => {
       worker.onmessage = null;
       worker.onerror = null;
       worker.terminate();
-      resolve(answer);
+    };
+    // The worker could not run (its script did not load, or it failed
+    // outside its handler): the page writes the workbook instead.
+    const fallBack = () => {
+      stop();
+      void writeOnPage(sheets).then(resolve);
     };
     worker.onmessage = (event: MessageEvent<WriteReply>) => {
+      stop();
       const reply = event.data;
-      finish(reply?.type === "result" && reply.bytes instanceof ArrayBuffer ? { data: reply.bytes, error: null } : { data: null, error: WRITE_FAILED });
+      resolve(reply?.type === "result" && reply.bytes instanceof ArrayBuffer ? { data: reply.bytes, error: null } : { data: null, error: WRITE_FAILED });
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      finish({ data: null, error: WRITE_FAILED });
+      fallBack();
     };
     try {
       worker.postMessage({ type: "write", sheets } satisfies WriteRequest);
     } catch {
-      finish({ data: null, error: WRITE_FAILED });
+      fallBack();
     }
   });
 }
