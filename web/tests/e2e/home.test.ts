@@ -4,7 +4,7 @@
 // member list is exported through the save dialog and the file reopens with
 // every cell as text, and certificates print with member text escaped.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -171,7 +171,7 @@ describe("member register outputs", () => {
     for (const [id, name, phone, baptism, lunar] of rows) {
       await sql(
         browser,
-        "INSERT INTO people (id, tenant_id, name, phone, baptism_date, birth_date_is_lunar, role, birth_date) VALUES (?, ?, ?, ?, ?, ?, '집사', '1970-01-02')",
+        "INSERT INTO people (id, tenant_id, name, phone, baptism_date, birth_date_is_lunar, role, birth_date) VALUES (?, ?, ?, ?, ?, ?, '서리집사', '1970-01-02')",
         [id, TENANT, name, phone, baptism, lunar],
       );
     }
@@ -212,7 +212,7 @@ describe("member register outputs", () => {
     assert.equal(asked.length, 1);
     assert.match(asked[0].defaultPath, /^라수_교인명부_\d{4}-\d{2}-\d{2}\.xlsx$/);
 
-    const book = XLSX.readFile(target);
+    const book = XLSX.read(readFileSync(target));
     assert.deepEqual(book.SheetNames, ["교인명부"]);
     const sheet = book.Sheets["교인명부"];
     const rows = XLSX.utils.sheet_to_json<string[]>(sheet, { header: 1, defval: "" });
