@@ -13,7 +13,7 @@ import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 const members = Number(process.argv[2] ?? 10_000);
 const gifts = Number(process.argv[3] ?? 100_000);
 const runs = Number(process.argv[4] ?? 7);
-const CHUNK = 500;
+const CHUNK = 2000;
 const FAMILY = ["김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"];
 const GIVEN = ["민준", "서연", "도윤", "하은", "시우", "지우", "예준", "수아", "주원", "지호"];
 const ROLES = ["성도", "장로", "권사", "안수집사", "서리집사", "청년", "학생"];
@@ -64,11 +64,17 @@ async function write(browser: Browser, statements: Array<{ sql: string; values: 
   if (error) throw new Error(error);
 }
 
+/** Writes `count` rows, 2,000 a transaction, in statements of at most about 3,000 bound values. */
 async function insert(browser: Browser, count: number, head: string, width: number, row: (i: number) => unknown[]): Promise<void> {
   const slots = `(${Array.from({ length: width }, () => "?").join(", ")})`;
+  const perStatement = Math.max(1, Math.floor(3000 / width));
   for (let start = 0; start < count; start += CHUNK) {
-    const rows = Array.from({ length: Math.min(CHUNK, count - start) }, (_, k) => row(start + k));
-    await write(browser, [{ sql: `${head} VALUES ${rows.map(() => slots).join(", ")}`, values: rows.flat() }]);
+    const statements: Array<{ sql: string; values: unknown[] }> = [];
+    for (let s = start; s < Math.min(start + CHUNK, count); s += perStatement) {
+      const rows = Array.from({ length: Math.min(perStatement, start + CHUNK - s, count - s) }, (_, k) => row(s + k));
+      statements.push({ sql: `${head} ${rows.map(() => slots).join(", ")}`, values: rows.flat() });
+    }
+    await write(browser, statements);
   }
 }
 
