@@ -15,6 +15,7 @@ import {
   weeklyGivingTotal,
   type ScheduleEvent,
 } from "../../lib/home/rules";
+import { batchedSettingReader } from "../../lib/finance/work-queue";
 import { backupRecorded, guideHidden, parseGuideDisplay, stepStatusWord } from "../../lib/onboarding/guide";
 
 // Local times, so the local calendar date is the one named.
@@ -328,5 +329,26 @@ describe("start guide", () => {
     assert.equal(backupRecorded("2026-06-17T10:00:00.000Z"), true);
     assert.equal(backupRecorded("아직"), false);
     assert.equal(backupRecorded(null), false);
+  });
+});
+
+describe("the work queue's display states", () => {
+  it("are read together, in slices of at most 500 keys, each caller getting its own key's answer", async () => {
+    const slices: number[] = [];
+    const read = batchedSettingReader(async (keys) => {
+      slices.push(keys.length);
+      if (keys.includes("k-1100")) throw new Error("disk");
+      return { data: Object.fromEntries(keys.filter((k) => k.endsWith("7")).map((k) => [k, `v:${k}`])), error: null };
+    });
+    const keys = Array.from({ length: 1200 }, (_, i) => `k-${i}`);
+    const answers = await Promise.all([...keys.map((k) => read(k)), read("k-7")]);
+    assert.deepEqual(slices, [500, 500, 200]);
+    assert.deepEqual(answers[7], { data: "v:k-7", error: null });
+    assert.deepEqual(answers[1200], { data: "v:k-7", error: null });
+    assert.deepEqual(answers[8], { data: null, error: null });
+    assert.deepEqual(answers[1000], { data: null, error: "disk" });
+    // A later turn reads again.
+    assert.deepEqual(await read("k-17"), { data: "v:k-17", error: null });
+    assert.deepEqual(slices, [500, 500, 200, 1]);
   });
 });
