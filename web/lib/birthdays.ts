@@ -60,19 +60,38 @@ export function birthdayOccurrencesInYear(birthDate: string, lunar: boolean, yea
   try {
     const md = birthMonthDay(birthDate);
     if (!md || !Number.isInteger(year)) return [];
-    if (!lunar) {
-      const solar = solarInYear(md.month, md.day, year);
-      return solar ? [solar] : [];
+    // The answer depends on the month, the day, the calendar and the year
+    // only, so a register of thousands of members needs a few hundred
+    // conversions, not thousands (the lunar converter is slow).
+    const key = `${lunar ? "L" : "S"}${md.month}-${md.day}-${year}`;
+    let found = occurrenceCache.get(key);
+    if (!found) {
+      found = occurrences(md, lunar, year);
+      if (occurrenceCache.size >= OCCURRENCE_CACHE_LIMIT) occurrenceCache.clear();
+      occurrenceCache.set(key, found);
     }
-    const found: string[] = [];
-    for (const lunarYear of [year - 1, year]) {
-      const solar = lunarToSolar(lunarYear, md.month, md.day);
-      if (solar && solar.year === year) found.push(solar.text);
-    }
-    return found.sort();
+    return [...found];
   } catch {
     return [];
   }
+}
+
+// At most 12 × 31 × 2 keys a year; cleared whole when it would outgrow that
+// for many years at once.
+const OCCURRENCE_CACHE_LIMIT = 12 * 31 * 2 * 8;
+const occurrenceCache = new Map<string, readonly string[]>();
+
+function occurrences(md: { month: number; day: number }, lunar: boolean, year: number): string[] {
+  if (!lunar) {
+    const solar = solarInYear(md.month, md.day, year);
+    return solar ? [solar] : [];
+  }
+  const found: string[] = [];
+  for (const lunarYear of [year - 1, year]) {
+    const solar = lunarToSolar(lunarYear, md.month, md.day);
+    if (solar && solar.year === year) found.push(solar.text);
+  }
+  return found.sort();
 }
 
 /**

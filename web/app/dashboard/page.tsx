@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { HomePage } from "@/components/home/home-page";
 
 export default function DashboardHomePage() {
-  return <ComingSoon title="교회 전체 현황" />;
+  return <HomePage />;
 }

@@ -14,7 +14,6 @@ import { DonationsTab } from "./donations-tab";
 import { ReceiptsTab } from "./receipts-tab";
 import { ExpensesTab } from "./expenses-tab";
 import { ReportsTab } from "./reports-tab";
-import { WorkQueueSection } from "./work-queue";
 
 export function FinancePage() {
   const params = useSearchParams();
@@ -34,11 +33,7 @@ export function FinancePage() {
   return (
     <div className="flex flex-col gap-4 p-6" data-finance-page data-tab={location.tab}>
       {location.tab === "transactions" ? (
-        <>
-          <DonationsTab queueView={location.queue === "donations"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
-          {/* Shown here until the home page, its own place, is built. */}
-          {location.queue === null ? <WorkQueueSection /> : null}
-        </>
+        <DonationsTab queueView={location.queue === "donations"} queueItemId={location.queueItemId} onClearQueue={clearQueue} />
       ) : location.tab === "receipts" ? (
         <ReceiptsTab />
       ) : location.tab === "expenses" ? (

@@ -49,8 +49,12 @@ export function useAnnualExport(input: { year: number; sums: readonly ReceiptGif
     setExporting(true);
     try {
       const sheet = annualSummarySheet(year, church, annualDonors(sums));
-      const bytes = await writeWorkbookOffPage([{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
-      const saved = await saveWorkbookBytes(bytes, annualSummaryFileName(church.name, year), shellWorkbookSave(EXPORT_MESSAGES.title));
+      const written = await writeWorkbookOffPage([{ name: sheet.sheetName, rows: sheet.rows, widths: sheet.widths }]);
+      if (written.error !== null) {
+        await messageDialog(written.error, { kind: "error" });
+        return;
+      }
+      const saved = await saveWorkbookBytes(written.data, annualSummaryFileName(church.name, year), shellWorkbookSave(EXPORT_MESSAGES.title));
       if (saved.error !== null) await messageDialog(saved.error, { kind: "error" });
       else if (saved.data !== null) await messageDialog(annualSummaryDoneMessage(year, sheet.memberCount, sheet.totalAmount));
     } catch (err) {

@@ -1,7 +1,8 @@
 "use client";
 // The member register (교적): search, filters, in-place and bulk edits, the
-// hand-over to message preparation, and the person editor as a slide-over.
-import { Loader2, MessageSquare, MoreHorizontal, Trash2, UserPlus, Users } from "lucide-react";
+// hand-over to message preparation, the person editor as a slide-over, and
+// the register's outputs (spreadsheet, certificates, monthly birthdays).
+import { Award, FileSpreadsheet, Loader2, MessageSquare, MoreHorizontal, Trash2, UserPlus, Users } from "lucide-react";
 import { useRouter, useSearchParams } from "next/navigation";
 import { useCallback, useEffect, useState } from "react";
 
@@ -19,6 +20,7 @@ import {
   writableMemberFields,
   type MemberFilters,
 } from "@/lib/people";
+import { CertificateDialog } from "./certificate-dialog";
 import { BUTTON, PRIMARY } from "./member-bits";
 import { MemberFilterBar } from "./member-filters";
 import { MemberTable } from "./member-table";
@@ -26,6 +28,7 @@ import { MonthlyBirthdaysDialog } from "./monthly-birthdays";
 import { PersonEditor } from "./person-editor";
 import { useDeepLink } from "./use-deep-link";
 import { useMemberList } from "./use-member-list";
+import { useMemberOutputs } from "./use-member-outputs";
 import { useMemberSelection } from "./use-member-selection";
 
 type Form = Partial<MemberRow> & { name: string };
@@ -37,7 +40,8 @@ export function MemberListPage() {
   const list = useMemberList();
   const sel = useMemberSelection(list);
   const { editor, openEditor, closeEditor, setMode, load, db } = list;
-  const [birthdays, setBirthdays] = useState<Date | null>(null);
+  const [birthdays, setBirthdays] = useState<"this" | "next" | null>(null);
+  const outputs = useMemberOutputs();
   const [moreOpen, setMoreOpen] = useState(false);
 
   const deep = useDeepLink(
@@ -48,7 +52,7 @@ export function MemberListPage() {
   );
   const view = params?.get("view") ?? null;
   useEffect(() => {
-    if (view === "birthdays") setBirthdays(new Date());
+    if (view === "birthdays") setBirthdays("this");
   }, [view]);
 
   const crumb = editor.open
@@ -137,8 +141,7 @@ export function MemberListPage() {
                 className="w-full rounded-md px-3 py-2 text-left hover:bg-[var(--interaction-hover)]"
                 onClick={() => {
                   setMoreOpen(false);
-                  const d = new Date();
-                  setBirthdays(new Date(d.getFullYear(), d.getMonth() + 1, 1));
+                  setBirthdays("next");
                 }}
               >
                 {" 월별 생일자"}
@@ -146,6 +149,16 @@ export function MemberListPage() {
             </div>
           ) : null}
         </div>
+        <button
+          type="button"
+          className={BUTTON}
+          disabled={outputs.exporting !== null || !list.loaded}
+          onClick={() => void outputs.exportList(list.filtered, "")}
+          data-export-members
+        >
+          {outputs.exporting !== null ? <Loader2 size={14} className="animate-spin" aria-hidden /> : <FileSpreadsheet size={14} aria-hidden />}
+          {outputs.exporting !== null ? ` ${outputs.exporting}명 내보내는 중…` : " 엑셀 내보내기"}
+        </button>
         <button type="button" className={PRIMARY} onClick={() => openEditor(null, "create")} data-new-member>
           <UserPlus size={14} aria-hidden />
           {" 새 교인 등록"}
@@ -170,7 +183,7 @@ export function MemberListPage() {
         filters={list.filters}
         onFilters={changeFilters}
         onSearch={list.setSearch}
-        onMonthlyBirthdays={() => setBirthdays(new Date())}
+        onMonthlyBirthdays={() => setBirthdays("this")}
       />
 
       {sel.selected.length > 0 ? (
@@ -199,6 +212,20 @@ export function MemberListPage() {
               </option>
             ))}
           </select>
+          <button
+            type="button"
+            className={BUTTON}
+            disabled={outputs.exporting !== null}
+            onClick={() => void outputs.exportList(selectedRows, "_선택")}
+            data-export-selection
+          >
+            <FileSpreadsheet size={14} aria-hidden />
+            {" 엑셀 내보내기"}
+          </button>
+          <button type="button" className={BUTTON} onClick={() => outputs.openCertificates(selectedRows)} data-certificates-selection>
+            <Award size={14} aria-hidden />
+            {" 증명서 발급"}
+          </button>
           <button type="button" className={BUTTON} disabled={sel.running} onClick={() => void sel.bulkDelete()} data-bulk-delete>
             {sel.running ? <Loader2 size={14} className="animate-spin" aria-hidden /> : <Trash2 size={14} aria-hidden />}
             {" 삭제"}
@@ -232,14 +259,21 @@ export function MemberListPage() {
         onCareShown={deep.careShown}
         headerActions={
           editor.person ? (
-            <button type="button" className={BUTTON} onClick={() => handOver([editor.person!.id])}>
-              <MessageSquare size={14} aria-hidden />
-              문자
-            </button>
+            <>
+              <button type="button" className={BUTTON} onClick={() => handOver([editor.person!.id])}>
+                <MessageSquare size={14} aria-hidden />
+                문자
+              </button>
+              <button type="button" className={BUTTON} onClick={() => outputs.openCertificates([editor.person!])} data-certificate-member>
+                <Award size={14} aria-hidden />
+                증명서
+              </button>
+            </>
           ) : null
         }
       />
-      {birthdays ? <MonthlyBirthdaysDialog members={list.members} start={birthdays} onClose={() => setBirthdays(null)} /> : null}
+      {birthdays ? <MonthlyBirthdaysDialog start={birthdays} onClose={() => setBirthdays(null)} /> : null}
+      <CertificateDialog isOpen={outputs.certificates !== null} people={outputs.certificates ?? []} onClose={outputs.closeCertificates} />
     </section>
   );
 }

@@ -1,40 +1,107 @@
 "use client";
-// The members whose birthday (lunar ones converted) falls in one month.
-import { useMemo } from "react";
+// The monthly birthday list (lunar birthdays converted to this year's solar
+// day), moved month by month across years, on screen and printed. Members
+// who died or left are not listed (the birthday read leaves them out).
+import { ChevronLeft, ChevronRight, Printer } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
 
+import { Button } from "@/components/common/button";
+import { IconButton } from "@/components/common/icon-button";
 import { Modal } from "@/components/common/modal";
-import { birthdayInYear } from "@/lib/birthdays";
-import type { MemberRow } from "@/lib/data/rows";
-import { displayTitle, isActiveMember } from "@/lib/people";
+import { useDb } from "@/lib/data";
+import { getMembersWithBirthdays, type BirthdayPerson } from "@/lib/data/ops/members";
+import { monthlyBirthdayRows, shiftMonth, startMonth } from "@/lib/people/outputs";
+import { printElement } from "@/lib/print";
 
-export function MonthlyBirthdaysDialog({ members, start, onClose }: { members: MemberRow[]; start: Date; onClose: () => void }) {
-  const year = start.getFullYear();
-  const month = start.getMonth() + 1;
-  const prefix = `${year}-${String(month).padStart(2, "0")}-`;
-  const rows = useMemo(() => {
-    const out: Array<{ p: MemberRow; date: string }> = [];
-    for (const p of members) {
-      if (!p.birth_date || !isActiveMember(p)) continue;
-      const date = birthdayInYear(p.birth_date, Number(p.birth_date_is_lunar ?? 0) !== 0, year);
-      if (date && date.startsWith(prefix)) out.push({ p, date });
-    }
-    return out.sort((a, b) => a.date.localeCompare(b.date) || a.p.name.localeCompare(b.p.name, "ko"));
-  }, [members, prefix, year]);
+export const BIRTHDAY_AREA_ID = "monthly-birthdays-print-area";
+
+export function MonthlyBirthdaysDialog({ start = "next", onClose }: { start?: "this" | "next"; onClose: () => void }) {
+  const db = useDb();
+  const [ym, setYm] = useState(() => startMonth(start, new Date()));
+  const [members, setMembers] = useState<BirthdayPerson[]>([]);
+  const [loading, setLoading] = useState(true);
+  const holder = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    let live = true;
+    void getMembersWithBirthdays(db)
+      .then((res) => {
+        if (live) setMembers(res.error ? [] : res.data);
+      })
+      .catch(() => undefined)
+      .finally(() => {
+        if (live) setLoading(false);
+      });
+    return () => {
+      live = false;
+    };
+  }, [db]);
+
+  // A press outside the dialog's card closes it.
+  useEffect(() => {
+    const onDown = (e: MouseEvent) => {
+      const card = holder.current?.querySelector('[role="dialog"]');
+      if (card && e.target instanceof Node && !card.contains(e.target)) onClose();
+    };
+    document.addEventListener("mousedown", onDown);
+    return () => document.removeEventListener("mousedown", onDown);
+  }, [onClose]);
+
+  const rows = loading ? [] : monthlyBirthdayRows(members, ym);
+  const heading = `${ym.year}년 ${ym.month}월`;
   return (
-    <Modal title={`${month}월 생일자`} onClose={onClose} width="max-w-md" data-monthly-birthdays>
-      {rows.length === 0 ? <p className="text-[13px] text-[var(--text-secondary)]">이 달에 생일인 교인이 없어요</p> : null}
-      <ul className="flex flex-col gap-1 text-[13px]">
-        {rows.map(({ p, date }) => (
-          <li key={p.id} className="flex justify-between gap-2">
-            <span>
-              {p.name} {displayTitle(p)}
-            </span>
-            <span className="text-[var(--text-secondary)]">
-              {Number(date.slice(8))}일{Number(p.birth_date_is_lunar ?? 0) ? " (음)" : ""}
-            </span>
-          </li>
-        ))}
-      </ul>
-    </Modal>
+    <div ref={holder}>
+      <Modal
+        title="월별 생일자"
+        onClose={onClose}
+        width="max-w-[560px]"
+        data-monthly-birthdays
+        footer={
+          <Button variant="primary" disabled={loading} onClick={() => printElement(`#${BIRTHDAY_AREA_ID}`, { title: `${heading} 생일자` })} data-birthdays-print>
+            <Printer size={14} aria-hidden />
+            {" 인쇄"}
+          </Button>
+        }
+      >
+        <div className="flex items-center justify-center gap-3">
+          <IconButton icon={ChevronLeft} label="이전 달" onClick={() => setYm((v) => shiftMonth(v, -1))} />
+          <span className="min-w-[120px] text-center text-[15px] font-bold text-text" data-birthday-month>
+            {heading}
+          </span>
+          <IconButton icon={ChevronRight} label="다음 달" onClick={() => setYm((v) => shiftMonth(v, 1))} />
+        </div>
+        <div id={BIRTHDAY_AREA_ID} className="text-[13px] text-text">
+          <h1 className="hidden text-[18px] font-bold print:block">{heading} 생일자 명단</h1>
+          {loading ? (
+            <p role="status" className="text-text-secondary">
+              불러오는 중…
+            </p>
+          ) : rows.length === 0 ? (
+            <p className="text-text-secondary">{ym.month}월 생일자가 없습니다.</p>
+          ) : (
+            <table className="w-full border-collapse" data-birthday-table>
+              <thead>
+                <tr className="border-b border-line text-left text-[12px] text-text-secondary">
+                  <th className="py-1.5">날짜</th>
+                  <th className="py-1.5">이름</th>
+                  <th className="py-1.5">직분</th>
+                  <th className="py-1.5">생일</th>
+                </tr>
+              </thead>
+              <tbody>
+                {rows.map((r) => (
+                  <tr key={r.id} className="border-b border-line-soft" data-birthday-row>
+                    <td className="py-1.5">{r.day}</td>
+                    <td className="py-1.5">{r.name}</td>
+                    <td className="py-1.5">{r.role}</td>
+                    <td className="py-1.5">{r.birthday}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          )}
+        </div>
+      </Modal>
+    </div>
   );
 }

@@ -13,11 +13,12 @@ import {
   getPendingDonations,
   getPendingExpenses,
 } from "../data/ops/finance";
-import { getAppSetting, setAppSetting } from "../data/ops/settings";
+import { getAppSettings, setAppSetting } from "../data/ops/settings";
 import { todayIso } from "../dates";
 import {
   type ReloadTrigger,
   WORK_QUEUE_RELOAD_MS,
+  batchedSettingReader,
   type WorkQueueLoad,
   type WorkQueuePort,
   type WorkItemState,
@@ -38,7 +39,8 @@ export function workQueuePort(db: LocalDb, now: () => Date): WorkQueuePort {
     getDonations: () => getPendingDonations(db),
     getExpenses: () => getPendingExpenses(db),
     getCareTasks: () => getOpenCareTasks(db),
-    getAppSetting: (key) => getAppSetting(db, key),
+    // The display states of all items are read together, a few hundred keys a read.
+    getAppSetting: batchedSettingReader((keys) => getAppSettings(db, keys)),
   };
 }
 

@@ -415,3 +415,51 @@ export async function saveWorkItemState(
     return { ok: false, error: WORK_QUEUE_MESSAGES.saveFailed };
   }
 }
+
+// --- Batched display-state reads -----------------------------------------------------
+
+/** Most keys asked for in one read (bounds the statement's bound values). */
+export const SETTING_BATCH = 500;
+
+/**
+ * A per-key settings reader that gathers the keys asked for in one turn of
+ * the event loop and reads them together (`readMany`, in slices of at most
+ * SETTING_BATCH keys), so a queue of a thousand items costs a few reads
+ * instead of a thousand round trips. Each caller gets its own key's answer;
+ * a failed or thrown slice answers its keys with the error.
+ */
+export function batchedSettingReader(
+  readMany: (keys: string[]) => Promise<Answer<Record<string, string | null>>>,
+): (key: string) => Promise<Answer<string | null>> {
+  let waiting: Map<string, Array<(answer: Answer<string | null>) => void>> | null = null;
+  const flush = async (batch: Map<string, Array<(answer: Answer<string | null>) => void>>) => {
+    const keys = [...batch.keys()];
+    for (let start = 0; start < keys.length; start += SETTING_BATCH) {
+      const slice = keys.slice(start, start + SETTING_BATCH);
+      let answer: Answer<Record<string, string | null>>;
+      try {
+        answer = await readMany(slice);
+      } catch (err) {
+        answer = { data: {}, error: err instanceof Error ? err.message : String(err) };
+      }
+      for (const key of slice) {
+        const value = answer.error ? null : (answer.data?.[key] ?? null);
+        for (const resolve of batch.get(key) ?? []) resolve({ data: value, error: answer.error });
+      }
+    }
+  };
+  return (key) =>
+    new Promise((resolve) => {
+      if (!waiting) {
+        const batch = new Map<string, Array<(answer: Answer<string | null>) => void>>();
+        waiting = batch;
+        queueMicrotask(() => {
+          waiting = null;
+          void flush(batch);
+        });
+      }
+      const list = waiting.get(key);
+      if (list) list.push(resolve);
+      else waiting.set(key, [resolve]);
+    });
+}

@@ -2,16 +2,23 @@
 // stays responsive while thousands of rows are written. One worker is kept
 // for the page's life once warmed (its SheetJS load is then paid before the
 // user asks); a worker that fails is dropped and the next call starts a new
-// one. Where no worker can be made, the workbook is written on the page.
+// one. Where no worker can be made, or the worker fails before it answers,
+// the page writes the workbook itself (slower, but the file still comes).
+// Answers { data, error } and never throws; the error is Korean.
 import type { WriteReply, WriteRequest } from "./write.worker";
 import { type SheetContent, loadSheetJs, writeWorkbook } from "./write";
 
+export const WRITE_FAILED = "엑셀 파일을 만들지 못했습니다. 다시 시도해 주세요.";
+
+export type WriteAnswer = { data: ArrayBuffer; error: null } | { data: null; error: string };
+
 let worker: Worker | null = null;
 let nextId = 1;
-const waiting = new Map<number, { resolve: (bytes: ArrayBuffer) => void; reject: (error: Error) => void }>();
+const waiting = new Map<number, (bytes: ArrayBuffer | null) => void>();
 
-function failAll(error: Error): void {
-  for (const w of waiting.values()) w.reject(error);
+/** Ends the worker and answers every waiting write with null (written on the page instead). */
+function dropWorker(): void {
+  for (const answer of waiting.values()) answer(null);
   waiting.clear();
   worker?.terminate();
   worker = null;
@@ -27,15 +34,14 @@ function ensureWorker(): Worker | null {
   }
   worker.onmessage = (event: MessageEvent<WriteReply>) => {
     const reply = event.data;
-    const w = waiting.get(reply.id);
-    if (!w) return;
+    const answer = waiting.get(reply.id);
+    if (!answer) return;
     waiting.delete(reply.id);
-    if (reply.bytes) w.resolve(reply.bytes);
-    else w.reject(new Error(reply.error ?? "workbook not written"));
+    answer(reply.bytes);
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    failAll(new Error(event.message || "the workbook worker failed"));
+    dropWorker();
   };
   return worker;
 }
@@ -45,14 +51,32 @@ export function warmWorkbookWriter(): void {
   ensureWorker();
 }
 
+async function writeOnPage(sheets: readonly SheetContent[]): Promise<WriteAnswer> {
+  try {
+    return { data: writeWorkbook(await loadSheetJs(), sheets), error: null };
+  } catch {
+    return { data: null, error: WRITE_FAILED };
+  }
+}
+
 /** The .xlsx bytes of the given sheets, written off the page's thread where possible. */
-export async function writeWorkbookOffPage(sheets: readonly SheetContent[]): Promise<ArrayBuffer> {
+export async function writeWorkbookOffPage(sheets: readonly SheetContent[]): Promise<WriteAnswer> {
   const w = ensureWorker();
-  if (!w) return writeWorkbook(await loadSheetJs(), sheets);
+  if (!w) return writeOnPage(sheets);
   const id = nextId++;
-  const request: WriteRequest = { type: "write", id, sheets: sheets.map((s) => ({ ...s, rows: s.rows.map((r) => [...r]), widths: s.widths ? [...s.widths] : undefined })) };
-  return new Promise<ArrayBuffer>((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    w.postMessage(request);
+  const request: WriteRequest = {
+    type: "write",
+    id,
+    sheets: sheets.map((s) => ({ ...s, rows: s.rows.map((r) => [...r]), widths: s.widths ? [...s.widths] : undefined })),
+  };
+  const bytes = await new Promise<ArrayBuffer | null>((resolve) => {
+    waiting.set(id, resolve);
+    try {
+      w.postMessage(request);
+    } catch {
+      waiting.delete(id);
+      resolve(null);
+    }
   });
+  return bytes ? { data: bytes, error: null } : writeOnPage(sheets);
 }

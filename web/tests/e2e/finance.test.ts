@@ -1,6 +1,6 @@
 // The finance page in the real app: an offering recorded for a member shows
-// in the month card, three lines pasted into the weekly grid are saved in
-// one go, and a snoozed work item comes back once its date has come.
+// in the month card, and three lines pasted into the weekly grid are saved in
+// one go. (The work queue lives on the home page: tests/e2e/home.test.ts.)
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -41,10 +41,6 @@ async function setField(browser: Browser, selector: string, value: string): Prom
     selector,
     value,
   );
-}
-
-function localIso(d: Date): string {
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
 }
 
 describe("finance page", () => {
@@ -125,32 +121,5 @@ describe("finance page", () => {
       { person_id: memberId, amount: 30000, purpose: "건축헌금", payment_method: "계좌이체" },
     ]);
     assert.match(await browser.$("[data-grid-footer]").getText(), /3건 · 합계 60,000원/);
-  });
-
-  test("a snoozed work item is hidden, and shown again once its date has come", async () => {
-    const { browser } = app;
-    await sql(
-      browser,
-      "INSERT INTO giving_transactions (id, tenant_id, amount, purpose, status, transaction_date) VALUES ('pending-e2e', ?, 7000, '십일조', 'pending', '2026-01-04')",
-      [TENANT],
-    );
-    await browser.execute(() => window.dispatchEvent(new Event("rasu:workqueue-refresh")));
-    const item = '[data-work-item="donation:pending-e2e"]';
-    await browser.$(item).waitForExist({ timeout: 15_000 });
-    await browser.$(`${item} [data-snooze]`).click();
-    const tomorrow = new Date();
-    tomorrow.setDate(tomorrow.getDate() + 1);
-    await setField(browser, `${item} [data-snooze-date]`, localIso(tomorrow));
-    await browser.$(`${item} [data-snooze-save]`).click();
-    await browser.$(item).waitForExist({ timeout: 15_000, reverse: true });
-    assert.match(await browser.$("[data-work-hidden]").getText(), /나중에 보기·해당 없음 1건/);
-    const key = `tenant:${TENANT}:workqueue:v1:donation:pending-e2e`;
-    const stored = await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = ?", [key]);
-    assert.deepEqual(JSON.parse(stored[0].value), { kind: "snoozed", until: localIso(tomorrow) });
-    // The time passes: the stored snooze now ends today, and the next reload shows the item.
-    await sql(browser, "UPDATE _meta SET value = ? WHERE key = ?", [JSON.stringify({ kind: "snoozed", until: localIso(new Date()) }), key]);
-    await browser.execute(() => window.dispatchEvent(new Event("focus")));
-    await browser.$(item).waitForExist({ timeout: 15_000 });
-    assert.equal(await browser.$("[data-work-hidden]").isExisting(), false);
   });
 });

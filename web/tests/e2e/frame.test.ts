@@ -52,6 +52,7 @@ async function enterPin(browser: Browser, pin: string): Promise<void> {
 
 // Areas whose page is built show it; every other area shows the "준비 중" page.
 const BUILT_PAGES: Record<string, string> = {
+  "/dashboard": "[data-home-page]",
   "/dashboard/records": "[data-records-page]",
   "/dashboard/people": "[data-people-page]",
   "/dashboard/bulletin": "[data-bulletin-editor]",

@@ -12,6 +12,7 @@ import * as bulletin from "../../lib/data/ops/bulletin";
 import * as documents from "../../lib/data/ops/documents";
 import * as finance from "../../lib/data/ops/finance";
 import * as gallery from "../../lib/data/ops/gallery";
+import * as home from "../../lib/data/ops/home";
 import * as importing from "../../lib/data/ops/import";
 import * as maintenance from "../../lib/data/ops/maintenance";
 import * as members from "../../lib/data/ops/members";
@@ -23,12 +24,13 @@ import * as settings from "../../lib/data/ops/settings";
 import * as website from "../../lib/data/ops/website";
 
 const MODULES: Record<string, Record<string, unknown>> = {
-  bulletin, calendar, care, community, documents, finance, gallery, import: importing, maintenance, members, messages,
+  bulletin, calendar, care, community, documents, finance, gallery, home, import: importing, maintenance, members, messages,
   notifications, receipts, sermons, settings, website,
 };
 
 const OPERATIONS = [
   // members, history and life events
+  "getMembersRegisteredSince", "hasAnyMember",
   "getMembers", "getMemberCount", "getMember", "searchMembers", "getMembersByFamilyId", "getMembersWithBirthdays", "createMember",
   "updateMember", "deleteMember", "batchCreateMembers", "getPersonEvents", "getAllPersonEvents", "createPersonEvent",
   "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs", "linkFamilyMember",
@@ -72,8 +74,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 128);
-  assert.equal(new Set(OPERATIONS).size, 128);
+  assert.equal(OPERATIONS.length, 130);
+  assert.equal(new Set(OPERATIONS).size, 130);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import { safeFileNamePart, spreadsheetFileName } from "../../lib/spreadsheet/file-name";
-import { type WorkbookSavePort, offeredWorkbookName, saveWorkbookBytes } from "../../lib/spreadsheet/save";
+import { SAVE_MESSAGES, type WorkbookSavePort, offeredWorkbookName, saveWorkbookBytes } from "../../lib/spreadsheet/save";
 
 describe("file names that carry a church's name", () => {
   const CASES: Array<[string, string]> = [
@@ -46,6 +46,7 @@ describe("saving a workbook", () => {
         calls.push(`dialog ${name}`);
         return `/home/u/${name}`;
       },
+      configDir: async () => "/home/u/.config/com.rasu.church",
       writeFile: async (path, bytes) => {
         calls.push(`write ${path} ${bytes.length}`);
       },
@@ -80,5 +81,13 @@ describe("saving a workbook", () => {
     const web = port({ inShell: () => false });
     assert.deepEqual(await saveWorkbookBytes(bytes.buffer, "a.xlsx", web.p), { data: "a.xlsx", error: null });
     assert.deepEqual(web.calls, ["download a.xlsx 3"]);
+  });
+
+  test("refuses a path inside the app's configuration folder, where the database lives", async () => {
+    for (const target of ["/home/u/.config/com.rasu.church/rasu.db", "/home/u/.config/com.rasu.church/backups/../rasu.db-wal"]) {
+      const { p, calls } = port({ saveDialog: async () => target });
+      assert.deepEqual(await saveWorkbookBytes(bytes, "a.xlsx", p), { data: null, error: SAVE_MESSAGES.insideAppFolder });
+      assert.deepEqual(calls, []);
+    }
   });
 });

@@ -1,14 +1,14 @@
 "use client";
 // The work queue section ("처리할 일"): items by group with their priority,
 // the snooze form ("나중에 보기"), "해당 없음", and the hidden items with
-// "다시 표시". State and reload rules are in lib/finance/use-work-queue.
+// "다시 표시". State and reload rules are in lib/finance/use-work-queue; the
+// home page owns the queue's state, since its greeting counts today's items.
 import { FileText, HeartHandshake, Wallet } from "lucide-react";
 import Link from "next/link";
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
-import { useDb } from "@/lib/data";
 import {
   PRIORITY_LABELS,
   WORK_GROUPS,
@@ -19,7 +19,9 @@ import {
   hiddenItemLabel,
   queueHeadingSuffix,
 } from "@/lib/finance/work-queue";
-import { useWorkQueue } from "@/lib/finance/use-work-queue";
+import type { useWorkQueue } from "@/lib/finance/use-work-queue";
+
+export type WorkQueue = ReturnType<typeof useWorkQueue>;
 
 const ICONS = { care: HeartHandshake, bulletin: FileText, finance: Wallet, expense: Wallet } as const;
 const PRIORITY_TONE = { urgent: "text-danger", high: "text-warning", normal: "text-text-tertiary" } as const;
@@ -83,9 +85,7 @@ function WorkItemCard({ item, disabled, onSnooze, onDismiss }: { item: WorkItem;
   );
 }
 
-export function WorkQueueSection({ now }: { now?: () => Date }) {
-  const db = useDb();
-  const queue = useWorkQueue(db, now);
+export function WorkQueueSection({ queue }: { queue: WorkQueue }) {
   const [saving, setSaving] = useState(false);
   const loaded = queue.load !== null;
   const errors = queue.load?.errors ?? [];
