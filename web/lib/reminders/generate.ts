@@ -64,27 +64,40 @@ export function eventReminder(event: PastoralEventRow, today: string): Notificat
 
 /**
  * Writes the birthday reminders (members whose next birthday is 0 to 5 days
- * away) and the event reminders (events starting in the next 7 days). Never
- * fails: a failed read ends its part, upsert answers are ignored.
+ * away) and the event reminders (events starting in the next 7 days), all
+ * in one batch. Never fails: a failed read leaves its part out, the write's
+ * answer is ignored. Callers that ask while a run for the same data service
+ * is under way (the bell and the home page open together) share that run.
  */
-export async function generateReminders(db: unknown, now: Date = new Date()): Promise<void> {
+export function generateReminders(db: unknown, now: Date = new Date()): Promise<void> {
+  const key = typeof db === "object" && db !== null ? db : null;
+  const running = key ? inFlight.get(key) : undefined;
+  if (running) return running;
+  const run = writeReminders(db, now).finally(() => {
+    if (key) inFlight.delete(key);
+  });
+  if (key) inFlight.set(key, run);
+  return run;
+}
+
+const inFlight = new WeakMap<object, Promise<void>>();
+
+async function writeReminders(db: unknown, now: Date): Promise<void> {
   const ops = reminderOps(db);
   const today = todayIso(now);
 
-  // One part: read the rows, then upsert each row's reminder in turn.
+  // One part: read the rows and build each row's reminder.
   const part = async <T>(read: () => Promise<Result<T[]>>, build: (row: T) => NotificationUpsert | null) => {
     const rows = await read();
-    if (rows.error || !Array.isArray(rows.data)) return;
-    for (const row of rows.data) {
-      const reminder = build(row);
-      if (reminder) await ops.upsertNotification(reminder);
-    }
+    if (rows.error || !Array.isArray(rows.data)) return [];
+    return rows.data.map(build).filter((r): r is NotificationUpsert => r !== null);
   };
 
-  await Promise.all([
-    part(ops.getMembersWithBirthdays, (member) => birthdayReminder(member, today)).catch(() => {}),
-    part(ops.getPastoralEvents, (event) => eventReminder(event, today)).catch(() => {}),
+  const [birthdays, events] = await Promise.all([
+    part(ops.getMembersWithBirthdays, (member) => birthdayReminder(member, today)).catch(() => []),
+    part(ops.getPastoralEvents, (event) => eventReminder(event, today)).catch(() => []),
   ]);
+  await ops.upsertNotifications([...birthdays, ...events]).catch(() => {});
 }
 
 export function isUnread(n: Pick<NotificationRow, "is_read" | "is_dismissed">): boolean {

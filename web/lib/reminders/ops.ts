@@ -5,7 +5,7 @@ import { LocalDb } from "../data/local-db";
 import type { DbResult } from "../data/types";
 import { getMembersWithBirthdays } from "../data/ops/members";
 import { getPastoralEvents } from "../data/ops/calendar";
-import { getNotifications, updateNotification, upsertNotification } from "../data/ops/notifications";
+import { getNotifications, updateNotification, upsertNotification, upsertNotifications } from "../data/ops/notifications";
 
 /** The data service's result shape. */
 export type Result<T> = DbResult<T>;
@@ -55,6 +55,8 @@ export interface ReminderDb {
   getMembersWithBirthdays?(): Promise<Result<BirthdayMemberRow[]>>;
   getPastoralEvents?(): Promise<Result<PastoralEventRow[]>>;
   upsertNotification?(fields: NotificationUpsert): Promise<Result<unknown>>;
+  /** Many at once, all or none (one write transaction). */
+  upsertNotifications?(list: readonly NotificationUpsert[]): Promise<Result<unknown>>;
   getNotifications?(): Promise<Result<NotificationRow[]>>;
   updateNotification?(id: string, patch: { is_read?: boolean; is_dismissed?: boolean }): Promise<Result<unknown>>;
 }
@@ -79,6 +81,7 @@ export function reminderDb(db: LocalDb): ReminderDb {
     getMembersWithBirthdays: () => getMembersWithBirthdays(db),
     getPastoralEvents: () => getPastoralEvents(db),
     upsertNotification: (fields) => upsertNotification(db, fields),
+    upsertNotifications: (list) => upsertNotifications(db, list),
     getNotifications: () => getNotifications(db),
     updateNotification: (id, patch) => updateNotification(db, id, patch),
   };
@@ -97,6 +100,14 @@ export function reminderOps(service: unknown) {
       db.getPastoralEvents ? guarded(() => db.getPastoralEvents!(), []) : missing<PastoralEventRow[]>([]),
     upsertNotification: (fields: NotificationUpsert) =>
       db.upsertNotification ? guarded(() => db.upsertNotification!(fields), null) : missing<unknown>(null),
+    /** One batch where the service offers it, else one reminder after another. */
+    upsertNotifications: async (list: readonly NotificationUpsert[]): Promise<Result<unknown>> => {
+      if (db.upsertNotifications) return guarded(() => db.upsertNotifications!(list), null);
+      if (!db.upsertNotification) return missing<unknown>(null);
+      let error: string | null = null;
+      for (const fields of list) error = (await guarded(() => db.upsertNotification!(fields), null)).error ?? error;
+      return { data: null, error };
+    },
     getNotifications: () =>
       db.getNotifications ? guarded(() => db.getNotifications!(), []) : missing<NotificationRow[]>([]),
     updateNotification: (id: string, patch: { is_read?: boolean; is_dismissed?: boolean }) =>

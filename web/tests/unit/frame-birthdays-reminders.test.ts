@@ -160,6 +160,29 @@ describe("generateReminders", () => {
     );
   });
 
+  it("writes every reminder in one batch where the service offers it; callers meanwhile share the run", async () => {
+    let reads = 0;
+    const batches: NotificationUpsert[][] = [];
+    const db = {
+      getMembersWithBirthdays: async () => {
+        reads++;
+        return { data: [member({ id: "a", birth_date: "1980-01-01" }), member({ id: "b", birth_date: "1990-12-31" })], error: null };
+      },
+      getPastoralEvents: async () => ({ data: [], error: null }),
+      upsertNotifications: async (list: readonly NotificationUpsert[]) => {
+        batches.push([...list]);
+        return { data: null, error: null };
+      },
+      upsertNotification: async () => assert.fail("one at a time"),
+    };
+    const now = new Date(2025, 11, 30, 15);
+    await Promise.all([generateReminders(db, now), generateReminders(db, now)]);
+    assert.equal(reads, 1);
+    assert.deepEqual(batches.map((b) => b.map((u) => u.target_date)), [["2026-01-01", "2025-12-31"]]);
+    await generateReminders(db, now);
+    assert.equal(reads, 2);
+  });
+
   it("does nothing on a data service that lacks the operations", async () => {
     await generateReminders({}, new Date());
     assert.equal(await countUnreadNotifications({}), 0);

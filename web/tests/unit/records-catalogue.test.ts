@@ -49,7 +49,7 @@ const OPERATIONS = [
   // content
   "getSermons", "createSermon", "updateSermon", "deleteSermon", "getBulletins", "getBulletinByDate", "upsertBulletin",
   "getWeekDonations", "getBulletinArchive",
-  "getNotifications", "upsertNotification", "updateNotification", "getAppNotifications", "createAppNotification",
+  "getNotifications", "upsertNotification", "upsertNotifications", "updateNotification", "getAppNotifications", "createAppNotification",
   "updateAppNotification", "deleteAppNotification", "getLocalDocuments", "createLocalDocument", "upsertLocalDocument",
   "updateLocalDocument", "deleteLocalDocument", "createDocumentAuditLog", "getAlbums", "createAlbum", "updateAlbum",
   "deleteAlbum", "getPhotos", "createPhoto", "deletePhoto", "uploadFile", "deleteFile", "getPosts", "createPost",
@@ -74,8 +74,8 @@ const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", 
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
 test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 130);
-  assert.equal(new Set(OPERATIONS).size, 130);
+  assert.equal(OPERATIONS.length, 131);
+  assert.equal(new Set(OPERATIONS).size, 131);
   const exported: string[] = [];
   for (const mod of Object.values(MODULES)) {
     for (const [name, value] of Object.entries(mod)) {

@@ -14,7 +14,7 @@ import { getBulletinByDate, getBulletins, upsertBulletin } from "../../lib/data/
 import { createDocumentAuditLog, createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument, upsertLocalDocument } from "../../lib/data/ops/documents";
 import { createAlbum, createPhoto, deleteAlbum, deleteFile, deletePhoto, getAlbums, getPhotos, updateAlbum, uploadFile } from "../../lib/data/ops/gallery";
 import { getMessageBatch, getMessageBatches } from "../../lib/data/ops/messages";
-import { createAppNotification, deleteAppNotification, getAppNotifications, getNotifications, getPushSubscriptions, updateAppNotification, updateNotification, upsertNotification, upsertPushSubscription } from "../../lib/data/ops/notifications";
+import { createAppNotification, deleteAppNotification, getAppNotifications, getNotifications, getPushSubscriptions, updateAppNotification, updateNotification, upsertNotification, upsertNotifications, upsertPushSubscription } from "../../lib/data/ops/notifications";
 import { createSermon, deleteSermon, getSermons, updateSermon } from "../../lib/data/ops/sermons";
 import { completeSetup, getSetupStatus, setAppSetting } from "../../lib/data/ops/settings";
 import { batchCreateWebsiteSections, batchUpdateSectionOrder, createWebsiteSection, deleteWebsiteSection, deleteWebsiteSectionsByWebsiteId, getWebsite, getWebsiteSections, updateWebsite, updateWebsiteSection } from "../../lib/data/ops/website";
@@ -129,6 +129,25 @@ describe("dashboard notifications", () => {
     assert.equal(again.data?.message, "새 문구");
     assert.equal(again.data?.is_read, 1);
     assert.equal((await getNotifications(h.db)).data.length, 1);
+  });
+
+  test("many reminders at once follow the same rules in one batch, and a second batch adds none", async () => {
+    const open = await upsertNotification(h.db, reminder());
+    await updateNotification(h.db, String(open.data?.id), { is_read: true });
+    const gone = await upsertNotification(h.db, reminder({ related_entity_id: "p2" }));
+    await updateNotification(h.db, String(gone.data?.id), { is_dismissed: true });
+    const batch = [
+      reminder({ message: "새 문구", related_entity_type: "person" }),
+      reminder({ related_entity_id: "p2", message: "되살리지 않음", related_entity_type: "person" }),
+      reminder({ related_entity_id: "p3", message: "새 알림", related_entity_type: "person" }),
+    ] as Parameters<typeof upsertNotifications>[1];
+    for (let round = 0; round < 2; round++) assert.deepEqual(await upsertNotifications(h.db, batch), { data: null, error: null });
+    const rows = await bridgeSelect<Row>(h.host, "SELECT related_entity_id, message, is_read, is_dismissed FROM notifications ORDER BY related_entity_id");
+    assert.deepEqual(rows, [
+      { related_entity_id: "p1", message: "새 문구", is_read: 1, is_dismissed: 0 },
+      { related_entity_id: "p2", message: "김 생일", is_read: 0, is_dismissed: 1 },
+      { related_entity_id: "p3", message: "새 알림", is_read: 0, is_dismissed: 0 },
+    ]);
   });
 
   test("a reminder without a related entity is inserted anew at every call", async () => {

@@ -3,6 +3,7 @@
 import type { LocalDb } from "../local-db";
 import type { AppNotificationRow, NotificationRow, PushSubscriptionRow, RowInput } from "../rows";
 import type { DbResult } from "../types";
+import { newId, nowIso } from "../values";
 import { deleteOwnRow, listOwnRows, ok } from "./common";
 
 export async function getNotifications(db: LocalDb): Promise<DbResult<NotificationRow[]>> {
@@ -29,6 +30,37 @@ export async function upsertNotification(
     return db.updateRow("notifications", String(existing.id), notification);
   }
   return db.insertRow("notifications", db.withTenant(notification));
+}
+
+/** The fields of one reminder as the batch upsert writes them. */
+export type ReminderFields = Pick<NotificationRow, "type" | "title" | "message" | "related_entity_type" | "related_entity_id" | "target_date">;
+
+const SAME_REMINDER = "tenant_id = ? AND type = ? AND related_entity_id = ? AND target_date = ?";
+
+/**
+ * upsertNotification for many reminders in one write transaction: each one
+ * refreshes the stored reminder of its type, entity and date unless that was
+ * dismissed, or is inserted when none is stored. A failure writes none.
+ */
+export async function upsertNotifications(db: LocalDb, reminders: readonly ReminderFields[]): Promise<DbResult<null>> {
+  if (reminders.length === 0) return { data: null, error: null };
+  const now = nowIso();
+  const statements = reminders.flatMap((r) => {
+    const same = [db.tenantId, r.type, r.related_entity_id, r.target_date];
+    const fields = [r.type, r.title, r.message, r.related_entity_type, r.related_entity_id, r.target_date];
+    return [
+      {
+        sql: `UPDATE notifications SET type = ?, title = ?, message = ?, related_entity_type = ?, related_entity_id = ?, target_date = ? WHERE ${SAME_REMINDER} AND COALESCE(is_dismissed, 0) = 0`,
+        values: [...fields, ...same],
+      },
+      {
+        sql: `INSERT INTO notifications (id, tenant_id, type, title, message, related_entity_type, related_entity_id, target_date, created_at) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM notifications WHERE ${SAME_REMINDER})`,
+        values: [newId(), db.tenantId, ...fields, now, ...same],
+      },
+    ];
+  });
+  const written = await db.runWriteTransaction(statements);
+  return written.error ? { data: null, error: written.error } : { data: null, error: null };
 }
 
 export async function updateNotification(
