@@ -137,10 +137,10 @@ describe("dashboard notifications", () => {
     const gone = await upsertNotification(h.db, reminder({ related_entity_id: "p2" }));
     await updateNotification(h.db, String(gone.data?.id), { is_dismissed: true });
     const batch = [
-      reminder({ message: "새 문구", related_entity_type: "person" }),
-      reminder({ related_entity_id: "p2", message: "되살리지 않음", related_entity_type: "person" }),
-      reminder({ related_entity_id: "p3", message: "새 알림", related_entity_type: "person" }),
-    ] as Parameters<typeof upsertNotifications>[1];
+      reminder({ message: "새 문구" }),
+      reminder({ related_entity_id: "p2", message: "되살리지 않음" }),
+      reminder({ related_entity_id: "p3", message: "새 알림" }),
+    ].map((r) => ({ ...r, related_entity_type: "person" }));
     for (let round = 0; round < 2; round++) assert.deepEqual(await upsertNotifications(h.db, batch), { data: null, error: null });
     const rows = await bridgeSelect<Row>(h.host, "SELECT related_entity_id, message, is_read, is_dismissed FROM notifications ORDER BY related_entity_id");
     assert.deepEqual(rows, [
