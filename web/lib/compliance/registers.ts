@@ -34,7 +34,8 @@ export interface RegisterTemplate {
 const col = (key: string, label: string, width?: string): RegisterColumn => ({ key, label, width });
 const BASE = [col("index", "번호", "50px"), col("name", "성명", "80px"), col("gender", "성별", "50px"), col("birth_date", "생년월일", "100px")];
 
-const byName = (a: RegisterPerson, b: RegisterPerson) => a.name.localeCompare(b.name, "ko");
+const NAME_ORDER = new Intl.Collator("ko");
+const byName = (a: RegisterPerson, b: RegisterPerson) => NAME_ORDER.compare(a.name, b.name);
 /** Stored-text order; a missing date sorts as the text "null", after dated members. */
 const byText = (field: keyof MemberRow) => (a: RegisterPerson, b: RegisterPerson) => {
   const x = String(a[field] ?? "null");
