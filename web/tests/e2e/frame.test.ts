@@ -60,6 +60,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/admin/schedule?tab=yearly": "[data-yearly-roadmap]",
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
   "/dashboard/compliance": "[data-compliance-page]",
+  "/dashboard/documents": "[data-documents-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
 };
 
