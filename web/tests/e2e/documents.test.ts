@@ -88,7 +88,7 @@ describe("documents page", () => {
     await openDocuments(browser);
     const card = await browser.$("[data-documents-no-profile]");
     assert.match(await card.getText(), /교회 프로필이 설정되지 않았어요/);
-    assert.match(await card.$("a").getAttribute("href"), /\/dashboard\/compliance$/);
+    assert.match(String(await card.$("a").getAttribute("href")), /\/dashboard\/compliance$/);
   });
 
   test("the statistics report is generated inline, stored and its requirement marked", async () => {
