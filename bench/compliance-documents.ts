@@ -5,7 +5,9 @@
 // statistics report to the document laid out on screen (members and money
 // read, HTML built, body filled), and the time the page's main thread is
 // held by printing it (the print frame written; the native print dialog
-// itself is kept from opening). Prints the median and worst of the runs.
+// itself is kept from opening). Long tables are filled in batches, so the
+// time to every row and the longest hold of the page meanwhile are printed
+// too. Prints the median and worst of the runs.
 // Not a test.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/compliance-documents.ts [members] [gifts] [runs]
@@ -85,13 +87,33 @@ async function seed(browser: Browser): Promise<void> {
   ]);
 }
 
-/** Milliseconds from choosing the entry to the built document laid out in the panel. */
-async function generate(browser: Browser, key: string): Promise<number> {
+interface Run {
+  total: number;
+  complete: number;
+  longestBlock: number;
+  read: number;
+  build: number;
+  fill: number;
+}
+
+/** Milliseconds from choosing the entry to the first rows laid out in the panel, its parts (the page's own marks), and to every row in. */
+async function generate(browser: Browser, key: string): Promise<Run> {
   await browser.$('[data-documents-entry="funeral"]').click();
   await browser.$("[data-funeral-form]").waitForExist();
   await browser.execute((k: string) => {
     const w = window as unknown as { __t0?: number; __t1?: number };
     w.__t1 = undefined;
+    performance.clearMarks();
+    // A probe ticking every 10 ms: its longest gap is the longest time the page was held.
+    const probe = window as unknown as { __gap: number; __last: number; __probe: ReturnType<typeof setInterval> };
+    probe.__gap = 0;
+    probe.__last = performance.now();
+    clearInterval(probe.__probe);
+    probe.__probe = setInterval(() => {
+      const now = performance.now();
+      probe.__gap = Math.max(probe.__gap, now - probe.__last);
+      probe.__last = now;
+    }, 10);
     const observer = new MutationObserver(() => {
       const body = document.querySelector("[data-generator-body]") as HTMLElement | null;
       if (body && !body.hidden && body.childElementCount > 0) {
@@ -108,9 +130,22 @@ async function generate(browser: Browser, key: string): Promise<number> {
     timeout: 60_000,
     timeoutMsg: `${key} was not generated`,
   });
+  await browser.waitUntil(() => browser.execute(() => performance.getEntriesByName("generator:filled").length > 0), {
+    timeout: 120_000,
+    timeoutMsg: `${key} was not filled`,
+  });
   return browser.execute(() => {
-    const w = window as unknown as { __t0: number; __t1: number };
-    return w.__t1 - w.__t0;
+    const w = window as unknown as { __t0: number; __t1: number; __gap: number; __probe: ReturnType<typeof setInterval> };
+    clearInterval(w.__probe);
+    const at = (name: string) => performance.getEntriesByName(name).pop()?.startTime ?? NaN;
+    return {
+      total: w.__t1 - w.__t0,
+      complete: at("generator:filled") - w.__t0,
+      longestBlock: w.__gap,
+      read: at("generator:load-end") - at("generator:load-start"),
+      build: at("generator:built") - at("generator:load-end"),
+      fill: w.__t1 - at("generator:built"),
+    };
   });
 }
 
@@ -151,19 +186,25 @@ async function main(): Promise<void> {
     console.log(`${members} members, ${gifts} gifts and 2000 expenses written`);
     await openPage(browser, "/dashboard/documents");
     await browser.$("[data-documents-entry]").waitForExist({ timeout: 30_000 });
-    const results: Record<string, { build: number[]; print: number[] }> = {};
+    const results: Record<string, { runs: Run[]; print: number[] }> = {};
     for (const key of ["register_baptized", "stats_annual"]) {
-      results[key] = { build: [], print: [] };
+      results[key] = { runs: [], print: [] };
       for (let r = 0; r < runs; r++) {
-        results[key].build.push(await generate(browser, key));
+        results[key].runs.push(await generate(browser, key));
         await browser.$("[data-generator-print]").waitForExist();
         results[key].print.push(await print(browser));
       }
     }
-    summary("baptised register: choose to laid out", results.register_baptized.build);
-    summary("baptised register: print holds the page", results.register_baptized.print);
-    summary("statistics report: choose to laid out", results.stats_annual.build);
-    summary("statistics report: print holds the page", results.stats_annual.print);
+    for (const [key, label] of [["register_baptized", "baptised register"], ["stats_annual", "statistics report"]]) {
+      const r = results[key];
+      summary(`${label}: choose to first rows shown`, r.runs.map((x) => x.total));
+      summary("  of which: reading members (and money)", r.runs.map((x) => x.read));
+      summary("  of which: building the HTML", r.runs.map((x) => x.build));
+      summary("  of which: render, first fill, layout", r.runs.map((x) => x.fill));
+      summary(`${label}: choose to every row in`, r.runs.map((x) => x.complete));
+      summary("  longest hold of the page meanwhile", r.runs.map((x) => x.longestBlock));
+      summary(`${label}: print holds the page`, r.print);
+    }
   } finally {
     await app.close();
   }

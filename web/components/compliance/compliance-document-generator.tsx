@@ -4,7 +4,7 @@
 // page, printed as shown (edits included) and stored in the document store,
 // which marks the requirement done.
 import { CheckCircle2, Loader2, Printer, X } from "lucide-react";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
@@ -12,6 +12,7 @@ import type { ChurchProfile } from "@/lib/church-profile";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
 import { DOCUMENT_STYLE } from "@/lib/compliance/document";
 import { generatorHint } from "@/lib/compliance/generated";
+import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
 import { useDocumentGenerator } from "@/lib/compliance/use-document-generator";
 import { messageDialog } from "@/lib/dialogs";
 import { printElement } from "@/lib/print";
@@ -34,9 +35,15 @@ export function ComplianceDocumentGenerator({
   const inline = mode === "inline";
   const containerId = inline ? "doc-print-area" : "doc-print-area-modal";
 
-  // The body is filled once per built document, then left to the user's edits.
+  // The body is filled once per built document (long tables in batches, so
+  // the page never freezes), then left to the user's edits.
+  const [fill, setFill] = useState<FillProgress | null>(null);
   useEffect(() => {
-    if (body.current && gen.html !== null) body.current.innerHTML = gen.html;
+    if (!body.current || gen.html === null) return;
+    return fillProgressively(body.current, gen.html, setFill, () => {
+      setFill(null);
+      performance.mark("generator:filled");
+    });
   }, [gen.html]);
 
   const store = async () => {
@@ -45,12 +52,16 @@ export function ComplianceDocumentGenerator({
   };
 
   const ready = gen.html !== null && !gen.loadError;
-  const hint = gen.kind ? generatorHint(gen.kind, gen.count, mode) : "";
+  const hint = fill
+    ? `문서를 채우는 중... (${fill.shown.toLocaleString("ko-KR")} / ${fill.total.toLocaleString("ko-KR")}행)`
+    : gen.kind
+      ? generatorHint(gen.kind, gen.count, mode)
+      : "";
   const print = () => printElement(`#${containerId}`, { pageSize: "A4", margin: "15mm", title: item.item_name });
 
   const actions = (
     <div className="flex items-center gap-2">
-      <Button onClick={print} data-generator-print>
+      <Button onClick={print} disabled={fill !== null} data-generator-print>
         <Printer size={14} aria-hidden /> {inline ? "인쇄" : "인쇄 (PDF)"}
       </Button>
       {gen.saved ? (
@@ -58,7 +69,7 @@ export function ComplianceDocumentGenerator({
           <CheckCircle2 size={14} aria-hidden /> {inline ? "저장됨" : "문서함에 저장됨"}
         </span>
       ) : (
-        <Button variant="primary" onClick={store} disabled={gen.saving} data-generator-save>
+        <Button variant="primary" onClick={store} disabled={gen.saving || fill !== null} data-generator-save>
           {gen.saving ? "저장 중..." : inline ? "문서함에 저장" : "편집 내용 저장 & 완료"}
         </Button>
       )}
@@ -85,7 +96,8 @@ export function ComplianceDocumentGenerator({
         role="textbox"
         aria-multiline="true"
         aria-label="서류 본문 편집"
-        contentEditable={!gen.saving && gen.html !== null}
+        contentEditable={!gen.saving && gen.html !== null && fill === null}
+        spellCheck={false}
         suppressContentEditableWarning
         onInput={() => gen.setSaved(false)}
         hidden={!ready}

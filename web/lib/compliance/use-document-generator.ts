@@ -9,8 +9,7 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 import type { ChurchProfile } from "../church-profile";
 import { todayIso } from "../dates";
 import { useDb } from "../data/provider";
-import { getMembers } from "../data/ops/members";
-import { getYearFinanceTotals, saveGeneratedDocument } from "../data/ops/compliance";
+import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "../data/ops/compliance";
 import { COMPLIANCE_CATEGORY_FOLDER } from "../documents/categories";
 import type { ComplianceItem } from "./catalogue";
 import { DOCUMENT_STYLE, documentNumber } from "./document";
@@ -39,10 +38,12 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
     setLoadError(null);
     const year = new Date().getFullYear();
     void (async () => {
+      performance.mark("generator:load-start");
       const [members, finance] = await Promise.all([
-        getMembers(db),
+        getDocumentMembers(db),
         kind === "stats" ? getYearFinanceTotals(db, year) : Promise.resolve(null),
       ]);
+      performance.mark("generator:load-end");
       if (!live) return;
       const failed = members.error ?? finance?.error ?? null;
       if (failed !== null) {
@@ -56,6 +57,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
         setLoadError(GENERATOR_UNSUPPORTED);
         return;
       }
+      performance.mark("generator:built");
       setCount(built.count);
       setHtml(built.html);
     })();

@@ -185,6 +185,19 @@ export async function getYearFinanceTotals(
   };
 }
 
+/** The member columns a generated document can show or count. */
+const DOCUMENT_MEMBER_COLUMNS =
+  "id, name, gender, birth_date, phone, address, role, church_title, department, registration_date, notes, is_deceased, status, baptism_date, baptism_type";
+
+/**
+ * Every member of the tenant with only the columns generated documents use
+ * (registers, the statistics report): a 10,000-member register crosses the
+ * channel in about half the text of the full rows.
+ */
+export async function getDocumentMembers(db: LocalDb): Promise<DbResult<MemberRow[]>> {
+  return db.selectRows<MemberRow>(`SELECT ${DOCUMENT_MEMBER_COLUMNS} FROM people WHERE tenant_id = ? ORDER BY created_at DESC`, [db.tenantId]);
+}
+
 /** A funeral report as filed: the sheet's HTML and who it is about. */
 export interface FuneralReportInput {
   personId: string;
