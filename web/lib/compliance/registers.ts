@@ -141,6 +141,19 @@ export function registerCell(person: RegisterPerson, key: string, index: number,
   return kehcVariant && HAND_FILLED.has(key) ? "" : "-";
 }
 
+/**
+ * A column's width as its share of the page. The register's table has a
+ * fixed layout (its columns are set by the header alone), so thousands of
+ * rows are laid out row by row instead of measuring every cell again; the
+ * given widths keep their proportions and the table always fits the page.
+ */
+export function columnShare(column: RegisterColumn, columns: readonly RegisterColumn[]): string {
+  const px = (c: RegisterColumn) => (c.width && /^\d+px$/.test(c.width) ? Number.parseInt(c.width, 10) : NaN);
+  const sum = columns.reduce((n, c) => n + (Number.isNaN(px(c)) ? 0 : px(c)), 0);
+  const own = px(column);
+  return Number.isNaN(own) || sum === 0 ? "auto" : `${((own / sum) * 100).toFixed(2)}%`;
+}
+
 export const EMPTY_REGISTER_TEXT = "등록된 교인이 없습니다. 교적 관리에서 먼저 등록해 주세요.";
 
 /** The register's HTML and the people it lists. */
@@ -155,7 +168,7 @@ export function buildRegisterHtml(
   if (!template) return null;
   const layout = registerLayout(template, profile.denomination);
   const listed = template.select(people);
-  const head = layout.columns.map((c) => `<th style="width:${c.width ?? "auto"}">${text(c.label)}</th>`).join("");
+  const head = layout.columns.map((c) => `<th style="width:${columnShare(c, layout.columns)}">${text(c.label)}</th>`).join("");
   const rows =
     listed.length === 0
       ? `<tr><td colspan="${layout.columns.length}" style="text-align:center;color:#999">${EMPTY_REGISTER_TEXT}</td></tr>`
@@ -168,7 +181,7 @@ export function buildRegisterHtml(
       : "";
   const html = [
     documentHeader(profile, layout.title, item.legal_basis, docNumber, now),
-    `<table class="doc-table"><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
+    `<table class="doc-table fixed"><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
     signatureFooter(profile, false, listed.length, now),
     note,
   ].join("\n");

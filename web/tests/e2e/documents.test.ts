@@ -181,4 +181,23 @@ describe("documents page", () => {
     assert.deepEqual(await nativeDialogs(browser), ["문서함의 '소천보고서' 폴더에 저장했습니다."]);
     assert.equal((await select(browser, "SELECT id FROM local_documents WHERE category = '소천보고서'", [])).length, 2);
   });
+  test("a long register is filled in batches and stored whole", async () => {
+    await sql(
+      browser,
+      "INSERT INTO people (tenant_id, name, baptism_date) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) SELECT 'local', '세례' || i, '2020-01-01' FROM n",
+      [],
+    );
+    const [{ n }] = await select(browser, "SELECT COUNT(*) AS n FROM people WHERE baptism_date IS NOT NULL AND baptism_date <> ''", []);
+    await openDocuments(browser);
+    await browser.$('[data-documents-entry="register_baptized"]').click();
+    const save = await browser.$("[data-generator-save]");
+    await save.waitForExist({ timeout: 30_000 });
+    await browser.waitUntil(() => save.isEnabled(), { timeout: 60_000, timeoutMsg: "the register was never filled" });
+    assert.equal(await browser.execute(() => document.querySelectorAll("#print-area tbody tr").length), Number(n));
+    const docNumber = (await browser.$("[data-generator-line]").getText()).split(" · ").pop() ?? "";
+    await save.click();
+    await browser.waitUntil(async () => /왼쪽 목록에서/.test(await browser.$("[data-documents-panel]").getText()), { timeout: 20_000 });
+    const [row] = await select(browser, "SELECT content FROM local_documents WHERE local_path = ?", [`auto-generated/register_baptized/${docNumber}`]);
+    assert.equal((String(row.content).match(/<tr>/g) ?? []).length, Number(n) + 1, "every row and the header row are stored");
+  });
 });
