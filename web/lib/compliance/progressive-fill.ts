@@ -2,18 +2,33 @@
 //
 // Laying out a table row costs WebKit well under a millisecond, but a
 // register of several thousand members has tens of thousands of cells:
-// filled at once, the page would hang for seconds. So the HTML is parsed
-// off-document (cheap), the document goes in with the first rows of each
-// long table, and the remaining rows are appended in small batches, one
-// batch per task, so typing, scrolling and the spinner keep running. The
+// filled at once, the page would hang for seconds, and rows appended to one
+// growing table make it lay the whole table out again each time. So the
+// HTML is parsed off-document (cheap), the document goes in with the first
+// rows of each long table, and the remaining rows follow in batches, one
+// batch per task, each batch its own continuation table right below (same
+// column group, fixed layout, so the columns line up and only the new
+// table is laid out). Typing, scrolling and the spinner keep running. The
 // caller keeps print and save off until `onDone`.
 
 export const FIRST_ROWS = 150;
-export const BATCH_ROWS = 100;
+export const BATCH_ROWS = 200;
 
 export interface FillProgress {
   shown: number;
   total: number;
+}
+
+/** An empty table continuing `table`: its class and column group, no header, overlapping the rule above. */
+function continuation(table: HTMLTableElement): HTMLTableElement {
+  const next = document.createElement("table");
+  next.className = table.className;
+  next.style.cssText = table.style.cssText;
+  next.style.marginTop = "-1px";
+  const cols = table.querySelector("colgroup");
+  if (cols) next.appendChild(cols.cloneNode(true));
+  next.appendChild(document.createElement("tbody"));
+  return next;
 }
 
 /**
@@ -29,12 +44,13 @@ export function fillProgressively(
 ): () => void {
   const template = document.createElement("template");
   template.innerHTML = html;
-  const pending: { body: HTMLTableSectionElement; rows: Element[] }[] = [];
+  const pending: { after: Element; table: HTMLTableElement; rows: Element[] }[] = [];
   for (const body of Array.from(template.content.querySelectorAll("tbody"))) {
-    if (body.rows.length <= FIRST_ROWS + BATCH_ROWS) continue;
+    const table = body.parentElement;
+    if (!(table instanceof HTMLTableElement) || body.rows.length <= FIRST_ROWS + BATCH_ROWS) continue;
     const rows = Array.from(body.rows).slice(FIRST_ROWS);
     for (const row of rows) row.remove();
-    pending.push({ body, rows });
+    pending.push({ after: table, table, rows });
   }
   const total = pending.reduce((n, p) => n + p.rows.length, 0);
   target.replaceChildren(template.content);
@@ -49,9 +65,11 @@ export function fillProgressively(
     while (budget > 0 && pending.length > 0) {
       const head = pending[0];
       const batch = head.rows.splice(0, budget);
-      const fragment = document.createDocumentFragment();
-      for (const row of batch) fragment.appendChild(row);
-      head.body.appendChild(fragment);
+      const next = continuation(head.table);
+      const tbody = next.tBodies[0];
+      for (const row of batch) tbody.appendChild(row);
+      head.after.after(next);
+      head.after = next;
       budget -= batch.length;
       shown += batch.length;
       if (head.rows.length === 0) pending.shift();

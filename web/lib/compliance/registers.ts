@@ -169,6 +169,7 @@ export function buildRegisterHtml(
   const layout = registerLayout(template, profile.denomination);
   const listed = template.select(people);
   const head = layout.columns.map((c) => `<th style="width:${columnShare(c, layout.columns)}">${text(c.label)}</th>`).join("");
+  const cols = layout.columns.map((c) => `<col style="width:${columnShare(c, layout.columns)}">`).join("");
   const rows =
     listed.length === 0
       ? `<tr><td colspan="${layout.columns.length}" style="text-align:center;color:#999">${EMPTY_REGISTER_TEXT}</td></tr>`
@@ -181,7 +182,7 @@ export function buildRegisterHtml(
       : "";
   const html = [
     documentHeader(profile, layout.title, item.legal_basis, docNumber, now),
-    `<table class="doc-table fixed"><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
+    `<table class="doc-table fixed"><colgroup>${cols}</colgroup><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
     signatureFooter(profile, false, listed.length, now),
     note,
   ].join("\n");
