@@ -1,15 +1,18 @@
 "use client";
-// The document generator in its dialog form: the requirement's document as
-// an editable A4 page, printed as shown (edits included) and stored in the
-// document store, which marks the requirement done.
+// The document generator, as a dialog (the compliance page) or inline beside
+// a list (the documents page): the requirement's document as an editable A4
+// page, printed as shown (edits included) and stored in the document store,
+// which marks the requirement done.
 import { CheckCircle2, Loader2, Printer, X } from "lucide-react";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
 import type { ChurchProfile } from "@/lib/church-profile";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
 import { DOCUMENT_STYLE } from "@/lib/compliance/document";
+import { generatorHint } from "@/lib/compliance/generated";
+import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
 import { useDocumentGenerator } from "@/lib/compliance/use-document-generator";
 import { messageDialog } from "@/lib/dialogs";
 import { printElement } from "@/lib/print";
@@ -19,24 +22,117 @@ export function ComplianceDocumentGenerator({
   churchProfile,
   onClose,
   onComplete,
+  mode = "modal",
 }: {
   item: ComplianceItem;
   churchProfile: ChurchProfile;
   onClose: () => void;
   onComplete: (itemKey: string) => void;
+  mode?: "modal" | "inline";
 }) {
   const gen = useDocumentGenerator(item, churchProfile, onComplete);
   const body = useRef<HTMLDivElement>(null);
+  const inline = mode === "inline";
+  const containerId = inline ? "doc-print-area" : "doc-print-area-modal";
 
-  // The body is filled once per built document, then left to the user's edits.
+  // The body is filled once per built document (long tables in batches, so
+  // the page never freezes), then left to the user's edits.
+  const [fill, setFill] = useState<FillProgress | null>(null);
   useEffect(() => {
-    if (body.current && gen.html !== null) body.current.innerHTML = gen.html;
+    if (!body.current || gen.html === null) return;
+    return fillProgressively(body.current, gen.html, setFill, () => {
+      setFill(null);
+      performance.mark("generator:filled");
+    });
   }, [gen.html]);
 
   const store = async () => {
     const error = await gen.save(body.current?.innerHTML ?? "");
     if (error) await messageDialog("문서함 저장에 실패했습니다. 다시 시도해주세요.", { kind: "error" });
   };
+
+  const ready = gen.html !== null && !gen.loadError;
+  const hint = fill
+    ? `문서를 채우는 중... (${fill.shown.toLocaleString("ko-KR")} / ${fill.total.toLocaleString("ko-KR")}행)`
+    : gen.kind
+      ? generatorHint(gen.kind, gen.count, mode)
+      : "";
+  const print = () => printElement(`#${containerId}`, { pageSize: "A4", margin: "15mm", title: item.item_name });
+
+  const actions = (
+    <div className="flex items-center gap-2">
+      <Button onClick={print} disabled={fill !== null} data-generator-print>
+        <Printer size={14} aria-hidden /> {inline ? "인쇄" : "인쇄 (PDF)"}
+      </Button>
+      {gen.saved ? (
+        <span className="inline-flex items-center gap-1 rounded-full bg-success-soft px-3 py-1 text-[12px] font-semibold text-success" data-generator-saved>
+          <CheckCircle2 size={14} aria-hidden /> {inline ? "저장됨" : "문서함에 저장됨"}
+        </span>
+      ) : (
+        <Button variant="primary" onClick={store} disabled={gen.saving || fill !== null} data-generator-save>
+          {gen.saving ? "저장 중..." : inline ? "문서함에 저장" : "편집 내용 저장 & 완료"}
+        </Button>
+      )}
+    </div>
+  );
+
+  const sheet = (
+    <>
+      <style>{DOCUMENT_STYLE}</style>
+      {gen.loadError ? (
+        <div role="alert" className="flex flex-col items-center gap-2 py-12 text-center break-keep" data-generator-error>
+          <p className="text-[14px] font-bold text-danger">데이터 로딩 실패</p>
+          <p className="text-[13px] text-text-secondary">{gen.loadError}</p>
+          <p className="text-[12px] text-text-tertiary">교적 관리에서 교인 데이터가 등록되어 있는지 확인해 주세요.</p>
+        </div>
+      ) : gen.html === null ? (
+        <p className="flex items-center justify-center gap-2 py-12 text-[13px] text-text-secondary">
+          <Loader2 size={16} className="animate-spin" aria-hidden /> 교적 데이터를 불러오는 중...
+        </p>
+      ) : null}
+      <div
+        id="print-area"
+        ref={body}
+        role="textbox"
+        aria-multiline="true"
+        aria-label="서류 본문 편집"
+        contentEditable={!gen.saving && gen.html !== null && fill === null}
+        spellCheck={false}
+        suppressContentEditableWarning
+        onInput={() => gen.setSaved(false)}
+        hidden={!ready}
+        className="bg-paper p-8 text-paper-ink"
+        style={{ fontFamily: "'Noto Sans KR', 'Malgun Gothic', sans-serif", lineHeight: 1.6 }}
+        data-generator-body
+      />
+    </>
+  );
+
+  if (inline) {
+    return (
+      <div className="flex h-full min-h-0 flex-col break-keep" data-document-generator="inline">
+        <div className="flex flex-wrap items-start justify-between gap-3 border-b border-line px-4 py-3">
+          <div className="min-w-0">
+            <h2 className="text-[16px] font-bold text-text">{item.item_name}</h2>
+            <p className="text-[12px] text-text-secondary" data-generator-line>
+              {item.legal_basis} · {gen.docNumber}
+            </p>
+          </div>
+          {ready ? (
+            <div className="flex flex-wrap items-center gap-3">
+              <p className="text-[12px] text-text-secondary" data-generator-hint>{hint}</p>
+              {actions}
+            </div>
+          ) : null}
+        </div>
+        <div className="min-h-0 flex-1 overflow-y-auto bg-page p-4">
+          <div id={containerId} className="mx-auto w-[210mm] max-w-full bg-paper shadow-[var(--shadow-md)]" style={{ minHeight: "297mm" }}>
+            {sheet}
+          </div>
+        </div>
+      </div>
+    );
+  }
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-backdrop p-4" data-document-generator>
@@ -50,52 +146,14 @@ export function ComplianceDocumentGenerator({
           </div>
           <IconButton icon={X} label="닫기" onClick={onClose} />
         </div>
-        {gen.html !== null && !gen.loadError ? (
+        {ready ? (
           <div className="flex flex-wrap items-center justify-between gap-2 border-b border-line px-5 py-2">
-            <p className="text-[12px] text-text-secondary">교적 데이터에서 {gen.count}명이 조회되었습니다.</p>
-            <div className="flex items-center gap-2">
-              <Button onClick={() => printElement("#doc-print-area-modal", { pageSize: "A4", margin: "15mm", title: item.item_name })} data-generator-print>
-                <Printer size={14} aria-hidden /> 인쇄 (PDF)
-              </Button>
-              {gen.saved ? (
-                <span className="inline-flex items-center gap-1 rounded-full bg-success-soft px-3 py-1 text-[12px] font-semibold text-success" data-generator-saved>
-                  <CheckCircle2 size={14} aria-hidden /> 문서함에 저장됨
-                </span>
-              ) : (
-                <Button variant="primary" onClick={store} disabled={gen.saving} data-generator-save>
-                  {gen.saving ? "저장 중..." : "편집 내용 저장 & 완료"}
-                </Button>
-              )}
-            </div>
+            <p className="text-[12px] text-text-secondary" data-generator-hint>{hint}</p>
+            {actions}
           </div>
         ) : null}
-        <div id="doc-print-area-modal" className="max-h-[70vh] overflow-y-auto bg-page p-4">
-          <style>{DOCUMENT_STYLE}</style>
-          {gen.loadError ? (
-            <div role="alert" className="flex flex-col items-center gap-2 py-12 text-center break-keep" data-generator-error>
-              <p className="text-[14px] font-bold text-danger">데이터 로딩 실패</p>
-              <p className="text-[13px] text-text-secondary">{gen.loadError}</p>
-              <p className="text-[12px] text-text-tertiary">교적 관리에서 교인 데이터가 등록되어 있는지 확인해 주세요.</p>
-            </div>
-          ) : gen.html === null ? (
-            <p className="flex items-center justify-center gap-2 py-12 text-[13px] text-text-secondary">
-              <Loader2 size={16} className="animate-spin" aria-hidden /> 교적 데이터를 불러오는 중...
-            </p>
-          ) : null}
-          <div
-            id="print-area"
-            ref={body}
-            role="textbox"
-            aria-multiline="true"
-            aria-label="서류 본문 편집"
-            contentEditable={!gen.saving && gen.html !== null}
-            suppressContentEditableWarning
-            onInput={() => gen.setSaved(false)}
-            hidden={gen.html === null || !!gen.loadError}
-            className="bg-paper p-8 text-paper-ink"
-            style={{ fontFamily: "'Noto Sans KR', 'Malgun Gothic', sans-serif", lineHeight: 1.6 }}
-            data-generator-body
-          />
+        <div id={containerId} className="max-h-[70vh] overflow-y-auto bg-page p-4">
+          {sheet}
         </div>
       </div>
     </div>

@@ -8,7 +8,7 @@ import { useState } from "react";
 import { Button } from "@/components/common/button";
 import { DocumentUploadDialog } from "@/components/records/document-upload-dialog";
 import { DENOMINATION_LABELS, ORGANIZATION_LABELS, inspectionMonthOf } from "@/lib/compliance/catalogue";
-import { REGISTER_TEMPLATES } from "@/lib/compliance/registers";
+import { canGenerate } from "@/lib/compliance/generated";
 import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
 import { open as openExternal } from "@/lib/shell/shell";
 
@@ -151,7 +151,7 @@ export function CompliancePage() {
             statuses={page.statuses}
             busyKey={page.busyKey}
             onGenerate={(item) => page.setDialog({ kind: "generate", item })}
-            canGenerate={(item) => item.item_key in REGISTER_TEMPLATES}
+            canGenerate={canGenerate}
             onUpload={(item) => page.setDialog({ kind: "upload", item })}
             onRevert={(item) => void page.mark(item, "missing")}
           />

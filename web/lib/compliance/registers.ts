@@ -34,7 +34,8 @@ export interface RegisterTemplate {
 const col = (key: string, label: string, width?: string): RegisterColumn => ({ key, label, width });
 const BASE = [col("index", "번호", "50px"), col("name", "성명", "80px"), col("gender", "성별", "50px"), col("birth_date", "생년월일", "100px")];
 
-const byName = (a: RegisterPerson, b: RegisterPerson) => a.name.localeCompare(b.name, "ko");
+const NAME_ORDER = new Intl.Collator("ko");
+const byName = (a: RegisterPerson, b: RegisterPerson) => NAME_ORDER.compare(a.name, b.name);
 /** Stored-text order; a missing date sorts as the text "null", after dated members. */
 const byText = (field: keyof MemberRow) => (a: RegisterPerson, b: RegisterPerson) => {
   const x = String(a[field] ?? "null");
@@ -140,6 +141,19 @@ export function registerCell(person: RegisterPerson, key: string, index: number,
   return kehcVariant && HAND_FILLED.has(key) ? "" : "-";
 }
 
+/**
+ * A column's width as its share of the page. The register's table has a
+ * fixed layout (its columns are set by the header alone), so thousands of
+ * rows are laid out row by row instead of measuring every cell again; the
+ * given widths keep their proportions and the table always fits the page.
+ */
+export function columnShare(column: RegisterColumn, columns: readonly RegisterColumn[]): string {
+  const px = (c: RegisterColumn) => (c.width && /^\d+px$/.test(c.width) ? Number.parseInt(c.width, 10) : NaN);
+  const sum = columns.reduce((n, c) => n + (Number.isNaN(px(c)) ? 0 : px(c)), 0);
+  const own = px(column);
+  return Number.isNaN(own) || sum === 0 ? "auto" : `${((own / sum) * 100).toFixed(2)}%`;
+}
+
 export const EMPTY_REGISTER_TEXT = "등록된 교인이 없습니다. 교적 관리에서 먼저 등록해 주세요.";
 
 /** The register's HTML and the people it lists. */
@@ -154,7 +168,8 @@ export function buildRegisterHtml(
   if (!template) return null;
   const layout = registerLayout(template, profile.denomination);
   const listed = template.select(people);
-  const head = layout.columns.map((c) => `<th style="width:${c.width ?? "auto"}">${text(c.label)}</th>`).join("");
+  const head = layout.columns.map((c) => `<th style="width:${columnShare(c, layout.columns)}">${text(c.label)}</th>`).join("");
+  const cols = layout.columns.map((c) => `<col style="width:${columnShare(c, layout.columns)}">`).join("");
   const rows =
     listed.length === 0
       ? `<tr><td colspan="${layout.columns.length}" style="text-align:center;color:#999">${EMPTY_REGISTER_TEXT}</td></tr>`
@@ -167,7 +182,7 @@ export function buildRegisterHtml(
       : "";
   const html = [
     documentHeader(profile, layout.title, item.legal_basis, docNumber, now),
-    `<table class="doc-table"><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
+    `<table class="doc-table fixed"><colgroup>${cols}</colgroup><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
     signatureFooter(profile, false, listed.length, now),
     note,
   ].join("\n");

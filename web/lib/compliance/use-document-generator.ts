@@ -9,12 +9,13 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 import type { ChurchProfile } from "../church-profile";
 import { todayIso } from "../dates";
 import { useDb } from "../data/provider";
-import { getMembers } from "../data/ops/members";
-import { saveGeneratedDocument } from "../data/ops/compliance";
+import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "../data/ops/compliance";
 import { COMPLIANCE_CATEGORY_FOLDER } from "../documents/categories";
 import type { ComplianceItem } from "./catalogue";
 import { DOCUMENT_STYLE, documentNumber } from "./document";
-import { buildRegisterHtml } from "./registers";
+import { buildGeneratedDocument, generatedKind, type GeneratedKind } from "./generated";
+
+const NAME_ORDER = new Intl.Collator("ko");
 
 export const GENERATOR_LOAD_ERROR = "교적 데이터를 불러오는 데 실패했습니다.";
 export const GENERATOR_UNSUPPORTED = "이 서류의 자동 생성 양식은 아직 준비 중입니다. 직접 등록을 이용해 주세요.";
@@ -28,30 +29,42 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
 
+  const kind: GeneratedKind | null = useMemo(() => generatedKind(item), [item]);
+
   useEffect(() => {
     let live = true;
     setHtml(null);
     setSaved(false);
     setLoadError(null);
-    void getMembers(db).then((res) => {
+    const year = new Date().getFullYear();
+    void (async () => {
+      performance.mark("generator:load-start");
+      const [members, finance] = await Promise.all([
+        getDocumentMembers(db),
+        kind === "stats" ? getYearFinanceTotals(db, year) : Promise.resolve(null),
+      ]);
+      performance.mark("generator:load-end");
       if (!live) return;
-      if (res.error) {
-        console.error("Failed to load:", res.error);
-        setLoadError(res.error || GENERATOR_LOAD_ERROR);
+      const failed = members.error ?? finance?.error ?? null;
+      if (failed !== null) {
+        console.error("Failed to load:", failed);
+        setLoadError(failed || GENERATOR_LOAD_ERROR);
         return;
       }
-      const built = buildRegisterHtml(item, profile, res.data, docNumber);
+      const people = kind === "register" ? members.data : [...members.data].sort((a, b) => NAME_ORDER.compare(a.name, b.name));
+      const built = buildGeneratedDocument(item, profile, people, finance?.data ?? null, docNumber);
       if (!built) {
         setLoadError(GENERATOR_UNSUPPORTED);
         return;
       }
-      setCount(built.listed.length);
+      performance.mark("generator:built");
+      setCount(built.count);
       setHtml(built.html);
-    });
+    })();
     return () => {
       live = false;
     };
-  }, [db, item, profile, docNumber]);
+  }, [db, item, kind, profile, docNumber]);
 
   /** Stores the current body (edits included); answers the error text or null. */
   const save = useCallback(
@@ -91,5 +104,5 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
     [db, item, profile, docNumber, count, onComplete],
   );
 
-  return { docNumber, html, count, loadError, saving, saved, setSaved, save };
+  return { docNumber, kind, html, count, loadError, saving, saved, setSaved, save };
 }

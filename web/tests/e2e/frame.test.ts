@@ -65,6 +65,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/setup?tab=security": "[data-security-settings]",
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
   "/dashboard/compliance": "[data-compliance-page]",
+  "/dashboard/documents": "[data-documents-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
   "/dashboard/finance?tab=receipts": "[data-receipts-tab]",
   "/dashboard/finance?tab=expenses": "[data-expenses-tab]",

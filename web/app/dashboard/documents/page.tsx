@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { DocumentsPage } from "@/components/documents/documents-page";
 
-export default function DocumentsPage() {
-  return <ComingSoon title="서류 작성·발급" />;
+export default function Page() {
+  return <DocumentsPage />;
 }

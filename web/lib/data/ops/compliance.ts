@@ -18,10 +18,12 @@ import {
   type ComplianceStatusMap,
   type YearStatuses,
 } from "../../compliance/statuses";
+import { auditPerformer, diffChangedFields } from "../audit";
 import type { LocalDb } from "../local-db";
-import type { LocalDocumentRow } from "../rows";
-import type { DbResult } from "../types";
+import type { LocalDocumentRow, MemberRow } from "../rows";
+import type { DbResult, SqliteWriteStatement } from "../types";
 import { newId, nowIso } from "../values";
+import { memberAuditStatement } from "./members";
 import { getAppSetting, setAppSetting } from "./settings";
 
 /** Where the legacy statuses may lie (the page's localStorage). */
@@ -149,4 +151,121 @@ export async function saveGeneratedDocument(
   ]);
   if (written.error) return { data: null, error: written.error };
   return db.selectOne<LocalDocumentRow>("SELECT * FROM local_documents WHERE id = ? AND tenant_id = ?", [id, db.tenantId]);
+}
+
+/**
+ * The year's gifts summed per purpose and its expenses per category and
+ * sub-category, whatever their status. The statistics report only needs
+ * these sums, so the database groups them instead of sending every row.
+ */
+export async function getYearFinanceTotals(
+  db: LocalDb,
+  year: number,
+): Promise<DbResult<{ donations: { purpose: string; amount: number }[]; expenses: { category: string; sub_category: string | null; amount: number }[] }>> {
+  const from = `${year}-01-01`;
+  const to = `${year}-12-31`;
+  const [donations, expenses] = await Promise.all([
+    db.selectRows<{ purpose: string | null; amount: number | null }>(
+      "SELECT purpose, SUM(amount) AS amount FROM giving_transactions WHERE tenant_id = ? AND transaction_date >= ? AND transaction_date <= ? GROUP BY purpose",
+      [db.tenantId, from, to],
+    ),
+    db.selectRows<{ category: string | null; sub_category: string | null; amount: number | null }>(
+      "SELECT category, sub_category, SUM(amount) AS amount FROM expenses WHERE tenant_id = ? AND payment_date >= ? AND payment_date <= ? GROUP BY category, sub_category",
+      [db.tenantId, from, to],
+    ),
+  ]);
+  const error = donations.error ?? expenses.error;
+  if (error) return { data: { donations: [], expenses: [] }, error };
+  return {
+    data: {
+      donations: donations.data.map((d) => ({ purpose: d.purpose ?? "", amount: Number(d.amount ?? 0) })),
+      expenses: expenses.data.map((e) => ({ category: e.category ?? "", sub_category: e.sub_category, amount: Number(e.amount ?? 0) })),
+    },
+    error: null,
+  };
+}
+
+/** The member columns a generated document can show or count. */
+const DOCUMENT_MEMBER_COLUMNS =
+  "id, name, gender, birth_date, phone, address, role, church_title, department, registration_date, notes, is_deceased, status, baptism_date, baptism_type";
+
+/**
+ * Every member of the tenant with only the columns generated documents use
+ * (registers, the statistics report): a 10,000-member register crosses the
+ * channel in about half the text of the full rows.
+ */
+export async function getDocumentMembers(db: LocalDb): Promise<DbResult<MemberRow[]>> {
+  return db.selectRows<MemberRow>(`SELECT ${DOCUMENT_MEMBER_COLUMNS} FROM people WHERE tenant_id = ? ORDER BY created_at DESC`, [db.tenantId]);
+}
+
+/** A funeral report as filed: the sheet's HTML and who it is about. */
+export interface FuneralReportInput {
+  personId: string;
+  personName: string;
+  html: string;
+  documentDate: string;
+  /** Also mark the member deceased, in the same transaction. */
+  markDeceased: boolean;
+}
+
+export const FUNERAL_CATEGORY = "소천보고서";
+export const FUNERAL_MEMBER_MISSING = "교적에서 해당 성도를 찾지 못했습니다. 목록을 새로 확인해 주세요.";
+
+const INSERT_FUNERAL_DOCUMENT = `INSERT INTO local_documents
+  (id, tenant_id, title, category, local_path, file_type, file_size, document_type, document_date,
+   retention_period, uploader_name, content, created_at)
+  VALUES (?, ?, ?, ?, ?, 'text/html', ?, ?, ?, '영구', ?, ?, ?)`;
+const INSERT_FUNERAL_AUDIT = `INSERT INTO document_audit_logs (document_id, action, performed_by, details, created_at)
+  VALUES (?, 'CREATE', ?, ?, ?)`;
+const MARK_DECEASED = "UPDATE people SET is_deceased = 1, updated_at = ? WHERE id = ? AND tenant_id = ?";
+
+/**
+ * Files a funeral report: the document row, its audit row and, when asked,
+ * the member's deceased mark with its history row, in ONE native write
+ * transaction, so the report and the mark are stored together or not at all.
+ * Answers the stored document and the member as read back afterwards.
+ */
+export async function fileFuneralReport(
+  db: LocalDb,
+  input: FuneralReportInput,
+): Promise<DbResult<{ document: LocalDocumentRow; member: MemberRow | null } | null>> {
+  const before = await db.selectOne<MemberRow>("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [input.personId, db.tenantId]);
+  if (before.error) return { data: null, error: before.error };
+  if (!before.data) return { data: null, error: FUNERAL_MEMBER_MISSING };
+  const id = newId();
+  const now = nowIso();
+  const performer = auditPerformer();
+  const statements: SqliteWriteStatement[] = [
+    {
+      sql: INSERT_FUNERAL_DOCUMENT,
+      values: [
+        id,
+        db.tenantId,
+        `소천보고서 - ${input.personName}`,
+        FUNERAL_CATEGORY,
+        `authored/funeral/${newId()}`,
+        new TextEncoder().encode(input.html).length,
+        FUNERAL_CATEGORY,
+        input.documentDate,
+        performer,
+        input.html,
+        now,
+      ],
+    },
+    { sql: INSERT_FUNERAL_AUDIT, values: [id, performer, JSON.stringify({ kind: "funeral_report", person_id: input.personId }), now] },
+  ];
+  const member = before.data;
+  if (input.markDeceased && !Number(member.is_deceased)) {
+    statements.push({ sql: MARK_DECEASED, values: [now, input.personId, db.tenantId] });
+    const changed = diffChangedFields(member, { ...member, is_deceased: 1 });
+    if (changed !== null) statements.push(memberAuditStatement(db, "update", input.personId, String(member.name ?? ""), changed));
+  }
+  const written = await db.runWriteTransaction(statements);
+  if (written.error) return { data: null, error: written.error };
+  const [doc, after] = await Promise.all([
+    db.selectOne<LocalDocumentRow>("SELECT * FROM local_documents WHERE id = ? AND tenant_id = ?", [id, db.tenantId]),
+    db.selectOne<MemberRow>("SELECT * FROM people WHERE id = ? AND tenant_id = ?", [input.personId, db.tenantId]),
+  ]);
+  if (doc.error || !doc.data) return { data: null, error: doc.error ?? "저장 결과를 확인하지 못했습니다." };
+  return { data: { document: doc.data, member: after.data ?? null }, error: null };
 }
