@@ -6,7 +6,7 @@
 // The review's line edits (choose a namesake, make a line anonymous) live
 // here too, as they change the same lines. A failed reading leaves no
 // donation line, and every failure is alerted.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 
 import { useDb } from "@/lib/data";
 import { getImportCandidates } from "@/lib/data/ops/finance";
@@ -25,7 +25,8 @@ import {
   progressText,
   recognizeOfferingWorkbook,
 } from "@/lib/finance/offering-import";
-import { type WorkbookRows, type WorkbookWorker, createWorkbookWorker, readWorkbookFile } from "@/lib/spreadsheet/read-workbook";
+import { type WorkbookRows, readWorkbookFile } from "@/lib/spreadsheet/read-workbook";
+import { useSpareWorkbookWorker } from "@/lib/spreadsheet/use-spare-worker";
 
 const alert = (message: string) => messageDialog(message, { kind: "warning" });
 
@@ -37,20 +38,7 @@ export function useOfferingImport() {
   const [progress, setProgress] = useState<string | null>(null);
   const [fallbackDate, setFallbackDate] = useState("");
   const abort = useRef<AbortController | null>(null);
-  // A worker made when the dialog opens, so SheetJS has loaded by the time
-  // a file is chosen; each reading takes it and ends it afterwards.
-  const spare = useRef<WorkbookWorker | null>(null);
-  useEffect(() => {
-    try {
-      spare.current = createWorkbookWorker();
-    } catch {
-      spare.current = null;
-    }
-    return () => {
-      spare.current?.terminate();
-      spare.current = null;
-    };
-  }, []);
+  const createWorker = useSpareWorkbookWorker();
 
   /** The lines matched against the members, or null after the alert. */
   const match = useCallback(
@@ -80,11 +68,7 @@ export function useOfferingImport() {
       try {
         const answer = await readWorkbookFile(file, {
           signal: controller.signal,
-          createWorker: () => {
-            const worker = spare.current ?? createWorkbookWorker();
-            spare.current = null;
-            return worker;
-          },
+          createWorker,
           onProgress: (p) => setProgress(`${p.message} (${Math.round(p.fraction * 100)}%)`),
         });
         if (controller.signal.aborted) return;

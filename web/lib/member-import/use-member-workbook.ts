@@ -6,6 +6,7 @@ import { useCallback, useRef, useState } from "react";
 
 import { messageDialog } from "../dialogs";
 import { readWorkbookFile, type ReadWorkbookOptions } from "../spreadsheet/read-workbook";
+import { useSpareWorkbookWorker } from "../spreadsheet/use-spare-worker";
 import { autoMapHeaders, chooseField, type ColumnMapping } from "./mapping";
 import { parseMemberSheets, type ParsedSheet } from "./sheets";
 
@@ -38,7 +39,8 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
   const [mappings, setMappings] = useState<ColumnMapping[]>([]);
   const [activeSheet, setActiveSheet] = useState(0);
   const busy = useRef(false);
-  const { createWorker } = options;
+  const spareWorker = useSpareWorkbookWorker();
+  const createWorker = options.createWorker ?? spareWorker;
 
   const readFile = useCallback(
     async (file: File) => {
