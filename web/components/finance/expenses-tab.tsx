@@ -32,7 +32,7 @@ import { sumWon } from "@/lib/finance/money";
 import { ExpenseCards } from "./expense-cards";
 import { ExpenseForm } from "./expense-form";
 import { ExpenseTable } from "./expense-table";
-import { useCompleteExpense } from "./use-complete-expense";
+import { useCompletePending } from "./use-complete-pending";
 import { useExpenses } from "./use-expenses";
 
 export function ExpensesTab({
@@ -52,7 +52,7 @@ export function ExpensesTab({
   const [form, setForm] = useState<{ initial: Form; editing: ExpenseRow | null; seq: number } | null>(null);
   const [deleteError, setDeleteError] = useState<string | null>(null);
   const { rows, budgets, loading, error, reload } = useExpenses(from, to);
-  const { complete, busy } = useCompleteExpense(reload);
+  const { complete, busy } = useCompletePending("expense", reload);
 
   const cards = useMemo(() => expenseCards(rows, new Date()), [rows]);
   const summary = useMemo(() => {

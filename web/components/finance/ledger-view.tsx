@@ -31,7 +31,7 @@ import { DonationForm } from "./donation-form";
 import { LEDGER_GRID, LedgerRow } from "./ledger-row";
 import { MonthCards } from "./month-cards";
 import { OfferingImportDialog } from "./offering-import-dialog";
-import { useCompleteDonation } from "./use-complete-donation";
+import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
 import { useLedgerRows } from "./use-ledger-rows";
 import { VirtualRows } from "./virtual-rows";
@@ -60,7 +60,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
   const range = from && to ? { from, to } : null;
   const { rows, loading, error, reload } = useLedgerRows(month, queueView, range);
   const donors = useDonorCandidates();
-  const { complete, busy } = useCompleteDonation(reload);
+  const { complete, busy } = useCompletePending("donation", reload);
 
   const [y, m] = month.split("-").map(Number);
   // The cards cover the loaded month, or with a range the month of its end,

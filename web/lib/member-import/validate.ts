@@ -15,7 +15,7 @@
 // functions, as its duplicate guard compares them, so a stored " 김철수" is
 // the same person as "김철수" here and the file's row is reported as a
 // duplicate, not refused later by the guard.
-import { memberNameKey, memberPhoneDigits, type MemberUpdate } from "../data/ops/import";
+import { IMPORT_COLUMNS, memberNameKey, memberPhoneDigits, type MemberUpdate } from "../data/ops/import";
 import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
 import { IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
 
@@ -52,34 +52,8 @@ export const STATUS_LABELS: Readonly<Record<RowStatus, string>> = {
   error: "오류",
 };
 
-/** The columns an imported record may carry, in order. */
-export const IMPORTABLE_PERSON_COLUMNS = [
-  "name",
-  "phone",
-  "role",
-  "gender",
-  "birth_date",
-  "birth_date_is_lunar",
-  "address",
-  "department",
-  "small_group",
-  "family_id",
-  "family_role",
-  "registration_date",
-  "notes",
-  "is_deceased",
-  "church_title",
-  "group_name",
-  "status",
-  "baptism_date",
-  "baptism_type",
-  "occupation",
-  "ordination_date",
-  "home_phone",
-  "vehicle_info",
-  "faith_head_name",
-  "faith_head_relation",
-] as const;
+/** The columns an imported record may carry, in order: those the import writes. */
+export const IMPORTABLE_PERSON_COLUMNS = IMPORT_COLUMNS.people;
 
 /** Trimmed name and phone digits: who a row is. */
 export function identityOf(record: ImportRecord): string {
