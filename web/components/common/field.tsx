@@ -3,11 +3,25 @@
 // together (label for the control, hint and error described by it, the
 // control marked invalid while there is an error). The control is passed
 // as a function of those attributes so any input, select or textarea fits.
-import { useId, type ReactNode } from "react";
+import { useId, type ReactNode, type SelectHTMLAttributes } from "react";
 
 /** Classes of a text input, select or textarea inside a field. */
 export const controlClass =
   "w-full rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+
+/** A select whose first choice is the empty "선택", then each option as its own value. */
+export function OptionSelect({ options, ...props }: { options: readonly string[] } & SelectHTMLAttributes<HTMLSelectElement>) {
+  return (
+    <select {...props}>
+      <option value="">선택</option>
+      {options.map((o) => (
+        <option key={o} value={o}>
+          {o}
+        </option>
+      ))}
+    </select>
+  );
+}
 
 export interface ControlProps {
   id: string;

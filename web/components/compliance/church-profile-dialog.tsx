@@ -6,7 +6,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { Field } from "@/components/common/field";
+import { Field, OptionSelect } from "@/components/common/field";
 import { Modal } from "@/components/common/modal";
 import type { ChurchProfile } from "@/lib/church-profile";
 import { bodyNamesFor, DENOMINATION_LABELS, organizationLabelsFor } from "@/lib/compliance/catalogue";
@@ -58,16 +58,7 @@ export function ChurchProfileDialog({
   );
   const choice = (field: OptionalProfileField, label: string, options: readonly string[]) => (
     <Field label={label}>
-      {(p) => (
-        <select {...p} value={form[field]} onChange={(e) => set(field, e.target.value)}>
-          <option value="">선택</option>
-          {options.map((o) => (
-            <option key={o} value={o}>
-              {o}
-            </option>
-          ))}
-        </select>
-      )}
+      {(p) => <OptionSelect {...p} options={options} value={form[field]} onChange={(e) => set(field, e.target.value)} />}
     </Field>
   );
 

@@ -7,7 +7,7 @@ import Link from "next/link";
 import type { ReactNode } from "react";
 
 import { Button } from "@/components/common/button";
-import { Field } from "@/components/common/field";
+import { Field, OptionSelect } from "@/components/common/field";
 import { bodyNamesFor, DENOMINATION_LABELS, organizationLabelsFor } from "@/lib/compliance/catalogue";
 import { INDEPENDENCE_TYPES, PASTOR_TITLES, REGION_TYPES } from "@/lib/compliance/profile-form";
 import { churchFormText } from "@/lib/settings/church-form";
@@ -42,16 +42,7 @@ export function ChurchSettings() {
   );
   const choice = (key: string, label: string, options: readonly string[]) => (
     <Field label={label}>
-      {(p) => (
-        <select {...p} value={churchFormText(form, key)} onChange={(e) => c.set(key, e.target.value)} data-church-field={key}>
-          <option value="">선택</option>
-          {options.map((o) => (
-            <option key={o} value={o}>
-              {o}
-            </option>
-          ))}
-        </select>
-      )}
+      {(p) => <OptionSelect {...p} options={options} value={churchFormText(form, key)} onChange={(e) => c.set(key, e.target.value)} data-church-field={key} />}
     </Field>
   );
 
