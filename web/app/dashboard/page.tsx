@@ -1,5 +1,5 @@
-import { HomePage } from "@/components/home/home-page";
+import { HomePageLoader } from "@/components/home/home-page-loader";
 
 export default function DashboardHomePage() {
-  return <HomePage />;
+  return <HomePageLoader />;
 }

@@ -2,7 +2,7 @@
 // The app lock provider: reads the lock settings when the dashboard mounts,
 // locks at the start and after the idle limit, and offers lock() and
 // refresh() to the header, the security settings and the calendar bridge.
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useDb } from "../data";
 import { watchIdle } from "./idle";
@@ -61,7 +61,10 @@ export function AppLockProvider({
     [db],
   );
 
-  useEffect(() => {
+  // Asked for in a layout effect: those run before any passive effect, so
+  // the read that uncovers the frame goes ahead of the first reads of the
+  // pages and panels below, which start in their passive effects.
+  useLayoutEffect(() => {
     void load(true);
   }, [load]);
 

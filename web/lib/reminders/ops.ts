@@ -3,8 +3,6 @@
 // as a failed read would, so the bell stays quiet instead of breaking.
 import { LocalDb } from "../data/local-db";
 import type { DbResult } from "../data/types";
-import { getMembersWithBirthdays } from "../data/ops/members";
-import { getPastoralEvents } from "../data/ops/calendar";
 import { getNotifications, updateNotification, upsertNotification, upsertNotifications } from "../data/ops/notifications";
 
 /** The data service's result shape. */
@@ -75,11 +73,16 @@ async function guarded<T>(call: () => Promise<Result<T>>, fallback: T): Promise<
   }
 }
 
-/** The reminder operations of the local data service. */
+/**
+ * The reminder operations of the local data service. The register and
+ * calendar reads come in with their modules when first used: the header's
+ * bell asks for them only once the page has gone quiet, so the frame's start
+ * does not load and run the calendar and member code.
+ */
 export function reminderDb(db: LocalDb): ReminderDb {
   return {
-    getMembersWithBirthdays: () => getMembersWithBirthdays(db),
-    getPastoralEvents: () => getPastoralEvents(db),
+    getMembersWithBirthdays: async () => (await import("../data/ops/members")).getMembersWithBirthdays(db),
+    getPastoralEvents: async () => (await import("../data/ops/calendar")).getPastoralEvents(db),
     upsertNotification: (fields) => upsertNotification(db, fields),
     upsertNotifications: (list) => upsertNotifications(db, list),
     getNotifications: () => getNotifications(db),
