@@ -14,8 +14,8 @@ const CONFIRM_MS = 2000;
 /**
  * A design's sample bulletin laid out at five times the thumbnail's width and
  * scaled to a fifth. The card shows the first sheet only (the second lies
- * below its clipped edge), so the later sheets are not laid out at all: they
- * were about half of the picker's first layout and paint.
+ * below its clipped edge), so the later sheets are hidden: they are neither
+ * styled, laid out nor painted, which spares the page's first frame.
  */
 const Thumbnail = memo(function Thumbnail({ id }: { id: DesignId }) {
   const Renderer = designRenderers[id];
