@@ -11,12 +11,17 @@ import { designRenderers, pickerRenderer } from "./designs/renderers";
 
 const CONFIRM_MS = 2000;
 
-/** A design's sample bulletin laid out at five times the thumbnail's width and scaled to a fifth. */
+/**
+ * A design's sample bulletin laid out at five times the thumbnail's width and
+ * scaled to a fifth. The card shows the first sheet only (the second lies
+ * below its clipped edge), so the later sheets are hidden: they are neither
+ * styled, laid out nor painted, which spares the page's first frame.
+ */
 const Thumbnail = memo(function Thumbnail({ id }: { id: DesignId }) {
   const Renderer = designRenderers[id];
   return (
     <div
-      className="relative overflow-hidden rounded-[10px] border border-[var(--line-default)] bg-paper"
+      className="relative overflow-hidden rounded-[10px] border border-[var(--line-default)] bg-paper [&_.a4-sheet~.a4-sheet]:hidden!"
       style={{ aspectRatio: "297 / 210" }}
       aria-hidden="true"
       data-thumbnail={id}
