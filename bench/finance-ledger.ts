@@ -120,6 +120,8 @@ async function main(): Promise<void> {
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, `/dashboard/finance?tab=transactions`);
       await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
+      // The grid is in the prerendered page: let it come alive and load this Sunday first.
+      await browser.pause(1500);
       // A week of its own per run, so every run pastes into an empty grid.
       await browser.execute((weeks: number) => {
         const input = document.querySelector("[data-grid-date]") as HTMLInputElement;
