@@ -11,9 +11,10 @@
 //     month's rows;
 //   - filter: from a kind chip to the next painted frame;
 //   - grid paste: 500 tab-separated lines pasted into the weekly grid, to
-//     the frame painted with all of them;
+//     the frame painted with all of them in the grid (a long grid draws the
+//     lines in view);
 //   - grid save: "입력 중 500줄 저장" (one write transaction) to every line
-//     painted as "저장됨".
+//     counted and painted as "저장됨".
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
 
@@ -119,6 +120,8 @@ async function main(): Promise<void> {
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, `/dashboard/finance?tab=transactions`);
       await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
+      // The grid is in the prerendered page: let it come alive and load this Sunday first.
+      await browser.pause(1500);
       // A week of its own per run, so every run pastes into an empty grid.
       await browser.execute((weeks: number) => {
         const input = document.querySelector("[data-grid-date]") as HTMLInputElement;
@@ -136,14 +139,14 @@ async function main(): Promise<void> {
           `const lines = Array.from({ length: 500 }, (_, i) => '무기명\\t십일조\\t현금\\t' + (1000 + i)).join('\\n');
            const data = new DataTransfer(); data.setData('text/plain', lines);
            document.querySelector('[data-cell="0:name"]').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));`,
-          `document.querySelector('[data-grid-line="500"]') !== null`,
+          `document.querySelector('[data-weekly-grid]').getAttribute('data-grid-lines') === '501' && document.querySelector('[data-grid-line="20"]') !== null`,
         ),
       );
       save.push(
         await timed(
           browser,
           `document.querySelector('[data-save-unsaved]').click()`,
-          `document.querySelectorAll('[data-grid-line][data-status="저장됨"]').length === 500`,
+          `document.querySelector('[data-weekly-grid]').getAttribute('data-grid-saved') === '500' && document.querySelector('[data-grid-line="0"]').getAttribute('data-status') === '저장됨'`,
         ),
       );
     }

@@ -2,8 +2,10 @@
 // The weekly entry grid: one Sunday's offerings typed or pasted line by
 // line. A line saves when the cursor leaves it; "입력 중 {n}줄 저장" saves
 // every unsaved line in one write. Changing the date with unsaved lines
-// asks first. Rules and messages are in lib/finance/weekly-grid.
-import { useCallback, useEffect, useMemo, useState } from "react";
+// asks first. A long grid (a pasted sheet) draws only the lines in view;
+// every line's state stays in the grid's rows. Rules and messages are in
+// lib/finance/weekly-grid.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
@@ -18,6 +20,8 @@ import {
   dateChangeDecision,
   gridFooter,
   footerText,
+  gridRowStatus,
+  gridWindow,
   isGridPaste,
   shiftWeek,
   thisWeekSunday,
@@ -29,11 +33,25 @@ import { GridLine } from "./grid-line";
 import { useDonorCandidates } from "./use-donor-candidates";
 import { useWeeklyGrid } from "./use-weekly-grid";
 
+/** The grid's scroll box when it is long enough to draw only the lines in view. */
+const VIEWPORT = 560;
+const LINE_HEIGHT = 38;
+
+/** Focuses a cell, first scrolling a long grid to its line when that line is not drawn. */
 export function focusCell(focus: GridFocus) {
-  requestAnimationFrame(() => {
-    const el = document.querySelector<HTMLInputElement>(`[data-cell="${focus.row}:${focus.column}"]`);
-    el?.focus();
-  });
+  const selector = `[data-cell="${focus.row}:${focus.column}"]`;
+  const attempt = (left: number) =>
+    requestAnimationFrame(() => {
+      const el = document.querySelector<HTMLInputElement>(selector);
+      if (el) return el.focus();
+      const box = document.querySelector<HTMLElement>("[data-grid-scroll]");
+      const line = Number(box?.dataset.lineHeight ?? 0);
+      if (!box || !line || left === 0) return;
+      box.scrollTop = Math.max(0, focus.row * line - VIEWPORT / 2);
+      box.dispatchEvent(new Event("scroll"));
+      attempt(left - 1);
+    });
+  attempt(3);
 }
 
 export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
@@ -47,6 +65,22 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
   const footer = useMemo(() => gridFooter(grid.rows, focus?.row ?? null), [grid.rows, focus]);
   const unsaved = useMemo(() => unsavedRows(grid.rows), [grid.rows]);
   const weekday = weekdayLabel(date);
+  const saved = useMemo(
+    () => grid.rows.filter((r) => gridRowStatus(r, false, members).text === "저장됨").length,
+    [grid.rows, members],
+  );
+
+  const [scrollTop, setScrollTop] = useState(0);
+  const [lineHeight, setLineHeight] = useState(LINE_HEIGHT);
+  const body = useRef<HTMLTableSectionElement>(null);
+  const { first, last } = gridWindow(grid.rows.length, scrollTop, VIEWPORT, lineHeight, focus?.row ?? null);
+  const windowed = first > 0 || last < grid.rows.length;
+  // Lines are of one height; measure it once a long grid is drawn.
+  useLayoutEffect(() => {
+    const line = body.current?.querySelector<HTMLElement>("[data-grid-line]");
+    const h = line?.getBoundingClientRect().height ?? 0;
+    if (windowed && h > 0 && Math.abs(h - lineHeight) > 0.5) setLineHeight(h);
+  }, [windowed, lineHeight]);
 
   const chooseDate = useCallback(
     async (next: string) => {
@@ -75,7 +109,13 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
 
 
   return (
-    <section className="flex flex-col gap-3" data-weekly-grid data-date={date}>
+    <section
+      className="flex flex-col gap-3"
+      data-weekly-grid
+      data-date={date}
+      data-grid-lines={grid.rows.length}
+      data-grid-saved={saved}
+    >
       <div className="flex flex-wrap items-center gap-2">
         <Button onClick={() => void chooseDate(shiftWeek(date, -1))}>한 주 전</Button>
         <input
@@ -103,9 +143,15 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
           {grid.loadError}
         </p>
       ) : null}
-      <div className="overflow-x-auto rounded-xl border border-line bg-card">
+      <div
+        className="overflow-x-auto overflow-y-auto rounded-xl border border-line bg-card"
+        style={{ maxHeight: `min(${VIEWPORT}px, 70vh)` }}
+        onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
+        data-grid-scroll
+        data-line-height={lineHeight}
+      >
         <table className="w-full min-w-[720px] table-fixed text-[13px]">
-          <thead>
+          <thead className="sticky top-0 z-[1] bg-card">
             <tr className="border-b border-line text-left text-[12px] text-text-secondary">
               <th className="w-10 px-2 py-2">#</th>
               {GRID_COLUMNS.map((c) => (
@@ -117,27 +163,32 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
               <th className="w-10" />
             </tr>
           </thead>
-          <tbody>
-            {grid.rows.map((row, i) => (
-              <GridLine
-                key={row.key}
-                row={row}
-                index={i}
-                last={i === grid.rows.length - 1}
-                rowsRef={grid.rowsRef}
-                people={donors.people}
-                members={members}
-                focusColumn={focus?.row === i ? focus.column : null}
-                onFocus={onFocusCell}
-                onEdit={grid.edit}
-                onAccept={grid.accept}
-                onReplace={grid.replaceRow}
-                onLeave={onLeave}
-                onPaste={onPaste}
-                onMove={focusCell}
-                onRemove={onRemove}
-              />
-            ))}
+          <tbody ref={body}>
+            {first > 0 ? <tr aria-hidden style={{ height: first * lineHeight }} /> : null}
+            {grid.rows.slice(first, last).map((row, j) => {
+              const i = first + j;
+              return (
+                <GridLine
+                  key={row.key}
+                  row={row}
+                  index={i}
+                  last={i === grid.rows.length - 1}
+                  rowsRef={grid.rowsRef}
+                  people={donors.people}
+                  members={members}
+                  focusColumn={focus?.row === i ? focus.column : null}
+                  onFocus={onFocusCell}
+                  onEdit={grid.edit}
+                  onAccept={grid.accept}
+                  onReplace={grid.replaceRow}
+                  onLeave={onLeave}
+                  onPaste={onPaste}
+                  onMove={focusCell}
+                  onRemove={onRemove}
+                />
+              );
+            })}
+            {last < grid.rows.length ? <tr aria-hidden style={{ height: (grid.rows.length - last) * lineHeight }} /> : null}
           </tbody>
         </table>
       </div>

@@ -2,6 +2,8 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
 import {
+  GRID_WINDOW_FROM,
+  gridWindow,
   type GridRow,
   acceptByPrefix,
   acceptCell,
@@ -324,5 +326,20 @@ describe("grid date, footer, delete and keyboard", () => {
       ["d2", "김하나", "카드", "2000"],
       [rows[2].key, "", "", ""],
     ]);
+  });
+});
+
+describe("drawing a long grid", () => {
+  it("draws every line of a short grid and the lines in view of a long one, the focused line always", () => {
+    const cases: Array<[string, Parameters<typeof gridWindow>, { first: number; last: number }]> = [
+      ["short grid, scrolled", [GRID_WINDOW_FROM, 900, 560, 38, null], { first: 0, last: GRID_WINDOW_FROM }],
+      ["long grid at the top", [501, 0, 560, 40, null], { first: 0, last: 24 }],
+      ["long grid scrolled", [501, 4000, 560, 40, null], { first: 90, last: 124 }],
+      ["scrolled past the end", [501, 40000, 560, 40, null], { first: 500, last: 501 }],
+      ["focus above the view stays drawn", [501, 4000, 560, 40, 3], { first: 3, last: 124 }],
+      ["focus below the view stays drawn", [501, 0, 560, 40, 300], { first: 0, last: 301 }],
+      ["focus inside the view", [501, 4000, 560, 40, 100], { first: 90, last: 124 }],
+    ];
+    for (const [name, args, want] of cases) assert.deepEqual(gridWindow(...args), want, name);
   });
 });
