@@ -7,7 +7,8 @@
 // - The header row is the first of the first ten rows in which two cells
 //   hold a header word; without one, the first row. Leading blank rows do
 //   not count (the sheet's used range starts at its first filled row).
-// - A data row is any row below the header with a non-blank cell. Its record
+// - A data row is any row below the header with a non-blank cell that the
+//   sheet does not hide. Its record
 //   maps each header to the cell of that header's column; of two columns
 //   with the same header text, the later one's cell is kept.
 // - Records are Maps, never plain objects: a header such as "__proto__" or
@@ -83,10 +84,11 @@ export function parseSheet(sheet: SheetRows): ParsedSheet | null {
   });
   if (columns.length === 0) return null;
 
+  const hidden = new Set(sheet.hiddenRows ?? []);
   const records: Array<Map<string, string>> = [];
   for (let r = headerAt + 1; r < rows.length; r += 1) {
     const row = rows[r];
-    if (isBlankRow(row)) continue;
+    if (isBlankRow(row) || hidden.has(start + r)) continue;
     const record = new Map<string, string>();
     for (const [column, header] of columns) record.set(header, row[column] ?? "");
     records.push(record);

@@ -52,6 +52,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
         mark("member-import:read-start");
         const answer = await readWorkbookFile(file, {
           createWorker,
+          hiddenRows: true,
           onProgress: (p) => setProgress(`${p.message} (${Math.round(p.fraction * 100)}%)`),
         });
         if (answer.error !== null) {

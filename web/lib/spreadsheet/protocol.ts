@@ -6,6 +6,8 @@ import type { ReadProgress, WorkbookRows } from "./read-core";
 export interface ReadRequest {
   type: "read";
   bytes: ArrayBuffer;
+  /** Name each sheet's hidden rows as well. */
+  hiddenRows?: boolean;
 }
 
 export type WorkerReply =

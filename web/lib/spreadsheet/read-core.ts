@@ -9,7 +9,9 @@
 //   spreadsheet displays them ("30,000", "2026-05-04"), counted from A1
 //   whatever range the sheet declares, blank rows kept as empty lists. A
 //   row ends at its last non-blank cell, so one stray cell far to the right
-//   does not widen every row.
+//   does not widen every row. Asked for (`hiddenRows`), each sheet also
+//   names its hidden rows (indices into `rows`); the rows themselves stay,
+//   so row positions keep meaning what the sheet shows.
 // - Limits: the byte size is checked before SheetJS sees the file; rows
 //   beyond the cap are refused rather than silently dropped. Every failure
 //   is a Korean message in { data: null, error }, never a throw.
@@ -20,6 +22,13 @@ import { checkWorkbookSize, MAX_SHEET_ROWS, SPREADSHEET_MESSAGES } from "./limit
 export interface SheetRows {
   name: string;
   rows: string[][];
+  /** Indices into `rows` of the rows the sheet hides; only when asked for. */
+  hiddenRows?: number[];
+}
+
+export interface ReadOptions {
+  /** Also name each sheet's hidden rows (reads the row properties too). */
+  hiddenRows?: boolean;
 }
 
 export interface WorkbookRows {
@@ -50,6 +59,14 @@ function cellText(xlsx: SheetJs, cell: XLSX.CellObject | undefined): string {
   } catch {
     return String(cell.v);
   }
+}
+
+/** Indices below `height` of the rows the sheet marks hidden. */
+function hiddenRowsOf(sheet: XLSX.WorkSheet | undefined, height: number): number[] {
+  const props = sheet?.["!rows"] ?? [];
+  const hidden: number[] = [];
+  for (let r = 0; r < Math.min(props.length, height); r += 1) if (props[r]?.hidden) hidden.push(r);
+  return hidden;
 }
 
 /** The rows of a dense sheet from A1, each cut after its last non-blank cell. */
@@ -105,6 +122,7 @@ export function readWorkbookRows(
   xlsx: SheetJs,
   bytes: ArrayBuffer | Uint8Array,
   onProgress?: (p: ReadProgress) => void,
+  options: ReadOptions = {},
 ): { data: WorkbookRows; error: null } | { data: null; error: string } {
   const sizeError = checkWorkbookSize(bytes.byteLength);
   if (sizeError) return { data: null, error: sizeError };
@@ -127,7 +145,8 @@ export function readWorkbookRows(
       dateNF: "yyyy-mm-dd",
       cellFormula: false,
       cellHTML: false,
-      cellStyles: false,
+      // Row properties, hidden rows among them, come only with the styles.
+      cellStyles: options.hiddenRows === true,
       cellText: true,
       bookVBA: false,
     });
@@ -143,7 +162,7 @@ export function readWorkbookRows(
     const sheet = book.Sheets[name];
     const rows = sheet ? sheetRows(xlsx, sheet) : [];
     if (rows === "too-many-rows") return { data: null, error: SPREADSHEET_MESSAGES.tooManyRows(name) };
-    sheets.push({ name, rows });
+    sheets.push(options.hiddenRows ? { name, rows, hiddenRows: hiddenRowsOf(sheet, rows.length) } : { name, rows });
   }
   onProgress?.({ fraction: 1, message: "다 읽었습니다." });
   return { data: { sheetNames: [...names], sheets }, error: null };

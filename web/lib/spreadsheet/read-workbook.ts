@@ -24,6 +24,8 @@ export interface WorkbookWorker {
 export interface ReadWorkbookOptions {
   onProgress?: (progress: ReadProgress) => void;
   signal?: AbortSignal;
+  /** Name each sheet's hidden rows as well (see read-core.ts). */
+  hiddenRows?: boolean;
   /** Makes the worker; the bundled workbook worker by default. */
   createWorker?: () => WorkbookWorker;
 }
@@ -93,7 +95,7 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
     worker.onmessageerror = () => finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     signal?.addEventListener("abort", onAbort, { once: true });
     try {
-      worker.postMessage({ type: "read", bytes }, [bytes]);
+      worker.postMessage({ type: "read", bytes, hiddenRows: options.hiddenRows === true }, [bytes]);
     } catch {
       finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     }

@@ -24,7 +24,9 @@ scope.onmessage = (event) => {
     return;
   }
   try {
-    const answer = readWorkbookRows(XLSX, request.bytes, (progress) => scope.postMessage({ type: "progress", progress }));
+    const answer = readWorkbookRows(XLSX, request.bytes, (progress) => scope.postMessage({ type: "progress", progress }), {
+      hiddenRows: request.hiddenRows === true,
+    });
     scope.postMessage(answer.error === null ? { type: "result", data: answer.data, error: null } : { type: "result", data: null, error: answer.error });
   } catch {
     scope.postMessage({ type: "result", data: null, error: SPREADSHEET_MESSAGES.workerFailed });

@@ -149,6 +149,23 @@ describe("sheets and their header rows", () => {
     ]);
   });
 
+  test("hidden rows are left out, read from the workbook itself; other readers see them as before", () => {
+    const ws = XLSX.utils.aoa_to_sheet([[], ["이름", "연락처"], ["김", "010-1"], ["숨김", "010-2"], ["이", "010-3"]]);
+    ws["!rows"] = [undefined, undefined, undefined, { hidden: true }] as XLSX.RowInfo[];
+    const book = XLSX.utils.book_new();
+    XLSX.utils.book_append_sheet(book, ws, "명부");
+    const bytes = XLSX.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer;
+
+    const asked = readWorkbookRows(XLSX, bytes, undefined, { hiddenRows: true });
+    assert.equal(asked.error, null);
+    assert.deepEqual(asked.data!.sheets[0].hiddenRows, [3]);
+    assert.deepEqual(parseMemberSheets(asked.data!.sheets)[0].rows.map((r) => r.get("이름")), ["김", "이"]);
+
+    const plain = readWorkbookRows(XLSX, bytes);
+    assert.equal(plain.data!.sheets[0].hiddenRows, undefined);
+    assert.deepEqual(parseMemberSheets(plain.data!.sheets)[0].rows.map((r) => r.get("이름")), ["김", "숨김", "이"]);
+  });
+
   test("sheets left out: the template's guide, fewer than two filled rows, no data rows", () => {
     const kept = parseMemberSheets([
       sheet("작성 안내", [[GUIDE_TITLE], ["", ""], ["이름", "연락처"], ["김", "1"]]),
