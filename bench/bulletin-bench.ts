@@ -13,6 +13,7 @@
 import { DESIGN_IDS } from "../web/lib/bulletin/designs";
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
+import { stats } from "./timing";
 
 const RUNS = Number(process.argv[2] ?? 5);
 const DATE = "2026-06-07";
@@ -50,11 +51,6 @@ function fixture() {
   };
 }
 
-function stats(values: number[]): string {
-  const s = [...values].sort((a, b) => a - b);
-  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return `median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, max ${s[s.length - 1].toFixed(1)} ms (n=${s.length})`;
-}
 
 async function openEditor(browser: Browser): Promise<void> {
   await openPage(browser, `/dashboard/bulletin?date=${DATE}`);

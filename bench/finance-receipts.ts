@@ -18,17 +18,13 @@ import { join } from "node:path";
 
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
+import { stats, timed } from "./timing";
 
 const RUNS = Number(process.argv[2] ?? 5);
 const GIFTS = 100_000;
 const DONORS = 5_000;
 const ISSUED = 2_000;
 
-function stats(values: number[]): string {
-  const s = [...values].sort((a, b) => a - b);
-  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return `median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, max ${s[s.length - 1].toFixed(1)} ms (n=${s.length})`;
-}
 
 async function seed(browser: Browser, year: number): Promise<void> {
   await sql(
@@ -87,24 +83,6 @@ async function answerDialogs(browser: Browser, path: string): Promise<void> {
   }, path);
 }
 
-/** Runs `act` in the page and answers the time until `ready` holds and the next frame is painted. */
-async function timed(browser: Browser, act: string, ready: string): Promise<number> {
-  return browser.executeAsync(
-    (actSrc: string, readySrc: string, done: (ms: number) => void) => {
-      const run = new Function(actSrc) as () => void;
-      const isReady = new Function(`return (${readySrc});`) as () => boolean;
-      const t0 = performance.now();
-      run();
-      const wait = () => {
-        if (isReady()) requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
-        else requestAnimationFrame(wait);
-      };
-      wait();
-    },
-    act,
-    ready,
-  );
-}
 
 async function main(): Promise<void> {
   const app = await startApp();

@@ -19,16 +19,12 @@
 //   - period change: from "월별" to the frame painted with the month's figures.
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
+import { stats, timed } from "./timing";
 
 const RUNS = Number(process.argv[2] ?? 5);
 const GIFTS = 100_000;
 const EXPENSES = 20_000;
 
-function stats(values: number[]): string {
-  const s = [...values].sort((a, b) => a - b);
-  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return `median ${pick(0.5).toFixed(1)} ms, p95 ${pick(0.95).toFixed(1)} ms, max ${s[s.length - 1].toFixed(1)} ms (n=${s.length})`;
-}
 
 async function seed(browser: Browser): Promise<void> {
   const now = new Date();
@@ -65,24 +61,6 @@ async function seed(browser: Browser): Promise<void> {
   }
 }
 
-/** Runs `act` in the page and answers the time until `ready` holds and the next frame is painted. */
-async function timed(browser: Browser, act: string, ready: string): Promise<number> {
-  return browser.executeAsync(
-    (actSrc: string, readySrc: string, done: (ms: number) => void) => {
-      const run = new Function(actSrc) as () => void;
-      const isReady = new Function(`return (${readySrc});`) as () => boolean;
-      const t0 = performance.now();
-      run();
-      const wait = () => {
-        if (isReady()) requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
-        else requestAnimationFrame(wait);
-      };
-      wait();
-    },
-    act,
-    ready,
-  );
-}
 
 async function main(): Promise<void> {
   const app = await startApp();

@@ -19,6 +19,7 @@ import { join } from "node:path";
 
 import { openPage, repoRoot, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
+import { stats } from "./timing";
 
 // SheetJS from the front end's own packages (this folder has none).
 const XLSX = createRequire(join(repoRoot, "web", "package.json"))("@e965/xlsx") as typeof import("@e965/xlsx");
@@ -27,11 +28,6 @@ const RUNS = Number(process.argv[2] ?? 5);
 const ROWS = Number(process.argv[3] ?? 5_000);
 const KINDS = ["주일헌금", "십일조", "감사헌금", "건축헌금", "선교헌금"];
 
-function stats(values: number[]): string {
-  const s = [...values].sort((a, b) => a - b);
-  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return `median ${pick(0.5).toFixed(0)} ms, p95 ${pick(0.95).toFixed(0)} ms, max ${s[s.length - 1].toFixed(0)} ms (n=${s.length})`;
-}
 
 function phone(i: number): string {
   return `010-${String(1000 + (i % 9000)).padStart(4, "0")}-${String(i).padStart(4, "0")}`;
@@ -150,8 +146,8 @@ async function main(): Promise<void> {
       await sql(browser, "DELETE FROM giving_transactions", []);
       await sql(browser, "DELETE FROM _meta WHERE key LIKE 'import:%'", []);
     }
-    console.log(`file chosen → review painted (${ROWS} lines): ${stats(preview)}`);
-    console.log(`최종 일괄 등록 → stored, dialog closed: ${stats(save)}`);
+    console.log(`file chosen → review painted (${ROWS} lines): ${stats(preview, 0)}`);
+    console.log(`최종 일괄 등록 → stored, dialog closed: ${stats(save, 0)}`);
   } finally {
     await app.close();
     rmSync(folder, { recursive: true, force: true });

@@ -1,0 +1,29 @@
+// What the page benchmarks share: the summary line of a set of timings and
+// the time of one action in the real window until the page shows it.
+import type { Browser } from "../web/tests/e2e/support/app";
+
+/** "median …, p95 …, max … (n=…)" of the timings in milliseconds. */
+export function stats(values: number[], digits = 1): string {
+  const s = [...values].sort((a, b) => a - b);
+  const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+  return `median ${pick(0.5).toFixed(digits)} ms, p95 ${pick(0.95).toFixed(digits)} ms, max ${s[s.length - 1].toFixed(digits)} ms (n=${s.length})`;
+}
+
+/** Runs `act` in the page and answers the time until `ready` holds and the next frame is painted. */
+export async function timed(browser: Browser, act: string, ready: string): Promise<number> {
+  return browser.executeAsync(
+    (actSrc: string, readySrc: string, done: (ms: number) => void) => {
+      const run = new Function(actSrc) as () => void;
+      const isReady = new Function(`return (${readySrc});`) as () => boolean;
+      const t0 = performance.now();
+      run();
+      const wait = () => {
+        if (isReady()) requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
+        else requestAnimationFrame(wait);
+      };
+      wait();
+    },
+    act,
+    ready,
+  );
+}
