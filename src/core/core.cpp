@@ -88,6 +88,7 @@ void Core::Invoke(std::string cmd, Json args, CallContext ctx, ReplyFn reply) {
 void Core::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
+  for (auto& plugin : plugins_) plugin->Interrupt();
   pool_->WaitIdle();
   plugin_pool_->WaitIdle();
   for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it) (*it)->Shutdown();

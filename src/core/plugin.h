@@ -25,7 +25,11 @@ class Plugin {
   virtual void Handle(const std::string& op, const Json& args, const CallContext& ctx, ReplyFn reply) = 0;
   // A script the host injects into every page before its own scripts.
   virtual std::string PageScript() const { return {}; }
-  // Called when the application exits.
+  // Called first when the application exits, before the core waits for the
+  // calls still running: long work (a download) stops here so that closing
+  // the window is not held up by it.
+  virtual void Interrupt() {}
+  // Called when the application exits, after every running call ended.
   virtual void Shutdown() {}
 };
 

@@ -25,6 +25,11 @@ std::size_t OnData(char* ptr, std::size_t size, std::size_t count, void* user) {
   return n;
 }
 
+// libcurl's progress callback: a non-zero answer aborts the transfer.
+int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -72,8 +77,15 @@ Result<std::string> HttpsGet(const std::string& url, const HttpsGetOptions& opti
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  if (options.cancel != nullptr) {
+    if (options.cancel->load()) return R::Error(kHttpsGetCancelled);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.cancel));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   CURLcode rc = curl_easy_perform(c);
   if (body.too_large) return R::Error("받은 내용이 너무 큽니다: " + url);
+  if (rc == CURLE_ABORTED_BY_CALLBACK) return R::Error(kHttpsGetCancelled);
   if (rc != CURLE_OK) {
     std::string why = error[0] != '\0' ? error : curl_easy_strerror(rc);
     return R::Error("내려받기 실패 (" + url + "): " + why);

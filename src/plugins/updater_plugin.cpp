@@ -10,6 +10,7 @@
 // Settings that do not hold (not HTTPS, a key that does not parse) are kept
 // as the answer of every operation, so that start-up goes on and the page's
 // check logs the reason.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,8 @@ class UpdaterPlugin : public OpTablePlugin {
   explicit UpdaterPlugin(Core& core) : OpTablePlugin("updater"), core_(core) {
     Add("check", [this](const Json&, const CallContext&) -> Result<Json> {
       RASU_TRY(updater, Engine());
+      // Packages staged in an earlier app life were installed or given up.
+      if (!cleaned_.exchange(true)) updater->RemoveStaged();
       RASU_TRY(offer, updater->Check());
       std::lock_guard<std::mutex> lock(mu_);
       offer_ = offer;
@@ -73,6 +76,11 @@ class UpdaterPlugin : public OpTablePlugin {
       if (core_.ui() != nullptr) (void)core_.ui()->WindowOp("main", "destroy", Json::object());
     });
     return Status::Ok();
+  }
+
+  void Interrupt() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (updater_) updater_->Cancel();
   }
 
  private:
@@ -118,6 +126,7 @@ class UpdaterPlugin : public OpTablePlugin {
   std::shared_ptr<Updater> updater_;
   std::optional<UpdateOffer> offer_;
   std::optional<std::string> staged_;
+  std::atomic<bool> cleaned_{false};
 };
 
 }  // namespace

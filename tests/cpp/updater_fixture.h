@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <sodium.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -164,11 +166,19 @@ class HttpsServer {
     std::lock_guard<std::mutex> lock(mu_);
     routes_[path] = std::move(body);
   }
+  // `path` answers a head promising a megabyte and a few bytes of it, then
+  // nothing more until the client goes or the server stops.
+  void ServeStalled(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mu_);
+    stalled_.insert(path);
+  }
   std::string Url(const std::string& path, const char* scheme = "https") const {
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
   }
   // Connections accepted (whether or not TLS got through).
   int connections() const { return connections_; }
+  // Stalled answers begun.
+  int stalls() const { return stalls_; }
   std::vector<std::string> Requested() {
     std::lock_guard<std::mutex> lock(mu_);
     return requested_;
@@ -202,9 +212,26 @@ class HttpsServer {
       std::string path;
       if (auto sp = request.find(' '); sp != std::string::npos) path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
       std::string status = "200 OK", body;
+      bool stall = false;
       {
         std::lock_guard<std::mutex> lock(mu_);
         requested_.push_back(path);
+        stall = stalled_.count(path) > 0;
+      }
+      if (stall) {
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\nConnection: close\r\n\r\nabc";
+        SSL_write(ssl, head.data(), static_cast<int>(head.size()));
+        ++stalls_;
+        // Waits for the client to hang up (a read answers) or the server to stop.
+        pollfd p{fd, POLLIN, 0};
+        while (!stopping_ && ::poll(&p, 1, 20) == 0) {
+        }
+        SSL_free(ssl);
+        ERR_clear_error();
+        return;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mu_);
         auto it = routes_.find(path);
         if (it == routes_.end()) status = "404 Not Found";
         else body = it->second;
@@ -232,6 +259,8 @@ class HttpsServer {
   std::atomic<int> connections_{0};
   std::mutex mu_;
   std::map<std::string, std::string> routes_;
+  std::set<std::string> stalled_;
+  std::atomic<int> stalls_{0};
   std::vector<std::string> requested_;
 };
 

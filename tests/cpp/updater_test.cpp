@@ -8,11 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
+#include "platform/https_get.h"
 #include "plugins/plugins.h"
 #include "plugins/updater/minisign.h"
 #include "plugins/updater/updater.h"
@@ -347,6 +350,67 @@ TEST_F(UpdaterServerTest, WithoutAnInstallStepThePackageIsKeptAndNothingRuns) {
   EXPECT_EQ(ended_, 0);
 }
 
+TEST(UpdaterStagingTest, OnlyNamesStagingWroteAreStagedPackages) {
+  const std::pair<const char*, bool> cases[] = {
+      {"rasu-0.1.11-rasu_0.1.11_amd64.deb", true},
+      {"rasu-0.2.0-beta.1-package", true},
+      {".rasu-0.1.11-package.part", true},
+      {".rasu-0.1.11-package", false},  // not a partial file of ours
+      {"rasu-", false},
+      {".rasu-.part", true},
+      {"rasu", false},
+      {"notes.txt", false},
+      {"my-rasu-0.1.11.deb", false},
+      {"rasu-x/../../etc", false},
+      {".part", false},
+  };
+  for (const auto& [name, staged] : cases) EXPECT_EQ(IsStagedPackageName(name), staged) << name;
+}
+
+TEST_F(UpdaterServerTest, StagingKeepsOnlyTheNewestPackageAndLeavesOtherFilesAlone) {
+  fs::create_directories(config_ / "updates" / "rasu-folder");
+  const fs::path outside = root_ / "outside.deb";
+  std::ofstream(outside) << "keep me";
+  std::ofstream(config_ / "updates" / "rasu-0.1.9-old.deb") << "old";
+  std::ofstream(config_ / "updates" / ".rasu-0.1.10-x.deb.part") << "half";
+  std::ofstream(config_ / "updates" / "readme.txt") << "mine";
+  fs::create_symlink(outside, config_ / "updates" / "rasu-link.deb");
+
+  Publish("0.1.11", package_, key_.Sign(package_, false));
+  UpdaterSettings s = Settings();
+  s.install_command.clear();
+  Updater updater = MakeUpdater(s);
+  auto staged = Through(updater);
+  ASSERT_TRUE(staged.ok()) << staged.error();
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(config_ / "updates")) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"rasu-0.1.11-rasu_0.1.11_amd64.deb", "rasu-folder", "readme.txt",
+                                         "rasu-link.deb"}));
+  EXPECT_EQ(Slurp(outside.string()), "keep me");
+  EXPECT_EQ(Slurp(staged.value()), package_);
+}
+
+TEST_F(UpdaterServerTest, CancellingStopsAStalledDownloadAndLaterOnesFailAtOnce) {
+  Publish("0.1.11", package_, key_.Sign(package_, false));
+  server_->ServeStalled("/pkg/rasu_0.1.11_amd64.deb");
+  Updater updater = MakeUpdater(Settings());
+  auto offer = updater.Check();
+  ASSERT_TRUE(offer.ok() && offer.value()) << (offer.ok() ? "no offer" : offer.error());
+  std::thread closer([&] {
+    while (server_->stalls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    updater.Cancel();
+  });
+  // Without the cancel this would wait for the 60 s stall limit and fail with libcurl's text.
+  auto bytes = updater.Download(*offer.value());
+  closer.join();
+  ASSERT_FALSE(bytes.ok());
+  EXPECT_EQ(bytes.error(), kHttpsGetCancelled);
+  auto again = updater.Check();
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(again.error(), kHttpsGetCancelled);
+  EXPECT_TRUE(NothingStaged());
+}
+
 // The page's calls through the core: check, then download_and_install, which
 // ends the app through the window as the installer would.
 class RecordingUi : public TestUi {
@@ -390,6 +454,34 @@ TEST_F(UpdaterServerTest, ThePagesCallsCheckThenInstallAndCloseTheWindow) {
   std::lock_guard<std::mutex> lock(ui.mu);
   EXPECT_EQ(ui.calls, std::vector<std::string>{"main|destroy"});
   core.Shutdown();
+}
+
+TEST_F(UpdaterServerTest, ClosingTheAppStopsADownloadAndTheFirstCheckClearsOldPackages) {
+  fs::create_directories(config_ / "updates");
+  std::ofstream(config_ / "updates" / "rasu-0.1.10-rasu_0.1.10_amd64.deb") << "installed last time";
+  Publish("0.1.11", package_, key_.Sign(package_, true));
+  server_->ServeStalled("/pkg/rasu_0.1.11_amd64.deb");
+  RecordingUi ui;
+  auto core = std::make_unique<Core>(Environment{(root_ / "home").string(), config_.string()}, &ui, 2);
+  RegisterPlugins(*core);
+  UpdaterSettings s = Settings();
+  Json settings = {{"updater", {{"endpoints", s.endpoints}, {"pubkey", s.pubkey},
+                                {"linux", {{"installCommand", s.install_command}}}, {"caFile", s.ca_file}}}};
+  ASSERT_TRUE(core->InitPlugins(settings).ok());
+  ASSERT_TRUE(testing_support::CallAndWait(*core, "plugin:updater|check").ok());
+  EXPECT_TRUE(NothingStaged()) << "the package of an earlier app life is gone";
+
+  std::promise<Reply> answer;
+  core->Invoke("plugin:updater|download_and_install", Json::object(), {},
+               [&answer](Reply r) { answer.set_value(std::move(r)); });
+  while (server_->stalls() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  core->Shutdown();  // what closing the window does; waits for running calls
+  Reply r = answer.get_future().get();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), kHttpsGetCancelled);
+  EXPECT_FALSE(fs::exists(installed_));
+  std::lock_guard<std::mutex> lock(ui.mu);
+  EXPECT_TRUE(ui.calls.empty());
 }
 
 TEST_F(UpdaterServerTest, ThePagesCheckAnswersNullWhenUpToDate) {

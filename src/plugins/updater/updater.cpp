@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <thread>
 
@@ -49,6 +51,15 @@ std::string PackageFileName(const std::string& url) {
 Result<std::string> OsFailure(const std::string& what) { return Result<std::string>::Error(what + ": " + LastOsError()); }
 
 }  // namespace
+
+bool IsStagedPackageName(const std::string& name) {
+  auto starts = [&name](std::string_view p) { return name.size() > p.size() && name.compare(0, p.size(), p) == 0; };
+  auto ends = [&name](std::string_view p) {
+    return name.size() > p.size() && name.compare(name.size() - p.size(), p.size(), p) == 0;
+  };
+  if (name.find('/') != std::string::npos) return false;
+  return starts("rasu-") || (starts(".rasu-") && ends(".part"));
+}
 
 Result<UpdaterSettings> ReadUpdaterSettings(const Json& section) {
   using R = Result<UpdaterSettings>;
@@ -139,6 +150,7 @@ Result<std::optional<UpdateOffer>> Updater::Check() const {
   options.ca_file = settings_.ca_file;
   options.max_bytes = kMaxManifestBytes;
   options.total_seconds = 60;
+  options.cancel = cancelled_.get();
   std::string last_error = "업데이트 주소가 설정되어 있지 않습니다";
   for (const std::string& endpoint : settings_.endpoints) {
     auto body = HttpsGet(endpoint, options);
@@ -157,6 +169,7 @@ Result<std::string> Updater::Download(const UpdateOffer& offer) const {
   HttpsGetOptions options;
   options.ca_file = settings_.ca_file;
   options.max_bytes = kMaxPackageBytes;
+  options.cancel = cancelled_.get();
   auto bytes = HttpsGet(offer.url, options);
   if (!bytes.ok()) return bytes;
   if (Status verified = VerifyPackage(settings_.pubkey, offer.signature, bytes.value()); !verified.ok()) {
@@ -173,7 +186,7 @@ Result<std::string> Updater::Stage(const UpdateOffer& offer, const std::string& 
   if (!dir.ok() || ::fchmod(dir.get(), 0700) != 0) return OsFailure(folder);
   const std::string name = "rasu-" + offer.version + "-" + PackageFileName(offer.url);
   const std::string part = "." + name + ".part";
-  (void)Ops().UnlinkAt(dir.get(), part.c_str(), 0);
+  RemoveStaged();
   Fd out(Ops().OpenAt(dir.get(), part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!out.ok()) return OsFailure(part);
   if (WriteFully(out.get(), bytes.data(), bytes.size()) != 0 || Ops().Fsync(out.get()) != 0 || out.Close() != 0) {
@@ -188,6 +201,25 @@ Result<std::string> Updater::Stage(const UpdateOffer& offer, const std::string& 
   }
   if (Ops().Fsync(dir.get()) != 0) return OsFailure(folder);
   return folder + "/" + name;
+}
+
+void Updater::RemoveStaged(const std::string& keep) const {
+  if (config_dir_.empty()) return;
+  const std::string folder = config_dir_ + "/" + kStagingFolder;
+  Fd dir(Ops().OpenAt(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (!dir.ok()) return;  // nothing staged yet
+  // fdopendir takes its own descriptor, so the listing never closes ours.
+  DIR* listing = ::fdopendir(::dup(dir.get()));
+  if (listing == nullptr) return;
+  std::vector<std::string> doomed;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == keep || !IsStagedPackageName(name)) continue;
+    struct stat st {};
+    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) doomed.push_back(name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : doomed) (void)Ops().UnlinkAt(dir.get(), name.c_str(), 0);
 }
 
 Status Updater::InstallStepReady() const {

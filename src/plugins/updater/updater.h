@@ -12,7 +12,10 @@
 //   Stage      the verified bytes go to "updates/" in the configuration
 //              folder (a folder only this user may enter), written to a
 //              temporary name, flushed and renamed into place, so the install
-//              step never sees a partial file.
+//              step never sees a partial file. Only one package is kept:
+//              staging removes what earlier stagings and earlier app lives
+//              left there (packages already installed or given up, and
+//              partial files), and so does the first check of an app life.
 //   Install    the configured install step (a program and its arguments,
 //              "{package}" standing for the staged file; never a shell
 //              command line) starts in its own session, and then the running
@@ -24,7 +27,9 @@
 // "signature": base64 of the minisign signature text}, …}}.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +68,10 @@ struct UpdateOffer {
 Result<std::optional<UpdateOffer>> ReadReleaseManifest(const std::string& body, const std::string& current,
                                                        const std::string& platform);
 
+// True for a name in the staging folder that staging wrote ("rasu-…" or its
+// partial ".rasu-….part"): the only names the cleanup removes.
+bool IsStagedPackageName(const std::string& name);
+
 // The bytes are accepted only when the signature verifies with the key.
 Status VerifyPackage(const std::string& pubkey_base64, const std::string& signature_base64, const std::string& bytes);
 
@@ -85,12 +94,19 @@ class Updater {
   Status Install(const std::string& staged) const;
   // Ok when an install step is configured; otherwise why nothing can be installed.
   Status InstallStepReady() const;
+  // Removes every staged package and partial file under updates/ except
+  // `keep` (a file name); links and folders there are left alone.
+  void RemoveStaged(const std::string& keep = {}) const;
+  // Stops a running check or download within about a second (the app is
+  // closing); later ones fail at once.
+  void Cancel() const { cancelled_->store(true); }
 
  private:
   UpdaterSettings settings_;
   std::string current_;
   std::string config_dir_;
   std::function<void()> end_process_;
+  std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace rasu
