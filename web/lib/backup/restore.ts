@@ -1,8 +1,12 @@
 // Restore: replaces the live database with a backup, never in place.
 //
-// Order: read the file; decrypt it when it carries the magic; check that the
-// plain bytes are a SQLite file; write them as "rasu-restore-{id}.db" in the
-// configuration folder; let the data service validate that candidate (the
+// Order: the native side (port.stageRestore, plugin "sql") decrypts the file
+// when it carries the magic, or copies it when it is a plain SQLite file,
+// piece by piece into a temporary file in the configuration folder, and only
+// when the GCM tag matched and the plain bytes are a SQLite file renames it
+// to "rasu-restore-{id}.db" (a wrong password, a changed byte or a cut file
+// leaves nothing behind and the page never holds the database); then the
+// data service validates that candidate (the
 // live database is untouched until here, and any refusal leaves it exactly
 // as it was); close the page's connection, so no SQLite connection to
 // rasu.db is open when its files move (on Linux a rename under an open
@@ -17,11 +21,8 @@
 // flush counts as a failed move and is undone like one.
 import type { LocalDb } from "../data/local-db";
 import { closeDatabase, validateRestoreDatabase } from "../data/ops/maintenance";
-import { decryptBackup, isEncryptedBackup } from "./crypto";
-import { SQLITE_MAGIC } from "./export";
 import { RESTORE_PENDING_KEY } from "./local";
-import { shellBackupPort, thrownText, type BackupPort } from "./port";
-import { startsWithText } from "./rules";
+import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from "./port";
 
 export const LIVE_DB_NAME = "rasu.db";
 export const JOURNAL_SUFFIXES = ["", "-wal", "-shm"] as const;
@@ -73,20 +74,12 @@ export async function restoreBackup(
   file: string,
   password?: string,
   port: BackupPort = shellBackupPort,
+  onStep: (step: BackupStep) => void = () => undefined,
 ): Promise<RestoreResult> {
   if (!port.inShell()) return { ok: false, error: RESTORE_MESSAGES.desktopOnly };
   let closed = false;
   let candidate: string | null = null;
   try {
-    let plain = await port.readFile(file);
-    if (isEncryptedBackup(plain)) {
-      if (!password) return { ok: false, error: RESTORE_MESSAGES.passwordNeeded };
-      const opened = await decryptBackup(plain, password);
-      if (opened.error !== null) return { ok: false, error: opened.error };
-      plain = opened.data;
-    }
-    if (!startsWithText(plain, SQLITE_MAGIC)) return { ok: false, error: RESTORE_MESSAGES.notDatabase };
-
     const dir = await port.configDir();
     const id = port.randomId().toLowerCase();
     const live = await port.join(dir, LIVE_DB_NAME);
@@ -94,8 +87,9 @@ export async function restoreBackup(
     const incoming = await port.join(dir, incomingName);
     const safetyBase = await port.join(dir, safetyBaseName(id));
 
+    // Set before the call: a failure after the rename still removes it.
     candidate = incoming;
-    await port.writeFile(incoming, plain);
+    await port.stageRestore(file, incomingName, password || null, onStep);
 
     const valid = await validateRestoreDatabase(db, incomingName);
     if (valid.error) return { ok: false, error: valid.error };
