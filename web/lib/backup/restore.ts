@@ -27,10 +27,13 @@ import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from ".
 export const LIVE_DB_NAME = "rasu.db";
 export const JOURNAL_SUFFIXES = ["", "-wal", "-shm"] as const;
 
+/**
+ * The page's own messages. The refusals of the file itself (a password
+ * needed, a wrong password or damaged file, not a database) are the native
+ * side's texts (src/plugins/sql_backup.cpp), passed on unchanged.
+ */
 export const RESTORE_MESSAGES = {
   desktopOnly: "복원은 데스크톱 앱에서만 사용할 수 있습니다.",
-  passwordNeeded: "암호화된 백업입니다. 비밀번호를 입력해 주세요.",
-  notDatabase: "백업 파일 내용이 올바른 라수 데이터베이스가 아닙니다.",
   closeFailed: "DB 연결 종료 실패: ",
   reverted: "교체에 실패해 기존 자료로 복귀했습니다: ",
   broken: "교체 및 원본 복귀 실패. 앱을 종료하고 보존 파일을 확인해 주세요: ",
