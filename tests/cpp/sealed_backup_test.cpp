@@ -274,5 +274,43 @@ TEST_F(BackupFileTest, ExportTargetsInsideTheAppFolderOrOutsideTheScopeAreRefuse
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
+// Fails every fsync of a file whose path contains `part`.
+class FailingSync : public FileOps {
+ public:
+  explicit FailingSync(std::string part) : part_(std::move(part)) {}
+  int Fsync(int fd) override {
+    char buf[4096];
+    ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+    if (n > 0 && std::string(buf, static_cast<std::size_t>(n)).find(part_) != std::string::npos) {
+      errno = EIO;
+      return -1;
+    }
+    return FileOps::Fsync(fd);
+  }
+
+ private:
+  std::string part_;
+};
+
+TEST_F(BackupFileTest, AFailedFlushLeavesNeitherTheTargetNorAnyTemporaryFile) {
+  const fs::path target = docs() / "b.rasubak";
+  {
+    FailingSync failing(".b.rasubak.part");
+    ScopedFileOps scope(&failing);
+    Reply r = Export(target);
+    EXPECT_EQ(r.error(), "Input/output error (os error 5)");
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  ASSERT_TRUE(Export(target).ok());
+  {
+    FailingSync failing("restore-tmp.part");
+    ScopedFileOps scope(&failing);
+    EXPECT_EQ(Stage(target, kPassword).error(), "Input/output error (os error 5)");
+  }
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace rasu
