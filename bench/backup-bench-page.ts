@@ -1,9 +1,8 @@
 // Page half of bench/backup-bench.ts: the app's own export and restore
 // modules, bundled for the page and called with a port whose save dialog
 // answers a fixed path (the one native dialog the bench cannot click).
-import { deriveBackupKey } from "../web/lib/backup/crypto";
-import { exportEncryptedBackup, type ExportPhase } from "../web/lib/backup/export";
-import { shellBackupPort } from "../web/lib/backup/port";
+import { exportEncryptedBackup } from "../web/lib/backup/export";
+import { shellBackupPort, type BackupStep } from "../web/lib/backup/port";
 import { restoreBackup } from "../web/lib/backup/restore";
 import { LocalDb } from "../web/lib/data/service";
 
@@ -13,24 +12,41 @@ declare global {
   }
 }
 
+type Mark = [BackupStep["phase"] | "done", number];
+
+/**
+ * Records the first time each phase is reported (the native progress
+ * events), and the longest gap between two turns of the page's event loop
+ * while the work runs: the page stays responsive when that gap is short.
+ */
+async function timed<T>(work: (onStep: (s: BackupStep) => void) => Promise<T>) {
+  const marks: Mark[] = [];
+  const t0 = performance.now();
+  let last = t0;
+  let longestGap = 0;
+  let running = true;
+  const tick = () => {
+    const now = performance.now();
+    longestGap = Math.max(longestGap, now - last);
+    last = now;
+    if (running) setTimeout(tick, 0);
+  };
+  setTimeout(tick, 0);
+  const value = await work((s) => {
+    if (!marks.some(([p]) => p === s.phase)) marks.push([s.phase, performance.now() - t0]);
+  });
+  running = false;
+  marks.push(["done", performance.now() - t0]);
+  return { value, marks, longestGap };
+}
+
 window.__rasuBackupBench = {
-  /** Milliseconds of the 600,000 key-derivation rounds alone. */
-  async derive(password: string): Promise<number> {
-    const t0 = performance.now();
-    await deriveBackupKey(password, new Uint8Array(16));
-    return performance.now() - t0;
-  },
-  async exportTo(target: string, password: string) {
-    const marks: Array<[ExportPhase | "done", number]> = [];
-    const t0 = performance.now();
+  exportTo(target: string, password: string) {
     const port = { ...shellBackupPort, saveDialog: async () => target };
-    const res = await exportEncryptedBackup(new LocalDb(), password, (p) => marks.push([p, performance.now() - t0]), port);
-    marks.push(["done", performance.now() - t0]);
-    return { res, marks };
+    return timed((onStep) => exportEncryptedBackup(new LocalDb(), password, onStep, port));
   },
-  async restoreFrom(file: string, password: string) {
-    const t0 = performance.now();
-    const res = await restoreBackup(new LocalDb(), file, password, { ...shellBackupPort, storageSet: () => undefined });
-    return { res, ms: performance.now() - t0 };
+  restoreFrom(file: string, password: string) {
+    const port = { ...shellBackupPort, storageSet: () => undefined };
+    return timed((onStep) => restoreBackup(new LocalDb(), file, password, port, onStep));
   },
 };

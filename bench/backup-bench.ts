@@ -6,15 +6,19 @@
 // On a generated database of 10,000 members and 100,000 gifts it runs the
 // app's own export and restore modules inside the page (bundled from
 // web/lib/backup with esbuild and injected; the export's save dialog answers
-// a path under ~/라수, the rest is the app's path: VACUUM INTO, the file read
-// through the fs plugin, WebKit's WebCrypto, the write, and for the restore
-// the read, decryption, the incoming copy, validation, the close and the
-// swap). It prints the time of each, the time of the 600,000 key-derivation
-// rounds alone, and the peak resident memory above the idle level of the
-// app's process and of its web process while each runs, sampled every 5 ms.
-// The restore closes the page's database; the page is reloaded after each.
+// a path under ~/라수, the rest is the app's path: the native VACUUM INTO,
+// key derivation, streamed AES-GCM and the write through a temporary file,
+// and for the restore the native decryption into the incoming copy, then
+// validation, the close and the swap). It prints the time of each with the
+// times the native progress events reached the page, the key derivation
+// (from the "key" event to the first "cipher" event), the longest gap
+// between two turns of the page's event loop, and the peak resident memory
+// above the idle level of the app's process and of its web process while
+// each runs, sampled every 5 ms. The restore closes the page's database; the
+// page is reloaded after each.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, realpathSync, statSync } from "node:fs";
+import { loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -103,6 +107,20 @@ async function withPeaks<T>(pids: number[], work: () => Promise<T>): Promise<{ v
   }
 }
 
+interface Timed {
+  value: { ok: boolean; error?: string };
+  marks: Array<[string, number]>;
+  longestGap: number;
+}
+
+/** The key derivation: from its start to the first piece of the cipher (native progress events). */
+function roundsMs(marks: Array<[string, number]>): number {
+  const at = (p: string) => marks.find(([q]) => q === p)?.[1];
+  const key = at("key");
+  const cipher = at("cipher");
+  return key !== undefined && cipher !== undefined ? cipher - key : 0;
+}
+
 async function inject(browser: Browser, code: string): Promise<void> {
   await browser.execute(code);
   const ready = await browser.execute(() => typeof (window as unknown as { __rasuBackupBench?: unknown }).__rasuBackupBench);
@@ -129,45 +147,46 @@ async function main(): Promise<void> {
       const procs = appProcesses(app.home.config);
       const pids = [procs.app, ...procs.web];
       const dbSize = statSync(join(app.home.appConfig, "rasu.db")).size;
-      const derive = await browser.executeAsync((pw: string, done: (ms: number) => void) => {
-        (window as any).__rasuBackupBench.derive(pw).then(done);
-      }, PASSWORD);
-
       const target = join(docs, `bench-${run}.rasubak`);
       const exp = await withPeaks(pids, () =>
         browser.executeAsync(
           (file: string, pw: string, done: (r: unknown) => void) => {
-            (window as any).__rasuBackupBench.exportTo(file, pw).then(done, (e: unknown) => done({ error: String(e) }));
+            (window as any).__rasuBackupBench.exportTo(file, pw).then(done, (e: unknown) => done({ value: { ok: false, error: String(e) }, marks: [], longestGap: 0 }));
           },
           target,
           PASSWORD,
         ),
       );
-      const { res: expRes, marks } = exp.value as { res: { ok: boolean; error?: string }; marks: Array<[string, number]> };
-      if (!expRes.ok) throw new Error(`export failed: ${expRes.error}`);
+      const expRun = exp.value as Timed;
+      if (!expRun.value.ok) throw new Error(`export failed: ${expRun.value.error}`);
       const fileSize = statSync(target).size;
 
       const rest = await withPeaks(pids, () =>
         browser.executeAsync(
           (file: string, pw: string, done: (r: unknown) => void) => {
-            (window as any).__rasuBackupBench.restoreFrom(file, pw).then(done, (e: unknown) => done({ res: { ok: false, error: String(e) } }));
+            (window as any).__rasuBackupBench.restoreFrom(file, pw).then(done, (e: unknown) => done({ value: { ok: false, error: String(e) }, marks: [], longestGap: 0 }));
           },
           target,
           PASSWORD,
         ),
       );
-      const { res: restRes, ms: restMs } = rest.value as { res: { ok: boolean; error?: string }; ms: number };
-      if (!restRes.ok) throw new Error(`restore failed: ${restRes.error}`);
+      const restRun = rest.value as Timed;
+      if (!restRun.value.ok) throw new Error(`restore failed: ${restRun.value.error}`);
 
       const mib = (n: number) => (n / 1048576).toFixed(1);
-      const total = marks[marks.length - 1][1];
+      const line = (what: string, t: Timed, peaks: number[]) => {
+        const total = t.marks[t.marks.length - 1][1];
+        const rounds = roundsMs(t.marks);
+        return (
+          `  ${what} ${total.toFixed(0)} ms (${t.marks.map(([p, ms]) => `${p}@${ms.toFixed(0)}`).join(" ")}), ` +
+          `key derivation ${rounds.toFixed(0)} ms, less it ${(total - rounds).toFixed(0)} ms; ` +
+          `longest page gap ${t.longestGap.toFixed(0)} ms; peak above idle: app ${peaks[0].toFixed(1)} MiB, ` +
+          `web ${peaks.slice(1).map((p) => p.toFixed(1)).join("/")} MiB`
+        );
+      };
       console.log(
-        `run ${run}: database ${mib(dbSize)} MiB, file ${mib(fileSize)} MiB; key derivation ${derive.toFixed(0)} ms\n` +
-          `  export ${total.toFixed(0)} ms (${marks.map(([p, ms]) => `${p}@${ms.toFixed(0)}`).join(" ")}), ` +
-          `less the rounds ${(total - derive).toFixed(0)} ms; peak above idle: app ${exp.peaks[0].toFixed(1)} MiB, ` +
-          `web ${exp.peaks.slice(1).map((p) => p.toFixed(1)).join("/")} MiB (file ${mib(fileSize)} MiB)\n` +
-          `  restore ${restMs.toFixed(0)} ms, less the rounds ${(restMs - derive).toFixed(0)} ms; peak above idle: app ` +
-          `${rest.peaks[0].toFixed(1)} MiB, web ${rest.peaks.slice(1).map((p) => p.toFixed(1)).join("/")} MiB`,
+        `run ${run}: database ${mib(dbSize)} MiB, file ${mib(fileSize)} MiB (2x file ${mib(2 * fileSize)} MiB); load ${loadavg().map((l) => l.toFixed(1)).join(" ")}\n` +
+          `${line("export", expRun, exp.peaks)}\n${line("restore", restRun, rest.peaks)}`,
       );
     }
   } finally {

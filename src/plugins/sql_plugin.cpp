@@ -8,6 +8,12 @@
 //   apply_schema {db, steps}        -> {from, to, applied, repaired}
 //                                       (the schema steps of a file in one
 //                                       native transaction: sql/schema_steps.h)
+//   export_encrypted {db, target, password}  -> null
+//   stage_restore {file, password?, candidate} -> {encrypted}
+//                                       (the encrypted export and the
+//                                       restore's incoming copy, streamed on
+//                                       the command pool with progress
+//                                       events: plugins/sql_backup.h)
 //
 // execute answers an object rather than a [rowsAffected, lastInsertId] pair;
 // the page wrapper accepts both. All page SQL of one database runs on that
@@ -24,12 +30,15 @@
 // thousands of members costs one pass and no tree of small allocations.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <charconv>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/args.h"
 #include "core/core.h"
 #include "plugins/plugins.h"
+#include "plugins/sql_backup.h"
 #include "sql/schema_steps.h"
 
 namespace rasu {
@@ -205,6 +214,8 @@ class SqlPlugin : public Plugin {
       reply(Close(args));
     } else if (op == kApplySchemaCommand) {
       reply(ApplySchemaSteps(args));
+    } else if (op == kExportEncryptedCommand || op == kStageRestoreCommand) {
+      RunBackupFile(op, args, std::move(reply));
     } else {
       reply(Reply::Err("Command plugin:sql|" + op + " not found"));
     }
@@ -256,6 +267,32 @@ class SqlPlugin : public Plugin {
     auto outcome = ApplySchema(*pool, request.value());
     if (!outcome.ok()) return Reply::Err(outcome.error());
     return Reply::Ok(SchemaOutcomeJson(outcome.value()));
+  }
+
+  // The key derivation and the cipher take seconds: they run on the command
+  // pool, off the plugin threads, and report progress as events.
+  void RunBackupFile(const std::string& op, const Json& args, ReplyFn reply) {
+    const bool is_export = op == kExportEncryptedCommand;
+    core_.pool().Post([this, is_export, args = Json(args), reply = std::move(reply)]() mutable {
+      using Clock = std::chrono::steady_clock;
+      std::string last_phase;
+      Clock::time_point last_at{};
+      UiBackend* ui = core_.ui();
+      BackupProgressFn progress = [&](std::string_view phase, std::uint64_t done, std::uint64_t total) {
+        const auto now = Clock::now();
+        if (ui == nullptr || (phase == last_phase && done < total && now - last_at < std::chrono::milliseconds(100))) {
+          return;
+        }
+        last_phase = phase;
+        last_at = now;
+        ui->EmitToPage(kBackupProgressEvent, Json{{"op", is_export ? "export" : "restore"},
+                                                  {"phase", std::string(phase)},
+                                                  {"done", done},
+                                                  {"total", total}});
+      };
+      Result<Json> out = is_export ? ExportEncrypted(core_, args, progress) : StageRestore(core_, args, progress);
+      reply(out.ok() ? Reply::Ok(out.take()) : Reply::Err(out.error()));
+    });
   }
 
   Reply Close(const Json& args) {

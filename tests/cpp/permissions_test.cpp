@@ -30,7 +30,8 @@ TEST(CommandCheckTest, GrantedCommandsPassForTheMainWindow) {
         "plugin:fs|remove", "plugin:fs|stat", "plugin:fs|watch", "plugin:image|new", "plugin:menu|popup",
         "plugin:path|join", "plugin:path|resolve_directory", "plugin:resources|close", "plugin:shell|open",
         "plugin:shell|execute", "plugin:shell|spawn", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select",
-        "plugin:sql|close", "plugin:sql|apply_schema", "plugin:tray|new", "plugin:updater|check", "plugin:updater|download_and_install",
+        "plugin:sql|close", "plugin:sql|apply_schema", "plugin:sql|export_encrypted", "plugin:sql|stage_restore",
+        "plugin:tray|new", "plugin:updater|check", "plugin:updater|download_and_install",
         "plugin:webview|set_webview_zoom", "plugin:webview|webview_size", "plugin:window|close",
         "plugin:window|destroy", "plugin:window|internal_toggle_maximize", "plugin:window|title"}) {
     EXPECT_EQ(p.CheckCommand(cmd, CallContext{}), std::nullopt) << cmd;

@@ -7,7 +7,8 @@ import { useState, type ReactNode } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
-import type { ExportPhase, PickedBackup } from "@/lib/backup/export";
+import type { PickedBackup } from "@/lib/backup/export";
+import type { BackupStep } from "@/lib/backup/port";
 import type { BackupEntry } from "@/lib/backup/local";
 import { backupDisplayName, lastBackupLabel } from "@/lib/backup/rules";
 import type { BackupMessage } from "@/lib/backup/use-backup-message";
@@ -59,15 +60,33 @@ export function AutoBackupCard(props: { lastAt: string | null; backups: BackupEn
   );
 }
 
-const PHASE_TEXT: Record<ExportPhase, string> = {
+const EXPORT_TEXT: Record<BackupStep["phase"], string> = {
   copy: "데이터 사본을 만드는 중입니다…",
-  encrypt: "비밀번호로 암호화하는 중입니다… (키 계산에 몇 초 걸릴 수 있습니다)",
+  key: "비밀번호로 암호화 키를 만드는 중입니다…",
+  cipher: "암호화하는 중입니다…",
   write: "파일을 저장하는 중입니다…",
 };
 
+const RESTORE_TEXT: Record<BackupStep["phase"], string> = {
+  copy: "백업 파일을 여는 중입니다…",
+  key: "비밀번호를 확인하는 중입니다…",
+  cipher: "백업 파일을 푸는 중입니다…",
+  write: "복원할 자료를 검사하고 교체하는 중입니다…",
+};
+
+/** The progress line of an export or a restore. */
+function StepLine({ step, texts, ...data }: { step: BackupStep; texts: Record<BackupStep["phase"], string> } & Record<`data-${string}`, boolean>) {
+  return (
+    <span role="status" className="text-[12px] text-text-secondary" {...data}>
+      {texts[step.phase]}
+      {step.percent !== null ? ` (${step.percent}%)` : null}
+    </span>
+  );
+}
+
 export function ExportCard(props: {
   busy: boolean;
-  phase: ExportPhase | null;
+  step: BackupStep | null;
   onExport: (password: string, confirmation: string) => Promise<boolean>;
 }) {
   const [password, setPassword] = useState("");
@@ -92,13 +111,9 @@ export function ExportCard(props: {
       </div>
       <div className="flex flex-wrap items-center gap-3">
         <Button variant="primary" onClick={() => void submit()} disabled={props.busy || !password || !confirmation} data-export>
-          {props.phase ? <Spinner /> : null}위치 선택 후 내보내기
+          {props.step ? <Spinner /> : null}위치 선택 후 내보내기
         </Button>
-        {props.phase ? (
-          <span role="status" className="text-[12px] text-text-secondary" data-export-progress>
-            {PHASE_TEXT[props.phase]}
-          </span>
-        ) : null}
+        {props.step ? <StepLine step={props.step} texts={EXPORT_TEXT} data-export-progress /> : null}
       </div>
       <p className="text-[12px] text-warning">⚠ 비밀번호를 잊으면 이 백업 파일은 누구도 열 수 없습니다. 비밀번호는 별도 안전한 곳에 기록해 두세요.</p>
     </Card>
@@ -108,6 +123,7 @@ export function ExportCard(props: {
 export function RestoreCard(props: {
   busy: boolean;
   picked: PickedBackup | null;
+  step: BackupStep | null;
   onPick: () => Promise<boolean>;
   onRestore: (password: string) => Promise<void>;
 }) {
@@ -135,10 +151,11 @@ export function RestoreCard(props: {
         </label>
       ) : null}
       {picked ? (
-        <div>
+        <div className="flex flex-wrap items-center gap-3">
           <Button variant="danger" onClick={() => void props.onRestore(password)} disabled={props.busy || (picked.encrypted && !password)} data-restore>
             {props.busy ? <Spinner /> : null}복원 실행
           </Button>
+          {props.step ? <StepLine step={props.step} texts={RESTORE_TEXT} data-restore-progress /> : null}
         </div>
       ) : null}
       <p className="text-[12px] text-text-tertiary">복원 전 현재 데이터는 안전 사본(rasu.db.pre-restore)으로 자동 보관되며, 복원 후 앱이 새로고침됩니다.</p>

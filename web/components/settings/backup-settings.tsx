@@ -49,8 +49,8 @@ function BackupSettingsInShell() {
         </div>
       ) : null}
       <AutoBackupCard lastAt={tab.lastAt} backups={tab.backups} busy={tab.busy} onBackup={() => void tab.backupNow()} />
-      <ExportCard busy={tab.busy} phase={tab.phase} onExport={tab.exportNow} />
-      <RestoreCard busy={tab.busy} picked={tab.picked} onPick={tab.pick} onRestore={tab.restore} />
+      <ExportCard busy={tab.busy} step={tab.exportStep} onExport={tab.exportNow} />
+      <RestoreCard busy={tab.busy} picked={tab.picked} step={tab.restoreStep} onPick={tab.pick} onRestore={tab.restore} />
       <DataResetCard busy={tab.busy} onReset={tab.reset} />
       <MessageBar message={tab.message} />
       <section className="rounded-xl bg-fill p-4 text-[12px] text-text-secondary" aria-label="백업 보관 원칙">

@@ -1,19 +1,21 @@
 // The encrypted export and the picking of a file to restore from.
 //
-// Export: a plain copy (VACUUM INTO) is made as "export-tmp.db" in the
-// backups folder, read whole, encrypted (crypto.ts) and written to the path
-// chosen in the save dialog in one write; the temporary copy is removed on
-// every path once it exists. Two safe forms: a temporary copy left behind by
-// an export that was cut off (power loss, a killed app) is removed before
-// the new copy, since the engine never overwrites a file; and the save
-// dialog's choice is refused when it lies inside the application
-// configuration folder, where it could replace the live database, its
-// journals or the automatic copies.
+// Export: the church profile is stored in the database first, then the
+// native side (port.exportEncrypted, plugin "sql") takes a consistent copy
+// (VACUUM INTO "backups/export-tmp.db"), seals it (format.ts) piece by piece
+// into a temporary file beside the path chosen in the save dialog and
+// renames it into place; the database never passes through the page, and
+// the key derivation and cipher run on the native command pool with
+// progress events. Two safe forms: a temporary copy left behind by an
+// export that was cut off (power loss, a killed app) is removed before the
+// new copy, since the engine never overwrites a file; and the save dialog's
+// choice is refused when it lies inside the application configuration
+// folder, where it could replace the live database, its journals or the
+// automatic copies (checked here for an early answer, and natively).
 import type { LocalDb } from "../data/local-db";
-import { backupDatabase } from "../data/ops/maintenance";
-import { encryptBackup, isEncryptedBackup } from "./crypto";
-import { backupFolder, storeProfileForBackup } from "./local";
-import { shellBackupPort, thrownText, type BackupPort } from "./port";
+import { BACKUP_MAGIC, isEncryptedBackup } from "./format";
+import { storeProfileForBackup } from "./local";
+import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from "./port";
 import { isInsideFolder, startsWithText } from "./rules";
 
 export const EXPORT_TEMP_NAME = "export-tmp.db";
@@ -40,7 +42,7 @@ export interface PickedBackup {
   encrypted: boolean;
 }
 
-export type ExportPhase = "copy" | "encrypt" | "write";
+export type { BackupStep };
 
 /** The password rule of the export form; null when it may be used. */
 export function exportPasswordProblem(password: string, confirmation: string): string | null {
@@ -55,53 +57,32 @@ export function defaultExportName(at: Date): string {
   return `rasu-backup-${at.getFullYear()}${p(at.getMonth() + 1)}${p(at.getDate())}.rasubak`;
 }
 
-async function removeQuietly(port: BackupPort, file: string): Promise<void> {
-  try {
-    if (await port.exists(file)) await port.remove(file);
-  } catch {
-    // Removal of the temporary copy is best effort; the next export retries it.
-  }
-}
-
 export async function exportEncryptedBackup(
   db: LocalDb,
   password: string,
-  onPhase: (phase: ExportPhase) => void = () => undefined,
+  onStep: (step: BackupStep) => void = () => undefined,
   port: BackupPort = shellBackupPort,
 ): Promise<ExportResult> {
   if (!port.inShell()) return { ok: false, error: EXPORT_MESSAGES.desktopOnly };
-  let temp: string | null = null;
   try {
     const target = await port.saveDialog(defaultExportName(port.now()));
     if (!target) return { ok: false, canceled: true };
     if (isInsideFolder(target, await port.configDir())) return { ok: false, error: EXPORT_MESSAGES.insideAppFolder };
 
-    const folder = await backupFolder(port);
-    await port.mkdir(folder);
-    const tempPath = await port.join(folder, EXPORT_TEMP_NAME);
-    await removeQuietly(port, tempPath);
-
-    onPhase("copy");
+    onStep({ phase: "copy", percent: null });
     const profile = await storeProfileForBackup(db, port);
     if (profile.error) return { ok: false, error: profile.error };
-    const copy = await backupDatabase(db, tempPath);
-    if (copy.error) return { ok: false, error: copy.error };
-    temp = tempPath;
-
-    const plain = await port.readFile(tempPath);
-    onPhase("encrypt");
-    const sealed = await encryptBackup(plain, password);
-    onPhase("write");
-    await port.writeFile(target, sealed);
+    await port.exportEncrypted(target, password, onStep);
     return { ok: true };
   } catch (err) {
     return { ok: false, error: thrownText(err) };
-  } finally {
-    if (temp) await removeQuietly(port, temp);
   }
 }
 
-/** Kind of a backup file by its content alone; null when it is neither. */
+/** Bytes read from a picked file to tell its kind. */
+export const HEAD_BYTES = Math.max(BACKUP_MAGIC.length, SQLITE_MAGIC.length + 1);
+
+/** Kind of a backup file by its first bytes alone; null when it is neither. */
 export function backupKind(bytes: Uint8Array): "encrypted" | "plain" | null {
   if (isEncryptedBackup(bytes)) return "encrypted";
   if (startsWithText(bytes, SQLITE_MAGIC)) return "plain";
@@ -124,7 +105,7 @@ export async function pickBackupFile(
   try {
     const picked = await port.openDialog();
     if (!picked) return { data: null, error: null };
-    const kind = backupKind(await port.readFile(picked));
+    const kind = backupKind(await port.readHead(picked, HEAD_BYTES));
     if (!kind) return { data: null, error: EXPORT_MESSAGES.notBackup };
     return { data: { path: picked, name: fileNameOf(picked), encrypted: kind === "encrypted" }, error: null };
   } catch (err) {

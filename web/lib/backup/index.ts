@@ -1,6 +1,6 @@
 // Data safety: automatic backups, the encrypted export and the restore.
 export * from "./rules";
-export * from "./crypto";
+export * from "./format";
 export * from "./port";
 export * from "./local";
 export * from "./export";

@@ -3,7 +3,17 @@
 // the shell's fs, path and dialog interfaces; tests pass their own, or wrap
 // the default to fail one call at a chosen step.
 import { dialog, fs, isInShell, path } from "../shell";
+import { exportEncrypted, stageRestore, withBackupProgress, type BackupFilePhase } from "../shell/backup";
 import type { FolderEntry } from "./rules";
+
+/** The live database's connection text. */
+export const LIVE_DB = "sqlite:rasu.db";
+
+/** A step of the native export or restore copy; percent only where bytes are counted. */
+export interface BackupStep {
+  phase: BackupFilePhase;
+  percent: number | null;
+}
 
 export interface BackupPort {
   /** Checked at each call: true inside the desktop shell. */
@@ -14,6 +24,20 @@ export interface BackupPort {
   exists(file: string): Promise<boolean>;
   readDir(dir: string): Promise<FolderEntry[]>;
   readFile(file: string): Promise<Uint8Array>;
+  /** The first `bytes` bytes of the file (fewer when it is shorter). */
+  readHead(file: string, bytes: number): Promise<Uint8Array>;
+  /** Seals a consistent copy of the live database into `target` natively. */
+  exportEncrypted(target: string, password: string, onStep: (s: BackupStep) => void): Promise<void>;
+  /**
+   * Decrypts (or copies, when plain) `file` natively into the configuration
+   * folder as `candidate`; nothing is left when it is refused.
+   */
+  stageRestore(
+    file: string,
+    candidate: string,
+    password: string | null,
+    onStep: (s: BackupStep) => void,
+  ): Promise<{ encrypted: boolean }>;
   writeFile(file: string, bytes: Uint8Array): Promise<void>;
   rename(from: string, to: string): Promise<void>;
   remove(file: string): Promise<void>;
@@ -40,6 +64,19 @@ function storage(): Storage | null {
 
 /** Bytes per read or write call: a whole backup never travels as one message. */
 export const PIECE_BYTES = 2 << 20;
+
+function stepOf(p: { phase: BackupFilePhase; done: number; total: number }): BackupStep {
+  return { phase: p.phase, percent: p.total > 0 ? Math.min(100, Math.floor((p.done * 100) / p.total)) : null };
+}
+
+async function readHead(file: string, bytes: number): Promise<Uint8Array> {
+  const rid = await fs.openForReading(file);
+  try {
+    return await fs.readPiece(rid, bytes);
+  } finally {
+    await fs.closeHandle(rid).catch(() => undefined);
+  }
+}
 
 /** Reads the whole file through a handle, a piece at a time. */
 async function readInPieces(file: string): Promise<Uint8Array> {
@@ -88,6 +125,11 @@ export const shellBackupPort: BackupPort = {
   exists: (file) => fs.exists(file),
   readDir: async (dir) => (await fs.readDir(dir)).map((e) => ({ name: e.name, isFile: e.isFile })),
   readFile: (file) => readInPieces(file),
+  readHead: (file, bytes) => readHead(file, bytes),
+  exportEncrypted: (target, password, onStep) =>
+    withBackupProgress("export", (p) => onStep(stepOf(p)), () => exportEncrypted(LIVE_DB, target, password)),
+  stageRestore: (file, candidate, password, onStep) =>
+    withBackupProgress("restore", (p) => onStep(stepOf(p)), () => stageRestore(file, candidate, password)),
   writeFile: (file, bytes) => writeInPieces(file, bytes),
   rename: (from, to) => fs.rename(from, to),
   remove: (file) => fs.remove(file),

@@ -1,8 +1,12 @@
 // Restore: replaces the live database with a backup, never in place.
 //
-// Order: read the file; decrypt it when it carries the magic; check that the
-// plain bytes are a SQLite file; write them as "rasu-restore-{id}.db" in the
-// configuration folder; let the data service validate that candidate (the
+// Order: the native side (port.stageRestore, plugin "sql") decrypts the file
+// when it carries the magic, or copies it when it is a plain SQLite file,
+// piece by piece into a temporary file in the configuration folder, and only
+// when the GCM tag matched and the plain bytes are a SQLite file renames it
+// to "rasu-restore-{id}.db" (a wrong password, a changed byte or a cut file
+// leaves nothing behind and the page never holds the database); then the
+// data service validates that candidate (the
 // live database is untouched until here, and any refusal leaves it exactly
 // as it was); close the page's connection, so no SQLite connection to
 // rasu.db is open when its files move (on Linux a rename under an open
@@ -17,19 +21,19 @@
 // flush counts as a failed move and is undone like one.
 import type { LocalDb } from "../data/local-db";
 import { closeDatabase, validateRestoreDatabase } from "../data/ops/maintenance";
-import { decryptBackup, isEncryptedBackup } from "./crypto";
-import { SQLITE_MAGIC } from "./export";
 import { RESTORE_PENDING_KEY } from "./local";
-import { shellBackupPort, thrownText, type BackupPort } from "./port";
-import { startsWithText } from "./rules";
+import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from "./port";
 
 export const LIVE_DB_NAME = "rasu.db";
 export const JOURNAL_SUFFIXES = ["", "-wal", "-shm"] as const;
 
+/**
+ * The page's own messages. The refusals of the file itself (a password
+ * needed, a wrong password or damaged file, not a database) are the native
+ * side's texts (src/plugins/sql_backup.cpp), passed on unchanged.
+ */
 export const RESTORE_MESSAGES = {
   desktopOnly: "복원은 데스크톱 앱에서만 사용할 수 있습니다.",
-  passwordNeeded: "암호화된 백업입니다. 비밀번호를 입력해 주세요.",
-  notDatabase: "백업 파일 내용이 올바른 라수 데이터베이스가 아닙니다.",
   closeFailed: "DB 연결 종료 실패: ",
   reverted: "교체에 실패해 기존 자료로 복귀했습니다: ",
   broken: "교체 및 원본 복귀 실패. 앱을 종료하고 보존 파일을 확인해 주세요: ",
@@ -73,20 +77,12 @@ export async function restoreBackup(
   file: string,
   password?: string,
   port: BackupPort = shellBackupPort,
+  onStep: (step: BackupStep) => void = () => undefined,
 ): Promise<RestoreResult> {
   if (!port.inShell()) return { ok: false, error: RESTORE_MESSAGES.desktopOnly };
   let closed = false;
   let candidate: string | null = null;
   try {
-    let plain = await port.readFile(file);
-    if (isEncryptedBackup(plain)) {
-      if (!password) return { ok: false, error: RESTORE_MESSAGES.passwordNeeded };
-      const opened = await decryptBackup(plain, password);
-      if (opened.error !== null) return { ok: false, error: opened.error };
-      plain = opened.data;
-    }
-    if (!startsWithText(plain, SQLITE_MAGIC)) return { ok: false, error: RESTORE_MESSAGES.notDatabase };
-
     const dir = await port.configDir();
     const id = port.randomId().toLowerCase();
     const live = await port.join(dir, LIVE_DB_NAME);
@@ -94,8 +90,9 @@ export async function restoreBackup(
     const incoming = await port.join(dir, incomingName);
     const safetyBase = await port.join(dir, safetyBaseName(id));
 
+    // Set before the call: a failure after the rename still removes it.
     candidate = incoming;
-    await port.writeFile(incoming, plain);
+    await port.stageRestore(file, incomingName, password || null, onStep);
 
     const valid = await validateRestoreDatabase(db, incomingName);
     if (valid.error) return { ok: false, error: valid.error };

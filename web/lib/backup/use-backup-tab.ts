@@ -1,14 +1,16 @@
 "use client";
 // The backup tab's operations: back up now, the encrypted export, the
 // restore and the data reset. One operation at a time: `busy` disables every button of the tab
-// and is cleared on every path. Outcomes go to the message bar.
+// and is cleared on every path. `step` is the native copy's progress during
+// an export or a restore (`stepOf` says which). Outcomes go to the message bar.
 import { useCallback, useState } from "react";
 
 import { useDb } from "../data";
 import { confirmDialog } from "../dialogs";
-import { exportEncryptedBackup, exportPasswordProblem, pickBackupFile, type ExportPhase, type PickedBackup } from "./export";
+import { exportEncryptedBackup, exportPasswordProblem, pickBackupFile, type PickedBackup } from "./export";
 import { ONBOARDING_CHANGED_EVENT } from "../onboarding/guide";
 import { createBackup } from "./local";
+import type { BackupStep } from "./port";
 import { canReset, resetAfterBackup, resetQuestion } from "./reset";
 import { restoreBackup } from "./restore";
 import { useBackupMessage } from "./use-backup-message";
@@ -25,7 +27,8 @@ export function useBackupTab() {
   const status = useBackupStatus(db);
   const { message, show } = useBackupMessage();
   const [busy, setBusy] = useState(false);
-  const [phase, setPhase] = useState<ExportPhase | null>(null);
+  const [step, setStep] = useState<BackupStep | null>(null);
+  const [stepOf, setStepOf] = useState<"export" | "restore" | null>(null);
   const [restartRequired, setRestartRequired] = useState(false);
   const [picked, setPicked] = useState<PickedBackup | null>(null);
 
@@ -35,7 +38,8 @@ export function useBackupTab() {
       await work();
     } finally {
       setBusy(false);
-      setPhase(null);
+      setStep(null);
+      setStepOf(null);
     }
   }, []);
 
@@ -57,7 +61,8 @@ export function useBackupTab() {
     }
     let done = false;
     await run(async () => {
-      const res = await exportEncryptedBackup(db, password, setPhase);
+      setStepOf("export");
+      const res = await exportEncryptedBackup(db, password, setStep);
       if (res.canceled) return;
       if (!res.ok) return show(false, `내보내기 실패: ${res.error}`);
       done = true;
@@ -84,7 +89,8 @@ export function useBackupTab() {
     if (picked.encrypted && !password) return show(false, "백업 비밀번호를 입력해 주세요.");
     if (!(await confirmDialog(restoreQuestion(picked.name), { title: "백업 복원" }))) return;
     await run(async () => {
-      const res = await restoreBackup(db, picked.path, picked.encrypted ? password : undefined);
+      setStepOf("restore");
+      const res = await restoreBackup(db, picked.path, picked.encrypted ? password : undefined, undefined, setStep);
       if (res.ok) {
         window.location.reload();
         return;
@@ -109,5 +115,7 @@ export function useBackupTab() {
     });
   };
 
-  return { ...status, message, busy, phase, restartRequired, picked, backupNow, exportNow, pick, restore, reset };
+  const exportStep = stepOf === "export" ? step : null;
+  const restoreStep = stepOf === "restore" ? step : null;
+  return { ...status, message, busy, exportStep, restoreStep, restartRequired, picked, backupNow, exportNow, pick, restore, reset };
 }

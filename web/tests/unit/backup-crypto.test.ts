@@ -1,41 +1,28 @@
-// The encrypted backup file against an independent implementation: Python's
-// hashlib.pbkdf2_hmac with the `cryptography` package's AES-GCM decrypts what
-// we write, and we decrypt what it writes. Damaged files and wrong passwords
-// all answer the one message.
+// The encrypted backup file, sealed and opened natively (plugin:sql|
+// export_encrypted and stage_restore through the stdio host), against an
+// independent implementation: Python's hashlib.pbkdf2_hmac with the
+// `cryptography` package's AES-GCM decrypts what we export, and we restore
+// what it encrypts. Damaged files and wrong passwords all answer the one
+// message and leave no file behind.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { decryptBackup, encryptBackup, HEADER_BYTES } from "../../lib/backup/crypto";
-
-const PYTHON = `
-import sys, hashlib
-from cryptography.hazmat.primitives.ciphers.aead import AESGCM
-mode, password, src, dst = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
-data = open(src, "rb").read()
-if mode == "decrypt":
-    assert data[:8] == b"RASUBAK1"
-    salt, iv, sealed = data[8:24], data[24:36], data[36:]
-    key = hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt, 600000, 32)
-    open(dst, "wb").write(AESGCM(key).decrypt(iv, sealed, None))
-else:
-    import os
-    salt, iv = os.urandom(16), os.urandom(12)
-    key = hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt, 600000, 32)
-    open(dst, "wb").write(b"RASUBAK1" + salt + iv + AESGCM(key).encrypt(iv, data, None))
-`;
+import { HEADER_BYTES } from "../../lib/backup/format";
+import { exportEncrypted, stageRestore } from "../../lib/shell/backup";
+import { createMember } from "../../lib/data/ops/members";
+import { useDataHost } from "../support/data-host";
+import { pythonOpen, pythonSeal } from "../support/python-backup";
 
 const DAMAGED = "비밀번호가 올바르지 않거나 파일이 손상되었습니다.";
 // A non-ASCII password shows that both sides take its UTF-8 bytes.
 const PASSWORD = "교회비번 2026!";
-let dir = "";
 
-function python(mode: "encrypt" | "decrypt", src: string, dst: string) {
-  execFileSync("python3", ["-c", PYTHON, mode, PASSWORD, src, dst]);
-}
+const h = useDataHost();
+const docs = () => path.join(h.host.dirs.home, "라수");
+const appDir = () => h.host.dirs.appDir;
 
 /** A plain "database" of a few pages: header text, then varied bytes. */
 function samplePlain(size = 12_345): Uint8Array {
@@ -45,39 +32,52 @@ function samplePlain(size = 12_345): Uint8Array {
   return bytes;
 }
 
-before(async () => {
-  dir = await mkdtemp(path.join(tmpdir(), "rasu-backup-crypto-"));
-});
-after(() => rm(dir, { recursive: true, force: true }));
+/** Files the operations may have left: candidates and temporaries. */
+async function leftovers(): Promise<string[]> {
+  const inApp = (await readdir(appDir())).filter((n) => n.startsWith("rasu-restore-") || n.endsWith(".part"));
+  const inDocs = (await readdir(docs())).filter((n) => n.startsWith("."));
+  const inBackups = (await readdir(path.join(appDir(), "backups")).catch(() => [] as string[])).filter((n) => n.startsWith("export-tmp"));
+  return [...inApp, ...inDocs, ...inBackups];
+}
 
 describe("encrypted backup file", () => {
-  test("our export: n + 52 bytes, the magic, fresh salt and nonce; Python decrypts it to the same bytes", async () => {
-    const plain = samplePlain();
-    const a = await encryptBackup(plain, PASSWORD);
-    const b = await encryptBackup(plain, PASSWORD);
-    assert.equal(a.length, plain.length + 52);
-    assert.equal(Buffer.from(a.subarray(0, 8)).toString("latin1"), "RASUBAK1");
-    assert.deepEqual(a.subarray(0, 8), b.subarray(0, 8));
-    assert.notDeepEqual(a.subarray(8, 24), b.subarray(8, 24), "salt");
-    assert.notDeepEqual(a.subarray(24, 36), b.subarray(24, 36), "nonce");
+  test("our export: the magic, fresh salt and nonce, n + 52 bytes; Python decrypts it to a database with our rows", async () => {
+    await mkdir(docs(), { recursive: true });
+    await createMember(h.db, { name: "김암호" });
+    const a = path.join(docs(), "a.rasubak");
+    const b = path.join(docs(), "b.rasubak");
+    await exportEncrypted("sqlite:rasu.db", a, PASSWORD);
+    await exportEncrypted("sqlite:rasu.db", b, PASSWORD);
+    const sealedA = new Uint8Array(await readFile(a));
+    const sealedB = new Uint8Array(await readFile(b));
+    assert.equal(Buffer.from(sealedA.subarray(0, 8)).toString("latin1"), "RASUBAK1");
+    assert.notDeepEqual(sealedA.subarray(8, 24), sealedB.subarray(8, 24), "salt");
+    assert.notDeepEqual(sealedA.subarray(24, 36), sealedB.subarray(24, 36), "nonce");
 
-    await writeFile(path.join(dir, "ours.rasubak"), a);
-    python("decrypt", path.join(dir, "ours.rasubak"), path.join(dir, "ours.db"));
-    assert.deepEqual(new Uint8Array(await readFile(path.join(dir, "ours.db"))), plain);
+    const plain = pythonOpen(sealedA, PASSWORD);
+    assert.equal(sealedA.length, plain.length + 52);
+    const copy = path.join(h.host.dirs.root, "decrypted.db");
+    await writeFile(copy, plain);
+    const name = execFileSync("python3", ["-c", "import sqlite3,sys;print(sqlite3.connect(sys.argv[1]).execute('select name from people').fetchone()[0])", copy]);
+    assert.equal(name.toString(), "김암호\n");
+    assert.deepEqual(await leftovers(), []);
   });
 
-  test("Python's file decrypts here to the same bytes", async () => {
-    const plain = samplePlain(4096);
-    await writeFile(path.join(dir, "theirs.db"), plain);
-    python("encrypt", path.join(dir, "theirs.db"), path.join(dir, "theirs.rasubak"));
-    const sealed = new Uint8Array(await readFile(path.join(dir, "theirs.rasubak")));
-    const res = await decryptBackup(sealed, PASSWORD);
-    assert.equal(res.error, null);
-    assert.deepEqual(res.data, plain);
+  test("Python's file is staged here as the same bytes", async () => {
+    await mkdir(docs(), { recursive: true });
+    const plain = samplePlain(3 * 1024 * 1024 + 17);
+    const file = path.join(docs(), "theirs.rasubak");
+    await writeFile(file, pythonSeal(plain, PASSWORD));
+    assert.deepEqual(await stageRestore(file, "rasu-restore-py.db", PASSWORD), { encrypted: true });
+    const staged = path.join(appDir(), "rasu-restore-py.db");
+    assert.deepEqual(new Uint8Array(await readFile(staged)), plain);
+    execFileSync("rm", ["-f", staged]);
+    assert.deepEqual(await leftovers(), []);
   });
 
-  test("a wrong password, any changed byte after the magic, or a cut file: the one message", async () => {
-    const sealed = await encryptBackup(samplePlain(2000), PASSWORD);
+  test("a wrong password, any changed byte after the magic, or a cut file: the one message, nothing left", async () => {
+    await mkdir(docs(), { recursive: true });
+    const sealed = pythonSeal(samplePlain(2000), PASSWORD);
     const flip = (at: number) => {
       const copy = sealed.slice();
       copy[at] ^= 0x01;
@@ -92,9 +92,11 @@ describe("encrypted backup file", () => {
       ["last byte cut", sealed.subarray(0, sealed.length - 1), PASSWORD],
       ["header only", sealed.subarray(0, HEADER_BYTES), PASSWORD],
     ];
+    const file = path.join(docs(), "damaged.rasubak");
     for (const [label, bytes, password] of cases) {
-      const res = await decryptBackup(bytes, password);
-      assert.deepEqual(res, { data: null, error: DAMAGED }, label);
+      await writeFile(file, bytes);
+      await assert.rejects(stageRestore(file, "rasu-restore-bad.db", password), (err) => err === DAMAGED, label);
+      assert.deepEqual(await leftovers(), [], label);
     }
   });
 });

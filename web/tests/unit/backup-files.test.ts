@@ -10,7 +10,6 @@ import { mkdir, readdir, readFile, readlink, writeFile } from "node:fs/promises"
 import path from "node:path";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
-import { encryptBackup } from "../../lib/backup/crypto";
 import { exportEncryptedBackup, EXPORT_TEMP_NAME, pickBackupFile } from "../../lib/backup/export";
 import { createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
 import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
@@ -20,6 +19,7 @@ import { backupDatabase } from "../../lib/data/ops/maintenance";
 import { createMember, getMembers } from "../../lib/data/ops/members";
 import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
 import { startDataHost, bridgeExecute, type DataHost } from "../support/data-host";
+import { pythonSeal } from "../support/python-backup";
 
 const PASSWORD = "우리교회 1234";
 const PROFILE = JSON.stringify({ church_name: "라수교회" });
@@ -172,9 +172,16 @@ describe("encrypted export", () => {
     await mkdir(path.dirname(target()), { recursive: true });
     await queueDialog(target());
     const phases: string[] = [];
-    assert.deepEqual(await exportEncryptedBackup(h.db, PASSWORD, (p) => phases.push(p), port), { ok: true });
-    assert.deepEqual(phases, ["copy", "encrypt", "write"]);
+    assert.deepEqual(await exportEncryptedBackup(h.db, PASSWORD, (s) => phases.push(s.phase), port), { ok: true });
+    assert.deepEqual(phases, ["copy"], "the page's own step; the rest come as native events");
+    const native = h.host.events
+      .filter((e) => e.event === "rasu://backup-progress")
+      .map((e) => e.payload as { op: string; phase: string; done: number; total: number });
+    assert.deepEqual([...new Set(native.map((p) => `${p.op} ${p.phase}`))], ["export copy", "export key", "export cipher", "export write"]);
+    const last = native[native.length - 1];
+    assert.ok(last.total > 0 && last.done === last.total, JSON.stringify(last));
     assert.equal(existsSync(path.join(backupsDir(), EXPORT_TEMP_NAME)), false);
+    assert.deepEqual((await readdir(path.dirname(target()))).filter((n) => n.startsWith(".")), [], "no part file beside the target");
     const name = execFileSync("python3", [
       "-c",
       `import sys,hashlib,sqlite3,tempfile
@@ -210,7 +217,7 @@ print(sqlite3.connect(f.name).execute("select name from people").fetchone()[0])`
     const dir = path.join(h.host.dirs.root, "pick");
     await mkdir(dir, { recursive: true });
     const files: Array<[string, Uint8Array | string, boolean | null]> = [
-      ["a.db", await encryptBackup(new TextEncoder().encode("SQLite format 3\0"), PASSWORD), true],
+      ["a.db", pythonSeal(new TextEncoder().encode("SQLite format 3\0"), PASSWORD), true],
       ["b.rasubak", "SQLite format 3\0rest", false],
       ["c.rasubak", "short", null],
       ["d.db", "", null],
@@ -235,7 +242,7 @@ async function exportNow(file: string): Promise<void> {
 }
 
 async function leftCandidates(): Promise<string[]> {
-  return (await readdir(h.host.dirs.appDir)).filter((n) => n.startsWith("rasu-restore-"));
+  return (await readdir(h.host.dirs.appDir)).filter((n) => n.startsWith("rasu-restore-") || n === "restore-tmp.part");
 }
 
 /** Paths of open descriptors, in any process, that point at `file`. */
@@ -333,7 +340,7 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
     };
     const flipped = sealed.slice();
     flipped[sealed.length - 20] ^= 0x80;
-    const notSqlite = await encryptBackup(new TextEncoder().encode("just some text, not a database"), PASSWORD);
+    const notSqlite = pythonSeal(new TextEncoder().encode("just some text, not a database"), PASSWORD);
     const cases: Array<[label: string, content: Uint8Array, password: string | undefined, error: string | RegExp]> = [
       ["wrong password", sealed, "다른 비밀번호", "비밀번호가 올바르지 않거나 파일이 손상되었습니다."],
       ["no password", sealed, undefined, "암호화된 백업입니다. 비밀번호를 입력해 주세요."],

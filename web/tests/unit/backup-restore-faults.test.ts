@@ -66,7 +66,7 @@ function watchingPort() {
 }
 
 async function leftCandidates(): Promise<string[]> {
-  return (await readdir(appDir())).filter((n) => n.startsWith("rasu-restore-"));
+  return (await readdir(appDir())).filter((n) => n.startsWith("rasu-restore-") || n === "restore-tmp.part");
 }
 
 /** Reopens the same folders in a new host, as the page reload after a restore does. */
@@ -127,7 +127,8 @@ describe("restore under native file-system failures", () => {
     const file = await backupThenChange();
     const before = await readFile(live());
     const { port, renames } = watchingPort();
-    await failNext({ op: "fsync", contains: "/rasu-restore-" });
+    // The incoming copy is flushed under its temporary name, before it is renamed to the candidate's.
+    await failNext({ op: "fsync", contains: "/restore-tmp.part" });
     const res = await restoreBackup(h.db, file, undefined, port);
     assert.deepEqual(res, { ok: false, error: "Input/output error (os error 5)", restartRequired: false });
     assert.deepEqual(renames, []);

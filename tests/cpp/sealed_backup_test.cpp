@@ -1,0 +1,316 @@
+// The encrypted backup file (sql/sealed_backup.h) and the two native backup
+// operations over it (plugin:sql|export_encrypted, plugin:sql|stage_restore):
+// the format against a known answer computed with Python's hashlib and
+// cryptography, the round trip across several cipher pieces, every kind of
+// damage answering the one refusal, and no temporary file left on any path.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "sql/sealed_backup.h"
+#include "sql_fixture.h"
+
+namespace rasu {
+namespace {
+
+namespace fs = std::filesystem;
+namespace sb = sealed_backup;
+using Bytes = std::vector<unsigned char>;
+
+const std::string kPassword = "교회비번 2026!";  // UTF-8 bytes on both sides
+constexpr char kDamaged[] = "비밀번호가 올바르지 않거나 파일이 손상되었습니다.";
+
+// "SQLite format 3\0" and then varied bytes.
+Bytes SamplePlain(std::size_t size) {
+  static const char head[] = "SQLite format 3";
+  Bytes out(size);
+  for (std::size_t i = 0; i < size; ++i) out[i] = i < sizeof head ? head[i] : static_cast<unsigned char>((i * 31 + 7) & 0xff);
+  return out;
+}
+
+Bytes FromHex(const std::string& hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// An anonymous in-memory file holding `bytes`, its offset at 0.
+Fd MemFile(const Bytes& bytes = {}) {
+  Fd fd(memfd_create("rasu-sealed-test", MFD_CLOEXEC));
+  if (!bytes.empty()) EXPECT_EQ(WriteFully(fd.get(), bytes.data(), bytes.size()), 0);
+  ::lseek(fd.get(), 0, SEEK_SET);
+  return fd;
+}
+
+Bytes Contents(int fd) {
+  Bytes out(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+  EXPECT_EQ(::pread(fd, out.data(), out.size(), 0), static_cast<ssize_t>(out.size()));
+  return out;
+}
+
+Bytes SealBytes(const Bytes& plain, const std::string& password, const sb::FixedRandom* fixed = nullptr) {
+  Fd in = MemFile(plain);
+  Fd out = MemFile();
+  Status s = sb::Seal(in.get(), plain.size(), out.get(), password, nullptr, fixed);
+  EXPECT_TRUE(s.ok()) << s.message();
+  return Contents(out.get());
+}
+
+sb::OpenOutcome OpenBytes(const Bytes& sealed, const std::string& password, Bytes* plain) {
+  Fd in = MemFile(sealed);
+  Fd out = MemFile();
+  sb::OpenOutcome o = sb::Open(in.get(), sealed.size(), out.get(), password, nullptr);
+  *plain = Contents(out.get());
+  return o;
+}
+
+TEST(SealedBackupTest, MatchesTheKnownAnswerOfAnIndependentImplementation) {
+  // Python: pbkdf2_hmac("sha256", pw.encode("utf-8"), salt, 600000, 32), then
+  // b"RASUBAK1" + salt + nonce + AESGCM(key).encrypt(nonce, plain, None).
+  sb::FixedRandom fixed{};
+  for (int i = 0; i < 16; ++i) fixed.salt[i] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 12; ++i) fixed.nonce[i] = static_cast<unsigned char>(0xa0 + i);
+  const Bytes expected = FromHex(
+      "5241535542414b31000102030405060708090a0b0c0d0e0fa0a1a2a3a4a5a6a7a8a9aaabc5fb0f5313e73534af4a9fd5"
+      "fc4984e54abfa78a6234665a540a8e950a7b3328dde2696404bdc0b65c54a0ab22fdf0f62e389224ca43ed85add81d20"
+      "228175b9cd96e87fe56b99ef1d2c25cf182a8463a3f8fcd9f102a9bcd91ba52dff876015edf750d42e2da58f70cd4257"
+      "4e56f9062efd99cb");
+  const Bytes plain = SamplePlain(100);
+  EXPECT_EQ(SealBytes(plain, kPassword, &fixed), expected);
+  Bytes opened;
+  EXPECT_EQ(OpenBytes(expected, kPassword, &opened).kind, sb::Opened::kOpened);
+  EXPECT_EQ(opened, plain);
+}
+
+TEST(SealedBackupTest, RoundTripsAcrossPiecesWithFreshSaltAndNonceAndReportsProgress) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(1 << 20) * 2 + 12345}}) {
+    const Bytes plain = SamplePlain(size);
+    const Bytes a = SealBytes(plain, kPassword);
+    const Bytes b = SealBytes(plain, kPassword);
+    ASSERT_EQ(a.size(), size + 52) << size;
+    EXPECT_EQ(Bytes(a.begin(), a.begin() + 8), Bytes({'R', 'A', 'S', 'U', 'B', 'A', 'K', '1'}));
+    EXPECT_NE(Bytes(a.begin() + 8, a.begin() + 36), Bytes(b.begin() + 8, b.begin() + 36)) << "salt and nonce";
+
+    Fd in = MemFile(a);
+    Fd out = MemFile();
+    std::vector<std::pair<sb::Step, std::uint64_t>> steps;
+    auto o = sb::Open(in.get(), a.size(), out.get(), kPassword,
+                      [&](sb::Step s, std::uint64_t done, std::uint64_t total) {
+                        EXPECT_EQ(total, size);
+                        steps.emplace_back(s, done);
+                      });
+    ASSERT_EQ(o.kind, sb::Opened::kOpened) << size;
+    EXPECT_EQ(Contents(out.get()), plain) << size;
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.front().first, sb::Step::kKey);
+    EXPECT_EQ(steps.back(), std::make_pair(sb::Step::kCipher, std::uint64_t{size}));
+  }
+}
+
+TEST(SealedBackupTest, AWrongPasswordAnyChangedByteOrACutFileIsTheOneRefusal) {
+  const Bytes sealed = SealBytes(SamplePlain(3000), kPassword);
+  auto flip = [&](std::size_t at) {
+    Bytes copy = sealed;
+    copy[at] ^= 0x01;
+    return copy;
+  };
+  const std::vector<std::tuple<const char*, Bytes, std::string>> cases = {
+      {"wrong password", sealed, "교회비번 2027!"},
+      {"magic byte", flip(3), kPassword},
+      {"salt byte", flip(8), kPassword},
+      {"nonce byte", flip(30), kPassword},
+      {"ciphertext byte", flip(36 + 1000), kPassword},
+      {"tag byte", flip(sealed.size() - 1), kPassword},
+      {"last byte cut", Bytes(sealed.begin(), sealed.end() - 1), kPassword},
+      {"header and tag only", Bytes(sealed.begin(), sealed.begin() + 52), kPassword},
+      {"header only", Bytes(sealed.begin(), sealed.begin() + 36), kPassword},
+      {"empty", Bytes(), kPassword},
+  };
+  for (const auto& [label, bytes, password] : cases) {
+    Bytes plain;
+    EXPECT_EQ(OpenBytes(bytes, password, &plain).kind, sb::Opened::kDamaged) << label;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The two plugin operations on a real configuration folder.
+
+class BackupFileTest : public SqlFixture {
+ protected:
+  void SetUp() override {
+    SqlFixture::SetUp();
+    MustExecute("CREATE TABLE people (id TEXT PRIMARY KEY, name TEXT)");
+    MustExecute("INSERT INTO people VALUES ('p1', '김보관')");
+    fs::create_directories(docs());
+  }
+
+  fs::path docs() const { return fs::path(dir_) / "라수"; }
+  fs::path config() const { return fs::path(config_); }
+
+  Reply Export(const fs::path& target, const std::string& password = kPassword) {
+    return Call("plugin:sql|export_encrypted",
+                Json{{"db", kRasuDb}, {"target", target.string()}, {"password", password}});
+  }
+  Reply Stage(const fs::path& file, Json password, const std::string& candidate = "rasu-restore-abc-1.db") {
+    return Call("plugin:sql|stage_restore", Json{{"file", file.string()}, {"password", password}, {"candidate", candidate}});
+  }
+
+  // Files of the configuration folder and its backups folder other than the
+  // live database and its journals.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(config())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("rasu.db", 0) == 0 || e.is_directory()) continue;
+      out.push_back(fs::relative(e.path(), config()).string());
+    }
+    for (const auto& e : fs::directory_iterator(docs())) {
+      if (e.path().filename().string().front() == '.') out.push_back(e.path().filename().string());
+    }
+    return out;
+  }
+
+  static Bytes ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteAll(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+};
+
+TEST_F(BackupFileTest, ExportThenStageGivesTheDatabaseBackAndLeavesNoTemporaryFile) {
+  // A copy and a part left by an export that was cut off are replaced.
+  fs::create_directories(config() / "backups");
+  WriteAll(config() / "backups" / "export-tmp.db", {'x'});
+  WriteAll(docs() / ".a.rasubak.part", {'y'});
+  const fs::path target = docs() / "a.rasubak";
+  Reply exported = Export(target);
+  ASSERT_TRUE(exported.ok()) << exported.error();
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  Bytes plain;
+  const Bytes sealed = ReadAll(target);
+  ASSERT_EQ(OpenBytes(sealed, kPassword, &plain).kind, sb::Opened::kOpened);
+  ASSERT_GE(plain.size(), 16u);
+  EXPECT_EQ(std::string(plain.begin(), plain.begin() + 15), "SQLite format 3");
+
+  WriteAll(config() / "restore-tmp.part", {'z'});
+  Reply staged = Stage(target, kPassword);
+  ASSERT_TRUE(staged.ok()) << staged.error();
+  EXPECT_EQ(staged.value(), Json({{"encrypted", true}}));
+  EXPECT_EQ(ReadAll(config() / "rasu-restore-abc-1.db"), plain);
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{"rasu-restore-abc-1.db"});
+
+  // A plain copy is staged as it is; the candidate name is never replaced.
+  const fs::path copy = docs() / "plain.db";
+  WriteAll(copy, plain);
+  Reply again = Stage(copy, nullptr, "rasu-restore-abc-2.db");
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(again.value(), Json({{"encrypted", false}}));
+  EXPECT_EQ(ReadAll(config() / "rasu-restore-abc-2.db"), plain);
+  Reply taken = Stage(copy, nullptr, "rasu-restore-abc-2.db");
+  EXPECT_FALSE(taken.ok());
+  EXPECT_EQ(ReadAll(config() / "rasu-restore-abc-2.db"), plain);
+}
+
+TEST_F(BackupFileTest, RefusalsLeaveNoCandidateAndNoTemporaryFile) {
+  const fs::path good = docs() / "good.rasubak";
+  ASSERT_TRUE(Export(good).ok());
+  const Bytes sealed = ReadAll(good);
+  Bytes flipped = sealed;
+  flipped[sealed.size() - 20] ^= 0x80;
+  const Bytes not_sqlite = SealBytes(Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'}, kPassword);
+  struct Case {
+    const char* label;
+    Bytes content;
+    Json password;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", sealed, "다른 비밀번호", kDamaged},
+      {"flipped byte", flipped, kPassword, kDamaged},
+      {"truncated", Bytes(sealed.begin(), sealed.end() - 100), kPassword, kDamaged},
+      {"no password", sealed, nullptr, "암호화된 백업입니다. 비밀번호를 입력해 주세요."},
+      {"encrypted, not SQLite", not_sqlite, kPassword, "백업 파일 내용이 올바른 라수 데이터베이스가 아닙니다."},
+      {"plain, not SQLite", Bytes{'P', 'K', 3, 4}, nullptr, "백업 파일 내용이 올바른 라수 데이터베이스가 아닙니다."},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = docs() / "bad.rasubak";
+    WriteAll(file, c.content);
+    Reply r = Stage(file, c.password);
+    EXPECT_FALSE(r.ok()) << c.label;
+    EXPECT_EQ(r.error(), c.error) << c.label;
+    fs::remove(file);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.label;
+  }
+  EXPECT_EQ(Stage(good, kPassword, "../rasu.db").error(), "복원 임시 파일 이름이 올바르지 않습니다");
+  WriteAll(fs::path(dir_) / "elsewhere.rasubak", sealed);
+  EXPECT_FALSE(Stage(fs::path(dir_) / "elsewhere.rasubak", kPassword).ok()) << "neither in the scope nor picked";
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(BackupFileTest, ExportTargetsInsideTheAppFolderOrOutsideTheScopeAreRefused) {
+  const Bytes live = ReadAll(config() / "rasu.db");
+  for (const fs::path& inside : {config() / "rasu.db", config() / "rasu.db-wal", config() / "backups" / "x.rasubak"}) {
+    Reply r = Export(inside);
+    EXPECT_EQ(r.error(), "앱 데이터 폴더 안에는 내보낼 수 없습니다. USB 등 다른 위치를 선택해 주세요.") << inside;
+  }
+  EXPECT_EQ(ReadAll(config() / "rasu.db"), live);
+  EXPECT_FALSE(fs::exists(config() / "backups" / "x.rasubak"));
+
+  const fs::path outside = fs::path(dir_) / "usb" / "x.rasubak";
+  fs::create_directories(outside.parent_path());
+  EXPECT_FALSE(Export(outside).ok()) << "not picked in a dialog";
+  core_->permissions().AllowPickedPath(outside.string(), false);
+  Reply picked = Export(outside);
+  EXPECT_TRUE(picked.ok()) << picked.error();
+  EXPECT_EQ(Export(docs() / "y.rasubak", "").error(), "백업 비밀번호가 비어 있습니다.");
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// Fails every fsync of a file whose path contains `part`.
+class FailingSync : public FileOps {
+ public:
+  explicit FailingSync(std::string part) : part_(std::move(part)) {}
+  int Fsync(int fd) override {
+    char buf[4096];
+    ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+    if (n > 0 && std::string(buf, static_cast<std::size_t>(n)).find(part_) != std::string::npos) {
+      errno = EIO;
+      return -1;
+    }
+    return FileOps::Fsync(fd);
+  }
+
+ private:
+  std::string part_;
+};
+
+TEST_F(BackupFileTest, AFailedFlushLeavesNeitherTheTargetNorAnyTemporaryFile) {
+  const fs::path target = docs() / "b.rasubak";
+  {
+    FailingSync failing(".b.rasubak.part");
+    ScopedFileOps scope(&failing);
+    Reply r = Export(target);
+    EXPECT_EQ(r.error(), "Input/output error (os error 5)");
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  ASSERT_TRUE(Export(target).ok());
+  {
+    FailingSync failing("restore-tmp.part");
+    ScopedFileOps scope(&failing);
+    EXPECT_EQ(Stage(target, kPassword).error(), "Input/output error (os error 5)");
+  }
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace rasu
