@@ -18,6 +18,7 @@ CommandFn Select(std::string_view name) {
       break;
     case 17:
       if (name == "scan_folder_files") return &scan_folder_files;
+      if (name == "dropped_file_path") return &dropped_file_path;
       break;
     case 18:
       if (name == "upload_local_photo") return &upload_local_photo;

@@ -4,6 +4,8 @@
 // and the same nesting limit on what it reads.
 // Test helpers that no page can reach use the prefix "__test__|":
 //   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
+//   __test__|drop_files {paths: [...]}  record the paths as the window records
+//        files dropped onto it (answers how many were recorded)
 //   __test__|fail_file_op {op: "rename" | "fsync", path? | contains?, skip?,
 //       errno?} makes the file-system seam fail one call of `op` on `path`
 //       (or a path containing `contains`; for rename the source, for fsync
@@ -125,6 +127,14 @@ int main() {
     if (cmd == "__test__|dialog_answers") {
       ui.QueueDialogAnswers(args.value("answers", rasu::Json::array()));
       WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});
+      continue;
+    }
+    if (cmd == "__test__|drop_files") {
+      int recorded = 0;
+      for (const auto& p : args.value("paths", rasu::Json::array())) {
+        if (p.is_string() && core.dropped_files().Record(p.get<std::string>())) ++recorded;
+      }
+      WriteLine(rasu::Json{{"id", id}, {"ok", recorded}});
       continue;
     }
     core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {

@@ -3,8 +3,10 @@
 // by the native side and recorded as a document row with its type,
 // reference date, retention, uploader and integrity hash. Inside the app the
 // choose button opens the native open dialog, so picked files are copied by
-// the native side without passing through the page; dropped files (and the
-// browser's file input, outside the app) travel through the page.
+// the native side without passing through the page, and so are files the
+// user dropped from the desktop (the window records their paths); files the
+// native side knows nothing of (dragged from a browser, or the browser's
+// file input outside the app) travel through the page.
 import { FileText, Trash2, UploadCloud } from "lucide-react";
 import { useEffect, useRef, useState, type DragEvent } from "react";
 

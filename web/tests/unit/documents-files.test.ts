@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { existsSync } from "node:fs";
-import { mkdir, readFile, readdir, writeFile } from "node:fs/promises";
+import { mkdir, readFile, readdir, stat, utimes, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, test } from "node:test";
 
@@ -277,6 +277,41 @@ describe("document files", () => {
 
       await data.host.request("__test__|dialog_answers", { answers: [null] });
       assert.deepEqual(await pickUploadFiles(), { data: [], error: null });
+    });
+
+    test("a file the window recorded as dropped is copied natively; unknown and ambiguous ones are sent by the page", async () => {
+      const desk = path.join(data.host.dirs.home, "Desktop", "drop");
+      await mkdir(path.join(desk, "twin"), { recursive: true });
+      const onDisk = path.join(desk, "당회록.pdf");
+      await writeFile(onDisk, "디스크에 있는 당회록");
+      const diskBytes = await readFile(onDisk);
+      const { mtime } = await stat(onDisk);
+      // The page's File has the same name, size and time but other bytes,
+      // so the stored bytes tell which way each file took.
+      const pageBytes = Buffer.alloc(diskBytes.length, 0x41);
+      const dropped = (name: string) => new File([pageBytes], name, { lastModified: mtime.getTime() });
+      const stored = async (category: string, title: string) => {
+        const row = (await getLocalDocuments(data.db)).data.find((r) => r.category === category && r.title === title);
+        assert.ok(row, `${category}/${title}`);
+        const bytes = await readFile(String(row.local_path));
+        assert.equal(row.file_hash, hex(bytes));
+        return bytes;
+      };
+
+      // Only the regular file counts; a folder dropped along with it is not recorded.
+      assert.equal(await data.host.request("__test__|drop_files", { paths: [onDisk, path.join(desk, "twin")] }), 1);
+      const at = (category: string) => ({ ...choices, category });
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf"), dropped("웹에서.pdf")], at("회의록")), []);
+      assert.deepEqual(await stored("회의록", "당회록"), diskBytes, "recorded drop: copied from its path");
+      assert.deepEqual(await stored("회의록", "웹에서"), pageBytes, "unknown to the window: the page's bytes");
+
+      // A second drop of an identical file elsewhere: the page cannot say which it holds.
+      const twin = path.join(desk, "twin", "당회록.pdf");
+      await writeFile(twin, diskBytes);
+      await utimes(twin, mtime, mtime);
+      assert.equal(await data.host.request("__test__|drop_files", { paths: [twin] }), 1);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf")], at("기타")), []);
+      assert.deepEqual(await stored("기타", "당회록"), pageBytes, "ambiguous: the page's bytes");
     });
 
     test("an unreadable file fails with the unknown-error text", async () => {

@@ -13,6 +13,7 @@ import {
   UPLOAD_PIECE_BYTES,
   discardDecision,
   dropRequest,
+  fileTransfer,
   oversizeMessage,
   percentOf,
   pieceRanges,
@@ -64,6 +65,28 @@ describe("size and transfer", () => {
       [UPLOAD_LIMIT_BYTES + 1, false, "refuse"],
     ];
     for (const [size, route, transfer] of cases) assert.equal(transferFor(size, route), transfer, `${size} ${route}`);
+  });
+
+  test("a File goes native only when exactly one dropped file fits it, and an oversize one is refused first", () => {
+    const over = oversizeMessage(UPLOAD_LIMIT_BYTES + 1);
+    const big = INLINE_UPLOAD_BYTES + 1;
+    const one = { match: "one", path: "/home/u/스캔.pdf" } as const;
+    const cases: Array<[number, Parameters<typeof fileTransfer>[1], boolean, ReturnType<typeof fileTransfer>]> = [
+      [big, one, true, { kind: "native", path: "/home/u/스캔.pdf" }],
+      [10, one, false, { kind: "native", path: "/home/u/스캔.pdf" }], // even a small one, and outside the route
+      [0, one, true, { kind: "native", path: "/home/u/스캔.pdf" }],
+      [UPLOAD_LIMIT_BYTES + 1, one, true, { kind: "refuse", message: over ?? "" }], // the size decides first
+      [UPLOAD_LIMIT_BYTES + 1, null, false, { kind: "refuse", message: over ?? "" }],
+      [big, { match: "none" }, true, { kind: "staged" }], // say dragged from a browser
+      [big, { match: "several" }, true, { kind: "staged" }], // ambiguous: never guessed
+      [big, { match: "unknown", error: "끊김" }, true, { kind: "staged" }], // could not ask
+      [big, null, true, { kind: "staged" }],
+      [big, { match: "none" }, false, { kind: "inline" }],
+      [10, { match: "several" }, true, { kind: "inline" }],
+    ];
+    for (const [size, lookup, route, way] of cases) {
+      assert.deepEqual(fileTransfer(size, lookup, route), way, `${size} ${JSON.stringify(lookup)} ${route}`);
+    }
   });
 
   test("pieces cover the file once, in order", () => {
