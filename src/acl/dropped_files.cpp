@@ -34,17 +34,62 @@ DropLookup MatchDropped(const std::vector<DroppedFileState>& files, const DropQu
   return out;
 }
 
-bool DroppedFiles::Record(const std::string& path) {
+namespace {
+
+// The canonical path of a dropped regular file that is no link; empty otherwise.
+std::string DroppedRegularFile(const std::string& path) {
   struct stat st;
-  if (path.empty() || path.front() != '/' || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (path.empty() || path.front() != '/' || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   auto canonical = CanonicalPath(path);
-  if (!canonical.ok()) return false;
-  permissions_.AllowPickedPath(canonical.value(), false);
+  return canonical.ok() ? canonical.take() : std::string();
+}
+
+}  // namespace
+
+bool DroppedFiles::Record(const std::string& path) {
+  std::string canonical = DroppedRegularFile(path);
+  if (canonical.empty()) return false;
+  permissions_.AllowPickedPath(canonical, false);
   std::lock_guard lock(mu_);
-  paths_.erase(std::remove(paths_.begin(), paths_.end(), canonical.value()), paths_.end());
-  paths_.push_back(canonical.take());
+  paths_.erase(std::remove(paths_.begin(), paths_.end(), canonical), paths_.end());
+  paths_.push_back(std::move(canonical));
   if (paths_.size() > kLimit) paths_.erase(paths_.begin(), paths_.begin() + (paths_.size() - kLimit));
   return true;
+}
+
+void DroppedFiles::BeginDrag() {
+  std::lock_guard lock(mu_);
+  latest_.clear();
+}
+
+std::size_t DroppedFiles::RecordDrop(const std::vector<std::string>& paths) {
+  std::vector<std::string> recorded;
+  for (const std::string& p : paths) {
+    if (!Record(p)) continue;
+    std::string canonical = DroppedRegularFile(p);
+    if (!canonical.empty() && std::find(recorded.begin(), recorded.end(), canonical) == recorded.end()) {
+      recorded.push_back(std::move(canonical));
+    }
+  }
+  std::size_t n = recorded.size();
+  std::lock_guard lock(mu_);
+  latest_ = std::move(recorded);
+  return n;
+}
+
+std::vector<DroppedFileState> DroppedFiles::TakeLatestDrop() {
+  std::vector<std::string> paths;
+  {
+    std::lock_guard lock(mu_);
+    paths.swap(latest_);
+  }
+  std::vector<DroppedFileState> out;
+  for (const std::string& p : paths) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    out.push_back({p, static_cast<std::uint64_t>(st.st_size), ModifiedMs(st)});
+  }
+  return out;
 }
 
 DropLookup DroppedFiles::Find(const DropQuery& query) const {

@@ -5,8 +5,15 @@
 // permissions: save_document's sourcePath form may then copy it natively
 // instead of the page reading the file and sending its bytes in pieces.
 //
-// The page knows a dropped file only as a browser File: a base name, a size
-// and a modification time, never its path. MatchDropped finds the recorded
+// WebKitGTK withholds the files of such a drop from the page (it gives the
+// page a drop event carrying only a "text/uri-list" type, and no File
+// objects), so the page asks for the files of the latest drop
+// (TakeLatestDrop): they are answered once, and only until the next drag
+// begins, so a later drop of something else (a link from a browser) never
+// brings back the files of an earlier one.
+//
+// Where a page does get File objects, it knows a dropped file only as a
+// base name, a size and a modification time, never its path. MatchDropped finds the recorded
 // file that fits all three, and only when exactly one does; two recorded
 // files that fit equally well are refused, since the page cannot tell which
 // one it holds, and the page then sends the bytes itself as before. The
@@ -65,12 +72,23 @@ class DroppedFiles {
   // The recorded file the page's File stands for.
   DropLookup Find(const DropQuery& query) const;
 
+  // A drag has begun over the window: the files of the previous drop are no
+  // longer the latest.
+  void BeginDrag();
+  // Records the paths of one drop (as Record) and makes the recorded ones
+  // the latest drop's files; answers how many were recorded.
+  std::size_t RecordDrop(const std::vector<std::string>& paths);
+  // The latest drop's files that are still regular files, as they are now;
+  // answered once (the list is emptied).
+  std::vector<DroppedFileState> TakeLatestDrop();
+
   static constexpr std::size_t kLimit = 256;
 
  private:
   Permissions& permissions_;
   mutable std::mutex mu_;
   std::vector<std::string> paths_;  // canonical, oldest first
+  std::vector<std::string> latest_;  // canonical, the latest drop's
 };
 
 }  // namespace rasu

@@ -1,3 +1,10 @@
+// dropped_files: the files of the latest drop onto the window, as
+// [{path, name, size}], answered once and only until the next drag begins
+// (DroppedFiles::TakeLatestDrop). WebKitGTK gives the page of such a drop
+// no File objects, only the drop itself, so this is how the page learns
+// what was dropped; the files are then copied natively (save_document's
+// sourcePath form). [] when nothing was dropped or it was taken already.
+//
 // dropped_file_path {name, size, modified}: the path of the file the user
 // dropped onto the window that a page's dropped File stands for, so that the
 // page can have it copied natively (save_document's sourcePath form) instead
@@ -32,7 +39,24 @@ Result<double> ReadCount(const Json& args, const char* key) {
   return std::floor(d);
 }
 
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+Reply dropped_files(const Json&, Core& core) {
+  Json out = Json::array();
+  for (const DroppedFileState& f : core.dropped_files().TakeLatestDrop()) {
+    Json file = Json::object();
+    file["path"] = f.path;
+    file["name"] = BaseName(f.path);
+    file["size"] = f.size;
+    out.push_back(std::move(file));
+  }
+  return Reply::Ok(std::move(out));
+}
 
 Reply dropped_file_path(const Json& args, Core& core) {
   auto name = ReadStringArg(args, kCommand, "name");

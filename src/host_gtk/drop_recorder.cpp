@@ -19,11 +19,21 @@ std::vector<std::string> LocalPathsOfUris(const char* const* uris) {
   return out;
 }
 
-DropRecorder::~DropRecorder() { Forget(); }
+DropRecorder::~DropRecorder() {
+  if (drop_hook_ != 0) g_signal_remove_emission_hook(drop_signal_, drop_hook_);
+  if (widget_ != nullptr && data_handler_ != 0) {
+    g_signal_handler_disconnect(widget_, data_handler_);
+    g_object_remove_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
+  }
+  Forget();
+}
 
 void DropRecorder::Attach(GtkWidget* widget) {
-  g_signal_connect(widget, "drag-data-received", G_CALLBACK(&DropRecorder::OnDataReceived), this);
-  g_signal_connect(widget, "drag-drop", G_CALLBACK(&DropRecorder::OnDrop), this);
+  widget_ = widget;
+  g_object_add_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
+  data_handler_ = g_signal_connect(widget, "drag-data-received", G_CALLBACK(&DropRecorder::OnDataReceived), this);
+  drop_signal_ = g_signal_lookup("drag-drop", GTK_TYPE_WIDGET);
+  drop_hook_ = g_signal_add_emission_hook(drop_signal_, 0, &DropRecorder::OnDropHook, this, nullptr);
 }
 
 void DropRecorder::OnDataReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
@@ -38,14 +48,18 @@ void DropRecorder::OnDataReceived(GtkWidget*, GdkDragContext* context, gint, gin
   g_strfreev(uris);
 }
 
-gboolean DropRecorder::OnDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint, gpointer self) {
-  static_cast<DropRecorder*>(self)->Dropped(context);
-  return FALSE;  // WebKit's own handler goes on
+gboolean DropRecorder::OnDropHook(GSignalInvocationHint*, guint n, const GValue* values, gpointer self) {
+  auto* recorder = static_cast<DropRecorder*>(self);
+  if (n >= 2 && recorder->widget_ != nullptr && g_value_get_object(&values[0]) == recorder->widget_) {
+    recorder->Dropped(GDK_DRAG_CONTEXT(g_value_get_object(&values[1])));
+  }
+  return TRUE;  // stays installed
 }
 
 void DropRecorder::Follow(GdkDragContext* context) {
   if (context == context_) return;
   Forget();
+  files_.BeginDrag();
   context_ = context;
   if (context_ != nullptr) g_object_ref(context_);
 }
@@ -56,10 +70,12 @@ void DropRecorder::Forget() {
   paths_.clear();
   have_data_ = false;
   dropped_ = false;
+  recorded_ = false;
 }
 
 void DropRecorder::DataArrived(GdkDragContext* context, const char* const* uris) {
   Follow(context);
+  if (recorded_) return;
   paths_ = LocalPathsOfUris(uris);
   have_data_ = true;
   RecordIfComplete();
@@ -71,10 +87,13 @@ void DropRecorder::Dropped(GdkDragContext* context) {
   RecordIfComplete();
 }
 
+// The drag stays followed after it was recorded, so that a repeated event
+// of it neither records it again nor counts as a new drag.
 void DropRecorder::RecordIfComplete() {
-  if (!have_data_ || !dropped_) return;
-  for (const std::string& path : paths_) files_.Record(path);
-  Forget();
+  if (!have_data_ || !dropped_ || recorded_) return;
+  files_.RecordDrop(paths_);
+  paths_.clear();
+  recorded_ = true;
 }
 
 }  // namespace rasu::host

@@ -9,8 +9,14 @@
 // a drag that was really dropped are recorded: the addresses of the current
 // drag are held (with a reference on its context, so that a later drag is
 // never mistaken for it) and recorded once both its data and its drop have
-// come, in whichever order. The handlers run before WebKit's own and change
-// nothing, so the page still gets its drop event and File objects.
+// come, in whichever order. A new drag ends the previous drop's turn as the
+// latest (DroppedFiles::BeginDrag).
+//
+// WebKit handles the view's drag signals with handlers of its own, connected
+// when the view is made, and its "drag-drop" handler ends that signal's
+// emission; the drop is therefore seen through an emission hook, which runs
+// before any handler. Nothing here changes what WebKit does, so the page
+// still gets its drop event as before.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -35,7 +41,7 @@ class DropRecorder {
   DropRecorder(const DropRecorder&) = delete;
   DropRecorder& operator=(const DropRecorder&) = delete;
 
-  // Listens to the widget's drags; the recorder must outlive the widget.
+  // Listens to the widget's drags until the recorder is destroyed.
   void Attach(GtkWidget* widget);
 
   // What the handlers do, apart from GTK's types: `uris` of the drag
@@ -46,16 +52,21 @@ class DropRecorder {
  private:
   static void OnDataReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint,
                              gpointer self);
-  static gboolean OnDrop(GtkWidget*, GdkDragContext* context, gint, gint, guint, gpointer self);
+  static gboolean OnDropHook(GSignalInvocationHint*, guint n, const GValue* values, gpointer self);
   void Follow(GdkDragContext* context);
   void Forget();
   void RecordIfComplete();
 
   DroppedFiles& files_;
+  GtkWidget* widget_ = nullptr;
+  guint drop_signal_ = 0;
+  gulong drop_hook_ = 0;
+  gulong data_handler_ = 0;
   GdkDragContext* context_ = nullptr;  // referenced while followed
   std::vector<std::string> paths_;
   bool have_data_ = false;
   bool dropped_ = false;
+  bool recorded_ = false;
 };
 
 }  // namespace rasu::host

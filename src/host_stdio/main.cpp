@@ -5,7 +5,7 @@
 // Test helpers that no page can reach use the prefix "__test__|":
 //   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
 //   __test__|drop_files {paths: [...]}  record the paths as the window records
-//        files dropped onto it (answers how many were recorded)
+//        one drop of files onto it (answers how many were recorded)
 //   __test__|fail_file_op {op: "rename" | "fsync", path? | contains?, skip?,
 //       errno?} makes the file-system seam fail one call of `op` on `path`
 //       (or a path containing `contains`; for rename the source, for fsync
@@ -130,11 +130,12 @@ int main() {
       continue;
     }
     if (cmd == "__test__|drop_files") {
-      int recorded = 0;
+      std::vector<std::string> paths;
       for (const auto& p : args.value("paths", rasu::Json::array())) {
-        if (p.is_string() && core.dropped_files().Record(p.get<std::string>())) ++recorded;
+        if (p.is_string()) paths.push_back(p.get<std::string>());
       }
-      WriteLine(rasu::Json{{"id", id}, {"ok", recorded}});
+      core.dropped_files().BeginDrag();
+      WriteLine(rasu::Json{{"id", id}, {"ok", core.dropped_files().RecordDrop(paths)}});
       continue;
     }
     core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {

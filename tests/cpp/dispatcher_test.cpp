@@ -1,4 +1,4 @@
-// The dispatcher selects exactly the ten command names and nothing else.
+// The dispatcher selects exactly the eleven command names and nothing else.
 #include <gtest/gtest.h>
 
 #include <future>

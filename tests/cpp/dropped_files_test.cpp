@@ -1,7 +1,8 @@
 // Files dropped onto the window: which dropped file a page's File stands for
 // (base name, size and time; ambiguity refused), what the host may record,
-// and the whole way from a recorded drop through dropped_file_path to
-// save_document's native copy.
+// the latest drop's files answered once, and the whole way from a recorded
+// drop through dropped_files / dropped_file_path to save_document's native
+// copy.
 #include <sys/time.h>
 
 #include "acl/dropped_files.h"
@@ -141,6 +142,39 @@ TEST_F(DroppedFilesTest, ADroppedFileIsFoundAndCopiedNatively) {
   Reply relinked = Lookup("주보 스캔.pdf", content.size(), when);
   ASSERT_TRUE(relinked.ok());
   EXPECT_EQ(relinked.value(), (Json{{"match", "one"}, {"path", path}}));
+}
+
+TEST_F(DroppedFilesTest, TheLatestDropIsAnsweredOnceUntilTheNextDrag) {
+  WriteFile(outside / "a.pdf", "aaa");
+  WriteFile(outside / "b.txt", "bb");
+  fs::create_directories(outside / "folder");
+  fs::create_symlink(outside / "a.pdf", outside / "link.pdf");
+  DroppedFiles& dropped = core->dropped_files();
+  EXPECT_EQ(dropped.RecordDrop({(outside / "a.pdf").string(), (outside / "folder").string(),
+                                (outside / "link.pdf").string(), (outside / "b.txt").string(),
+                                (outside / "a.pdf").string()}),
+            2u);
+  Reply first = Call("dropped_files");
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(), (Json::array({{{"path", fs::canonical(outside / "a.pdf").string()}, {"name", "a.pdf"}, {"size", 3}},
+                                          {{"path", fs::canonical(outside / "b.txt").string()}, {"name", "b.txt"}, {"size", 2}}})));
+  EXPECT_EQ(Call("dropped_files").value(), Json::array());  // answered once
+
+  // Each answered path is copied natively.
+  Reply saved = Call("save_document", {{"sourcePath", first.value()[1]["path"]}, {"category", "기타"}});
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(ReadFile(root / "기타" / "b.txt"), "bb");
+
+  // A drop not yet asked for is no longer the latest once another drag begins.
+  dropped.RecordDrop({(outside / "a.pdf").string()});
+  dropped.BeginDrag();
+  EXPECT_EQ(Call("dropped_files").value(), Json::array());
+  // A file removed since its drop is left out.
+  dropped.RecordDrop({(outside / "a.pdf").string(), (outside / "b.txt").string()});
+  fs::remove(outside / "b.txt");
+  Reply rest = Call("dropped_files");
+  ASSERT_EQ(rest.value().size(), 1u);
+  EXPECT_EQ(rest.value()[0]["name"], "a.pdf");
 }
 
 TEST_F(DroppedFilesTest, TheLookupReadsItsArgumentsStrictly) {

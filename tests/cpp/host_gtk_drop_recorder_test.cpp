@@ -71,6 +71,21 @@ TEST_F(DropRecorderTest, OnlyDroppedDragsAreRecordedInEitherOrder) {
   // A second drop event of a recorded drag records nothing new.
   recorder.Dropped(usual);
   EXPECT_FALSE(Recorded("a.pdf"));
+
+  // The latest drop's files are answered once.
+  auto latest = files.TakeLatestDrop();
+  ASSERT_EQ(latest.size(), 1u);
+  EXPECT_EQ(fs::path(latest[0].path).filename(), "c.pdf");
+  EXPECT_TRUE(files.TakeLatestDrop().empty());
+  // A new drag ends the turn of the previous drop, even unanswered.
+  GdkDragContext* again = NewDrag();
+  recorder.DataArrived(again, first);
+  recorder.Dropped(again);
+  GdkDragContext* link = NewDrag();
+  recorder.DataArrived(link, nullptr);  // say a link from a browser, no local file
+  EXPECT_TRUE(files.TakeLatestDrop().empty());
+  g_object_unref(again);
+  g_object_unref(link);
   g_object_unref(hover);
   g_object_unref(drag);
   g_object_unref(usual);

@@ -201,10 +201,16 @@ int main(int argc, char** argv) {
     }
     if (!NextEvent(d, &ev, 0.05)) continue;
     if (ev.type == SelectionRequest) {
+      if (getenv("DROP_FILES_DEBUG")) {
+        char* name = XGetAtomName(d, ev.xselectionrequest.target);
+        fprintf(stderr, "request %s\n", name);
+        XFree(name);
+      }
       Serve(d, &ev.xselectionrequest, uris);
     } else if (ev.type == ClientMessage && ev.xclient.message_type == xdnd_status) {
       accepted = (ev.xclient.data.l[1] & 1) != 0;
-      if (accepted && !dropped && positions >= 2) {
+      if (getenv("DROP_FILES_DEBUG")) fprintf(stderr, "status %d after %d\n", accepted, positions);
+      if (accepted && !dropped && positions >= 5) {
         Send(d, target, xdnd_drop, 0, (long)now, 0, 0, source);
         dropped = 1;
       }

@@ -29,13 +29,15 @@ import {
 
 import { Modal } from "@/components/common/modal";
 
+import { itemsOfDrop } from "./file-drop";
+
 export interface DocumentUploadDialogProps {
   isOpen: boolean;
   onClose: () => void;
   onSuccess: () => void;
   categories: readonly string[];
   initialCategory?: string;
-  initialFiles?: readonly File[];
+  initialFiles?: readonly UploadItem[];
 }
 
 const FALLBACK_CATEGORY = "기타";
@@ -155,7 +157,9 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
   const onDrop = (e: DragEvent) => {
     e.preventDefault();
     setDragOver(false);
-    addFiles(e.dataTransfer.files);
+    void itemsOfDrop(e).then((items) => {
+      if (items.length > 0) setFiles((prev) => [...prev, ...items]);
+    });
   };
 
   const submit = async () => {

@@ -70,6 +70,21 @@ export function fileTransfer(size: number, lookup: DroppedLookup | null, routeAv
   return { kind: transferFor(size, routeAvailable) === "staged" ? "staged" : "inline" };
 }
 
+/**
+ * What a drop onto the page carries: File objects ("files"; from a browser,
+ * or from the desktop where the web view hands them over), a drop from the
+ * desktop whose files the web view withholds, so that only its
+ * "text/uri-list" type shows ("desktop": the window recorded its files), or
+ * nothing to upload ("none": say text or an element of the page).
+ */
+export type DropContents = "files" | "desktop" | "none";
+
+export function dropContents(fileCount: number, types: readonly string[]): DropContents {
+  if (fileCount > 0) return "files";
+  if (types.includes("Files") || types.includes("text/uri-list")) return "desktop";
+  return "none";
+}
+
 /** [start, end) of each piece; an empty file is one empty piece. */
 export function pieceRanges(size: number, pieceBytes: number = UPLOAD_PIECE_BYTES): Array<[number, number]> {
   const out: Array<[number, number]> = [];

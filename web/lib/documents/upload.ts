@@ -10,7 +10,7 @@
 // knows nothing of (say one dragged from a browser) is sent by the page.
 import { bytesToBase64 } from "../shell/base64";
 import { pickFiles } from "../shell/dialog";
-import { findDroppedFile, type DroppedFileFacts, type DroppedLookup } from "../shell/drop";
+import { findDroppedFile, takeDroppedFiles, type DroppedFileFacts, type DroppedLookup } from "../shell/drop";
 import { isInShell } from "../shell/transport";
 import { sendUploadPiece, uploadRouteAvailable } from "../shell/upload";
 import { errorText } from "../data/values";
@@ -25,7 +25,7 @@ import {
 import { sha256Hex } from "./files";
 import { expirationDate } from "./retention";
 import { extensionOf, titleFromFileName, type DocumentStore } from "./rows";
-import { fileTransfer, oversizeMessage, stageUpload, type PieceSender, type Progress } from "./transfer";
+import { dropContents, fileTransfer, oversizeMessage, stageUpload, type PieceSender, type Progress } from "./transfer";
 
 /** A chosen file (a browser File fits). */
 export interface UploadSource {
@@ -38,12 +38,15 @@ export interface UploadSource {
   slice(start?: number, end?: number): Blob;
 }
 
-/** A file picked in the native open dialog: known by its path; its size is learnt when it is saved. */
+/**
+ * A file picked in the native open dialog or dropped from the desktop:
+ * known by its path; the size of a picked one is learnt when it is saved.
+ */
 export interface PickedSource {
   readonly kind: "picked";
   readonly name: string;
   readonly path: string;
-  readonly size: null;
+  readonly size: number | null;
 }
 
 /** Anything the upload dialog lists. */
@@ -58,6 +61,22 @@ export function pickedSource(path: string): PickedSource {
   const name = path.slice(path.lastIndexOf("/") + 1) || path;
   return { kind: "picked", name, path, size: null };
 }
+
+/** The upload items of a drop onto the page, or the failure text to show. */
+export async function droppedItems(
+  files: readonly File[],
+  types: readonly string[],
+): Promise<{ data: UploadItem[]; error: string | null }> {
+  const contents = dropContents(files.length, types);
+  if (contents === "files") return { data: [...files], error: null };
+  if (contents === "none") return { data: [], error: null };
+  const dropped = await takeDroppedFiles();
+  if (dropped.error !== null) return { data: [], error: dropped.error };
+  if (dropped.data.length === 0) return { data: [], error: DROP_NOT_FOUND };
+  return { data: dropped.data.map((f) => ({ ...pickedSource(f.path), name: f.name, size: f.size })), error: null };
+}
+
+export const DROP_NOT_FOUND = "끌어다 놓은 파일을 찾지 못했습니다. '클릭하여 파일 선택'으로 골라 주세요.";
 
 /** True when files can be picked in the native open dialog (inside the app). */
 export function nativePickAvailable(): boolean {
@@ -256,7 +275,7 @@ export async function uploadDocuments(
   onProgress?: (progress: Progress) => void,
   route: UploadRoute = APP_UPLOAD_ROUTE,
 ): Promise<string[]> {
-  // A picked file's size is unknown until it is saved; it counts as nothing.
+  // A picked file's size may be unknown until it is saved; it counts as nothing.
   const sizes = files.map((f) => (f.size !== null && oversizeMessage(f.size) === null ? f.size : 0));
   const sent = files.map(() => 0);
   const results = await Promise.all(

@@ -13,8 +13,10 @@ import { after, before, beforeEach, describe, test } from "node:test";
 import type { DbResult } from "../../lib/data/types";
 import {
   HASH_READ_BYTES,
+  DROP_NOT_FOUND,
   checkIntegrity,
   documentsRootPath,
+  droppedItems,
   moveDocument,
   moveToCategory,
   pickUploadFiles,
@@ -312,6 +314,34 @@ describe("document files", () => {
       assert.equal(await data.host.request("__test__|drop_files", { paths: [twin] }), 1);
       assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf")], at("기타")), []);
       assert.deepEqual(await stored("기타", "당회록"), pageBytes, "ambiguous: the page's bytes");
+    });
+
+    test("a drop from the desktop without File objects stores the window's recorded files natively, once", async () => {
+      const desk = path.join(data.host.dirs.home, "Desktop", "desktop-drop");
+      await mkdir(desk, { recursive: true });
+      const a = path.join(desk, "헌금 내역.pdf");
+      const b = path.join(desk, "주보.txt");
+      await writeFile(a, Buffer.from([9, 8, 7, 6, 5]));
+      await writeFile(b, "주보 내용");
+      assert.equal(await data.host.request("__test__|drop_files", { paths: [a, b, desk] }), 2);
+
+      const items = await droppedItems([], ["text/uri-list", "text/html"]);
+      assert.equal(items.error, null);
+      assert.deepEqual(
+        items.data.map((i) => [i.name, i.size]),
+        [["헌금 내역.pdf", 5], ["주보.txt", Buffer.byteLength("주보 내용")]],
+      );
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), items.data, { ...choices, category: "예배" }), []);
+      for (const [source, title] of [[a, "헌금 내역"], [b, "주보"]]) {
+        const row = (await getLocalDocuments(data.db)).data.find((r) => r.category === "예배" && r.title === title);
+        assert.ok(row, title);
+        assert.deepEqual(await readFile(String(row.local_path)), await readFile(source));
+        assert.equal(row.file_hash, hex(await readFile(source)));
+      }
+      // Answered once: the same drop event handled again finds nothing, and says so.
+      assert.deepEqual(await droppedItems([], ["text/uri-list"]), { data: [], error: DROP_NOT_FOUND });
+      // A drop of text brings nothing and asks nothing.
+      assert.deepEqual(await droppedItems([], ["text/plain"]), { data: [], error: null });
     });
 
     test("an unreadable file fails with the unknown-error text", async () => {

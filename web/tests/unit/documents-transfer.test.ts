@@ -12,6 +12,7 @@ import {
   UPLOAD_PIECES_IN_FLIGHT,
   UPLOAD_PIECE_BYTES,
   discardDecision,
+  dropContents,
   dropRequest,
   fileTransfer,
   oversizeMessage,
@@ -87,6 +88,19 @@ describe("size and transfer", () => {
     for (const [size, lookup, route, way] of cases) {
       assert.deepEqual(fileTransfer(size, lookup, route), way, `${size} ${JSON.stringify(lookup)} ${route}`);
     }
+  });
+
+  test("a drop brings File objects, a desktop drop whose files the web view withholds, or nothing", () => {
+    const cases: Array<[number, string[], ReturnType<typeof dropContents>]> = [
+      [2, ["Files"], "files"],
+      [1, ["text/uri-list", "Files"], "files"], // File objects win where the web view gives them
+      [0, ["text/uri-list", "text/html"], "desktop"], // WebKitGTK's drop from a file manager
+      [0, ["Files"], "desktop"],
+      [0, ["text/plain"], "none"],
+      [0, ["text/html"], "none"],
+      [0, [], "none"],
+    ];
+    for (const [count, types, contents] of cases) assert.equal(dropContents(count, types), contents, `${count} ${types}`);
   });
 
   test("pieces cover the file once, in order", () => {
