@@ -85,7 +85,11 @@ async function main(): Promise<void> {
       await browser.$("[data-upload-input]").addValue(fixture);
       page.push(await timeSubmit(browser));
       rmSync(join(app.home.home, "라수", "회의록"), { recursive: true, force: true });
-
+    }
+    // Dropped only after every run of the file input: once dropped, the
+    // window knows the file, and the file input's File of it is copied
+    // natively as well.
+    for (let run = 0; run < runs; run++) {
       const at = await browser.execute(() => {
         const r = document.querySelector('[data-folder="회의록"]')!.getBoundingClientRect();
         return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
