@@ -1,4 +1,4 @@
-// Bodies of the nine application commands. Each reads its arguments by their
+// Bodies of the eleven application commands. Each reads its arguments by their
 // camelCase keys, does its (blocking) work on the calling worker thread and
 // answers one JSON value or one plain error text.
 #pragma once
@@ -19,6 +19,8 @@ Reply delete_document_file(const Json& args, Core& core);
 Reply scan_document_folders(const Json& args, Core& core);
 Reply create_category_folder(const Json& args, Core& core);
 Reply ensure_document_folders(const Json& args, Core& core);
+Reply dropped_files(const Json& args, Core& core);
+Reply dropped_file_path(const Json& args, Core& core);
 
 // Local database.
 Reply execute_sqlite_write_transaction(const Json& args, Core& core);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "acl/dropped_files.h"
 #include "acl/permissions.h"
 #include "core/call_context.h"
 #include "core/json.h"
@@ -56,6 +57,8 @@ class Core {
   DatabaseRegistry& databases() { return databases_; }
   Permissions& permissions() { return permissions_; }
   const Permissions& permissions() const { return permissions_; }
+  // Files dropped onto the window in this run (recorded by the host).
+  DroppedFiles& dropped_files() { return dropped_files_; }
   // Scripts of all plugins, in registration order.
   std::vector<std::string> PageScripts() const;
   Plugin* FindPlugin(const std::string& name) const;
@@ -65,6 +68,7 @@ class Core {
   UiBackend* ui_;
   DatabaseRegistry databases_;
   Permissions permissions_;
+  DroppedFiles dropped_files_{permissions_};
   std::vector<std::unique_ptr<Plugin>> plugins_;
   std::unique_ptr<ThreadPool> pool_;
   std::unique_ptr<ThreadPool> plugin_pool_;

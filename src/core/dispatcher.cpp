@@ -15,9 +15,11 @@ CommandFn Select(std::string_view name) {
   switch (name.size()) {
     case 13:
       if (name == "save_document") return &save_document;
+      if (name == "dropped_files") return &dropped_files;
       break;
     case 17:
       if (name == "scan_folder_files") return &scan_folder_files;
+      if (name == "dropped_file_path") return &dropped_file_path;
       break;
     case 18:
       if (name == "upload_local_photo") return &upload_local_photo;

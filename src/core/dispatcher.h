@@ -1,4 +1,4 @@
-// The application's own commands: the nine names the page may call without
+// The application's own commands: the eleven names the page may call without
 // the "plugin:" prefix. Not subject to the permission checks.
 #pragma once
 
@@ -19,7 +19,7 @@ struct Invocation {
 
 // Starts the named command as a task on the core's pool and returns true; the
 // invocation is moved into the task. Returns false, leaving the invocation
-// untouched, when the name is none of the nine.
+// untouched, when the name is none of the eleven.
 bool command_dispatcher(Invocation& inv, Core& core);
 
 }  // namespace rasu

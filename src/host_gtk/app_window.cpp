@@ -87,7 +87,7 @@ std::vector<pid_t> NetworkProcesses() {
 }  // namespace
 
 AppWindow::AppWindow(Core& core, GtkUiBackend& ui, WindowOptions options)
-    : core_(core), ui_(ui), options_(std::move(options)), channel_(core) {}
+    : core_(core), ui_(ui), options_(std::move(options)), channel_(core), drops_(core.dropped_files()) {}
 
 Status AppWindow::Open(void (*on_closed)()) {
   on_closed_ = on_closed;
@@ -137,6 +137,7 @@ Status AppWindow::Open(void (*on_closed)()) {
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&AppWindow::OnScriptDialog), this);
   g_signal_connect(view_, "close", G_CALLBACK(&AppWindow::OnViewClose), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&AppWindow::OnLoadChanged), this);
+  drops_.Attach(GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, wc.title.c_str());

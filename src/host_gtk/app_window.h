@@ -25,6 +25,7 @@
 
 #include "assets/catalog.h"
 #include "core/core.h"
+#include "host_gtk/drop_recorder.h"
 #include "host_gtk/gtk_ui_backend.h"
 #include "host_gtk/message_channel.h"
 #include "manifest/config.h"
@@ -86,6 +87,7 @@ class AppWindow {
   GtkUiBackend& ui_;
   WindowOptions options_;
   MessageChannel channel_;
+  DropRecorder drops_;  // files dropped onto the view, for the native copy
   WebKitWebContext* context_ = nullptr;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

@@ -4,6 +4,8 @@
 // and the same nesting limit on what it reads.
 // Test helpers that no page can reach use the prefix "__test__|":
 //   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
+//   __test__|drop_files {paths: [...]}  record the paths as the window records
+//        one drop of files onto it (answers how many were recorded)
 //   __test__|fail_file_op {op: "rename" | "fsync", path? | contains?, skip?,
 //       errno?} makes the file-system seam fail one call of `op` on `path`
 //       (or a path containing `contains`; for rename the source, for fsync
@@ -125,6 +127,15 @@ int main() {
     if (cmd == "__test__|dialog_answers") {
       ui.QueueDialogAnswers(args.value("answers", rasu::Json::array()));
       WriteLine(rasu::Json{{"id", id}, {"ok", nullptr}});
+      continue;
+    }
+    if (cmd == "__test__|drop_files") {
+      std::vector<std::string> paths;
+      for (const auto& p : args.value("paths", rasu::Json::array())) {
+        if (p.is_string()) paths.push_back(p.get<std::string>());
+      }
+      core.dropped_files().BeginDrag();
+      WriteLine(rasu::Json{{"id", id}, {"ok", core.dropped_files().RecordDrop(paths)}});
       continue;
     }
     core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {

@@ -1,4 +1,4 @@
-// The dispatcher selects exactly the nine command names and nothing else.
+// The dispatcher selects exactly the eleven command names and nothing else.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -38,6 +38,15 @@ TEST_F(DispatcherTest, TwentyByteNamesReachTheirOwnCommand) {
   ASSERT_FALSE(del.ok());
   EXPECT_NE(open.error().find("open_document_folder"), std::string::npos);
   EXPECT_NE(del.error().find("delete_document_file"), std::string::npos);
+}
+
+TEST_F(DispatcherTest, SeventeenByteNamesReachTheirOwnCommand) {
+  Reply scan = Call(core, "scan_folder_files", Json::object());
+  Reply dropped = Call(core, "dropped_file_path", Json::object());
+  ASSERT_FALSE(scan.ok());
+  ASSERT_FALSE(dropped.ok());
+  EXPECT_NE(scan.error().find("scan_folder_files"), std::string::npos);
+  EXPECT_NE(dropped.error().find("dropped_file_path"), std::string::npos);
 }
 
 TEST(ArgsTest, MissingAndMistypedKeysGiveTheShellMessages) {

@@ -3,8 +3,10 @@
 // by the native side and recorded as a document row with its type,
 // reference date, retention, uploader and integrity hash. Inside the app the
 // choose button opens the native open dialog, so picked files are copied by
-// the native side without passing through the page; dropped files (and the
-// browser's file input, outside the app) travel through the page.
+// the native side without passing through the page, and so are files the
+// user dropped from the desktop (the window records their paths); files the
+// native side knows nothing of (dragged from a browser, or the browser's
+// file input outside the app) travel through the page.
 import { FileText, Trash2, UploadCloud } from "lucide-react";
 import { useEffect, useRef, useState, type DragEvent } from "react";
 
@@ -27,13 +29,15 @@ import {
 
 import { Modal } from "@/components/common/modal";
 
+import { itemsOfDrop } from "./file-drop";
+
 export interface DocumentUploadDialogProps {
   isOpen: boolean;
   onClose: () => void;
   onSuccess: () => void;
   categories: readonly string[];
   initialCategory?: string;
-  initialFiles?: readonly File[];
+  initialFiles?: readonly UploadItem[];
 }
 
 const FALLBACK_CATEGORY = "기타";
@@ -153,7 +157,9 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
   const onDrop = (e: DragEvent) => {
     e.preventDefault();
     setDragOver(false);
-    addFiles(e.dataTransfer.files);
+    void itemsOfDrop(e).then((items) => {
+      if (items.length > 0) setFiles((prev) => [...prev, ...items]);
+    });
   };
 
   const submit = async () => {

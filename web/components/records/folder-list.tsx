@@ -3,7 +3,7 @@
 // droppable on every folder but "전체".
 import { Folder, FolderOpen, FolderPlus, Layers } from "lucide-react";
 
-import { ALL_FOLDER } from "@/lib/documents";
+import { ALL_FOLDER, type UploadItem } from "@/lib/documents";
 
 import { fileDropHandlers } from "./file-drop";
 
@@ -21,7 +21,7 @@ export function FolderList({
   dropTarget: string | null;
   onSelect: (folder: string) => void;
   onDropTarget: (folder: string | null) => void;
-  onDropFiles: (files: File[], folder: string) => void;
+  onDropFiles: (files: UploadItem[], folder: string) => void;
   onAddFolder: () => void;
 }) {
   return (

@@ -4,17 +4,17 @@
 // or on the list; and the drop target a drag is over.
 import { useState } from "react";
 
-import { dropRequest, type UploadRequest } from "@/lib/documents";
+import { dropRequest, type UploadItem, type UploadRequest } from "@/lib/documents";
 
 export function useUploadRequest(selected: string, leaveEditor: () => Promise<boolean>, onDone: () => void) {
-  const [upload, setUpload] = useState<UploadRequest | null>(null);
+  const [upload, setUpload] = useState<UploadRequest<UploadItem> | null>(null);
   const [dropTarget, setDropTarget] = useState<string | null>(null);
 
   const openUploadButton = async () => {
     if (await leaveEditor()) setUpload({ files: [] });
   };
 
-  const dropFiles = (files: File[], folder: string | null) => {
+  const dropFiles = (files: UploadItem[], folder: string | null) => {
     setDropTarget(null);
     const request = dropRequest(files, folder, selected);
     if (request) setUpload(request);

@@ -4,21 +4,13 @@
 // operation starts again from the load. After a restore has closed the store
 // it stays closed until the page reloads.
 import { Database, type SchemaOutcome } from "../shell/sql";
+import { pageDatabaseState as state } from "./connection-state";
 import { LATEST_SCHEMA_VERSION, NEWER_SCHEMA_MESSAGE, SCHEMA_STEPS, stepDescription } from "./migrations";
 
 export const DATABASE_NAME = "sqlite:rasu.db";
 export const CLOSED_MESSAGE = "복원 작업 후 앱을 다시 시작해 주세요";
 /** The end of the bridge's answer for a database it has not loaded. */
 const NOT_LOADED = `${DATABASE_NAME} not loaded`;
-
-interface PageDatabaseState {
-  handle: Database | null;
-  prepared: boolean;
-  pending: Promise<Database> | null;
-  closedForGood: boolean;
-}
-
-const state: PageDatabaseState = { handle: null, prepared: false, pending: null, closedForGood: false };
 
 /** The prepared handle, opening the database first when needed. Rejects with the failure. */
 export async function openDatabase(): Promise<Database> {
@@ -103,12 +95,4 @@ export async function closePageDatabase(): Promise<void> {
   state.handle = null;
   state.prepared = false;
   state.pending = null;
-}
-
-/** Forgets all page-wide state, as a page reload does. For tests only. */
-export function resetPageDatabaseForTests(): void {
-  state.handle = null;
-  state.prepared = false;
-  state.pending = null;
-  state.closedForGood = false;
 }

@@ -54,9 +54,10 @@ export interface SavedPickedDocument extends SavedDocument {
 }
 
 /**
- * Copies a file the user picked in the native open dialog into a category
- * folder under a free name; its bytes never pass through the page. Any
- * other path is refused by the native side.
+ * Copies a file the user picked in the native open dialog (or dropped onto
+ * the window, lib/shell/drop.ts) into a category folder under a free name;
+ * its bytes never pass through the page. Any other path is refused by the
+ * native side.
  */
 export function savePickedDocument(sourcePath: string, category: string, filename: string): Promise<SavedPickedDocument> {
   return invoke<SavedPickedDocument>("save_document", { sourcePath, category, filename });

@@ -11,6 +11,7 @@
 import { sha256 } from "@noble/hashes/sha2.js";
 import { bytesToHex } from "@noble/hashes/utils.js";
 
+import type { DroppedLookup } from "../shell/drop";
 import * as fs from "../shell/fs";
 import type { PieceAddress, PieceAnswer } from "../shell/upload";
 
@@ -43,6 +44,45 @@ export type Transfer = "refuse" | "inline" | "staged";
 export function transferFor(size: number, routeAvailable: boolean): Transfer {
   if (oversizeMessage(size) !== null) return "refuse";
   return routeAvailable && size > INLINE_UPLOAD_BYTES ? "staged" : "inline";
+}
+
+/** How a file the page holds as a File (dropped, or chosen in the browser's file input) is stored. */
+export type FileTransfer =
+  | { kind: "refuse"; message: string }
+  | { kind: "native"; path: string }
+  | { kind: "inline" }
+  | { kind: "staged" };
+
+/**
+ * The way of a File of `size` bytes, given what the native side answered
+ * about it as a dropped file (null when it was not asked):
+ *  - over the limit it is refused from its size, whatever else is known;
+ *  - when exactly one file the user dropped onto the window fits it, that
+ *    file is copied natively from its path, its bytes never in the page;
+ *  - otherwise (nothing fits, several do, or it could not be asked: say a
+ *    file dragged from a browser) the page sends the bytes itself, staged
+ *    in pieces where the upload route exists and the file is large.
+ */
+export function fileTransfer(size: number, lookup: DroppedLookup | null, routeAvailable: boolean): FileTransfer {
+  const oversize = oversizeMessage(size);
+  if (oversize !== null) return { kind: "refuse", message: oversize };
+  if (lookup?.match === "one") return { kind: "native", path: lookup.path };
+  return { kind: transferFor(size, routeAvailable) === "staged" ? "staged" : "inline" };
+}
+
+/**
+ * What a drop onto the page carries: File objects ("files"; from a browser,
+ * or from the desktop where the web view hands them over), a drop from the
+ * desktop whose files the web view withholds, so that only its
+ * "text/uri-list" type shows ("desktop": the window recorded its files), or
+ * nothing to upload ("none": say text or an element of the page).
+ */
+export type DropContents = "files" | "desktop" | "none";
+
+export function dropContents(fileCount: number, types: readonly string[]): DropContents {
+  if (fileCount > 0) return "files";
+  if (types.includes("Files") || types.includes("text/uri-list")) return "desktop";
+  return "none";
 }
 
 /** [start, end) of each piece; an empty file is one empty piece. */

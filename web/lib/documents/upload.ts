@@ -4,9 +4,13 @@
 // one travels whole as base64, a larger one in pieces through the upload
 // route (transfer.ts), so the page stays responsive and can show progress.
 // A file picked in the native open dialog never passes through the page:
-// the native side copies it from its path and answers its SHA-256 too.
+// the native side copies it from its path and answers its SHA-256 too. So
+// does a file dropped onto the window when the native side recorded that
+// drop (lib/shell/drop.ts; the way is chosen by fileTransfer); a File it
+// knows nothing of (say one dragged from a browser) is sent by the page.
 import { bytesToBase64 } from "../shell/base64";
 import { pickFiles } from "../shell/dialog";
+import { findDroppedFile, takeDroppedFiles, type DroppedFileFacts, type DroppedLookup } from "../shell/drop";
 import { isInShell } from "../shell/transport";
 import { sendUploadPiece, uploadRouteAvailable } from "../shell/upload";
 import { errorText } from "../data/values";
@@ -21,23 +25,28 @@ import {
 import { sha256Hex } from "./files";
 import { expirationDate } from "./retention";
 import { extensionOf, titleFromFileName, type DocumentStore } from "./rows";
-import { oversizeMessage, stageUpload, transferFor, type PieceSender, type Progress } from "./transfer";
+import { dropContents, fileTransfer, oversizeMessage, stageUpload, type PieceSender, type Progress } from "./transfer";
 
 /** A chosen file (a browser File fits). */
 export interface UploadSource {
   readonly name: string;
   readonly type: string;
   readonly size: number;
+  /** Modification time in milliseconds since the epoch (a File's). */
+  readonly lastModified?: number;
   arrayBuffer(): Promise<ArrayBuffer>;
   slice(start?: number, end?: number): Blob;
 }
 
-/** A file picked in the native open dialog: known by its path; its size is learnt when it is saved. */
+/**
+ * A file picked in the native open dialog or dropped from the desktop:
+ * known by its path; the size of a picked one is learnt when it is saved.
+ */
 export interface PickedSource {
   readonly kind: "picked";
   readonly name: string;
   readonly path: string;
-  readonly size: null;
+  readonly size: number | null;
 }
 
 /** Anything the upload dialog lists. */
@@ -52,6 +61,22 @@ export function pickedSource(path: string): PickedSource {
   const name = path.slice(path.lastIndexOf("/") + 1) || path;
   return { kind: "picked", name, path, size: null };
 }
+
+/** The upload items of a drop onto the page, or the failure text to show. */
+export async function droppedItems(
+  files: readonly File[],
+  types: readonly string[],
+): Promise<{ data: UploadItem[]; error: string | null }> {
+  const contents = dropContents(files.length, types);
+  if (contents === "files") return { data: [...files], error: null };
+  if (contents === "none") return { data: [], error: null };
+  const dropped = await takeDroppedFiles();
+  if (dropped.error !== null) return { data: [], error: dropped.error };
+  if (dropped.data.length === 0) return { data: [], error: DROP_NOT_FOUND };
+  return { data: dropped.data.map((f) => ({ ...pickedSource(f.path), name: f.name, size: f.size })), error: null };
+}
+
+export const DROP_NOT_FOUND = "끌어다 놓은 파일을 찾지 못했습니다. '클릭하여 파일 선택'으로 골라 주세요.";
 
 /** True when files can be picked in the native open dialog (inside the app). */
 export function nativePickAvailable(): boolean {
@@ -68,10 +93,15 @@ export async function pickUploadFiles(): Promise<{ data: PickedSource[]; error: 
   }
 }
 
-/** How pieces reach the native side: the app's upload route, or none (one base64 call per file). */
+/**
+ * How files reach the native side: the app's upload route for pieces (or
+ * none: one base64 call per file), and the question whether a File is one
+ * the user dropped onto the window (absent: never asked).
+ */
 export interface UploadRoute {
   available: boolean;
   send: PieceSender;
+  findDropped?: (file: DroppedFileFacts) => Promise<DroppedLookup>;
 }
 
 export const APP_UPLOAD_ROUTE: UploadRoute = {
@@ -79,6 +109,7 @@ export const APP_UPLOAD_ROUTE: UploadRoute = {
     return uploadRouteAvailable();
   },
   send: sendUploadPiece,
+  findDropped: findDroppedFile,
 };
 
 /** What the user chose in the dialog for every file of one submit. */
@@ -155,11 +186,13 @@ export async function storeFile(
   route: UploadRoute,
   onSent: (bytes: number) => void = () => {},
 ): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
-  if (isPicked(file)) return storePicked(file, category, onSent);
-  const transfer = transferFor(file.size, route.available);
-  if (transfer === "refuse") return { error: oversizeMessage(file.size) ?? UNKNOWN_UPLOAD_ERROR };
+  if (isPicked(file)) return storeFromPath(file.path, file.name, category, onSent);
+  const lookup = oversizeMessage(file.size) === null && route.findDropped ? await route.findDropped(file) : null;
+  const transfer = fileTransfer(file.size, lookup, route.available);
+  if (transfer.kind === "refuse") return { error: transfer.message };
+  if (transfer.kind === "native") return storeFromPath(transfer.path, file.name, category, onSent);
   try {
-    if (transfer === "staged") {
+    if (transfer.kind === "staged") {
       const staged = await stageUpload(file, route.send, onSent);
       return { saved: await saveStagedDocument(staged.id, category, file.name), sha256: staged.sha256 };
     }
@@ -173,14 +206,15 @@ export async function storeFile(
   }
 }
 
-/** A picked file: copied natively from its path, which also answers its SHA-256. */
-async function storePicked(
-  file: PickedSource,
+/** A picked or dropped file: copied natively from its path, which also answers its SHA-256. */
+async function storeFromPath(
+  path: string,
+  name: string,
   category: string,
   onSent: (bytes: number) => void,
 ): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
   try {
-    const { sha256, ...saved } = await savePickedDocument(file.path, category, file.name);
+    const { sha256, ...saved } = await savePickedDocument(path, category, name);
     if (typeof sha256 !== "string" || sha256 === "") return { error: UNKNOWN_UPLOAD_ERROR };
     onSent(saved.file_size);
     return { saved, sha256 };
@@ -241,7 +275,7 @@ export async function uploadDocuments(
   onProgress?: (progress: Progress) => void,
   route: UploadRoute = APP_UPLOAD_ROUTE,
 ): Promise<string[]> {
-  // A picked file's size is unknown until it is saved; it counts as nothing.
+  // A picked file's size may be unknown until it is saved; it counts as nothing.
   const sizes = files.map((f) => (f.size !== null && oversizeMessage(f.size) === null ? f.size : 0));
   const sent = files.map(() => 0);
   const results = await Promise.all(

@@ -5,29 +5,14 @@
 // WebDriver, WebKit accepts that question itself without showing it.)
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { readFileSync, readdirSync, readlinkSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { appBinary, fill, openShellCheck, repoRoot, startApp, type Home } from "./support/app";
+import { appPid, fill, openShellCheck, repoRoot, startApp } from "./support/app";
 
 const closeTool = join(repoRoot, "build", "tests", "close_window");
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-/** The app process running for `home` (found by its binary and HOME). */
-function appPid(home: Home): number {
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== appBinary) continue;
-      const env = readFileSync(`/proc/${entry}/environ`, "utf8").split("\0");
-      if (env.includes(`HOME=${home.home}`)) return Number(entry);
-    } catch {
-      // gone meanwhile, or not ours to read
-    }
-  }
-  throw new Error("the app process was not found");
-}
 
 function alive(pid: number): boolean {
   try {

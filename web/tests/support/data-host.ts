@@ -9,7 +9,7 @@
 import assert from "node:assert/strict";
 import { after, before } from "node:test";
 
-import { resetPageDatabaseForTests } from "../../lib/data/connection";
+import { resetPageDatabase } from "./page-database";
 import { LocalDb } from "../../lib/data/service";
 import { startStdioHost, type HostDirs, type StdioHost } from "./stdio-host";
 import { getAppSetting } from "../../lib/data/ops/settings";
@@ -23,12 +23,12 @@ export interface DataHost {
 export async function startDataHost(options: { dirs?: HostDirs; tenantId?: string } = {}): Promise<DataHost> {
   const host = await startStdioHost({ dirs: options.dirs });
   host.install();
-  resetPageDatabaseForTests();
+  resetPageDatabase();
   return {
     host,
     db: new LocalDb(options.tenantId),
     async dispose() {
-      resetPageDatabaseForTests();
+      resetPageDatabase();
       await host.dispose();
     },
   };

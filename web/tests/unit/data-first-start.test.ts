@@ -6,7 +6,7 @@ import { rmSync } from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 
-import { resetPageDatabaseForTests } from "../../lib/data/connection";
+import { resetPageDatabase } from "../support/page-database";
 import { LATEST_SCHEMA_VERSION, SCHEMA_STEPS } from "../../lib/data/migrations";
 import { getAppSetting } from "../../lib/data/ops/settings";
 import { TABLE_NAMES } from "../../lib/data/schema";
@@ -75,7 +75,7 @@ describe("a first start cut short", () => {
         for (const suffix of ["", "-wal", "-shm"]) rmSync(path.join(h.host.dirs.appDir, `rasu.db${suffix}`), { force: true });
         // Loaded again, as the app loads it at start.
         await h.host.request("plugin:sql|load", { db: "sqlite:rasu.db" });
-        resetPageDatabaseForTests();
+        resetPageDatabase();
         setTransport(h.host.transport);
       }
     } finally {

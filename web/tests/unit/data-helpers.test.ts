@@ -1,7 +1,9 @@
 // Helpers of the data service that need no database: provider and hook,
 // value helpers, member-history helpers, file addresses, bulletin decoding and
-// the cutting of the schema script.
+// the cutting of the schema script; no test-only hook in the app's code.
 import assert from "node:assert/strict";
+import { readFileSync, readdirSync } from "node:fs";
+import path from "node:path";
 import { describe, test } from "node:test";
 import { createElement } from "react";
 import { renderToString } from "react-dom/server";
@@ -187,5 +189,29 @@ describe("schema script cutting", () => {
     assert.ok(statements.every((s) => /^(CREATE (TABLE|INDEX) IF NOT EXISTS|INSERT OR IGNORE) /.test(s)), "only repeatable statements");
     assert.match(statements[0], /^CREATE TABLE IF NOT EXISTS _sync_log /);
     assert.match(statements.at(-1)!, /idx_budgets_tenant_year/);
+  });
+});
+
+describe("what ships", () => {
+  const web = path.resolve(import.meta.dirname, "../..");
+  const appFiles = ["lib", "components", "app"].flatMap((dir) =>
+    readdirSync(path.join(web, dir), { recursive: true, encoding: "utf8" })
+      .filter((f) => /\.(ts|tsx)$/.test(f))
+      .map((f) => path.join(dir, f)),
+  );
+
+  test("app code exports no test-only hook, and only the connection reaches the page's database state", () => {
+    assert.ok(appFiles.length > 100, "the app's sources were found");
+    const hooks: string[] = [];
+    const stateUsers: string[] = [];
+    for (const file of appFiles) {
+      const text = readFileSync(path.join(web, file), "utf8");
+      for (const m of text.matchAll(/export\s+(?:async\s+)?(?:function|const|let|class)\s+(\w*(?:ForTests?|ForTesting)\b)/g)) {
+        hooks.push(`${file}: ${m[1]}`);
+      }
+      if (/from\s+["'][^"']*connection-state["']/.test(text)) stateUsers.push(file);
+    }
+    assert.deepEqual(hooks, []);
+    assert.deepEqual(stateUsers, [path.join("lib", "data", "connection.ts")]);
   });
 });

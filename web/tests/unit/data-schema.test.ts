@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { resetPageDatabaseForTests } from "../../lib/data/connection";
+import { resetPageDatabase } from "../support/page-database";
 import { CREATE_EXPENSES, CREATE_RESET_TRIGGER, RESET_KEPT_META_KEYS, RESET_TABLES } from "../../lib/data/schema";
 import { SCHEMA_STEPS } from "../../lib/data/migrations";
 import { ROW_COLUMNS, type TableRows } from "../../lib/data/rows";
@@ -317,7 +317,7 @@ describe("a new database file", () => {
   });
 
   test("reopening a file at version 12 runs no migration and logs nothing", async () => {
-    resetPageDatabaseForTests();
+    resetPageDatabase();
     const again = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
     assert.deepEqual(again.value, { data: "12", error: null });
     assert.deepEqual(again.logs.all, []);
@@ -452,7 +452,7 @@ describe("a file of an older version", () => {
     for (const [label, stored] of cases) {
       if (stored === undefined) await bridgeExecute(h.host, "DELETE FROM _meta WHERE key = 'schema_version'");
       else await bridgeExecute(h.host, "UPDATE _meta SET value = ? WHERE key = 'schema_version'", [stored]);
-      resetPageDatabaseForTests();
+      resetPageDatabase();
       const { value: opened, logs } = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
       assert.deepEqual(opened, { data: "12", error: null }, label);
       assert.deepEqual(logs.lines("info"), MIGRATION_LINES, label);

@@ -6,15 +6,17 @@
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { existsSync } from "node:fs";
-import { mkdir, readFile, readdir, writeFile } from "node:fs/promises";
+import { mkdir, readFile, readdir, stat, utimes, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, beforeEach, describe, test } from "node:test";
 
 import type { DbResult } from "../../lib/data/types";
 import {
   HASH_READ_BYTES,
+  DROP_NOT_FOUND,
   checkIntegrity,
   documentsRootPath,
+  droppedItems,
   moveDocument,
   moveToCategory,
   pickUploadFiles,
@@ -277,6 +279,69 @@ describe("document files", () => {
 
       await data.host.request("__test__|dialog_answers", { answers: [null] });
       assert.deepEqual(await pickUploadFiles(), { data: [], error: null });
+    });
+
+    test("a file the window recorded as dropped is copied natively; unknown and ambiguous ones are sent by the page", async () => {
+      const desk = path.join(data.host.dirs.home, "Desktop", "drop");
+      await mkdir(path.join(desk, "twin"), { recursive: true });
+      const onDisk = path.join(desk, "당회록.pdf");
+      await writeFile(onDisk, "디스크에 있는 당회록");
+      const diskBytes = await readFile(onDisk);
+      const { mtime } = await stat(onDisk);
+      // The page's File has the same name, size and time but other bytes,
+      // so the stored bytes tell which way each file took.
+      const pageBytes = Buffer.alloc(diskBytes.length, 0x41);
+      const dropped = (name: string) => new File([pageBytes], name, { lastModified: mtime.getTime() });
+      const stored = async (category: string, title: string) => {
+        const row = (await getLocalDocuments(data.db)).data.find((r) => r.category === category && r.title === title);
+        assert.ok(row, `${category}/${title}`);
+        const bytes = await readFile(String(row.local_path));
+        assert.equal(row.file_hash, hex(bytes));
+        return bytes;
+      };
+
+      // Only the regular file counts; a folder dropped along with it is not recorded.
+      assert.equal(await data.host.request("__test__|drop_files", { paths: [onDisk, path.join(desk, "twin")] }), 1);
+      const at = (category: string) => ({ ...choices, category });
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf"), dropped("웹에서.pdf")], at("회의록")), []);
+      assert.deepEqual(await stored("회의록", "당회록"), diskBytes, "recorded drop: copied from its path");
+      assert.deepEqual(await stored("회의록", "웹에서"), pageBytes, "unknown to the window: the page's bytes");
+
+      // A second drop of an identical file elsewhere: the page cannot say which it holds.
+      const twin = path.join(desk, "twin", "당회록.pdf");
+      await writeFile(twin, diskBytes);
+      await utimes(twin, mtime, mtime);
+      assert.equal(await data.host.request("__test__|drop_files", { paths: [twin] }), 1);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf")], at("기타")), []);
+      assert.deepEqual(await stored("기타", "당회록"), pageBytes, "ambiguous: the page's bytes");
+    });
+
+    test("a drop from the desktop without File objects stores the window's recorded files natively, once", async () => {
+      const desk = path.join(data.host.dirs.home, "Desktop", "desktop-drop");
+      await mkdir(desk, { recursive: true });
+      const a = path.join(desk, "헌금 내역.pdf");
+      const b = path.join(desk, "주보.txt");
+      await writeFile(a, Buffer.from([9, 8, 7, 6, 5]));
+      await writeFile(b, "주보 내용");
+      assert.equal(await data.host.request("__test__|drop_files", { paths: [a, b, desk] }), 2);
+
+      const items = await droppedItems([], ["text/uri-list", "text/html"]);
+      assert.equal(items.error, null);
+      assert.deepEqual(
+        items.data.map((i) => [i.name, i.size]),
+        [["헌금 내역.pdf", 5], ["주보.txt", Buffer.byteLength("주보 내용")]],
+      );
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), items.data, { ...choices, category: "예배" }), []);
+      for (const [source, title] of [[a, "헌금 내역"], [b, "주보"]]) {
+        const row = (await getLocalDocuments(data.db)).data.find((r) => r.category === "예배" && r.title === title);
+        assert.ok(row, title);
+        assert.deepEqual(await readFile(String(row.local_path)), await readFile(source));
+        assert.equal(row.file_hash, hex(await readFile(source)));
+      }
+      // Answered once: the same drop event handled again finds nothing, and says so.
+      assert.deepEqual(await droppedItems([], ["text/uri-list"]), { data: [], error: DROP_NOT_FOUND });
+      // A drop of text brings nothing and asks nothing.
+      assert.deepEqual(await droppedItems([], ["text/plain"]), { data: [], error: null });
     });
 
     test("an unreadable file fails with the unknown-error text", async () => {

@@ -12,7 +12,9 @@ import {
   UPLOAD_PIECES_IN_FLIGHT,
   UPLOAD_PIECE_BYTES,
   discardDecision,
+  dropContents,
   dropRequest,
+  fileTransfer,
   oversizeMessage,
   percentOf,
   pieceRanges,
@@ -64,6 +66,41 @@ describe("size and transfer", () => {
       [UPLOAD_LIMIT_BYTES + 1, false, "refuse"],
     ];
     for (const [size, route, transfer] of cases) assert.equal(transferFor(size, route), transfer, `${size} ${route}`);
+  });
+
+  test("a File goes native only when exactly one dropped file fits it, and an oversize one is refused first", () => {
+    const over = oversizeMessage(UPLOAD_LIMIT_BYTES + 1);
+    const big = INLINE_UPLOAD_BYTES + 1;
+    const one = { match: "one", path: "/home/u/스캔.pdf" } as const;
+    const cases: Array<[number, Parameters<typeof fileTransfer>[1], boolean, ReturnType<typeof fileTransfer>]> = [
+      [big, one, true, { kind: "native", path: "/home/u/스캔.pdf" }],
+      [10, one, false, { kind: "native", path: "/home/u/스캔.pdf" }], // even a small one, and outside the route
+      [0, one, true, { kind: "native", path: "/home/u/스캔.pdf" }],
+      [UPLOAD_LIMIT_BYTES + 1, one, true, { kind: "refuse", message: over ?? "" }], // the size decides first
+      [UPLOAD_LIMIT_BYTES + 1, null, false, { kind: "refuse", message: over ?? "" }],
+      [big, { match: "none" }, true, { kind: "staged" }], // say dragged from a browser
+      [big, { match: "several" }, true, { kind: "staged" }], // ambiguous: never guessed
+      [big, { match: "unknown", error: "끊김" }, true, { kind: "staged" }], // could not ask
+      [big, null, true, { kind: "staged" }],
+      [big, { match: "none" }, false, { kind: "inline" }],
+      [10, { match: "several" }, true, { kind: "inline" }],
+    ];
+    for (const [size, lookup, route, way] of cases) {
+      assert.deepEqual(fileTransfer(size, lookup, route), way, `${size} ${JSON.stringify(lookup)} ${route}`);
+    }
+  });
+
+  test("a drop brings File objects, a desktop drop whose files the web view withholds, or nothing", () => {
+    const cases: Array<[number, string[], ReturnType<typeof dropContents>]> = [
+      [2, ["Files"], "files"],
+      [1, ["text/uri-list", "Files"], "files"], // File objects win where the web view gives them
+      [0, ["text/uri-list", "text/html"], "desktop"], // WebKitGTK's drop from a file manager
+      [0, ["Files"], "desktop"],
+      [0, ["text/plain"], "none"],
+      [0, ["text/html"], "none"],
+      [0, [], "none"],
+    ];
+    for (const [count, types, contents] of cases) assert.equal(dropContents(count, types), contents, `${count} ${types}`);
   });
 
   test("pieces cover the file once, in order", () => {

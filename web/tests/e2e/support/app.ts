@@ -8,7 +8,17 @@
 //
 // Run under an X server (xvfb-run); the display comes from DISPLAY.
 import { spawn, type ChildProcess } from "node:child_process";
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -38,6 +48,21 @@ export interface Home {
   openerLog: string;
   /** A folder first on PATH holding the stand-in "xdg-open". */
   openerDir: string;
+}
+
+/** The app process running for `home` (found by its binary and HOME). */
+export function appPid(home: Home): number {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) !== appBinary) continue;
+      const env = readFileSync(`/proc/${entry}/environ`, "utf8").split("\0");
+      if (env.includes(`HOME=${home.home}`)) return Number(entry);
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  throw new Error("the app process was not found");
 }
 
 export function makeHome(): Home {
