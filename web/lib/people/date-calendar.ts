@@ -87,12 +87,15 @@ export type CalendarPlacement = { upward: false; top: number; left: number } | {
 /**
  * Where the calendar goes in the window: below the field, or above it when
  * less than 340 px are left below and more than 340 px above; its left edge
- * at the field's, moved in so that it stays inside the window's width.
+ * at the field's, moved in so that it stays inside the window's width. When
+ * neither side has room (a low window), it goes below but is moved up until
+ * it ends inside the window: partly over the field rather than cut off.
  */
 export function calendarPlacement(field: FieldBox, viewport: { width: number; height: number }): CalendarPlacement {
   const below = viewport.height - field.bottom;
   const above = field.top;
   const upward = below < CALENDAR_HEIGHT && above > CALENDAR_HEIGHT;
   const left = Math.max(4, Math.min(field.left, viewport.width - CALENDAR_WIDTH - 4));
-  return upward ? { upward, bottom: viewport.height - field.top + 4, left } : { upward, top: field.bottom + 4, left };
+  if (upward) return { upward, bottom: viewport.height - field.top + 4, left };
+  return { upward, top: Math.max(0, Math.min(field.bottom + 4, viewport.height - CALENDAR_HEIGHT)), left };
 }

@@ -84,16 +84,17 @@ describe("day grid", () => {
 
 describe("placement", () => {
   const VIEW = { width: 900, height: 600 };
-  const CASES: Array<[string, { top: number; bottom: number; left: number }, ReturnType<typeof calendarPlacement>]> = [
+  const CASES: Array<[string, { top: number; bottom: number; left: number }, ReturnType<typeof calendarPlacement>, { width: number; height: number }?]> = [
     ["room below: opens downwards", { top: 100, bottom: 132, left: 200 }, { upward: false, top: 136, left: 200 }],
     ["218 px below and 350 above: opens upwards", { top: 350, bottom: 382, left: 200 }, { upward: true, bottom: 254, left: 200 }],
-    ["339 px below and 341 above: opens upwards", { top: 341, bottom: 261, left: 200 }, { upward: true, bottom: 263, left: 200 }],
-    ["exactly 340 px below stays downwards", { top: 228, bottom: 260, left: 200 }, { upward: false, top: 264, left: 200 }],
-    ["little room either side stays downwards", { top: 300, bottom: 332, left: 200 }, { upward: false, top: 336, left: 200 }],
-    ["exactly 340 px above stays downwards", { top: 340, bottom: 372, left: 200 }, { upward: false, top: 376, left: 200 }],
+    ["339 px below and 341 above: opens upwards", { top: 341, bottom: 361, left: 200 }, { upward: true, bottom: 363, left: 200 }, { width: 900, height: 700 }],
+    ["exactly 340 px below stays downwards", { top: 228, bottom: 260, left: 200 }, { upward: false, top: 260, left: 200 }],
+    ["little room either side: below, moved up to end inside the window", { top: 300, bottom: 332, left: 200 }, { upward: false, top: 260, left: 200 }],
+    ["exactly 340 px above stays below (moved up)", { top: 340, bottom: 372, left: 200 }, { upward: false, top: 260, left: 200 }],
+    ["a window lower than the calendar: from its top", { top: 100, bottom: 132, left: 200 }, { upward: false, top: 0, left: 200 }, { width: 900, height: 300 }],
     ["near the right edge it moves in", { top: 100, bottom: 132, left: 800 }, { upward: false, top: 136, left: 608 }],
   ];
-  for (const [name, field, expected] of CASES) {
-    test(name, () => assert.deepEqual(calendarPlacement(field, VIEW), expected));
+  for (const [name, field, expected, view = VIEW] of CASES) {
+    test(name, () => assert.deepEqual(calendarPlacement(field, view), expected));
   }
 });
