@@ -49,7 +49,7 @@ export function DateCalendar({
         if (!(e.target as HTMLElement).closest("select")) e.preventDefault();
       }}
       style={{ ...position, width: CALENDAR_WIDTH }}
-      className="fixed z-50 rounded-xl border border-[var(--line-default)] bg-card p-3 text-[13px] text-[var(--text-primary)] shadow-[var(--shadow-overlay)] outline-none"
+      className="fixed z-50 rounded-xl border border-[var(--line-default)] bg-card p-3 text-[13px] font-normal text-[var(--text-primary)] shadow-[var(--shadow-overlay)] outline-none"
     >
       <div className="mb-2 flex items-center justify-between gap-1">
         <button type="button" aria-label="이전 달" title="이전 달" aria-disabled={!back} className={ARROW} onClick={() => back && onMonth(back)}>
