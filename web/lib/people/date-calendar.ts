@@ -12,6 +12,8 @@ import { readDigitInput } from "./digit-date";
 export const CALENDAR_FIRST_YEAR = 1920;
 /** Pixels the calendar needs; fewer below the field and more above open it upwards. */
 export const CALENDAR_HEIGHT = 340;
+/** The most the drawn calendar takes (a month of six weeks), below the 340 px asked for. */
+export const CALENDAR_DRAWN_HEIGHT = 300;
 export const CALENDAR_WIDTH = 288;
 export const CALENDAR_WEEKDAYS = ["일", "월", "화", "수", "목", "금", "토"] as const;
 
@@ -89,7 +91,8 @@ export type CalendarPlacement = { upward: false; top: number; left: number } | {
  * less than 340 px are left below and more than 340 px above; its left edge
  * at the field's, moved in so that it stays inside the window's width. When
  * neither side has room (a low window), it goes below but is moved up until
- * it ends inside the window: partly over the field rather than cut off.
+ * its drawn height (at most 300 px) ends inside the window: partly over the
+ * field rather than cut off.
  */
 export function calendarPlacement(field: FieldBox, viewport: { width: number; height: number }): CalendarPlacement {
   const below = viewport.height - field.bottom;
@@ -97,5 +100,5 @@ export function calendarPlacement(field: FieldBox, viewport: { width: number; he
   const upward = below < CALENDAR_HEIGHT && above > CALENDAR_HEIGHT;
   const left = Math.max(4, Math.min(field.left, viewport.width - CALENDAR_WIDTH - 4));
   if (upward) return { upward, bottom: viewport.height - field.top + 4, left };
-  return { upward, top: Math.max(0, Math.min(field.bottom + 4, viewport.height - CALENDAR_HEIGHT)), left };
+  return { upward, top: Math.max(0, Math.min(field.bottom + 4, viewport.height - CALENDAR_DRAWN_HEIGHT - 4)), left };
 }

@@ -88,10 +88,11 @@ describe("placement", () => {
     ["room below: opens downwards", { top: 100, bottom: 132, left: 200 }, { upward: false, top: 136, left: 200 }],
     ["218 px below and 350 above: opens upwards", { top: 350, bottom: 382, left: 200 }, { upward: true, bottom: 254, left: 200 }],
     ["339 px below and 341 above: opens upwards", { top: 341, bottom: 361, left: 200 }, { upward: true, bottom: 363, left: 200 }, { width: 900, height: 700 }],
-    ["exactly 340 px below stays downwards", { top: 228, bottom: 260, left: 200 }, { upward: false, top: 260, left: 200 }],
-    ["little room either side: below, moved up to end inside the window", { top: 300, bottom: 332, left: 200 }, { upward: false, top: 260, left: 200 }],
-    ["exactly 340 px above stays below (moved up)", { top: 340, bottom: 372, left: 200 }, { upward: false, top: 260, left: 200 }],
-    ["a window lower than the calendar: from its top", { top: 100, bottom: 132, left: 200 }, { upward: false, top: 0, left: 200 }, { width: 900, height: 300 }],
+    ["exactly 340 px below stays downwards", { top: 228, bottom: 260, left: 200 }, { upward: false, top: 264, left: 200 }],
+    ["268 px below (900×600 editor): below the field, where it fits", { top: 240, bottom: 272, left: 578 }, { upward: false, top: 276, left: 578 }],
+    ["little room either side: below, moved up to end inside the window", { top: 300, bottom: 332, left: 200 }, { upward: false, top: 296, left: 200 }],
+    ["exactly 340 px above stays below (moved up)", { top: 340, bottom: 372, left: 200 }, { upward: false, top: 296, left: 200 }],
+    ["a window lower than the calendar: from its top", { top: 100, bottom: 132, left: 200 }, { upward: false, top: 0, left: 200 }, { width: 900, height: 280 }],
     ["near the right edge it moves in", { top: 100, bottom: 132, left: 800 }, { upward: false, top: 136, left: 608 }],
   ];
   for (const [name, field, expected, view = VIEW] of CASES) {
