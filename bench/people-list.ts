@@ -4,7 +4,8 @@
 // of one member. The members are written through the native write
 // transaction in chunks, as the data service's batch import does. Prints
 // the median and worst of the runs. Not a test.
-// Repaint figures are render plus layout, measured inside the page.
+// Repaint figures are render plus layout, measured inside the page. Last,
+// the first page's read alone, by the index and by the old sort, in turns.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/people-list.ts [members] [runs]
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
@@ -38,6 +39,7 @@ async function write(browser: Browser, statements: Array<{ sql: string; values: 
 }
 
 interface Marks {
+  parsed: number;
   loadStart: number;
   headEnd: number;
   loadEnd: number;
@@ -50,7 +52,9 @@ async function pageMarks(browser: Browser): Promise<Marks> {
   await browser.waitUntil(() => browser.execute(() => performance.getEntriesByName("people:load-end").length > 0), { timeout: 60_000 });
   return browser.execute(() => {
     const at = (name: string) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+    const nav = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming | undefined;
     return {
+      parsed: nav?.domContentLoadedEventEnd ?? NaN,
       loadStart: at("people:load-start"),
       headEnd: at("people:head-end"),
       loadEnd: at("people:load-end"),
@@ -86,6 +90,34 @@ async function repaint(browser: Browser, action: "type" | "clear" | "quick" | "e
   );
 }
 
+/**
+ * The first page's read alone through the bridge, in the page, alternately
+ * as the register reads it (by the index on tenant and creation time) and
+ * with the sort it needed before that index (forced onto the tenant index).
+ */
+async function firstPageReads(browser: Browser, rounds: number): Promise<{ indexed: number[]; sorted: number[] }> {
+  return browser.executeAsync(
+    (n: number, done: (r: { indexed: number[]; sorted: number[] }) => void) => {
+      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
+      const tail = "WHERE tenant_id = ? ORDER BY created_at DESC, rowid DESC LIMIT 60";
+      const time = async (query: string) => {
+        const t0 = performance.now();
+        await bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query, values: ["local"] });
+        return performance.now() - t0;
+      };
+      void (async () => {
+        const out = { indexed: [] as number[], sorted: [] as number[] };
+        for (let i = 0; i < n; i++) {
+          out.indexed.push(await time(`SELECT * FROM people ${tail}`));
+          out.sorted.push(await time(`SELECT * FROM people INDEXED BY idx_people_tenant ${tail}`));
+        }
+        done(out);
+      })();
+    },
+    rounds,
+  );
+}
+
 function summary(label: string, values: number[]): void {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -112,6 +144,7 @@ async function main(): Promise<void> {
     }
     console.log(`${members} members written`);
     const first: number[] = [];
+    const parsed: number[] = [];
     const boot: number[] = [];
     const head: number[] = [];
     const headRead: number[] = [];
@@ -123,6 +156,7 @@ async function main(): Promise<void> {
       await openPage(browser, "/dashboard/people");
       const marks = await pageMarks(browser);
       first.push(marks.firstRows);
+      parsed.push(marks.parsed);
       boot.push(marks.loadStart);
       head.push(marks.firstRows - marks.loadStart);
       headRead.push(marks.headEnd - marks.loadStart);
@@ -143,6 +177,7 @@ async function main(): Promise<void> {
       if (!(await browser.$("[data-person-editor]").isExisting())) throw new Error("the editor did not open");
     }
     summary("first rows after navigation start", first);
+    summary("  (document parsed)", parsed);
     summary("  of which: page start to the read", boot);
     summary("  of which: read start to first rows", head);
     summary("  (first page read)", headRead);
@@ -150,6 +185,9 @@ async function main(): Promise<void> {
     summary("search keystroke repaint", typing);
     summary("quick filter repaint", quick);
     summary("editor open", editor);
+    const reads = await firstPageReads(browser, 40);
+    summary("first-page read by the index", reads.indexed);
+    summary("first-page read sorting (old plan)", reads.sorted);
   } finally {
     await app.close();
   }

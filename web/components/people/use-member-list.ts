@@ -7,13 +7,15 @@
 // The first load of a large register reads the newest FIRST_ROWS members
 // first and shows them while every member is read; until then the list
 // counts as loading (the summary says so, select-all waits, deep links wait
-// for the whole list). A register smaller than that is read once.
+// for the whole list). A register smaller than that is read once. The
+// database's opening starts as soon as this module is loaded (see below).
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
+import { openDatabase, useDb } from "@/lib/data";
 import { getMembers } from "@/lib/data/ops/members";
 import type { MemberRow } from "@/lib/data/rows";
 import { NO_FILTERS, filterMembers, hasChips, searchKey, type MemberFilters } from "@/lib/people";
+import { isDesktopShell } from "@/lib/shell/desktop";
 
 export const LOAD_ERROR = "교인 명부를 불러오지 못했습니다. 다시 시도해 주세요.";
 /** How many rows the first load shows before the whole register is read. */
@@ -30,6 +32,13 @@ export interface EditorState {
 }
 
 const CLOSED: EditorState = { open: false, person: null, mode: "view", tab: "info" };
+
+// The first read waits for the database's opening (the file's load and the
+// schema check). It is begun when this module loads, while the page is still
+// starting, rather than at the frame's first effect: the opening and the
+// page's start-up overlap, and every read after it shares that one opening.
+// A failure is left to the first read, which opens again and reports it.
+if (isDesktopShell()) void openDatabase().catch(() => undefined);
 
 export function useMemberList() {
   const db = useDb();

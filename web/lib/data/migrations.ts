@@ -133,6 +133,14 @@ export const MIGRATIONS: readonly SchemaMigration[] = [
       { sql: "UPDATE local_documents SET category = ? WHERE category = ?", values: ["재정 서류", OLD_PROPERTY] },
     ],
   },
+  {
+    version: 13,
+    description: "교인 목록 순서 색인",
+    // The register lists members newest first (created_at, then rowid, which
+    // every index carries): with this index its first page is read from the
+    // index's end instead of sorting the whole table.
+    statements: ["CREATE INDEX IF NOT EXISTS idx_people_tenant_created ON people (tenant_id, created_at)"],
+  },
 ];
 
 export const LATEST_SCHEMA_VERSION = MIGRATIONS[MIGRATIONS.length - 1].version;

@@ -4,6 +4,7 @@ export * from "./titles";
 export * from "./filters";
 export * from "./bulk";
 export * from "./digit-date";
+export * from "./date-calendar";
 export * from "./history";
 export * from "./family";
 export * from "./events";

@@ -7,6 +7,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
+import { LATEST_SCHEMA_VERSION } from "../../lib/data/migrations";
 import { TABLE_NAMES } from "../../lib/data/schema";
 import { appBinary, appEnv, makeHome, removeHome, startApp, type Browser, type Home } from "./support/app";
 import { sql } from "./support/sql";
@@ -44,7 +45,7 @@ async function waitForCompleteSchema(browser: Browser): Promise<void> {
       );
       if (tables.map((t) => t.name).join(",") !== expected) return false;
       const version = await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = 'schema_version'");
-      return version[0]?.value === "12";
+      return version[0]?.value === String(LATEST_SCHEMA_VERSION);
     },
     { timeout: 30_000, interval: 200, timeoutMsg: "the page did not bring the database to the whole schema" },
   );

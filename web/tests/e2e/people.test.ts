@@ -1,7 +1,7 @@
 // The member register in the real app: a member is created, found by
 // search, edited in place, opened by its address, linked to a spouse (seen
-// in the family tree), followed up with a care task, and two members are
-// deleted together.
+// in the family tree), followed up with a care task, two members are
+// deleted together, and a birth date is picked from the field's calendar.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -225,5 +225,41 @@ describe("member register", () => {
     assert.deepEqual(await nativeDialogs(browser), [
       "선택한 2명을 교적에서 삭제할까요?\n삭제한 교인은 되돌릴 수 없습니다. 먼저 설정 → 백업을 권합니다.",
     ]);
+  });
+
+  test("a birth date picked from the calendar in view mode is saved", async () => {
+    await openList(browser, "/dashboard/people?person=p-keep");
+    await browser.$('[data-person-editor="view"]').waitForExist({ timeout: 20_000 });
+    await browser.$('[data-inline="birth_date"]').click();
+    const input = browser.$('[data-person-editor] input[aria-label="생년월일"]');
+    await input.waitForExist();
+    const calendar = browser.$("[data-date-calendar]");
+    const button = browser.$('[data-person-editor] button[aria-label="달력에서 선택"]');
+
+    // Escape closes only the calendar: the field stays open for editing.
+    await button.click();
+    await calendar.waitForExist();
+    await browser.keys("Escape");
+    await calendar.waitForExist({ reverse: true });
+    assert.equal(await input.isExisting(), true);
+
+    await button.click();
+    await calendar.waitForExist();
+    assert.match(await calendar.getText(), /일\s*월\s*화\s*수\s*목\s*금\s*토/);
+    await calendar.$('select[aria-label="연도"]').selectByVisibleText("1987년");
+    const month = await calendar.$("[data-calendar-month]").getText();
+    for (let m = Number.parseInt(month, 10); m > 6; m--) await calendar.$('button[aria-label="이전 달"]').click();
+    await browser.waitUntil(async () => (await calendar.$("[data-calendar-month]").getText()) === "6월", { timeoutMsg: "not on June" });
+    await calendar.$('[data-calendar-day="1987-06-13"]').click();
+
+    await calendar.waitForExist({ reverse: true });
+    assert.equal(await input.getValue(), "1987-06-13");
+    assert.equal(await browser.execute(() => document.activeElement?.getAttribute("aria-label")), "생년월일");
+    await browser.keys("Enter");
+    await browser.waitUntil(
+      async () => (await select<{ birth_date: string | null }>(browser, "SELECT birth_date FROM people WHERE id = 'p-keep'"))[0]?.birth_date === "1987-06-13",
+      { timeout: 20_000, timeoutMsg: "the picked date was not stored" },
+    );
+    assert.equal(await browser.$('[data-person-editor="view"]').isExisting(), true);
   });
 });

@@ -15,6 +15,7 @@ import { createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } fr
 import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
+import { LATEST_SCHEMA_VERSION } from "../../lib/data/migrations";
 import { backupDatabase } from "../../lib/data/ops/maintenance";
 import { createMember, getMembers } from "../../lib/data/ops/members";
 import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
@@ -350,7 +351,7 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
       ["plain, not SQLite", new TextEncoder().encode("PK\x03\x04 zip"), undefined, "백업 파일 내용이 올바른 라수 데이터베이스가 아닙니다."],
       [
         "newer schema",
-        await changedCopy("newer", "UPDATE _meta SET value = '13' WHERE key = 'schema_version'"),
+        await changedCopy("newer", `UPDATE _meta SET value = '${LATEST_SCHEMA_VERSION + 1}' WHERE key = 'schema_version'`),
         undefined,
         "지원하지 않는 백업 스키마 버전",
       ],

@@ -8,13 +8,15 @@ import path from "node:path";
 import { afterEach, describe, test } from "node:test";
 
 import { CLOSED_MESSAGE, closePageDatabase, isDatabaseClosed } from "../../lib/data/connection";
-import { NEWER_SCHEMA_MESSAGE } from "../../lib/data/migrations";
+import { LATEST_SCHEMA_VERSION, MIGRATIONS, NEWER_SCHEMA_MESSAGE } from "../../lib/data/migrations";
 import { LocalDb } from "../../lib/data/service";
 import { setTransport, type Transport } from "../../lib/shell/transport";
 import { whileCapturing } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
 import { makeHostDirs, type HostDirs } from "../support/stdio-host";
 import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+
+const LATEST = String(LATEST_SCHEMA_VERSION);
 
 const SCHEMA_FAILURE_LOG = "Failed to initialize SQLite database schema:";
 
@@ -59,13 +61,13 @@ describe("opening the database", () => {
     const { value: results, logs } = await whileCapturing(() =>
       Promise.all(Array.from({ length: 10 }, () => getAppSetting(h!.db, "schema_version"))),
     );
-    for (const r of results) assert.deepEqual(r, { data: "12", error: null });
+    for (const r of results) assert.deepEqual(r, { data: LATEST, error: null });
     assert.equal(countCalls(spy.calls, "plugin:sql|load"), 1);
     assert.equal(countCalls(spy.calls, "plugin:sql|apply_schema"), 1);
     assert.equal(countCalls(spy.calls, "plugin:sql|execute"), 0);
     assert.equal(spy.calls.length, 12, "the load, the schema call and the ten reads");
     assert.equal(logs.lines("log").filter((l) => l === "Initializing SQLite database schema...").length, 1);
-    assert.equal(logs.lines("info").length, 11);
+    assert.equal(logs.lines("info").length, MIGRATIONS.length);
   });
 
   test("the load and the schema call go out together; a file the bridge had closed gets the schema call again after the load", async () => {
@@ -80,7 +82,7 @@ describe("opening the database", () => {
     const spy = faultyTransport(slowLoad, () => false);
     setTransport(spy.transport);
     const { value, logs } = await whileCapturing(() => getAppSetting(h!.db, "schema_version"));
-    assert.deepEqual(value, { data: "12", error: null });
+    assert.deepEqual(value, { data: LATEST, error: null });
     assert.deepEqual(logs.lines("error"), []);
     assert.deepEqual(
       spy.calls.map(([cmd]) => cmd),
@@ -101,7 +103,7 @@ describe("opening the database", () => {
         await getAppSetting(h!.db, "schema_version"),
       ]);
       assert.deepEqual(first, { data: null, error: "injected failure" });
-      assert.deepEqual(second, { data: "12", error: null });
+      assert.deepEqual(second, { data: LATEST, error: null });
       assert.equal(countCalls(faulty.calls, "plugin:sql|load"), 2);
       assert.deepEqual(logs.lines("error"), []);
     });
@@ -127,9 +129,9 @@ describe("opening the database", () => {
 
     await bridgeExecute(h.host, "DROP VIEW message_batches");
     const { value: third, logs: fixed } = await whileCapturing(() => getAppSetting(h!.db, "schema_version"));
-    assert.deepEqual(third, { data: "12", error: null });
+    assert.deepEqual(third, { data: LATEST, error: null });
     assert.equal(fixed.lines("log")[0], "Initializing SQLite database schema...");
-    assert.equal(fixed.lines("info").length, 11);
+    assert.equal(fixed.lines("info").length, MIGRATIONS.length);
   });
 });
 
@@ -149,7 +151,7 @@ describe("a file of a newer version", () => {
     h = await startDataHost({ dirs });
     const member = await h.db.insertRow("people", h.db.withTenant({ name: "미래의 교인" }));
     assert.equal(member.error, null);
-    await bridgeExecute(h.host, "UPDATE _meta SET value = '13' WHERE key = 'schema_version'");
+    await bridgeExecute(h.host, "UPDATE _meta SET value = ? WHERE key = 'schema_version'", [String(LATEST_SCHEMA_VERSION + 1)]);
     await h.dispose();
     const before = fingerprint(dirs.appDir);
     assert.ok(before["rasu.db"]);
@@ -221,7 +223,7 @@ describe("the closed store", () => {
     setTransport(faulty.transport);
     await assert.rejects(closePageDatabase(), (err) => err === "injected failure");
     assert.equal(isDatabaseClosed(), false);
-    assert.deepEqual(await getAppSetting(h.db, "schema_version"), { data: "12", error: null });
+    assert.deepEqual(await getAppSetting(h.db, "schema_version"), { data: LATEST, error: null });
   });
 
   test("a close while the first opening is still running waits for it and closes the handle it made", async () => {

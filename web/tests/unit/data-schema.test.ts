@@ -5,11 +5,13 @@ import { after, before, describe, test } from "node:test";
 
 import { resetPageDatabase } from "../support/page-database";
 import { CREATE_EXPENSES, CREATE_RESET_TRIGGER, RESET_KEPT_META_KEYS, RESET_TABLES } from "../../lib/data/schema";
-import { SCHEMA_STEPS } from "../../lib/data/migrations";
+import { LATEST_SCHEMA_VERSION, SCHEMA_STEPS } from "../../lib/data/migrations";
 import { ROW_COLUMNS, type TableRows } from "../../lib/data/rows";
 import { whileCapturing, type ConsoleCapture } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
 import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+
+const LATEST = String(LATEST_SCHEMA_VERSION);
 
 const MIGRATION_LINES = [
   "SQLite migration v2: local_documents.content",
@@ -23,6 +25,7 @@ const MIGRATION_LINES = [
   "SQLite migration v10: 목회 일정 반복 규칙",
   "SQLite migration v11: 헌금\u00b7지출 날짜를 YYYY-MM-DD로 통일",
   "SQLite migration v12: 문서함 분류 이름 통일",
+  "SQLite migration v13: 교인 목록 순서 색인",
 ];
 
 // Every column of a new file: "name TYPE [pk] [notnull] [=default]".
@@ -67,6 +70,7 @@ const EXPECTED_INDEXES: Record<string, [string, string[], string?]> = {
   idx_people_tenant: ["people", ["tenant_id"]],
   idx_people_family: ["people", ["family_id"]],
   idx_people_birth: ["people", ["birth_date"]],
+  idx_people_tenant_created: ["people", ["tenant_id", "created_at"]],
   idx_giving_person: ["giving_transactions", ["person_id"]],
   idx_giving_date: ["giving_transactions", ["transaction_date"]],
   idx_member_audit_person: ["member_audit_logs", ["person_id"]],
@@ -147,12 +151,12 @@ describe("a new database file", () => {
   before(async () => {
     h = await startDataHost();
     const first = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
-    assert.deepEqual(first.value, { data: "12", error: null });
+    assert.deepEqual(first.value, { data: LATEST, error: null });
     logs = first.logs;
   });
   after(() => h.dispose());
 
-  test("first opening logs the schema script and the eleven migrations in order, and nothing else", () => {
+  test("first opening logs the schema script and every migration in order, and nothing else", () => {
     assert.deepEqual(logs.all, [
       { level: "log", text: "Initializing SQLite database schema..." },
       ...MIGRATION_LINES.map((text) => ({ level: "info" as const, text })),
@@ -311,15 +315,15 @@ describe("a new database file", () => {
       { key: "is_setup_completed", value: "1" },
       { key: "last_backup_at", value: "2026-01-01T00:00:00.000Z" },
       { key: "last_sync_at", value: null },
-      { key: "schema_version", value: "12" },
+      { key: "schema_version", value: LATEST },
     ]);
     assert.ok(meta.data.every((r) => (RESET_KEPT_META_KEYS as readonly string[]).includes(r.key)));
   });
 
-  test("reopening a file at version 12 runs no migration and logs nothing", async () => {
+  test("reopening a file at the latest version runs no migration and logs nothing", async () => {
     resetPageDatabase();
     const again = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
-    assert.deepEqual(again.value, { data: "12", error: null });
+    assert.deepEqual(again.value, { data: LATEST, error: null });
     assert.deepEqual(again.logs.all, []);
   });
 });
@@ -369,7 +373,7 @@ describe("a file of an older version", () => {
     ["교적 명부", "auto-generated/stats_2025.html", null, "교적 명부"],
   ];
 
-  test("is brought to version 12: columns appended in migration order, dates cut, categories renamed", async () => {
+  test("is brought to the latest version: columns appended in migration order, dates cut, categories renamed", async () => {
     for (const sql of LEGACY_TABLES) await bridgeExecute(h.host, sql);
     const laterTables = new Set(SCHEMA_STEPS.slice(1).flatMap((s) => s.creates ?? []));
     for (const statement of SCHEMA_STEPS[0].statements as string[]) {
@@ -399,7 +403,7 @@ describe("a file of an older version", () => {
     }
 
     const { value: opened, logs } = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
-    assert.deepEqual(opened, { data: "12", error: null });
+    assert.deepEqual(opened, { data: LATEST, error: null });
     assert.deepEqual(logs.all.map((l) => l.text), MIGRATION_LINES, "no schema script on a complete file of version 1");
 
     assert.deepEqual(await columnNames(h, "people"), [
@@ -454,7 +458,7 @@ describe("a file of an older version", () => {
       else await bridgeExecute(h.host, "UPDATE _meta SET value = ? WHERE key = 'schema_version'", [stored]);
       resetPageDatabase();
       const { value: opened, logs } = await whileCapturing(() => getAppSetting(h.db, "schema_version"));
-      assert.deepEqual(opened, { data: "12", error: null }, label);
+      assert.deepEqual(opened, { data: LATEST, error: null }, label);
       assert.deepEqual(logs.lines("info"), MIGRATION_LINES, label);
       assert.deepEqual(logs.lines("error"), [], label);
       assert.deepEqual(await columnNames(h, "people"), columnsBefore, label);

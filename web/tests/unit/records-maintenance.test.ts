@@ -8,6 +8,7 @@ import { afterEach, describe, test } from "node:test";
 
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
 import { LocalDb } from "../../lib/data/service";
+import { LATEST_SCHEMA_VERSION as LATEST } from "../../lib/data/migrations";
 import { RESET_TABLES } from "../../lib/data/schema";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
@@ -88,13 +89,13 @@ describe("validateRestoreDatabase", () => {
   const CANDIDATES: Array<[string, string[], string | null]> = [
     ["a copy of a current database", [], null],
     ["schema version 7 (migrated after the swap)", version("'7'"), null],
-    ["schema version 12 stored as an integer", version("12"), null],
+    [`schema version ${LATEST} stored as an integer`, version(String(LATEST)), null],
     ["no expenses table", ["DROP TABLE expenses"], "지원하지 않는 백업: expenses 테이블 없음"],
     ["no _meta table", ["DROP TABLE _meta"], "지원하지 않는 백업: _meta 테이블 없음"],
     ["no people and no expenses", ["DROP TABLE expenses", "DROP TABLE people"], "지원하지 않는 백업: people 테이블 없음"],
     ["local_documents without content", ["ALTER TABLE local_documents DROP COLUMN content"], "지원하지 않는 백업: local_documents 필수 열 누락"],
     ["giving_transactions without status", ["ALTER TABLE giving_transactions DROP COLUMN status"], "지원하지 않는 백업: giving_transactions 필수 열 누락"],
-    ["schema version 13", version("'13'"), "지원하지 않는 백업 스키마 버전"],
+    [`schema version ${LATEST + 1}`, version(`'${LATEST + 1}'`), "지원하지 않는 백업 스키마 버전"],
     ["schema version 1.0", version("'1.0'"), "지원하지 않는 백업 스키마 버전"],
     ["schema version 1.0 stored as a real", version("1.0"), "지원하지 않는 백업 스키마 버전"],
     ["schema version NULL", version("NULL"), "지원하지 않는 백업 스키마 버전"],
@@ -225,7 +226,7 @@ describe("resetLocalData", () => {
     { key: "app_lock_timeout_min", value: "5" },
     { key: "last_backup_at", value: "2024-01-02T00:00:00.000Z" },
     { key: "last_sync_at", value: null },
-    { key: "schema_version", value: "12" },
+    { key: "schema_version", value: String(LATEST) },
   ];
 
   for (const keepSetup of [true, false]) {
