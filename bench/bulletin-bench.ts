@@ -11,8 +11,9 @@
 //   - typing: from one keystroke in the sermon title to the next painted
 //     frame, and to the canvas showing the new text.
 //
-// BENCH_ONLY=picker measures the picker (and the records page) only.
-import { DESIGN_IDS } from "../web/lib/bulletin/designs";
+// BENCH_ONLY=picker measures the picker (and the records page) only;
+// BENCH_PICKER_DESIGN=<id> opens the picker with that design applied.
+import { DESIGN_IDS, DESIGN_STORAGE_KEY } from "../web/lib/bulletin/designs";
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
 import { stats } from "./timing";
@@ -155,6 +156,8 @@ async function main() {
       console.log(`  keystroke → canvas shows ${stats(canvas)}`);
     }
 
+    const applied = process.env.BENCH_PICKER_DESIGN;
+    if (applied) await browser.execute((key: string, id: string) => localStorage.setItem(key, id), DESIGN_STORAGE_KEY, applied);
     const picker: number[] = [];
     const preview: number[] = [];
     for (let run = 0; run < RUNS; run++) {

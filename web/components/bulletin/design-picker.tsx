@@ -66,15 +66,16 @@ function DesignCard({ design, chosen, applied, onChoose }: { design: BulletinDes
 }
 
 export function BulletinDesignPicker() {
-  const [chosen, setChosen] = useState<DesignId>("classic-navy");
-  const [applied, setApplied] = useState<DesignId | null>(null);
+  // The stored choice is read before the first render (the dashboard renders
+  // its pages only in the window, never into the exported HTML), so the
+  // preview is built once, in that design, not first in the default one.
+  const [start] = useState(() => pickerStart(readStoredDesign()));
+  const [chosen, setChosen] = useState<DesignId>(start.chosen);
+  const [applied, setApplied] = useState<DesignId | null>(start.applied);
   const [confirmed, setConfirmed] = useState(false);
   const timer = useRef<number | null>(null);
 
   useEffect(() => {
-    const start = pickerStart(readStoredDesign());
-    setChosen(start.chosen);
-    setApplied(start.applied);
     return () => {
       if (timer.current !== null) window.clearTimeout(timer.current);
     };
