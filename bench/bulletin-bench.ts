@@ -7,10 +7,13 @@
 //   - design switch: from changing the design select to the first frame
 //     painted after the new design is on the canvas, for each of the eight;
 //   - picker: from the start of navigation to the first frame painted with
-//     all eight live thumbnails;
+//     all eight live thumbnails, and to the frame with the preview as well;
 //   - typing: from one keystroke in the sermon title to the next painted
 //     frame, and to the canvas showing the new text.
-import { DESIGN_IDS } from "../web/lib/bulletin/designs";
+//
+// BENCH_ONLY=picker measures the picker (and the records page) only;
+// BENCH_PICKER_DESIGN=<id> opens the picker with that design applied.
+import { DESIGN_IDS, DESIGN_STORAGE_KEY } from "../web/lib/bulletin/designs";
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
 import { stats } from "./timing";
@@ -106,6 +109,7 @@ async function main() {
     await browser.waitUntil(() => browser.execute(() => document.querySelector("[data-dashboard-frame]")?.closest("[inert]") === null), {
       timeout: 30_000,
     });
+    const pickerOnly = process.env.BENCH_ONLY === "picker";
     await openEditor(browser);
     const f = fixture();
     await sql(browser, "INSERT OR REPLACE INTO bulletins (id, tenant_id, date, sermon_title, preacher, bible_verse, news, offering, worship_order, updated_at) VALUES ('bench', 'local', ?, '벤치 설교', '담임목사', '시편 23:1', ?, ?, ?, '2026-06-01T00:00:00Z')", [
@@ -125,44 +129,60 @@ async function main() {
     }
     if (process.env.SPLIT) await browser.execute(() => localStorage.setItem("bench-split", "1"));
     const switches: Record<string, number[]> = {};
-    for (let run = 0; run < RUNS; run++) {
+    for (let run = 0; run < (pickerOnly ? 0 : RUNS); run++) {
       for (const id of [...DESIGN_IDS, "legacy"]) {
         (switches[id] ??= []).push(await switchDesign(browser, id));
       }
     }
     if (process.env.SPLIT) console.log(await browser.execute(() => (window as unknown as { __split?: string[] }).__split));
     console.log("design switch (select change → painted):");
-    for (const [id, values] of Object.entries(switches)) console.log(`  ${id.padEnd(16)} ${stats(values)}`);
-    console.log(`  all designs      ${stats(Object.values(switches).flat())}`);
+    if (!pickerOnly) {
+      for (const [id, values] of Object.entries(switches)) console.log(`  ${id.padEnd(16)} ${stats(values)}`);
+      console.log(`  all designs      ${stats(Object.values(switches).flat())}`);
 
-    const frames: number[] = [];
-    const canvas: number[] = [];
-    await switchDesign(browser, "classic-navy");
-    await browser.$("button=기본 설정").click();
-    let text = "";
-    for (let i = 0; i < 40 * RUNS; i++) {
-      text = i % 40 === 0 ? "가" : text + "나";
-      const t = await typeOnce(browser, text);
-      frames.push(t.frame);
-      canvas.push(t.canvas);
+      const frames: number[] = [];
+      const canvas: number[] = [];
+      await switchDesign(browser, "classic-navy");
+      await browser.$("button=기본 설정").click();
+      let text = "";
+      for (let i = 0; i < 40 * RUNS; i++) {
+        text = i % 40 === 0 ? "가" : text + "나";
+        const t = await typeOnce(browser, text);
+        frames.push(t.frame);
+        canvas.push(t.canvas);
+      }
+      console.log("typing in the sermon title (classic-navy, 30 rows):");
+      console.log(`  keystroke → next frame   ${stats(frames)}`);
+      console.log(`  keystroke → canvas shows ${stats(canvas)}`);
     }
-    console.log("typing in the sermon title (classic-navy, 30 rows):");
-    console.log(`  keystroke → next frame   ${stats(frames)}`);
-    console.log(`  keystroke → canvas shows ${stats(canvas)}`);
 
+    const applied = process.env.BENCH_PICKER_DESIGN;
+    if (applied) await browser.execute((key: string, id: string) => localStorage.setItem(key, id), DESIGN_STORAGE_KEY, applied);
     const picker: number[] = [];
+    const preview: number[] = [];
     for (let run = 0; run < RUNS; run++) {
       await openPage(browser, "/dashboard/bulletin/builder");
-      picker.push(
-        await browser.executeAsync((done: (ms: number) => void) => {
-          const wait = () => {
-            if (document.querySelectorAll("[data-thumbnail] .a4-print-container").length === 8) {
-              requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0));
-            } else requestAnimationFrame(wait);
-          };
-          wait();
-        }),
-      );
+      const [thumbs, all] = await browser.executeAsync((done: (ms: [number, number]) => void) => {
+        // Each time is taken after the first frame painted with what it waits for.
+        let thumbs = -1;
+        const painted = (then: (ms: number) => void) => requestAnimationFrame(() => setTimeout(() => then(performance.now()), 0));
+        const waitPreview = () => {
+          if (document.querySelector("[data-picker-preview] .a4-print-container")) painted((ms) => done([thumbs, ms]));
+          else requestAnimationFrame(waitPreview);
+        };
+        const waitThumbs = () => {
+          if (document.querySelectorAll("[data-thumbnail] .a4-print-container").length !== 8) return void requestAnimationFrame(waitThumbs);
+          const withPreview = document.querySelector("[data-picker-preview] .a4-print-container") !== null;
+          painted((ms) => {
+            thumbs = ms;
+            if (withPreview) done([ms, ms]);
+            else waitPreview();
+          });
+        };
+        waitThumbs();
+      });
+      picker.push(thumbs);
+      preview.push(all);
     }
     const baseline: number[] = [];
     for (let run = 0; run < RUNS; run++) {
@@ -179,6 +199,8 @@ async function main() {
     }
     console.log("picker (navigation start → eight thumbnails painted):");
     console.log(`  ${stats(picker)}`);
+    console.log("picker (navigation start → the thumbnails and the preview painted):");
+    console.log(`  ${stats(preview)}`);
     console.log("for reference, the records page (navigation start → page painted):");
     console.log(`  ${stats(baseline)}`);
   } finally {

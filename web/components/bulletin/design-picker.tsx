@@ -1,6 +1,7 @@
 "use client";
 // "주보 디자인 선택": the eight designs with live thumbnails of the sample
 // bulletin and a full-size preview; applying stores the choice for the editor.
+// The page gives the print rules once for its nine renderings.
 import Link from "next/link";
 import { Check, ChevronLeft, Sparkles } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
@@ -8,6 +9,7 @@ import { memo, useEffect, useRef, useState } from "react";
 import { bulletinDesigns, pickerStart, readStoredDesign, storeDesignChoice, type BulletinDesign, type DesignId } from "@/lib/bulletin";
 
 import { designRenderers, pickerRenderer } from "./designs/renderers";
+import { PrintRules, PrintRulesGiven } from "./designs/sheet";
 
 const CONFIRM_MS = 2000;
 
@@ -27,7 +29,9 @@ const Thumbnail = memo(function Thumbnail({ id }: { id: DesignId }) {
       data-thumbnail={id}
     >
       <div className="pointer-events-none absolute left-0 top-0" style={{ width: "500%", transform: "scale(0.2)", transformOrigin: "top left" }} inert>
-        <Renderer />
+        <PrintRulesGiven.Provider value>
+          <Renderer />
+        </PrintRulesGiven.Provider>
       </div>
     </div>
   );
@@ -62,15 +66,16 @@ function DesignCard({ design, chosen, applied, onChoose }: { design: BulletinDes
 }
 
 export function BulletinDesignPicker() {
-  const [chosen, setChosen] = useState<DesignId>("classic-navy");
-  const [applied, setApplied] = useState<DesignId | null>(null);
+  // The stored choice is read before the first render (the dashboard renders
+  // its pages only in the window, never into the exported HTML), so the
+  // preview is built once, in that design, not first in the default one.
+  const [start] = useState(() => pickerStart(readStoredDesign()));
+  const [chosen, setChosen] = useState<DesignId>(start.chosen);
+  const [applied, setApplied] = useState<DesignId | null>(start.applied);
   const [confirmed, setConfirmed] = useState(false);
   const timer = useRef<number | null>(null);
 
   useEffect(() => {
-    const start = pickerStart(readStoredDesign());
-    setChosen(start.chosen);
-    setApplied(start.applied);
     return () => {
       if (timer.current !== null) window.clearTimeout(timer.current);
     };
@@ -89,6 +94,7 @@ export function BulletinDesignPicker() {
 
   return (
     <div data-design-picker className="-mx-4 -my-5 flex flex-col overflow-hidden break-keep md:-mx-7 md:-my-6" style={{ height: "calc(100vh - 3.5rem)" }}>
+      <PrintRules />
       <div className="flex h-[52px] shrink-0 items-center gap-3 border-b border-[var(--line-default)] px-6">
         <Link href="/dashboard/bulletin" className="inline-flex items-center gap-0.5 text-sm text-[var(--text-secondary)] hover:text-[var(--text-primary)]">
           <ChevronLeft size={16} /> 주보 관리로
@@ -136,7 +142,9 @@ export function BulletinDesignPicker() {
         </div>
         <div className="min-w-0 flex-1 overflow-y-auto bg-[var(--surface-page-alt)] p-7" data-picker-preview={chosen}>
           <div className="mx-auto max-w-[1000px]">
-            <Preview />
+            <PrintRulesGiven.Provider value>
+              <Preview />
+            </PrintRulesGiven.Provider>
           </div>
         </div>
       </div>

@@ -10,7 +10,7 @@
 // A bundled family comes first on purpose: a family the computer lacks costs
 // a system font lookup for every size and weight, which made switching
 // designs several times slower.
-import type { CSSProperties, ReactNode } from "react";
+import { createContext, useContext, type CSSProperties, type ReactNode } from "react";
 
 const PRETENDARD = "'Pretendard Variable'";
 const WANTED = "'Wanted Sans Variable'";
@@ -58,6 +58,19 @@ export const PRINT_CSS = `
 }
 `;
 
+/**
+ * True inside a page that shows several renderings at once (the design
+ * picker): the page gives the print rules once, above them, and each
+ * container leaves its own copy out. One copy per rendering made every one
+ * of them another style sheet for the page to take in and match against.
+ */
+export const PrintRulesGiven = createContext(false);
+
+/** The print rules as a style element, for a page that gives them once. */
+export function PrintRules() {
+  return <style>{PRINT_CSS}</style>;
+}
+
 export function SheetContainer({
   design,
   fontFamily,
@@ -73,6 +86,7 @@ export function SheetContainer({
   tableGap?: boolean;
   children: ReactNode;
 }) {
+  const rulesGiven = useContext(PrintRulesGiven);
   return (
     <div
       className="a4-print-container"
@@ -92,7 +106,7 @@ export function SheetContainer({
         wordBreak: "keep-all",
       }}
     >
-      <style>{PRINT_CSS}</style>
+      {!rulesGiven && <style>{PRINT_CSS}</style>}
       {children}
     </div>
   );
