@@ -5,7 +5,7 @@
 //   execute {db, query, values?}    -> {rowsAffected, lastInsertId}
 //   select  {db, query, values?}    -> [{column: value, ...}, ...]
 //   close   {db?}                   -> true (no db: closes every database)
-//   apply_schema {db, steps}        -> {from, to, applied, repaired}
+//   apply_schema {db, steps, reads?} -> {from, to, applied, repaired, reads?}
 //                                       (the schema steps of a file in one
 //                                       native transaction: sql/schema_steps.h)
 //   export_encrypted {db, target, password}  -> null
@@ -14,6 +14,13 @@
 //                                       restore's incoming copy, streamed on
 //                                       the command pool with progress
 //                                       events: plugins/sql_backup.h)
+//
+// apply_schema's `reads` ([{query, values?}, ...]) are selects run on the
+// page connection once the file is at the steps' schema, answered in order
+// as "reads": [{"rows": [...]} | {"error": "..."}]: the page's first read
+// goes out with its opening, so the start needs one round trip instead of
+// two (the opening, then the read). They are checked before the file is
+// touched, and not run for a file of a newer version (the page refuses it).
 //
 // execute answers an object rather than a [rowsAffected, lastInsertId] pair;
 // the page wrapper accepts both. All page SQL of one database runs on that
@@ -262,11 +269,59 @@ class SqlPlugin : public Plugin {
     if (!db.ok()) return Reply::Err(db.error());
     auto request = ReadSchemaRequest(args);
     if (!request.ok()) return Reply::Err(request.error());
+    auto reads = ReadFirstReads(args);
+    if (!reads.ok()) return Reply::Err(reads.error());
     std::shared_ptr<Pool> pool = core_.databases().Find(db.value());
     if (pool == nullptr) return Reply::Err("database " + db.value() + " not loaded");
     auto outcome = ApplySchema(*pool, request.value());
     if (!outcome.ok()) return Reply::Err(outcome.error());
-    return Reply::Ok(SchemaOutcomeJson(outcome.value()));
+    std::string text = SchemaOutcomeJson(outcome.value()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    const bool newer = outcome.value().from > request.value().steps.back().version;
+    if (reads.value().empty() || newer) return Reply::OkJsonText(std::move(text));
+    auto page = pool->Page();
+    if (!page.ok()) return Reply::Err(page.error());
+    text.pop_back();  // the object's closing brace
+    text += ",\"reads\":[";
+    bool first = true;
+    for (const Json* read : reads.value()) {
+      if (!first) text += ',';
+      first = false;
+      static const Json kNoValues = nullptr;
+      auto values = read->find("values");
+      auto rows = SelectJsonText(*page.value(), read->at("query").get_ref<const std::string&>(),
+                                 values == read->end() ? kNoValues : *values);
+      if (rows.ok()) {
+        text += "{\"rows\":" + rows.take() + "}";
+      } else {
+        text += "{\"error\":";
+        AppendJsonString(text, rows.error());
+        text += "}";
+      }
+    }
+    text += "]}";
+    return Reply::OkJsonText(std::move(text));
+  }
+
+  // apply_schema's optional `reads`: each an object with a string `query`
+  // and `values` null, absent or a sequence.
+  static Result<std::vector<const Json*>> ReadFirstReads(const Json& args) {
+    using R = Result<std::vector<const Json*>>;
+    std::vector<const Json*> out;
+    auto it = args.find("reads");
+    if (it == args.end() || it->is_null()) return out;
+    if (!it->is_array()) return R::Error(InvalidArgs(kApplySchemaCommand, "reads", TypeMismatch(*it, "a sequence")));
+    for (const Json& read : *it) {
+      auto query = read.is_object() ? read.find("query") : read.end();
+      if (!read.is_object() || query == read.end() || !query->is_string()) {
+        return R::Error(InvalidArgs(kApplySchemaCommand, "reads", "every read must be an object with a string `query`"));
+      }
+      auto values = read.find("values");
+      if (values != read.end() && !values->is_null() && !values->is_array()) {
+        return R::Error(InvalidArgs(kApplySchemaCommand, "reads", TypeMismatch(*values, "a sequence")));
+      }
+      out.push_back(&read);
+    }
+    return out;
   }
 
   // The key derivation and the cipher take seconds: they run on the command

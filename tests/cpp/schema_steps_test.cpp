@@ -280,6 +280,43 @@ TEST_F(SchemaStepsTest, TwoOpeningsAtOnceApplyTheStepsOnce) {
   EXPECT_EQ(Objects(), kComplete);
 }
 
+TEST_F(SchemaStepsTest, FirstReadsRunAfterTheStepsAndAnswerInOrder) {
+  Json request = SmallSchema();
+  request["reads"] = Json::array({
+      Json{{"query", "SELECT value FROM _meta WHERE key = ?"}, {"values", {"schema_version"}}},
+      Json{{"query", "SELECT * FROM no_such_table"}},
+      Json{{"query", "SELECT count(*) AS n FROM notes"}, {"values", nullptr}},
+  });
+  // A new file: the reads see the tables the same call has just made.
+  Reply r = Apply(request);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.value()["applied"], Json::array({1, 2, 3}));
+  const Json& reads = r.value()["reads"];
+  ASSERT_EQ(reads.size(), 3u) << reads.dump();
+  EXPECT_EQ(reads[0], Json::parse(R"({"rows":[{"value":"3"}]})"));
+  EXPECT_EQ(reads[1], Json::parse(R"({"error":"no such table: no_such_table"})"));
+  EXPECT_EQ(reads[2], Json::parse(R"({"rows":[{"n":0}]})"));
+
+  // Without reads the answer has none; a newer file runs none.
+  EXPECT_FALSE(Apply(SmallSchema()).value().contains("reads"));
+  MustExecute("UPDATE _meta SET value = '9' WHERE key = 'schema_version'");
+  Reply newer = Apply(request);
+  ASSERT_TRUE(newer.ok()) << newer.error();
+  EXPECT_EQ(newer.value(), (Json{{"from", 9}, {"to", 9}, {"applied", Json::array()}, {"repaired", false}}));
+}
+
+TEST_F(SchemaStepsTest, MalformedReadsAreRefusedBeforeTheFileIsTouched) {
+  for (const Json& reads : {Json("SELECT 1"), Json::array({Json("SELECT 1")}), Json::array({Json{{"query", 1}}}),
+                            Json::array({Json{{"query", "SELECT 1"}, {"values", "x"}}})}) {
+    Json request = SmallSchema();
+    request["reads"] = reads;
+    Reply r = Apply(request);
+    ASSERT_FALSE(r.ok()) << reads.dump();
+    EXPECT_NE(r.error().find("reads"), std::string::npos) << r.error();
+  }
+  EXPECT_TRUE(Objects().empty());
+}
+
 TEST_F(SchemaStepsTest, UnknownDatabaseIsRefused) {
   Json request = SmallSchema();
   request["db"] = "sqlite:other.db";

@@ -3,9 +3,16 @@
 // desktop-only gate; the desktop set-up beside the app lock; the external
 // calendar connection; the start-up backup and update checks; the sidebar
 // and breadcrumb contexts; the icon rail, the header and the page area.
+//
+// In the shell, loading this code already asks for the app lock's settings
+// (the database opening comes with it), so that reading runs while the page
+// is hydrated and the frame drawn; the lock provider takes it when it mounts.
 import { Suspense, type ReactNode } from "react";
 
 import { AppLockProvider } from "@/lib/app-lock";
+import { readLockSettingsEarly } from "@/lib/app-lock/early-read";
+import { DEFAULT_TENANT } from "@/lib/data/local-db";
+import { isDesktopShell } from "@/lib/shell/desktop";
 
 import { DashboardHeader } from "./dashboard-header";
 import { DesktopOnlyGate } from "./desktop-only-gate";
@@ -18,6 +25,8 @@ import { AutoBackupOnStart } from "@/components/settings/auto-backup-on-start";
 import { ExternalCalendarProvider } from "./not-built";
 import { SidebarProvider } from "./sidebar-context";
 import { UpdatePrompt } from "./update-prompt";
+
+if (isDesktopShell()) readLockSettingsEarly(DEFAULT_TENANT);
 
 function HeaderPlaceholder() {
   return <div className="h-14 shrink-0 border-b border-[var(--line-soft)]" />;

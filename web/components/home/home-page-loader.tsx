@@ -1,9 +1,16 @@
 "use client";
 // The home page's code (its cards and their calendar, lunar, compliance and
-// people reads) is fetched on its own, after the frame: the start page's
-// first paint and the app lock's settings read wait only for the frame's
-// code, and the page shows this outline until its own code has arrived.
+// people reads) is fetched on its own, once the frame is open: the app
+// lock's settings have been read and no lock screen is up. Until then the
+// page shows this outline. So the start's first screen waits only for the
+// frame's code and the lock's read (the home code, about 110 kB, is neither
+// loaded nor run meanwhile), and with a lock set nothing of the home page
+// loads or reads before the PIN is entered. Once shown, the page stays
+// mounted when the lock comes up again.
 import dynamic from "next/dynamic";
+import { useState } from "react";
+
+import { useAppLock } from "@/lib/app-lock";
 
 function HomeOutline() {
   return (
@@ -24,7 +31,14 @@ function HomeOutline() {
   );
 }
 
-export const HomePageLoader = dynamic(() => import("./home-page").then((m) => m.HomePage), {
+const HomePageCode = dynamic(() => import("./home-page").then((m) => m.HomePage), {
   ssr: false,
   loading: HomeOutline,
 });
+
+export function HomePageLoader() {
+  const { locked } = useAppLock();
+  const [open, setOpen] = useState(false);
+  if (!locked && !open) setOpen(true);
+  return open ? <HomePageCode /> : <HomeOutline />;
+}

@@ -35,7 +35,7 @@ function QuickLinks() {
       <h2 className="text-[15px] font-bold text-text">빠른 작성</h2>
       <div className="grid grid-cols-2 gap-2">
         {tiles.map(({ label, href, icon: Icon }) => (
-          <Link key={label} href={href} className={`${CARD} flex flex-col items-start gap-2 text-[13px] font-semibold text-text hover:bg-hover`}>
+          <Link prefetch={false} key={label} href={href} className={`${CARD} flex flex-col items-start gap-2 text-[13px] font-semibold text-text hover:bg-hover`}>
             <Icon size={18} className="text-brand" aria-hidden />
             {label}
           </Link>
@@ -75,7 +75,7 @@ export function HomePage() {
               오늘 예정·기한 지난 일 {queueText}, 다가오는 일정 {stats.upcomingEvents}건이 있어요.
             </p>
           </div>
-          <Link href="/dashboard/admin/schedule?new=1" className="inline-flex items-center gap-1 rounded-lg bg-brand px-4 py-2 text-[13px] font-semibold text-on-brand hover:opacity-90">
+          <Link prefetch={false} href="/dashboard/admin/schedule?new=1" className="inline-flex items-center gap-1 rounded-lg bg-brand px-4 py-2 text-[13px] font-semibold text-on-brand hover:opacity-90">
             <Plus size={14} aria-hidden />
             {" 일정 추가"}
           </Link>

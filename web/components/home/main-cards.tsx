@@ -49,7 +49,7 @@ export function ComplianceWarning({ compliance }: { compliance: HomeCompliance }
           </span>
         </p>
       </div>
-      <Link href="/dashboard/compliance" className="text-[13px] font-semibold text-brand">
+      <Link prefetch={false} href="/dashboard/compliance" className="text-[13px] font-semibold text-brand">
         점검하기 →
       </Link>
     </section>

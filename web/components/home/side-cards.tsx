@@ -35,7 +35,7 @@ export function WeekScheduleCard() {
     <section aria-label="이번 주 일정" className="flex flex-col gap-2" data-week-schedule>
       <div className="flex items-center justify-between">
         <h2 className="text-[15px] font-bold text-text">이번 주 일정</h2>
-        <Link href="/dashboard/admin/schedule" className="text-[12px] font-semibold text-brand">
+        <Link prefetch={false} href="/dashboard/admin/schedule" className="text-[12px] font-semibold text-brand">
           전체 일정
         </Link>
       </div>
@@ -79,7 +79,7 @@ export function MonthBirthdaysCard() {
           {month}월 생일자
           {card ? <span className="rounded-full bg-birthday-soft px-2 text-[11px] text-birthday">{card.total}명</span> : null}
         </h2>
-        <Link href="/dashboard/people?view=birthdays" className="text-[12px] font-semibold text-brand">
+        <Link prefetch={false} href="/dashboard/people?view=birthdays" className="text-[12px] font-semibold text-brand">
           전체 보기
         </Link>
       </div>

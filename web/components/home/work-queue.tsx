@@ -42,7 +42,7 @@ function WorkItemCard({ item, disabled, onSnooze, onDismiss }: { item: WorkItem;
         <p className="text-text-secondary">{item.reason}</p>
         <p className="text-[12px] text-text-tertiary">{item.completion}</p>
         <div className="mt-1.5 flex flex-wrap gap-2">
-          <Link href={item.href} className="text-[12px] font-semibold text-brand">
+          <Link prefetch={false} href={item.href} className="text-[12px] font-semibold text-brand">
             처리하기 →
           </Link>
           <button type="button" disabled={disabled} className="text-[12px] text-text-secondary hover:text-text disabled:opacity-50" onClick={() => setSnoozing(true)} data-snooze>

@@ -80,11 +80,11 @@ export function OnboardingGuide({ alwaysShow = false }: { alwaysShow?: boolean }
                   <p className="text-[12px] text-text-secondary">{step.prepare}</p>
                   <p className="text-[12px] text-text-tertiary">{step.doneWhen}</p>
                   <div className="flex flex-wrap items-center gap-3 text-[13px]">
-                    <Link href={step.href} className="font-semibold text-brand">
+                    <Link prefetch={false} href={step.href} className="font-semibold text-brand">
                       {stepLinkText(step.key, done)}
                     </Link>
                     {step.key === "people" ? (
-                      <Link href="/dashboard/people?create=1" className="font-semibold text-brand">
+                      <Link prefetch={false} href="/dashboard/people?create=1" className="font-semibold text-brand">
                         파일 없이 직접 등록
                       </Link>
                     ) : null}

@@ -1,10 +1,13 @@
 "use client";
-// The app lock provider: reads the lock settings when the dashboard mounts,
-// locks at the start and after the idle limit, and offers lock() and
-// refresh() to the header, the security settings and the calendar bridge.
+// The app lock provider: reads the lock settings when the dashboard mounts
+// (taking the reading the frame's code asked for early, when there is one:
+// ./early-read.ts), locks at the start and after the idle limit, and offers
+// lock() and refresh() to the header, the security settings and the calendar
+// bridge.
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useDb } from "../data";
+import { takeEarlyLockSettings } from "./early-read";
 import { watchIdle } from "./idle";
 import { verifyPin } from "./pin";
 import { appLockDb, readLockSettings, type AppLockDb } from "./settings";
@@ -49,23 +52,23 @@ export function AppLockProvider({
   coreRef.current = core;
 
   const load = useCallback(
-    async (lockNow: boolean) => {
+    async (lockNow: boolean, first = false) => {
       try {
-        const settings = await readLockSettings(db);
+        const settings = await ((first && takeEarlyLockSettings(localDb.tenantId)) || readLockSettings(db));
         setCore((prev) => afterLoad(prev, settings, lockNow));
       } catch (err) {
         const text = err instanceof Error ? err.message : String(err);
         setCore((prev) => afterLoadFailure(prev, text, lockNow));
       }
     },
-    [db],
+    [db, localDb.tenantId],
   );
 
   // Asked for in a layout effect: those run before any passive effect, so
   // the read that uncovers the frame goes ahead of the first reads of the
   // pages and panels below, which start in their passive effects.
   useLayoutEffect(() => {
-    void load(true);
+    void load(true, true);
   }, [load]);
 
   const lock = useCallback(() => {

@@ -2,8 +2,10 @@
 // the first data operation opens it, every caller that arrives meanwhile waits
 // for that same opening, and a failed opening is forgotten so that the next
 // operation starts again from the load. After a restore has closed the store
-// it stays closed until the page reloads.
-import { Database, type SchemaOutcome } from "../shell/sql";
+// it stays closed until the page reloads. A read that starts the opening
+// goes out with it (selectAfterOpening), so the start's first read costs one
+// round trip to the shell, not two.
+import { Database, type SchemaOutcome, type SchemaRead, type SqlValue } from "../shell/sql";
 import { pageDatabaseState as state } from "./connection-state";
 import { LATEST_SCHEMA_VERSION, NEWER_SCHEMA_MESSAGE, SCHEMA_STEPS, stepDescription } from "./migrations";
 
@@ -16,8 +18,11 @@ const NOT_LOADED = `${DATABASE_NAME} not loaded`;
 export async function openDatabase(): Promise<Database> {
   if (state.closedForGood) throw new Error(CLOSED_MESSAGE);
   if (state.handle && state.prepared) return state.handle;
-  if (!state.pending) state.pending = runOpening();
-  const opening = state.pending;
+  if (!state.pending) state.pending = runOpening().then((opened) => opened.db);
+  return awaitOpening(state.pending);
+}
+
+async function awaitOpening(opening: Promise<Database>): Promise<Database> {
   try {
     return await opening;
   } catch (err) {
@@ -27,21 +32,44 @@ export async function openDatabase(): Promise<Database> {
 }
 
 /**
+ * The rows of a select on the prepared database. When this call starts the
+ * opening, the select goes in the schema call and runs natively once the
+ * file is at the schema; otherwise it is sent after the opening. Rejects
+ * with the opening's failure or the select's.
+ */
+export async function selectAfterOpening<T>(query: string, values: SqlValue[]): Promise<T[]> {
+  if (state.closedForGood || (state.handle && state.prepared) || state.pending) {
+    const db = await openDatabase();
+    return db.select<T>(query, values);
+  }
+  const opened = runOpening({ query, values });
+  const opening = opened.then((o) => o.db);
+  state.pending = opening;
+  const db = await awaitOpening(opening);
+  const answer = (await opened).firstRead;
+  if (!answer) return db.select<T>(query, values);
+  if ("error" in answer) throw answer.error;
+  return answer.rows as T[];
+}
+
+/**
  * The load and the schema call go out together: the bridge loads this file
  * at start, so the schema call rarely needs to wait for the load; when it
  * found the file not loaded (closed and loaded again), it is sent once more
  * after the load.
  */
-async function runOpening(): Promise<Database> {
+async function runOpening(read?: SchemaRead): Promise<{ db: Database; firstRead?: { rows: unknown[] } | { error: string } }> {
+  const reads = read ? [read] : undefined;
   const [loaded, applied] = await Promise.allSettled([
     Database.load(DATABASE_NAME),
-    new Database(DATABASE_NAME).applySchema(SCHEMA_STEPS),
+    new Database(DATABASE_NAME).applySchema(SCHEMA_STEPS, reads),
   ]);
   if (loaded.status === "rejected") throw loaded.reason;
   const db = loaded.value;
+  let outcome: SchemaOutcome;
   try {
     if (applied.status === "rejected" && !String(applied.reason).endsWith(NOT_LOADED)) throw applied.reason;
-    const outcome = applied.status === "fulfilled" ? applied.value : await db.applySchema(SCHEMA_STEPS);
+    outcome = applied.status === "fulfilled" ? applied.value : await db.applySchema(SCHEMA_STEPS, reads);
     reportSchema(outcome);
   } catch (err) {
     console.error("Failed to initialize SQLite database schema:", err);
@@ -49,7 +77,7 @@ async function runOpening(): Promise<Database> {
   }
   state.handle = db;
   state.prepared = true;
-  return db;
+  return { db, firstRead: outcome.reads?.[0] };
 }
 
 /**

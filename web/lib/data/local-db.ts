@@ -10,7 +10,7 @@
 // column names pass SAFE_COLUMN_NAME, and every value is bound as a parameter.
 import { invoke } from "../shell/transport";
 import type { SqlValue } from "../shell/sql";
-import { openDatabase } from "./connection";
+import { openDatabase, selectAfterOpening } from "./connection";
 import type { TableRows } from "./rows";
 import { isTableName, type TableName } from "./schema";
 import type { DbResult, Row, SqliteWriteResult, SqliteWriteStatement } from "./types";
@@ -35,13 +35,13 @@ export class LocalDb {
 
   // -------------------------------------------------------------------------
   // Statement runners, for the operations. Each opens the database first and
-  // turns every failure into the result's error; none of them throws.
+  // turns every failure into the result's error; none of them throws. A read
+  // that opens the database is sent with the opening (one round trip).
 
   /** Rows of a query; on failure data []. */
   async selectRows<T = Row>(sql: string, values: readonly unknown[] = []): Promise<DbResult<T[]>> {
     try {
-      const db = await openDatabase();
-      return { data: await db.select<T>(sql, bind(values)), error: null };
+      return { data: await selectAfterOpening<T>(sql, bind(values)), error: null };
     } catch (err) {
       return { data: [], error: errorText(err) };
     }
@@ -50,8 +50,7 @@ export class LocalDb {
   /** The first row of a query, or null; on failure data null. */
   async selectOne<T = Row>(sql: string, values: readonly unknown[] = []): Promise<DbResult<T | null>> {
     try {
-      const db = await openDatabase();
-      const rows = await db.select<T>(sql, bind(values));
+      const rows = await selectAfterOpening<T>(sql, bind(values));
       return { data: rows[0] ?? null, error: null };
     } catch (err) {
       return { data: null, error: errorText(err) };

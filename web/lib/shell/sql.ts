@@ -4,7 +4,8 @@
 //   "plugin:sql|execute" {db, query, values}   -> {rowsAffected, lastInsertId}
 //   "plugin:sql|select"  {db, query, values}   -> rows keyed by column name
 //   "plugin:sql|close"   {db}                  -> true / null
-//   "plugin:sql|apply_schema" {db, steps}      -> {from, to, applied, repaired}
+//   "plugin:sql|apply_schema" {db, steps, reads?} -> {from, to, applied, repaired, reads?}
+//     (reads: selects run once the file is at the schema, answered in order)
 // Values bind by JSON kind (null, text, number as REAL, anything else as its
 // JSON text), so callers pass booleans as 1 and 0.
 import { invoke } from "./transport";
@@ -48,7 +49,17 @@ export interface SchemaOutcome {
   to: number;
   applied: number[];
   repaired: boolean;
+  /** The answers to the call's reads, in order (none for a file of a newer version). */
+  reads?: ReadAnswer[];
 }
+
+/** A select sent with the schema call. */
+export interface SchemaRead {
+  query: string;
+  values?: SqlValue[];
+}
+
+export type ReadAnswer = { rows: Record<string, unknown>[] } | { error: string };
 
 /** A handle on one database of the SQL bridge, e.g. "sqlite:rasu.db". */
 export class Database {
@@ -76,10 +87,12 @@ export class Database {
    * Brings the file to the steps' schema in one native transaction: the steps
    * above its stored version, or every step when an object a step up to that
    * version creates is missing. A file of a newer version is left as it is
-   * (from above the last step).
+   * (from above the last step). `reads` are selects run once the file is
+   * at the schema, in the same call (the start's first read in one round
+   * trip).
    */
-  async applySchema(steps: readonly SchemaStepRequest[]): Promise<SchemaOutcome> {
-    return invoke<SchemaOutcome>("plugin:sql|apply_schema", { db: this.path, steps });
+  async applySchema(steps: readonly SchemaStepRequest[], reads?: readonly SchemaRead[]): Promise<SchemaOutcome> {
+    return invoke<SchemaOutcome>("plugin:sql|apply_schema", reads?.length ? { db: this.path, steps, reads } : { db: this.path, steps });
   }
 
   /** Closes the pool of this database and removes it from the bridge's map. */

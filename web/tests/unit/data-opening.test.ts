@@ -54,7 +54,7 @@ function countCalls(calls: Array<[string, Record<string, unknown>]>, cmd: string
 }
 
 describe("opening the database", () => {
-  test("ten operations started together share one opening: one load and one schema call, nothing else", async () => {
+  test("ten operations started together share one opening: one load and one schema call that carries the first read, nothing else", async () => {
     h = await startDataHost();
     const spy = faultyTransport(h.host.transport, () => false);
     setTransport(spy.transport);
@@ -65,7 +65,11 @@ describe("opening the database", () => {
     assert.equal(countCalls(spy.calls, "plugin:sql|load"), 1);
     assert.equal(countCalls(spy.calls, "plugin:sql|apply_schema"), 1);
     assert.equal(countCalls(spy.calls, "plugin:sql|execute"), 0);
-    assert.equal(spy.calls.length, 12, "the load, the schema call and the ten reads");
+    assert.equal(spy.calls.length, 11, "the load, the schema call with the first read, and the nine other reads");
+    const schemaCall = spy.calls.find(([cmd]) => cmd === "plugin:sql|apply_schema")![1];
+    assert.deepEqual(schemaCall.reads, [
+      { query: "SELECT value FROM _meta WHERE key = ?", values: ["schema_version"] },
+    ]);
     assert.equal(logs.lines("log").filter((l) => l === "Initializing SQLite database schema...").length, 1);
     assert.equal(logs.lines("info").length, MIGRATIONS.length);
   });
@@ -86,7 +90,24 @@ describe("opening the database", () => {
     assert.deepEqual(logs.lines("error"), []);
     assert.deepEqual(
       spy.calls.map(([cmd]) => cmd),
-      ["plugin:sql|load", "plugin:sql|apply_schema", "plugin:sql|apply_schema", "plugin:sql|select"],
+      ["plugin:sql|load", "plugin:sql|apply_schema", "plugin:sql|apply_schema"],
+      "the read goes with the second schema call too",
+    );
+    assert.equal((spy.calls[2][1].reads as unknown[]).length, 1);
+  });
+
+  test("a first read that fails reports its own error and leaves the database open: no second opening", async () => {
+    h = await startDataHost();
+    const spy = faultyTransport(h.host.transport, () => false);
+    setTransport(spy.transport);
+    const { value: [bad, good] } = await whileCapturing(async () =>
+      [await h!.db.selectRows("SELECT * FROM no_such_table"), await h!.db.selectOne<{ n: number }>("SELECT count(*) AS n FROM people")] as const,
+    );
+    assert.deepEqual(bad, { data: [], error: "no such table: no_such_table" });
+    assert.deepEqual(good, { data: { n: 0 }, error: null });
+    assert.deepEqual(
+      spy.calls.map(([cmd]) => cmd),
+      ["plugin:sql|load", "plugin:sql|apply_schema", "plugin:sql|select"],
     );
   });
 

@@ -11,6 +11,7 @@ import {
   secondsLeft,
   type KeyValueStore,
 } from "../../lib/app-lock/attempts";
+import { readLockSettingsEarly, resetEarlyLockReadForTests, takeEarlyLockSettings } from "../../lib/app-lock/early-read";
 import { watchIdle } from "../../lib/app-lock/idle";
 import { hashPin, isValidPin, lockBackoffSeconds, newPinSalt, sanitizePinInput, verifyPin } from "../../lib/app-lock/pin";
 import {
@@ -299,5 +300,41 @@ describe("idle detection", () => {
     const e = env();
     watchIdle(0, () => assert.fail("locked"), e.env);
     assert.equal(e.listeners.size, 0);
+  });
+});
+
+describe("the start's early reading of the lock settings", () => {
+  const ON = { enabled: true, hash: "h", salt: "s", timeoutMin: 5 };
+
+  it("is asked for once and taken once, by the provider of the same tenant only", async () => {
+    resetEarlyLockReadForTests();
+    let reads = 0;
+    const read = async () => {
+      reads++;
+      return ON;
+    };
+    readLockSettingsEarly("local", read);
+    readLockSettingsEarly("local", read);
+    assert.equal(reads, 1, "a second call starts no second reading");
+    assert.equal(takeEarlyLockSettings("other"), null, "another tenant reads for itself");
+    assert.deepEqual(await takeEarlyLockSettings("local"), ON);
+    assert.equal(takeEarlyLockSettings("local"), null, "later loads (refresh, retry) read anew");
+    resetEarlyLockReadForTests();
+  });
+
+  it("keeps a failed reading for the provider to report, without an unhandled rejection meanwhile", async () => {
+    resetEarlyLockReadForTests();
+    const unhandled: unknown[] = [];
+    const onUnhandled = (reason: unknown) => unhandled.push(reason);
+    process.on("unhandledRejection", onUnhandled);
+    try {
+      readLockSettingsEarly("local", () => Promise.reject(new Error("읽기 실패")));
+      await new Promise((r) => setTimeout(r, 10));
+      assert.deepEqual(unhandled, []);
+      await assert.rejects(takeEarlyLockSettings("local")!, /읽기 실패/);
+    } finally {
+      process.off("unhandledRejection", onUnhandled);
+      resetEarlyLockReadForTests();
+    }
   });
 });
