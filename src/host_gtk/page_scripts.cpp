@@ -93,6 +93,7 @@ constexpr char kRelay[] = R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.@HANDLER@;
   if (!handler) return;
+  const TAG = "@TAG@";
   document.addEventListener("__rasu_ipc_request", (event) => {
     const detail = event.detail;
     if (typeof detail !== "string") return;
@@ -102,8 +103,11 @@ constexpr char kRelay[] = R"JS((() => {
     const answer = (text) =>
       document.dispatchEvent(new CustomEvent("__rasu_ipc_reply", { detail: id + "\n" + text }));
     handler.postMessage(detail.slice(cut + 1)).then(
-      (reply) => answer(typeof reply === "string" ? reply : "einvalid reply from the shell"),
-      (err) => answer("e" + String(err && err.message ? err.message : err)),
+      () => answer("einvalid reply from the shell"),
+      (err) => {
+        const text = err && typeof err.message === "string" ? err.message : String(err);
+        answer(text.startsWith(TAG) ? text.slice(TAG.length) : "e" + text);
+      },
     );
   }, true);
 })();
@@ -124,7 +128,7 @@ const std::string& BridgeScript() {
 }
 
 const std::string& RelayScript() {
-  static const std::string s = Substitute(kRelay, "@HANDLER@", kMessageHandler);
+  static const std::string s = Substitute(Substitute(kRelay, "@HANDLER@", kMessageHandler), "@TAG@", kReplyTag);
   return s;
 }
 

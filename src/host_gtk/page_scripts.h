@@ -20,6 +20,12 @@ namespace rasu::host {
 // Name of the native message handler and of the private world it lives in.
 inline constexpr char kMessageHandler[] = "rasu";
 inline constexpr char kRelayWorld[] = "rasu-relay";
+// The native side answers every message with a text, "o<JSON>" or
+// "e<error>", handed over as the reply's message text (which WebKit passes
+// on untouched; see MessageChannel::Answer), so the relay sees it as the
+// message of a rejection. This tag marks our texts: a rejection without it
+// is WebKit's own failure and reaches the page as an error.
+inline constexpr char kReplyTag[] = "rasu:";
 
 // Page world, all frames: the bridge global with the in-shell flag
 // (inShell: true) and the window/web-view labels. The plugins' page scripts
