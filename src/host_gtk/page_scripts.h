@@ -7,8 +7,10 @@
 //  - the relay (a private script world, top frame only) is the one script
 //    that can reach the native message handler; page code cannot touch it.
 // They talk through DOM events on the top document with string details:
-//   request  "__rasu_ipc_request"  "<id>\n<JSON {cmd, args}>"
-//   reply    "__rasu_ipc_reply"    "<id>\no<JSON value>" or "<id>\ne<error text>"
+//   request  "__rasu_ipc_request"     "<id>\n<JSON {cmd, args}>"
+//   reply    "__rasu_ipc_reply:<id>"  "o<JSON value>" or "e<error text>"
+// (The reply names its call in the event's type, so the text reaches the
+// bridge as WebKit made it, with nothing joined to it.)
 // A frame whose top document it may not touch (another origin) gets no
 // channel at all.
 #pragma once
