@@ -1,7 +1,5 @@
 #include "host_gtk/message_channel.h"
 
-#include <algorithm>
-
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
@@ -20,12 +18,18 @@ std::string ChannelReplyText(Reply reply) {
   std::string out = kReplyTag;
   if (!reply.ok()) {
     // Error texts may quote stray bytes (a file name, program output); the
-    // text travels as a C string, so a NUL would cut it short.
-    std::string error = ValidUtf8(reply.error());
-    std::replace(error.begin(), error.end(), '\0', ' ');
+    // text travels as a C string, so a NUL, which would cut it short, reads
+    // U+FFFD like any other byte that cannot be shown.
+    const std::string error = ValidUtf8(reply.error());
     out.reserve(out.size() + 1 + error.size());
     out += 'e';
-    out += error;
+    for (char c : error) {
+      if (c == '\0') {
+        out += "\xEF\xBF\xBD";
+      } else {
+        out += c;
+      }
+    }
     return out;
   }
   std::string json =
