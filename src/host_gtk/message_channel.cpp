@@ -1,30 +1,11 @@
 #include "host_gtk/message_channel.h"
 
-#include <algorithm>
-
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
+#include "plugins/common/utf8.h"
 
 namespace rasu::host {
-
-namespace {
-
-// The JavaScript context in which WebKit handed over the latest message (a
-// reference; main thread only). WebKit makes one such context and replaces
-// it after a while without messages; replies are made in the newest one, so
-// no reply value ever lives in a context WebKit no longer uses while it uses
-// another. Kept to the end of the process.
-JSCContext* g_reply_context = nullptr;
-
-void NoteMessageContext(JSCContext* context) {
-  if (context == g_reply_context) return;
-  g_object_ref(context);
-  if (g_reply_context != nullptr) g_object_unref(g_reply_context);
-  g_reply_context = context;
-}
-
-}  // namespace
 
 // One call from arrival to answer. Created and destroyed on the main thread;
 // the worker threads only carry the pointer.
@@ -34,16 +15,39 @@ struct MessageChannel::Call {
 };
 
 std::string ChannelReplyText(Reply reply) {
-  if (!reply.ok()) return "e" + reply.error();
+  std::string out = kReplyTag;
+  if (!reply.ok()) {
+    // Error texts may quote stray bytes (a file name, program output); the
+    // text travels as a C string, so a NUL, which would cut it short, reads
+    // U+FFFD like any other byte that cannot be shown.
+    const std::string error = ValidUtf8(reply.error());
+    out.reserve(out.size() + 1 + error.size());
+    out += 'e';
+    for (char c : error) {
+      if (c == '\0') {
+        out += "\xEF\xBF\xBD";
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
   std::string json =
       reply.json_text() ? reply.take_json_text() : reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (std::all_of(json.begin(), json.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    json.insert(json.begin(), 'o');  // ASCII already (a document's base64 text): no second copy
+  // The exact size of the ASCII text: a character outside ASCII becomes one
+  // \u escape (6 bytes) or two (above U+FFFF, 12 bytes).
+  std::size_t size = json.size();
+  for (char ch : json) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) continue;
+    size += c >= 0xF0 ? 11 : c >= 0xC0 ? 5 : static_cast<std::size_t>(-1);
+  }
+  out += 'o';
+  if (size == json.size()) {  // ASCII already (a document's base64 text): no second copy
+    json.insert(0, out);
     return json;
   }
-  std::string out;
-  out.reserve(json.size() + json.size() / 4 + 1);
-  out += 'o';
+  out.reserve(out.size() + size);
   AppendAsciiJson(out, json);
   return out;
 }
@@ -71,10 +75,9 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
                                    gpointer data) {
   auto* self = static_cast<MessageChannel*>(data);
   const char* uri = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
-  NoteMessageContext(jsc_value_get_context(value));
   auto* call = new Call{webkit_script_message_reply_ref(reply), uri != nullptr && IsAppUri(uri)};
   if (!jsc_value_is_string(value)) {
-    Answer(call, "einvalid command message");
+    Answer(call, ChannelReplyText(Reply::Err("invalid command message")));
     return TRUE;
   }
   GBytes* bytes = jsc_value_to_string_as_bytes(value);
@@ -110,21 +113,14 @@ void MessageChannel::Start(Call* call, std::string_view text) {
   core_.Invoke(std::move(m.cmd), std::move(m.args), CallContext{"main", "main", true}, std::move(answer));
 }
 
-// Main thread: hands the text to the page and ends the call.
+// Main thread: hands the text to the page and ends the call. The text is
+// valid UTF-8 without NUL (ChannelReplyText) and goes as the reply's message
+// text: WebKit carries that string to the page as it is, whereas a reply
+// value would be copied through a JavaScript heap of this process and a
+// structured-clone round trip first (about a third of a large select's time
+// in the window). The relay tells our texts from WebKit's own by kReplyTag.
 void MessageChannel::Answer(Call* call, std::string text) {
-  // JavaScriptCore reads the text as UTF-8 and turns anything else into an
-  // empty string; an error text quoting stray bytes keeps its readable part.
-  if (!g_utf8_validate_len(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    text = valid;
-    g_free(valid);
-  }
-  // The string is copied into the value; `text` only has to outlive the call.
-  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
-  JSCValue* value = jsc_value_new_string_from_bytes(g_reply_context, bytes);
-  g_bytes_unref(bytes);
-  webkit_script_message_reply_return_value(call->reply, value);
-  g_object_unref(value);
+  webkit_script_message_reply_return_error_message(call->reply, text.c_str());
   webkit_script_message_reply_unref(call->reply);
   delete call;
 }

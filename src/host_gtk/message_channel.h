@@ -1,7 +1,7 @@
 // The native end of the command channel. The relay script (private world,
 // top frame) posts the JSON text {cmd, args}; the call goes to Core::Invoke
 // as window "main" of the local origin, and the reply returns as one string:
-// "o" + JSON of the value, or "e" + the error text.
+// kReplyTag + "o" + JSON of the value, or kReplyTag + "e" + the error text.
 //
 // Calls are accepted only while the web view shows a page of the app's own
 // origin; otherwise they are refused with "Command {cmd} not allowed from
@@ -16,13 +16,14 @@
 //    commands or plugin operations that may be waiting, say, for the page to
 //    COMMIT a transaction whose COMMIT is the message being read. The bytes
 //    go back to the main thread to be released.
-//  - The call runs on the core's pools; its reply text is written there.
-//  - The reply value is made on the main thread in the JavaScript context
-//    WebKit hands the messages in (the newest one, held by the channel), never
-//    in a context of our own: values of a second context on the same thread
-//    corrupt WebKit's heap (the app died after a few large answers). Every
-//    JavaScriptCore and WebKit object of a call (the context, the reply
-//    handle, the bytes) is touched and released on the main thread only.
+//  - The call runs on the core's pools; its whole reply text is written
+//    there (ASCII JSON, or a valid UTF-8 error text without NUL).
+//  - The main thread only hands that text to WebKit as the reply's message
+//    text. No JavaScript value is made here at all: a value would be copied
+//    through this process's JavaScript heap and a structured-clone round
+//    trip, and values made in a second context on the same thread corrupt
+//    WebKit's heap. Every WebKit object of a call (the reply handle, the
+//    message bytes) is touched and released on the main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -67,7 +68,10 @@ class MessageChannel {
   ThreadPool reader_;  // reads large messages, nothing else
 };
 
-// The reply text for an answer.
+// The reply text for an answer (see kReplyTag): the value's JSON with every
+// character outside ASCII as a \u escape, so the page receives a
+// one-byte-per-character string, which WebKit copies and JSON.parse reads at
+// far less cost than a two-byte one.
 std::string ChannelReplyText(Reply reply);
 
 }  // namespace rasu::host

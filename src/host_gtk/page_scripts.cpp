@@ -9,11 +9,9 @@ namespace {
 constexpr char kBridge[] = R"JS((() => {
   if (window.__RASU_INTERNALS__) return;
   const REQUEST = "__rasu_ipc_request";
-  const REPLY = "__rasu_ipc_reply";
+  const REPLY = "__rasu_ipc_reply:";
   const token = Math.random().toString(36).slice(2) + ":";
-  const pending = new Map();
   let next = 0;
-  let listening = null;
 
   function topDocument() {
     try {
@@ -23,17 +21,11 @@ constexpr char kBridge[] = R"JS((() => {
     }
   }
 
-  function onReply(event) {
-    const detail = event.detail;
-    if (typeof detail !== "string") return;
-    const cut = detail.indexOf("\n");
-    if (cut < 0) return;
-    const call = pending.get(detail.slice(0, cut));
-    if (!call) return;
-    pending.delete(detail.slice(0, cut));
-    const kind = detail.charAt(cut + 1);
-    const body = detail.slice(cut + 2);
-    if (kind !== "o") {
+  // `reply` is "o" + JSON text or "e" + the error text; slices share the
+  // text's storage, so a large answer is not copied again before the parse.
+  function settle(call, reply) {
+    const body = reply.slice(1);
+    if (reply.charAt(0) !== "o") {
       call.reject(body);
       return;
     }
@@ -62,12 +54,14 @@ constexpr char kBridge[] = R"JS((() => {
         reject(String(err && err.message ? err.message : err));
         return;
       }
-      if (listening !== doc) {
-        doc.addEventListener(REPLY, onReply);
-        listening = doc;
-      }
       const id = token + ++next;
-      pending.set(id, { cmd: name, resolve, reject });
+      const type = REPLY + id;
+      const onReply = (event) => {
+        if (typeof event.detail !== "string") return;
+        doc.removeEventListener(type, onReply);
+        settle({ cmd: name, resolve, reject }, event.detail);
+      };
+      doc.addEventListener(type, onReply);
       doc.dispatchEvent(new CustomEvent(REQUEST, { detail: id + "\n" + text }));
     });
   }
@@ -93,17 +87,20 @@ constexpr char kRelay[] = R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.@HANDLER@;
   if (!handler) return;
+  const TAG = "@TAG@";
   document.addEventListener("__rasu_ipc_request", (event) => {
     const detail = event.detail;
     if (typeof detail !== "string") return;
     const cut = detail.indexOf("\n");
     if (cut < 0) return;
     const id = detail.slice(0, cut);
-    const answer = (text) =>
-      document.dispatchEvent(new CustomEvent("__rasu_ipc_reply", { detail: id + "\n" + text }));
+    const answer = (text) => document.dispatchEvent(new CustomEvent("__rasu_ipc_reply:" + id, { detail: text }));
     handler.postMessage(detail.slice(cut + 1)).then(
-      (reply) => answer(typeof reply === "string" ? reply : "einvalid reply from the shell"),
-      (err) => answer("e" + String(err && err.message ? err.message : err)),
+      () => answer("einvalid reply from the shell"),
+      (err) => {
+        const text = err && typeof err.message === "string" ? err.message : String(err);
+        answer(text.startsWith(TAG) ? text.slice(TAG.length) : "e" + text);
+      },
     );
   }, true);
 })();
@@ -124,7 +121,7 @@ const std::string& BridgeScript() {
 }
 
 const std::string& RelayScript() {
-  static const std::string s = Substitute(kRelay, "@HANDLER@", kMessageHandler);
+  static const std::string s = Substitute(Substitute(kRelay, "@HANDLER@", kMessageHandler), "@TAG@", kReplyTag);
   return s;
 }
 

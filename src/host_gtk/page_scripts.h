@@ -7,8 +7,10 @@
 //  - the relay (a private script world, top frame only) is the one script
 //    that can reach the native message handler; page code cannot touch it.
 // They talk through DOM events on the top document with string details:
-//   request  "__rasu_ipc_request"  "<id>\n<JSON {cmd, args}>"
-//   reply    "__rasu_ipc_reply"    "<id>\no<JSON value>" or "<id>\ne<error text>"
+//   request  "__rasu_ipc_request"     "<id>\n<JSON {cmd, args}>"
+//   reply    "__rasu_ipc_reply:<id>"  "o<JSON value>" or "e<error text>"
+// (The reply names its call in the event's type, so the text reaches the
+// bridge as WebKit made it, with nothing joined to it.)
 // A frame whose top document it may not touch (another origin) gets no
 // channel at all.
 #pragma once
@@ -20,6 +22,12 @@ namespace rasu::host {
 // Name of the native message handler and of the private world it lives in.
 inline constexpr char kMessageHandler[] = "rasu";
 inline constexpr char kRelayWorld[] = "rasu-relay";
+// The native side answers every message with a text, "o<JSON>" or
+// "e<error>", handed over as the reply's message text (which WebKit passes
+// on untouched; see MessageChannel::Answer), so the relay sees it as the
+// message of a rejection. This tag marks our texts: a rejection without it
+// is WebKit's own failure and reaches the page as an error.
+inline constexpr char kReplyTag[] = "rasu:";
 
 // Page world, all frames: the bridge global with the in-shell flag
 // (inShell: true) and the window/web-view labels. The plugins' page scripts

@@ -44,6 +44,7 @@
 
 #include "core/args.h"
 #include "core/core.h"
+#include "plugins/common/utf8.h"
 #include "plugins/plugins.h"
 #include "plugins/sql_backup.h"
 #include "sql/schema_steps.h"
@@ -52,45 +53,22 @@ namespace rasu {
 namespace {
 
 // True when `s` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF): the rule of the JSON printer.
+// nothing above U+10FFFF).
 bool IsUtf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
       continue;
     }
-    int extra;
-    unsigned min;
-    unsigned cp;
-    if ((c & 0xE0) == 0xC0) {
-      extra = 1, min = 0x80, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, min = 0x800, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, min = 0x10000, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    p += extra + 1;
+    const Utf8Char c = DecodeUtf8At(s, i);
+    if (!c.valid) return false;
+    i += c.length;
   }
   return true;
 }
 
-// Appends `s` as a JSON string.
-void AppendJsonString(std::string& out, std::string_view s) {
-  if (!IsUtf8(s)) {
-    out += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
-    return;
-  }
+// Appends valid UTF-8 `s` as a JSON string, escaped as the JSON printer does.
+void AppendEscaped(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t plain = 0;  // start of the run not yet copied
@@ -115,6 +93,13 @@ void AppendJsonString(std::string& out, std::string_view s) {
   }
   out.append(s.data() + plain, s.size() - plain);
   out += '"';
+}
+
+// Appends `s` as a JSON string; stray bytes become U+FFFD by the one repair
+// every command uses (the same text the JSON printer's replace mode makes).
+void AppendJsonString(std::string& out, std::string_view s) {
+  if (IsUtf8(s)) return AppendEscaped(out, s);
+  AppendEscaped(out, ValidUtf8(std::string(s)));
 }
 
 void AppendColumn(std::string& out, sqlite3_stmt* stmt, int col) {

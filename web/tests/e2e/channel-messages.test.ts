@@ -23,14 +23,13 @@ describe("messages on the command channel", () => {
       const id = "deep-test:1";
       const onReply = (event: Event) => {
         const detail = (event as CustomEvent).detail as string;
-        if (!detail.startsWith(id + "\n")) return;
-        document.removeEventListener("__rasu_ipc_reply", onReply);
+        document.removeEventListener("__rasu_ipc_reply:" + id, onReply);
         invoke("plugin:app|version", {}).then(
-          (version) => done({ size: text.length, reply: detail.slice(id.length + 1), version }),
+          (version) => done({ size: text.length, reply: detail, version }),
           (e) => done({ after: String(e) }),
         );
       };
-      document.addEventListener("__rasu_ipc_reply", onReply);
+      document.addEventListener("__rasu_ipc_reply:" + id, onReply);
       document.dispatchEvent(new CustomEvent("__rasu_ipc_request", { detail: id + "\n" + text }));
     });
     assert.deepEqual(outcome, {
