@@ -6,34 +6,23 @@
 // provider's first load takes the reading (once, and only for its own
 // tenant); every later load, a retry included, reads anew.
 import { LocalDb } from "../data/local-db";
+import { earlyLockReadState as state } from "./early-read-state";
 import { appLockDb, readLockSettings, type StoredLockSettings } from "./settings";
-
-interface EarlyRead {
-  tenantId: string;
-  read: Promise<StoredLockSettings>;
-  taken: boolean;
-}
-
-let early: EarlyRead | null = null;
 
 /** Starts the reading for this tenant unless one was started already. */
 export function readLockSettingsEarly(tenantId: string, read = () => readLockSettings(appLockDb(new LocalDb(tenantId)))): void {
-  if (early) return;
+  if (state.current) return;
   const started = read();
   // The provider reports a failure when it takes the reading; until then a
   // rejection is not an unhandled one.
   started.catch(() => undefined);
-  early = { tenantId, read: started, taken: false };
+  state.current = { tenantId, read: started, taken: false };
 }
 
 /** The early reading for this tenant, the first time only; otherwise null. */
 export function takeEarlyLockSettings(tenantId: string): Promise<StoredLockSettings> | null {
+  const early = state.current;
   if (!early || early.taken || early.tenantId !== tenantId) return null;
   early.taken = true;
   return early.read;
-}
-
-/** Forgets the early reading, as a page reload does. For tests only. */
-export function resetEarlyLockReadForTests(): void {
-  early = null;
 }

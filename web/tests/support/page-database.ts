@@ -1,6 +1,8 @@
-// Forgets the page's database handle and its state, as a page reload does,
-// so that each test's host starts from a fresh page. Test-only: the app has
-// no such call (a page forgets it by reloading).
+// Forgets the page's database handle and its state, and the start's early
+// lock-settings reading, as a page reload does, so that each test starts from
+// a fresh page. Test-only: the app has no such call (a page forgets it by
+// reloading).
+import { earlyLockReadState } from "../../lib/app-lock/early-read-state";
 import { pageDatabaseState } from "../../lib/data/connection-state";
 
 export function resetPageDatabase(): void {
@@ -8,4 +10,8 @@ export function resetPageDatabase(): void {
   pageDatabaseState.prepared = false;
   pageDatabaseState.pending = null;
   pageDatabaseState.closedForGood = false;
+}
+
+export function resetEarlyLockRead(): void {
+  earlyLockReadState.current = null;
 }

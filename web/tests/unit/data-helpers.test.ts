@@ -200,18 +200,21 @@ describe("what ships", () => {
       .map((f) => path.join(dir, f)),
   );
 
-  test("app code exports no test-only hook, and only the connection reaches the page's database state", () => {
+  test("app code exports no test-only hook, and only their owners reach the page-wide state modules", () => {
     assert.ok(appFiles.length > 100, "the app's sources were found");
     const hooks: string[] = [];
     const stateUsers: string[] = [];
+    const lockStateUsers: string[] = [];
     for (const file of appFiles) {
       const text = readFileSync(path.join(web, file), "utf8");
       for (const m of text.matchAll(/export\s+(?:async\s+)?(?:function|const|let|class)\s+(\w*(?:ForTests?|ForTesting)\b)/g)) {
         hooks.push(`${file}: ${m[1]}`);
       }
       if (/from\s+["'][^"']*connection-state["']/.test(text)) stateUsers.push(file);
+      if (/from\s+["'][^"']*early-read-state["']/.test(text)) lockStateUsers.push(file);
     }
     assert.deepEqual(hooks, []);
     assert.deepEqual(stateUsers, [path.join("lib", "data", "connection.ts")]);
+    assert.deepEqual(lockStateUsers, [path.join("lib", "app-lock", "early-read.ts")]);
   });
 });

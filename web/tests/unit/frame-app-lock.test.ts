@@ -11,7 +11,8 @@ import {
   secondsLeft,
   type KeyValueStore,
 } from "../../lib/app-lock/attempts";
-import { readLockSettingsEarly, resetEarlyLockReadForTests, takeEarlyLockSettings } from "../../lib/app-lock/early-read";
+import { readLockSettingsEarly, takeEarlyLockSettings } from "../../lib/app-lock/early-read";
+import { resetEarlyLockRead } from "../support/page-database";
 import { watchIdle } from "../../lib/app-lock/idle";
 import { hashPin, isValidPin, lockBackoffSeconds, newPinSalt, sanitizePinInput, verifyPin } from "../../lib/app-lock/pin";
 import {
@@ -307,7 +308,7 @@ describe("the start's early reading of the lock settings", () => {
   const ON = { enabled: true, hash: "h", salt: "s", timeoutMin: 5 };
 
   it("is asked for once and taken once, by the provider of the same tenant only", async () => {
-    resetEarlyLockReadForTests();
+    resetEarlyLockRead();
     let reads = 0;
     const read = async () => {
       reads++;
@@ -319,11 +320,11 @@ describe("the start's early reading of the lock settings", () => {
     assert.equal(takeEarlyLockSettings("other"), null, "another tenant reads for itself");
     assert.deepEqual(await takeEarlyLockSettings("local"), ON);
     assert.equal(takeEarlyLockSettings("local"), null, "later loads (refresh, retry) read anew");
-    resetEarlyLockReadForTests();
+    resetEarlyLockRead();
   });
 
   it("keeps a failed reading for the provider to report, without an unhandled rejection meanwhile", async () => {
-    resetEarlyLockReadForTests();
+    resetEarlyLockRead();
     const unhandled: unknown[] = [];
     const onUnhandled = (reason: unknown) => unhandled.push(reason);
     process.on("unhandledRejection", onUnhandled);
@@ -334,7 +335,7 @@ describe("the start's early reading of the lock settings", () => {
       await assert.rejects(takeEarlyLockSettings("local")!, /읽기 실패/);
     } finally {
       process.off("unhandledRejection", onUnhandled);
-      resetEarlyLockReadForTests();
+      resetEarlyLockRead();
     }
   });
 });
