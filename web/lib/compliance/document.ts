@@ -51,7 +51,11 @@ export const DOCUMENT_STYLE = [
   ".blank-area { border: 1px solid #ddd; min-height: 60px; margin: 4px 0 8px 0; border-radius: 4px; padding: 8px; font-size: 13px; line-height: 1.8; outline: none; }",
   ".blank-area:focus { border-color: #6366f1; box-shadow: 0 0 0 2px rgba(99,102,241,0.15); }",
   "[contenteditable]:focus { outline: none; background: #fafaff; }",
-  "[contenteditable]:empty:before { content: attr(data-placeholder); color: #bbb; font-style: italic; }",
+  // Only the placeholders: a rule with :empty on the editable body itself
+  // made the engine restyle every row of it whenever a child was added.
+  "[contenteditable][data-placeholder]:empty:before { content: attr(data-placeholder); color: #bbb; font-style: italic; }",
+  // On screen, rows below the view are laid out only when scrolled near.
+  "@media screen { .doc-rows { content-visibility: auto; } }",
   "#print-area h2, #print-area h3 { margin: 0; }",
 ].join("\n");
 

@@ -1,7 +1,6 @@
 // Fills an element with a generated document without freezing the page.
 //
-// Laying out a table row costs WebKit well under a millisecond, but a
-// register of several thousand members has tens of thousands of cells:
+// A register of several thousand members has tens of thousands of cells:
 // filled at once, the page would hang for seconds, and rows appended to one
 // growing table make it lay the whole table out again each time. So the
 // HTML is parsed off-document (cheap), the document goes in with the first
@@ -9,26 +8,51 @@
 // batch per task, each batch its own continuation table right below (same
 // column group, fixed layout, so the columns line up and only the new
 // table is laid out). Typing, scrolling and the spinner keep running. The
-// caller keeps print and save off until `onDone`.
+// caller keeps editing off until `onDone`.
+//
+// What a batch costs: each continuation table sits in a `.doc-rows` box
+// that the document's screen style lays out only near the view
+// (content-visibility), with the height its rows will take kept in its
+// place, so a batch below the view costs its rows' style and little more.
+// Batches are sized by time: each task adds rows until about BATCH_BUDGET_MS
+// have gone (the rows' style and layout forced inside the task, so that time
+// is counted), so a quiet machine fills a register in a second or two and a
+// busy one still answers input between batches.
 
 export const FIRST_ROWS = 150;
 export const BATCH_ROWS = 200;
+/** The most rows one batch adds, however fast the machine. */
+export const MAX_BATCH_ROWS = 2000;
+export const BATCH_BUDGET_MS = 40;
 
 export interface FillProgress {
   shown: number;
   total: number;
 }
 
-/** An empty table continuing `table`: its class and column group, no header, overlapping the rule above. */
-function continuation(table: HTMLTableElement): HTMLTableElement {
+/** The next batch's size from the last one's rows and time (clamped). */
+export function nextBatchRows(rows: number, ms: number, budgetMs: number = BATCH_BUDGET_MS): number {
+  if (!(rows > 0) || !(ms > 0) || !Number.isFinite(ms)) return BATCH_ROWS;
+  const scaled = Math.floor((rows * budgetMs) / ms);
+  // Grow at most fourfold a step: one fast batch says little.
+  return Math.max(50, Math.min(MAX_BATCH_ROWS, scaled, rows * 4));
+}
+
+/** An empty table continuing `table`, in its own `.doc-rows` box overlapping the rule above. */
+function continuation(table: HTMLTableElement, rows: number, rowHeight: number): { box: HTMLDivElement; body: HTMLTableSectionElement } {
+  const box = document.createElement("div");
+  box.className = "doc-rows";
+  box.style.marginTop = "-1px";
+  if (rowHeight > 0) box.style.setProperty("contain-intrinsic-size", `auto ${Math.ceil(rows * rowHeight)}px`);
   const next = document.createElement("table");
   next.className = table.className;
   next.style.cssText = table.style.cssText;
-  next.style.marginTop = "-1px";
   const cols = table.querySelector("colgroup");
   if (cols) next.appendChild(cols.cloneNode(true));
-  next.appendChild(document.createElement("tbody"));
-  return next;
+  const body = document.createElement("tbody");
+  next.appendChild(body);
+  box.appendChild(next);
+  return { box, body };
 }
 
 /**
@@ -44,7 +68,7 @@ export function fillProgressively(
 ): () => void {
   const template = document.createElement("template");
   template.innerHTML = html;
-  const pending: { after: Element; table: HTMLTableElement; rows: Element[] }[] = [];
+  const pending: { after: Element; table: HTMLTableElement; rows: Element[]; rowHeight?: number }[] = [];
   for (const body of Array.from(template.content.querySelectorAll("tbody"))) {
     const table = body.parentElement;
     if (!(table instanceof HTMLTableElement) || body.rows.length <= FIRST_ROWS + BATCH_ROWS) continue;
@@ -59,21 +83,27 @@ export function fillProgressively(
     return () => undefined;
   }
   let shown = 0;
+  let batch = BATCH_ROWS;
   let timer: ReturnType<typeof setTimeout> | null = null;
   const step = () => {
-    let budget = BATCH_ROWS;
+    const started = performance.now();
+    let budget = batch;
     while (budget > 0 && pending.length > 0) {
       const head = pending[0];
-      const batch = head.rows.splice(0, budget);
-      const next = continuation(head.table);
-      const tbody = next.tBodies[0];
-      for (const row of batch) tbody.appendChild(row);
-      head.after.after(next);
-      head.after = next;
-      budget -= batch.length;
-      shown += batch.length;
+      const rows = head.rows.splice(0, budget);
+      // The first rows are laid out by now: their height estimates the rest.
+      head.rowHeight ??= head.table.getBoundingClientRect().height / Math.max(1, head.table.rows.length);
+      const next = continuation(head.table, rows.length, head.rowHeight);
+      for (const row of rows) next.body.appendChild(row);
+      head.after.after(next.box);
+      head.after = next.box;
+      budget -= rows.length;
+      shown += rows.length;
       if (head.rows.length === 0) pending.shift();
     }
+    // Style and layout now, inside this task, so its time is what it cost.
+    void target.offsetHeight;
+    batch = nextBatchRows(batch - budget, performance.now() - started);
     onProgress({ shown, total });
     if (pending.length > 0) timer = setTimeout(step, 0);
     else {
