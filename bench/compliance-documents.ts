@@ -94,6 +94,8 @@ interface Run {
   total: number;
   complete: number;
   longestBlock: number;
+  batches: number;
+  longestBatch: number;
   read: number;
   build: number;
   fill: number;
@@ -107,6 +109,7 @@ async function generate(browser: Browser, key: string): Promise<Run> {
     const w = window as unknown as { __t0?: number; __t1?: number };
     w.__t1 = undefined;
     performance.clearMarks();
+    performance.clearMeasures();
     // A probe ticking every 10 ms: its longest gap is the longest time the page was held.
     const probe = window as unknown as { __gap: number; __last: number; __probe: ReturnType<typeof setInterval> };
     probe.__gap = 0;
@@ -146,6 +149,8 @@ async function generate(browser: Browser, key: string): Promise<Run> {
       total: w.__t1 - w.__t0,
       complete: at("generator:filled") - w.__t0,
       longestBlock: w.__gap,
+      batches: performance.getEntriesByName("generator:batch").length,
+      longestBatch: Math.max(0, ...performance.getEntriesByName("generator:batch").map((e) => e.duration)),
       read: at("generator:load-end") - at("generator:load-start"),
       build: at("generator:built") - at("generator:load-end"),
       fill: w.__t1 - at("generator:built"),
@@ -242,6 +247,8 @@ async function main(): Promise<void> {
       summary("  of which: render, first fill, layout", r.runs.map((x) => x.fill));
       summary(`${label}: choose to every row in`, r.runs.map((x) => x.complete));
       summary("  longest hold of the page meanwhile", r.runs.map((x) => x.longestBlock));
+      summary("  batches after the first rows (count)", r.runs.map((x) => x.batches));
+      summary("  longest batch", r.runs.map((x) => x.longestBatch));
       summary(`${label}: print button's own task`, r.print.map((x) => x.click));
       summary("  longest hold of the page while printing", r.print.map((x) => x.longestBlock));
       summary(`${label}: click to printed (PDF written)`, r.print.map((x) => x.total));

@@ -212,15 +212,15 @@ std::map<std::string, std::multiset<std::optional<int>>> Expected() {
   return out;
 }
 
-TEST(ResolvedTableTest, AllowsExactlyTheExpected127KeysWithTheirGrants) {
+TEST(ResolvedTableTest, AllowsExactlyTheExpected128KeysWithTheirGrants) {
   const AclTable& t = C().acl;
   auto expected = Expected();
-  ASSERT_EQ(expected.size(), 127u);
+  ASSERT_EQ(expected.size(), 128u);
   std::map<std::string, std::multiset<std::optional<int>>> actual;
   for (const auto& [key, grants] : t.allowed) {
     for (const Grant& g : grants) actual[key].insert(g.scope);
   }
-  EXPECT_EQ(actual.size(), 127u);
+  EXPECT_EQ(actual.size(), 128u);
   for (const auto& [key, grants] : expected) {
     auto it = actual.find(key);
     if (it == actual.end()) {

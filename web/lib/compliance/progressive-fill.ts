@@ -14,16 +14,28 @@
 // that the document's screen style lays out only near the view
 // (content-visibility), with the height its rows will take kept in its
 // place, so a batch below the view costs its rows' style and little more.
-// Batches are sized by time: each task adds rows until about BATCH_BUDGET_MS
-// have gone (the rows' style and layout forced inside the task, so that time
-// is counted), so a quiet machine fills a register in a second or two and a
-// busy one still answers input between batches.
+// Batches are sized by time: each task adds about as many rows as fit in
+// BATCH_BUDGET_MS by the last batch's time (the rows' style and layout forced
+// inside the task, so that time is counted), so a quiet machine fills a
+// register in a second or two and a busy one still answers input between
+// batches. The engine's own work between two batches (painting, updating
+// the page) costs about the same whatever the batch: when it is slower than
+// the budget, the budget follows it (up to MAX_BATCH_BUDGET_MS), so a busy
+// machine needs fewer, larger batches. The progress line is updated a few
+// times a second, not per batch:
+// each update lays out the panel again.
 
-export const FIRST_ROWS = 150;
+/** Rows of each long table that go in with the document: a screenful and more. */
+export const FIRST_ROWS = 60;
 export const BATCH_ROWS = 200;
-/** The most rows one batch adds, however fast the machine. */
+/** The fewest and the most rows one batch adds, however slow or fast the machine. */
+export const MIN_BATCH_ROWS = 100;
 export const MAX_BATCH_ROWS = 2000;
-export const BATCH_BUDGET_MS = 40;
+export const BATCH_BUDGET_MS = 50;
+/** The most a batch may take when the engine's own update between batches is slower than BATCH_BUDGET_MS. */
+export const MAX_BATCH_BUDGET_MS = 150;
+/** The progress shown is brought up to date at most this often (each update lays out the panel's header). */
+export const PROGRESS_EVERY_MS = 250;
 
 export interface FillProgress {
   shown: number;
@@ -35,7 +47,7 @@ export function nextBatchRows(rows: number, ms: number, budgetMs: number = BATCH
   if (!(rows > 0) || !(ms > 0) || !Number.isFinite(ms)) return BATCH_ROWS;
   const scaled = Math.floor((rows * budgetMs) / ms);
   // Grow at most fourfold a step: one fast batch says little.
-  return Math.max(50, Math.min(MAX_BATCH_ROWS, scaled, rows * 4));
+  return Math.max(MIN_BATCH_ROWS, Math.min(MAX_BATCH_ROWS, scaled, rows * 4));
 }
 
 /** An empty table continuing `table`, in its own `.doc-rows` box overlapping the rule above. */
@@ -84,6 +96,8 @@ export function fillProgressively(
   }
   let shown = 0;
   let batch = BATCH_ROWS;
+  let reported = 0;
+  let lastEnd = 0;
   let timer: ReturnType<typeof setTimeout> | null = null;
   const step = () => {
     const started = performance.now();
@@ -103,8 +117,18 @@ export function fillProgressively(
     }
     // Style and layout now, inside this task, so its time is what it cost.
     void target.offsetHeight;
-    batch = nextBatchRows(batch - budget, performance.now() - started);
-    onProgress({ shown, total });
+    const now = performance.now();
+    performance.measure("generator:batch", { start: started, end: now, detail: batch - budget });
+    // Between two batches the engine paints and updates the page, a cost per
+    // batch whatever its size: when that takes longer than the budget, the
+    // batches grow to match it (up to a bound), so fewer of them are needed.
+    const between = lastEnd > 0 ? started - lastEnd : 0;
+    batch = nextBatchRows(batch - budget, now - started, Math.min(MAX_BATCH_BUDGET_MS, Math.max(BATCH_BUDGET_MS, between)));
+    lastEnd = performance.now();
+    if (pending.length === 0 || now - reported >= PROGRESS_EVERY_MS) {
+      reported = now;
+      onProgress({ shown, total });
+    }
     if (pending.length > 0) timer = setTimeout(step, 0);
     else {
       timer = null;

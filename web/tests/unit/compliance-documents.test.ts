@@ -5,7 +5,7 @@ import { describe, test } from "node:test";
 
 import { REQUIREMENT_LISTS } from "../../lib/compliance/catalogue";
 import { DOCUMENT_STYLE, documentNumber, formatDocumentDate, signatureFooter } from "../../lib/compliance/document";
-import { BATCH_ROWS, MAX_BATCH_ROWS, nextBatchRows } from "../../lib/compliance/progressive-fill";
+import { BATCH_ROWS, MAX_BATCH_ROWS, MIN_BATCH_ROWS, nextBatchRows } from "../../lib/compliance/progressive-fill";
 import { buildRegisterHtml, EMPTY_REGISTER_TEXT, REGISTER_TEMPLATES } from "../../lib/compliance/registers";
 
 const HOSTILE = "<img src=x onerror=alert(1)>";
@@ -128,8 +128,8 @@ describe("filling a long register on screen", () => {
     const cases: [rows: number, ms: number, next: number][] = [
       [200, 10, 800], // fast: fourfold at most
       [200, 40, 200], // on budget: the same
-      [200, 80, 100], // slow: halved
-      [200, 400, 50], // very slow: the least
+      [400, 80, 200], // slow: halved
+      [200, 400, MIN_BATCH_ROWS], // very slow: the least
       [1000, 5, MAX_BATCH_ROWS], // never past the most
       [200, 0, BATCH_ROWS], // no time measured: the default
       [0, 10, BATCH_ROWS],
