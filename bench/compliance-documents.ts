@@ -211,10 +211,10 @@ async function print(browser: Browser): Promise<Printed> {
   });
 }
 
-function summary(label: string, values: number[]): void {
+function summary(label: string, values: number[], unit = "ms"): void {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  console.log(`${label.padEnd(40)} median ${median.toFixed(1)} ms   worst ${sorted[sorted.length - 1].toFixed(1)} ms   (${values.length} runs)`);
+  console.log(`${label.padEnd(40)} median ${median.toFixed(1)} ${unit}   worst ${sorted[sorted.length - 1].toFixed(1)} ${unit}   (${values.length} runs)`);
 }
 
 async function main(): Promise<void> {
@@ -247,7 +247,7 @@ async function main(): Promise<void> {
       summary("  of which: render, first fill, layout", r.runs.map((x) => x.fill));
       summary(`${label}: choose to every row in`, r.runs.map((x) => x.complete));
       summary("  longest hold of the page meanwhile", r.runs.map((x) => x.longestBlock));
-      summary("  batches after the first rows (count)", r.runs.map((x) => x.batches));
+      summary("  batches after the first rows", r.runs.map((x) => x.batches), "batches");
       summary("  longest batch", r.runs.map((x) => x.longestBatch));
       summary(`${label}: print button's own task`, r.print.map((x) => x.click));
       summary("  longest hold of the page while printing", r.print.map((x) => x.longestBlock));

@@ -10,7 +10,7 @@ import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
 import type { ChurchProfile } from "@/lib/church-profile";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
-import { DOCUMENT_STYLE } from "@/lib/compliance/document";
+import { DOCUMENT_FONT, DOCUMENT_STYLE, PRINT_BODY_STYLE } from "@/lib/compliance/document";
 import { generatorHint } from "@/lib/compliance/generated";
 import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
 import { useDocumentGenerator } from "@/lib/compliance/use-document-generator";
@@ -18,9 +18,6 @@ import { messageDialog } from "@/lib/dialogs";
 import { printLongDocument } from "@/lib/print";
 
 const BODY_CLASS = "bg-paper p-8 text-paper-ink";
-const BODY_FONT = "'Noto Sans KR', 'Malgun Gothic', sans-serif";
-/** The body's look in the printed copy, which carries no utility classes. */
-const BODY_STYLE = `font-family: ${BODY_FONT.replace(/'/g, "&#39;")}; line-height: 1.6; padding: 32px; background: #fff; color: #111`;
 
 export function ComplianceDocumentGenerator({
   item,
@@ -71,7 +68,7 @@ export function ComplianceDocumentGenerator({
   const [printing, setPrinting] = useState(false);
   const print = async () => {
     setPrinting(true);
-    const markup = `<style>${DOCUMENT_STYLE}</style><div id="print-area" style="${BODY_STYLE}">${content()}</div>`;
+    const markup = `<style>${DOCUMENT_STYLE}</style><div id="print-area" style="${PRINT_BODY_STYLE}">${content()}</div>`;
     const error = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
     setPrinting(false);
     if (error) await messageDialog(error, { kind: "error" });
@@ -123,7 +120,7 @@ export function ComplianceDocumentGenerator({
         }}
         hidden={!ready}
         className={BODY_CLASS}
-        style={{ fontFamily: BODY_FONT, lineHeight: 1.6 }}
+        style={{ fontFamily: DOCUMENT_FONT, lineHeight: 1.6 }}
         data-generator-body
       />
     </>

@@ -40,6 +40,10 @@ export function documentNumber(churchName: string, itemKey: string, now: Date = 
   return `${head}-${now.getFullYear()}-${code.toUpperCase()}-${tail}`;
 }
 
+export const DOCUMENT_FONT = "'Noto Sans KR', 'Malgun Gothic', sans-serif";
+/** The editable body's look (the screen's paper and ink) in a printed copy, which carries no utility classes. */
+export const PRINT_BODY_STYLE = `font-family: ${DOCUMENT_FONT.replace(/'/g, "&#39;")}; line-height: 1.6; padding: 32px; background: #fff; color: #111`;
+
 export const DOCUMENT_STYLE = [
   "@media print { body * { visibility: hidden; } #print-area, #print-area * { visibility: visible; } #print-area { position: absolute; left: 0; top: 0; width: 100%; } }",
   "@page { size: A4; margin: 15mm; }",
@@ -54,8 +58,6 @@ export const DOCUMENT_STYLE = [
   // Only the placeholders: a rule with :empty on the editable body itself
   // made the engine restyle every row of it whenever a child was added.
   "[contenteditable][data-placeholder]:empty:before { content: attr(data-placeholder); color: #bbb; font-style: italic; }",
-  // On screen, rows below the view are laid out only when scrolled near.
-  "@media screen { .doc-rows { content-visibility: auto; } }",
   "#print-area h2, #print-area h3 { margin: 0; }",
 ].join("\n");
 

@@ -10,20 +10,16 @@
 // table is laid out). Typing, scrolling and the spinner keep running. The
 // caller keeps editing off until `onDone`.
 //
-// What a batch costs: each continuation table sits in a `.doc-rows` box
-// that the document's screen style lays out only near the view
-// (content-visibility), with the height its rows will take kept in its
-// place, so a batch below the view costs its rows' style and little more.
-// Batches are sized by time: each task adds about as many rows as fit in
-// BATCH_BUDGET_MS by the last batch's time (the rows' style and layout forced
-// inside the task, so that time is counted), so a quiet machine fills a
-// register in a second or two and a busy one still answers input between
-// batches. The engine's own work between two batches (painting, updating
-// the page) costs about the same whatever the batch: when it is slower than
-// the budget, the budget follows it (up to MAX_BATCH_BUDGET_MS), so a busy
-// machine needs fewer, larger batches. The progress line is updated a few
-// times a second, not per batch:
-// each update lays out the panel again.
+// What a batch costs: its rows' style and layout. (An :empty rule that
+// matched the editable body made every insertion restyle every row already
+// in, so each batch cost the whole register; the document's style no longer
+// has one.) Batches are sized by time: each task adds about as many rows as
+// fit in BATCH_BUDGET_MS by the last batch's time (style and layout forced
+// inside the task, so that time is counted). The engine's own work between
+// two batches (painting, updating the page) holds the page too: when it takes
+// longer than the budget, the budget follows it, up to MAX_BATCH_BUDGET_MS,
+// so fewer batches are needed. The progress line is updated a few times a
+// second, not per batch: each update lays out the panel's header again.
 
 /** Rows of each long table that go in with the document: a screenful and more. */
 export const FIRST_ROWS = 60;
@@ -50,21 +46,16 @@ export function nextBatchRows(rows: number, ms: number, budgetMs: number = BATCH
   return Math.max(MIN_BATCH_ROWS, Math.min(MAX_BATCH_ROWS, scaled, rows * 4));
 }
 
-/** An empty table continuing `table`, in its own `.doc-rows` box overlapping the rule above. */
-function continuation(table: HTMLTableElement, rows: number, rowHeight: number): { box: HTMLDivElement; body: HTMLTableSectionElement } {
-  const box = document.createElement("div");
-  box.className = "doc-rows";
-  box.style.marginTop = "-1px";
-  if (rowHeight > 0) box.style.setProperty("contain-intrinsic-size", `auto ${Math.ceil(rows * rowHeight)}px`);
+/** An empty table continuing `table`: its class and column group, no header, overlapping the rule above. */
+function continuation(table: HTMLTableElement): HTMLTableElement {
   const next = document.createElement("table");
   next.className = table.className;
   next.style.cssText = table.style.cssText;
+  next.style.marginTop = "-1px";
   const cols = table.querySelector("colgroup");
   if (cols) next.appendChild(cols.cloneNode(true));
-  const body = document.createElement("tbody");
-  next.appendChild(body);
-  box.appendChild(next);
-  return { box, body };
+  next.appendChild(document.createElement("tbody"));
+  return next;
 }
 
 /**
@@ -80,7 +71,7 @@ export function fillProgressively(
 ): () => void {
   const template = document.createElement("template");
   template.innerHTML = html;
-  const pending: { after: Element; table: HTMLTableElement; rows: Element[]; rowHeight?: number }[] = [];
+  const pending: { after: Element; table: HTMLTableElement; rows: Element[] }[] = [];
   for (const body of Array.from(template.content.querySelectorAll("tbody"))) {
     const table = body.parentElement;
     if (!(table instanceof HTMLTableElement) || body.rows.length <= FIRST_ROWS + BATCH_ROWS) continue;
@@ -105,12 +96,11 @@ export function fillProgressively(
     while (budget > 0 && pending.length > 0) {
       const head = pending[0];
       const rows = head.rows.splice(0, budget);
-      // The first rows are laid out by now: their height estimates the rest.
-      head.rowHeight ??= head.table.getBoundingClientRect().height / Math.max(1, head.table.rows.length);
-      const next = continuation(head.table, rows.length, head.rowHeight);
-      for (const row of rows) next.body.appendChild(row);
-      head.after.after(next.box);
-      head.after = next.box;
+      const next = continuation(head.table);
+      const body = next.tBodies[0];
+      for (const row of rows) body.appendChild(row);
+      head.after.after(next);
+      head.after = next;
       budget -= rows.length;
       shown += rows.length;
       if (head.rows.length === 0) pending.shift();

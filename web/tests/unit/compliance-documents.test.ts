@@ -143,6 +143,5 @@ describe("filling a long register on screen", () => {
     for (const rule of DOCUMENT_STYLE.split("\n").filter((r) => r.includes(":empty"))) {
       assert.match(rule, /\[data-placeholder\]:empty/, rule);
     }
-    assert.match(DOCUMENT_STYLE, /@media screen \{ \.doc-rows \{ content-visibility: auto; \} \}/);
   });
 });
