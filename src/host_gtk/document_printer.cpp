@@ -132,6 +132,10 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
   return TRUE;
 }
 
+void OnProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+  Answer(static_cast<Printing*>(data), Result<Json>::Error("인쇄하던 문서의 처리 과정이 끝나 버렸습니다."));
+}
+
 }  // namespace
 
 void SetPrintToPdfFolder(std::string folder) { PdfFolder() = std::move(folder); }
@@ -159,6 +163,8 @@ void PrintDocument(GtkWindow* parent, WebKitWebView* like, PrintJob job, std::fu
   g_signal_connect(p->view, "decide-policy", G_CALLBACK(&OnDecidePolicy), p);
   g_signal_connect(p->view, "load-changed", G_CALLBACK(&OnLoadChanged), p);
   g_signal_connect(p->view, "load-failed", G_CALLBACK(&OnLoadFailed), p);
+  // A print whose web process ends answers, instead of leaving the page waiting.
+  g_signal_connect(p->view, "web-process-terminated", G_CALLBACK(&OnProcessGone), p);
 
   const gchar* page = webkit_web_view_get_uri(like);
   std::string base = page != nullptr ? page : "rasu://localhost/";

@@ -20,7 +20,7 @@
 // main window; or, when a folder is set (the end-to-end tests), straight to
 // a PDF file "print-<n>.pdf" in that folder with no dialog. `done` answers
 // "printed" or "cancelled", or an error when the document cannot be loaded
-// or printed; it is called once, on the main thread.
+// or printed or its web process ends; it is called once, on the main thread.
 #pragma once
 
 #include <gtk/gtk.h>
