@@ -3,11 +3,12 @@
 // written through the native write transaction; then, on the documents
 // page, the time from choosing the baptised register or the annual
 // statistics report to the document laid out on screen (members and money
-// read, HTML built, body filled), and the time the page's main thread is
-// held by printing it (the print frame written; the native print dialog
-// itself is kept from opening). Long tables are filled in batches, so the
-// time to every row and the longest hold of the page meanwhile are printed
-// too. Prints the median and worst of the runs.
+// read, HTML built, body filled), and printing it: the print button's own
+// task, the longest hold of the page until the print is over, and the time
+// until the shell has printed it (to a PDF file: the harness sets
+// RASU_PRINT_TO_PDF, so no dialog opens). Long tables are filled in
+// batches, so the time to every row and the longest hold of the page
+// meanwhile are printed too. Prints the median and worst of the runs.
 // Not a test.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/compliance-documents.ts [members] [gifts] [runs]
@@ -88,9 +89,13 @@ async function seed(browser: Browser): Promise<void> {
 }
 
 interface Run {
+  /** Choose to the document built: printing and storing work from here on. */
+  ready: number;
   total: number;
   complete: number;
   longestBlock: number;
+  batches: number;
+  longestBatch: number;
   read: number;
   build: number;
   fill: number;
@@ -104,6 +109,7 @@ async function generate(browser: Browser, key: string): Promise<Run> {
     const w = window as unknown as { __t0?: number; __t1?: number };
     w.__t1 = undefined;
     performance.clearMarks();
+    performance.clearMeasures();
     // A probe ticking every 10 ms: its longest gap is the longest time the page was held.
     const probe = window as unknown as { __gap: number; __last: number; __probe: ReturnType<typeof setInterval> };
     probe.__gap = 0;
@@ -139,9 +145,12 @@ async function generate(browser: Browser, key: string): Promise<Run> {
     clearInterval(w.__probe);
     const at = (name: string) => performance.getEntriesByName(name).pop()?.startTime ?? NaN;
     return {
+      ready: at("generator:built") - w.__t0,
       total: w.__t1 - w.__t0,
       complete: at("generator:filled") - w.__t0,
       longestBlock: w.__gap,
+      batches: performance.getEntriesByName("generator:batch").length,
+      longestBatch: Math.max(0, ...performance.getEntriesByName("generator:batch").map((e) => e.duration)),
       read: at("generator:load-end") - at("generator:load-start"),
       build: at("generator:built") - at("generator:load-end"),
       fill: w.__t1 - at("generator:built"),
@@ -149,29 +158,63 @@ async function generate(browser: Browser, key: string): Promise<Run> {
   });
 }
 
-/** Milliseconds the print button holds the main thread (the frame is written, its print dialog kept from opening). */
-async function print(browser: Browser): Promise<number> {
-  return browser.execute(() => {
-    const original = window.setTimeout;
-    window.setTimeout = ((fn: () => void, ms?: number) => {
-      if (ms === 300) {
-        window.setTimeout = original;
-        return 0;
-      }
-      return original(fn, ms);
-    }) as typeof window.setTimeout;
-    const t0 = performance.now();
+interface Printed {
+  /** The click's own task: the document built and handed to the shell. */
+  click: number;
+  /** The longest gap of a 10 ms probe from the click until the print is over. */
+  longestBlock: number;
+  /** From the click until the shell answers that the document is printed (a PDF here). */
+  total: number;
+}
+
+/** Prints the shown document (to a PDF: the harness sets RASU_PRINT_TO_PDF) and times the page meanwhile. */
+async function print(browser: Browser): Promise<Printed> {
+  await browser.execute(() => {
+    const w = window as unknown as {
+      __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
+      __through?: (c: string, a?: Record<string, unknown>) => Promise<unknown>;
+      __printed?: number;
+      __gap: number;
+      __last: number;
+      __probe: ReturnType<typeof setInterval>;
+      __click: number;
+      __t0: number;
+    };
+    const internals = w.__RASU_INTERNALS__;
+    w.__through ??= internals.invoke.bind(internals);
+    const through = w.__through;
+    w.__printed = undefined;
+    internals.invoke = (c, a) => {
+      const answer = through(c, a);
+      return c === "plugin:webview|print_document" ? answer.finally(() => (w.__printed = performance.now())) : answer;
+    };
+    w.__gap = 0;
+    w.__last = performance.now();
+    clearInterval(w.__probe);
+    w.__probe = setInterval(() => {
+      const now = performance.now();
+      w.__gap = Math.max(w.__gap, now - w.__last);
+      w.__last = now;
+    }, 10);
+    w.__t0 = performance.now();
     (document.querySelector("[data-generator-print]") as HTMLElement).click();
-    const ms = performance.now() - t0;
-    document.getElementById("__print_frame__")?.remove();
-    return ms;
+    w.__click = performance.now() - w.__t0;
+  });
+  await browser.waitUntil(() => browser.execute(() => (window as unknown as { __printed?: number }).__printed !== undefined), {
+    timeout: 120_000,
+    timeoutMsg: "the print did not finish",
+  });
+  return browser.execute(() => {
+    const w = window as unknown as { __printed: number; __gap: number; __probe: ReturnType<typeof setInterval>; __click: number; __t0: number };
+    clearInterval(w.__probe);
+    return { click: w.__click, longestBlock: Math.max(w.__gap, w.__click), total: w.__printed - w.__t0 };
   });
 }
 
-function summary(label: string, values: number[]): void {
+function summary(label: string, values: number[], unit = "ms"): void {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  console.log(`${label.padEnd(40)} median ${median.toFixed(1)} ms   worst ${sorted[sorted.length - 1].toFixed(1)} ms   (${values.length} runs)`);
+  console.log(`${label.padEnd(40)} median ${median.toFixed(1)} ${unit}   worst ${sorted[sorted.length - 1].toFixed(1)} ${unit}   (${values.length} runs)`);
 }
 
 async function main(): Promise<void> {
@@ -186,7 +229,7 @@ async function main(): Promise<void> {
     console.log(`${members} members, ${gifts} gifts and 2000 expenses written`);
     await openPage(browser, "/dashboard/documents");
     await browser.$("[data-documents-entry]").waitForExist({ timeout: 30_000 });
-    const results: Record<string, { runs: Run[]; print: number[] }> = {};
+    const results: Record<string, { runs: Run[]; print: Printed[] }> = {};
     for (const key of ["register_baptized", "stats_annual"]) {
       results[key] = { runs: [], print: [] };
       for (let r = 0; r < runs; r++) {
@@ -197,13 +240,18 @@ async function main(): Promise<void> {
     }
     for (const [key, label] of [["register_baptized", "baptised register"], ["stats_annual", "statistics report"]]) {
       const r = results[key];
+      summary(`${label}: choose to ready to print and store`, r.runs.map((x) => x.ready));
       summary(`${label}: choose to first rows shown`, r.runs.map((x) => x.total));
       summary("  of which: reading members (and money)", r.runs.map((x) => x.read));
       summary("  of which: building the HTML", r.runs.map((x) => x.build));
       summary("  of which: render, first fill, layout", r.runs.map((x) => x.fill));
       summary(`${label}: choose to every row in`, r.runs.map((x) => x.complete));
       summary("  longest hold of the page meanwhile", r.runs.map((x) => x.longestBlock));
-      summary(`${label}: print holds the page`, r.print);
+      summary("  batches after the first rows", r.runs.map((x) => x.batches), "batches");
+      summary("  longest batch", r.runs.map((x) => x.longestBatch));
+      summary(`${label}: print button's own task`, r.print.map((x) => x.click));
+      summary("  longest hold of the page while printing", r.print.map((x) => x.longestBlock));
+      summary(`${label}: click to printed (PDF written)`, r.print.map((x) => x.total));
     }
   } finally {
     await app.close();

@@ -41,7 +41,10 @@
 //
 // WebviewOp(label, op, args): "set_webview_zoom" {label?, value} (value is
 //   already checked to be a finite number above 0), "get_all_webviews",
-//   "webview_position", "webview_size", "internal_toggle_devtools".
+//   "webview_position", "webview_size", "internal_toggle_devtools",
+//   "print_document" {label?, html, landscape?} (html already checked to be a
+//   non-empty text, landscape absent or a boolean) → "printed" or
+//   "cancelled" once the print is over, an error when it failed.
 //
 // EmitToPage(event, payload): the page's bridge calls the handlers the page
 //   registered for `event` ("plugin:event|listen"). Whether the page listens

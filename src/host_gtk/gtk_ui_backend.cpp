@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "host_gtk/document_printer.h"
 #include "host_gtk/gtk_dialogs.h"
 #include "host_gtk/page_scripts.h"
 
@@ -192,6 +193,17 @@ Result<Json> GtkUiBackend::WindowOp(const std::string& label, const std::string&
 
 Result<Json> GtkUiBackend::WebviewOp(const std::string& label, const std::string& op, const Json& args) {
   if (!IsMainLabel(label)) return Result<Json>::Error("webview not found: " + label);
+  if (op == "print_document") {
+    auto html = args.find("html");
+    if (html == args.end() || !html->is_string()) return Result<Json>::Error("print_document needs the html text");
+    auto landscape = args.find("landscape");
+    PrintJob job{html->get<std::string>(), landscape != args.end() && landscape->is_boolean() && landscape->get<bool>()};
+    // Answered when the print has finished, failed or been cancelled.
+    return calls_.Call([this, job = std::move(job)](MainThreadCalls::Done done) mutable {
+      if (view_ == nullptr) return done(Result<Json>::Error(kWindowClosed));
+      PrintDocument(window_, view_, std::move(job), done);
+    });
+  }
   return calls_.Call([this, op, args](MainThreadCalls::Done done) { done(WebviewOpOnMain(op, args)); });
 }
 

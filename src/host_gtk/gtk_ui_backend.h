@@ -30,7 +30,9 @@
 // Web-view ops (WebviewOp, label "main"):
 //   set_webview_zoom {value: factor > 0} -> null; webview_zoom -> factor;
 //   webview_size, webview_position, get_all_webviews,
-//   internal_toggle_devtools (developer tools are off: does nothing)
+//   internal_toggle_devtools (developer tools are off: does nothing),
+//   print_document {html, landscape?} -> "printed" | "cancelled", answered
+//   when the print is over (see document_printer.h)
 // Any other op (activity_name, scene_identifier: other platforms) answers
 // "... is not supported".
 #pragma once

@@ -14,6 +14,9 @@
 // drive the window; without it the web view refuses automation.
 // RASU_BENCH_STARTUP=1 is set by the start-up benchmark alone (see
 // AppWindow's `report_ready`); the app never sets it.
+// RASU_PRINT_TO_PDF=<folder> is set by the end-to-end tests alone: documents
+// printed through print_document become PDF files in that folder instead of
+// opening the print dialog (see document_printer.h).
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -27,6 +30,7 @@
 #include "core/core.h"
 #include "core/startup.h"
 #include "host_gtk/app_window.h"
+#include "host_gtk/document_printer.h"
 #include "host_gtk/gtk_ui_backend.h"
 #include "manifest/app_context.h"
 #include "manifest/config.h"
@@ -80,6 +84,9 @@ int run(bool automation) {
   options.automation = automation;
   const char* bench = std::getenv("RASU_BENCH_STARTUP");
   options.report_ready = bench != nullptr && std::string_view(bench) == "1";
+  if (const char* pdf = std::getenv("RASU_PRINT_TO_PDF"); pdf != nullptr && *pdf != '\0') {
+    rasu::host::SetPrintToPdfFolder(pdf);
+  }
   rasu::host::AppWindow window(core, ui, options);
   // A polite stop (SIGTERM, Ctrl+C) closes the window without asking the
   // page (nobody may be there to answer); the page's storage is still

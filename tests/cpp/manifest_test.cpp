@@ -141,12 +141,13 @@ TEST(ManifestTest, EmbeddedFilesAreTheCurrentManifestFiles) {
     EXPECT_EQ(f.data, ReadSource("manifest/" + std::string(f.name))) << f.name;
     capabilities += f.name.rfind("capabilities/", 0) == 0;
   }
-  EXPECT_EQ(capabilities, 6);
-  ASSERT_EQ(C().capabilities.size(), 6u);
+  EXPECT_EQ(capabilities, 7);
+  ASSERT_EQ(C().capabilities.size(), 7u);
   std::vector<std::string> order;
   for (const Json& set : C().capabilities) order.push_back(set["identifier"]);
   EXPECT_EQ(order, (std::vector<std::string>{"default", "codex-calendar-install", "claude-calendar-install",
-                                             "document-folder-files", "webview-zoom", "calendar-bridge-files"}));
+                                             "document-folder-files", "webview-zoom", "calendar-bridge-files",
+                                             "document-print"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -178,7 +179,9 @@ const std::map<std::string, std::vector<std::string>> kExpectedGrants = {
      {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
       "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
     {"updater", {"check", "download", "download_and_install", "install"}},
-    {"webview", {"get_all_webviews", "internal_toggle_devtools", "set_webview_zoom", "webview_position", "webview_size"}},
+    {"webview",
+     {"get_all_webviews", "internal_toggle_devtools", "print_document", "set_webview_zoom", "webview_position",
+      "webview_size"}},
     {"window",
      {"activity_name", "available_monitors", "close", "current_monitor", "cursor_position", "destroy",
       "get_all_windows", "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top",
@@ -209,15 +212,15 @@ std::map<std::string, std::multiset<std::optional<int>>> Expected() {
   return out;
 }
 
-TEST(ResolvedTableTest, AllowsExactlyTheExpected129KeysWithTheirGrants) {
+TEST(ResolvedTableTest, AllowsExactlyTheExpected130KeysWithTheirGrants) {
   const AclTable& t = C().acl;
   auto expected = Expected();
-  ASSERT_EQ(expected.size(), 129u);
+  ASSERT_EQ(expected.size(), 130u);
   std::map<std::string, std::multiset<std::optional<int>>> actual;
   for (const auto& [key, grants] : t.allowed) {
     for (const Grant& g : grants) actual[key].insert(g.scope);
   }
-  EXPECT_EQ(actual.size(), 129u);
+  EXPECT_EQ(actual.size(), 130u);
   for (const auto& [key, grants] : expected) {
     auto it = actual.find(key);
     if (it == actual.end()) {

@@ -32,7 +32,8 @@ TEST(CommandCheckTest, GrantedCommandsPassForTheMainWindow) {
         "plugin:shell|execute", "plugin:shell|spawn", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select",
         "plugin:sql|close", "plugin:sql|apply_schema", "plugin:sql|export_encrypted", "plugin:sql|stage_restore",
         "plugin:tray|new", "plugin:updater|check", "plugin:updater|download_and_install",
-        "plugin:webview|set_webview_zoom", "plugin:webview|webview_size", "plugin:window|close",
+        "plugin:webview|set_webview_zoom", "plugin:webview|print_document", "plugin:webview|webview_size",
+        "plugin:window|close",
         "plugin:window|destroy", "plugin:window|internal_toggle_maximize", "plugin:window|title"}) {
     EXPECT_EQ(p.CheckCommand(cmd, CallContext{}), std::nullopt) << cmd;
   }

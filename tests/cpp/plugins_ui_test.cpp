@@ -75,6 +75,26 @@ TEST(WebviewZoomTest, OnlyFinitePositiveFactorsReachTheHost) {
   EXPECT_EQ(ui.calls[0]["args"]["value"], 0.93);
 }
 
+TEST(PrintDocumentTest, OnlyANonEmptyHtmlTextReachesTheHost) {
+  RecordingUi ui;
+  Core core(Environment{}, &ui, 2);
+  RegisterPlugins(core);
+  auto call = [&](Json args) {
+    return testing_support::CallAndWait(core, "plugin:webview|print_document", std::move(args));
+  };
+  for (const Json& bad : {Json{{"html", ""}}, Json{{"html", 1}}, Json{{"html", nullptr}}, Json::object(),
+                          Json{{"html", "<p>x</p>"}, {"landscape", "yes"}},
+                          Json{{"html", std::string((64u << 20) + 1, 'x')}}}) {
+    EXPECT_FALSE(call(bad).ok()) << bad.dump().substr(0, 80);
+  }
+  EXPECT_TRUE(ui.calls.empty());
+  ASSERT_TRUE(call({{"html", "<p>명부</p>"}, {"landscape", true}}).ok());
+  ASSERT_EQ(ui.calls.size(), 1u);
+  EXPECT_EQ(ui.calls[0]["op"], "print_document");
+  EXPECT_EQ(ui.calls[0]["args"]["html"], "<p>명부</p>");
+  EXPECT_EQ(ui.calls[0]["args"]["landscape"], true);
+}
+
 TEST_F(UiPluginsTest, AppInformationAndUpdaterAnswers) {
   EXPECT_EQ(Call("plugin:app|version").value(), CompiledConfig().version);
   EXPECT_EQ(Call("plugin:app|name").value(), "라수");

@@ -1,6 +1,16 @@
 // Printing one element of a page on its own sheets: the element's markup and
 // the page's style rules are written into a hidden frame, whose own print
 // dialog then prints only that.
+//
+// Long documents (the generated registers, thousands of rows) go another
+// way: `printLongDocument` hands the same complete document to the shell,
+// which prints it in a hidden web view of its own. Parsing, paginating and
+// printing then happen in another process, so the page keeps answering (in
+// the frame they held the page for over a second, and for as long as the
+// print dialog stayed open). Short documents keep the frame: it is
+// immediate and needs no round trip.
+import { isInShell } from "./shell/transport";
+import { printDocument } from "./shell/window";
 
 export interface PrintOptions {
   /** CSS page size, e.g. "A4" or "A4 landscape". */
@@ -66,6 +76,17 @@ function collectPageRules(doc: Document): string[] {
   return rules;
 }
 
+function documentFor(bodyHtml: string, elementStyles: string[], options: PrintOptions, pageRules: string[]): string {
+  return buildPrintDocument({
+    title: options.title ?? "인쇄",
+    pageRules,
+    elementStyles,
+    bodyHtml,
+    pageSize: options.pageSize ?? "A4",
+    margin: options.margin ?? "0",
+  });
+}
+
 /** Prints the first element matching `selector`; never throws. */
 export function printElement(selector: string, options: PrintOptions = {}): void {
   const element = document.querySelector(selector);
@@ -73,15 +94,38 @@ export function printElement(selector: string, options: PrintOptions = {}): void
     console.error(`[printElement] Element not found: ${selector}`);
     return;
   }
-  const html = buildPrintDocument({
-    title: options.title ?? "인쇄",
-    pageRules: collectPageRules(document),
-    elementStyles: Array.from(element.querySelectorAll("style")).map((s) => s.textContent ?? ""),
-    bodyHtml: element.innerHTML,
-    pageSize: options.pageSize ?? "A4",
-    margin: options.margin ?? "0",
-  });
+  const styles = Array.from(element.querySelectorAll("style")).map((s) => s.textContent ?? "");
+  printInFrame(documentFor(element.innerHTML, styles, options, collectPageRules(document)));
+}
 
+export const PRINT_FAILED = "인쇄하지 못했습니다. 다시 시도해주세요.";
+
+/**
+ * Prints a long document given as its body markup in the shell's own web
+ * view; outside the shell, through the frame. Answers null once the print is
+ * over or cancelled, or the error text to show.
+ *
+ * The document must carry its whole style (`elementStyles`, inline styles):
+ * the page's own rules are left out. They are hundreds of font faces and the
+ * whole utility sheet, which only slowed the load, and with them WebKit
+ * printed the first sheet alone (faces still loading while it paginated).
+ */
+export async function printLongDocument(bodyHtml: string, elementStyles: string[], options: PrintOptions = {}): Promise<string | null> {
+  const html = documentFor(bodyHtml, elementStyles, options, []);
+  if (!isInShell()) {
+    printInFrame(html);
+    return null;
+  }
+  try {
+    await printDocument(html, /landscape/i.test(options.pageSize ?? ""));
+    return null;
+  } catch (error) {
+    console.error("[printLongDocument]", error);
+    return PRINT_FAILED;
+  }
+}
+
+function printInFrame(html: string): void {
   document.getElementById(PRINT_FRAME_ID)?.remove();
   const frame = document.createElement("iframe");
   frame.id = PRINT_FRAME_ID;

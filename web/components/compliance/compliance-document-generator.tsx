@@ -10,12 +10,14 @@ import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
 import type { ChurchProfile } from "@/lib/church-profile";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
-import { DOCUMENT_STYLE } from "@/lib/compliance/document";
+import { DOCUMENT_FONT, DOCUMENT_STYLE, PRINT_BODY_STYLE } from "@/lib/compliance/document";
 import { generatorHint } from "@/lib/compliance/generated";
 import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
 import { useDocumentGenerator } from "@/lib/compliance/use-document-generator";
 import { messageDialog } from "@/lib/dialogs";
-import { printElement } from "@/lib/print";
+import { printLongDocument } from "@/lib/print";
+
+const BODY_CLASS = "bg-paper p-8 text-paper-ink";
 
 export function ComplianceDocumentGenerator({
   item,
@@ -36,18 +38,24 @@ export function ComplianceDocumentGenerator({
   const containerId = inline ? "doc-print-area" : "doc-print-area-modal";
 
   // The body is filled once per built document (long tables in batches, so
-  // the page never freezes), then left to the user's edits.
+  // the page never freezes), then left to the user's edits. Until the user
+  // edits it, the built HTML itself is what is printed and stored: ready at
+  // once, even while the rows are still going in, and never read back out
+  // of thousands of rows on screen.
   const [fill, setFill] = useState<FillProgress | null>(null);
+  const edited = useRef(false);
   useEffect(() => {
+    edited.current = false;
     if (!body.current || gen.html === null) return;
     return fillProgressively(body.current, gen.html, setFill, () => {
       setFill(null);
       performance.mark("generator:filled");
     });
   }, [gen.html]);
+  const content = () => (edited.current && body.current ? body.current.innerHTML : (gen.html ?? ""));
 
   const store = async () => {
-    const error = await gen.save(body.current?.innerHTML ?? "");
+    const error = await gen.save(content());
     if (error) await messageDialog("문서함 저장에 실패했습니다. 다시 시도해주세요.", { kind: "error" });
   };
 
@@ -57,19 +65,26 @@ export function ComplianceDocumentGenerator({
     : gen.kind
       ? generatorHint(gen.kind, gen.count, mode)
       : "";
-  const print = () => printElement(`#${containerId}`, { pageSize: "A4", margin: "15mm", title: item.item_name });
+  const [printing, setPrinting] = useState(false);
+  const print = async () => {
+    setPrinting(true);
+    const markup = `<style>${DOCUMENT_STYLE}</style><div id="print-area" style="${PRINT_BODY_STYLE}">${content()}</div>`;
+    const error = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
+    setPrinting(false);
+    if (error) await messageDialog(error, { kind: "error" });
+  };
 
   const actions = (
     <div className="flex items-center gap-2">
-      <Button onClick={print} disabled={fill !== null} data-generator-print>
-        <Printer size={14} aria-hidden /> {inline ? "인쇄" : "인쇄 (PDF)"}
+      <Button onClick={() => void print()} disabled={printing} data-generator-print>
+        <Printer size={14} aria-hidden /> {printing ? "인쇄 중..." : inline ? "인쇄" : "인쇄 (PDF)"}
       </Button>
       {gen.saved ? (
         <span className="inline-flex items-center gap-1 rounded-full bg-success-soft px-3 py-1 text-[12px] font-semibold text-success" data-generator-saved>
           <CheckCircle2 size={14} aria-hidden /> {inline ? "저장됨" : "문서함에 저장됨"}
         </span>
       ) : (
-        <Button variant="primary" onClick={store} disabled={gen.saving || fill !== null} data-generator-save>
+        <Button variant="primary" onClick={store} disabled={gen.saving} data-generator-save>
           {gen.saving ? "저장 중..." : inline ? "문서함에 저장" : "편집 내용 저장 & 완료"}
         </Button>
       )}
@@ -99,10 +114,13 @@ export function ComplianceDocumentGenerator({
         contentEditable={!gen.saving && gen.html !== null && fill === null}
         spellCheck={false}
         suppressContentEditableWarning
-        onInput={() => gen.setSaved(false)}
+        onInput={() => {
+          edited.current = true;
+          gen.setSaved(false);
+        }}
         hidden={!ready}
-        className="bg-paper p-8 text-paper-ink"
-        style={{ fontFamily: "'Noto Sans KR', 'Malgun Gothic', sans-serif", lineHeight: 1.6 }}
+        className={BODY_CLASS}
+        style={{ fontFamily: DOCUMENT_FONT, lineHeight: 1.6 }}
         data-generator-body
       />
     </>

@@ -40,6 +40,10 @@ export function documentNumber(churchName: string, itemKey: string, now: Date = 
   return `${head}-${now.getFullYear()}-${code.toUpperCase()}-${tail}`;
 }
 
+export const DOCUMENT_FONT = "'Noto Sans KR', 'Malgun Gothic', sans-serif";
+/** The editable body's look (the screen's paper and ink) in a printed copy, which carries no utility classes. */
+export const PRINT_BODY_STYLE = `font-family: ${DOCUMENT_FONT.replace(/'/g, "&#39;")}; line-height: 1.6; padding: 32px; background: #fff; color: #111`;
+
 export const DOCUMENT_STYLE = [
   "@media print { body * { visibility: hidden; } #print-area, #print-area * { visibility: visible; } #print-area { position: absolute; left: 0; top: 0; width: 100%; } }",
   "@page { size: A4; margin: 15mm; }",
@@ -51,7 +55,9 @@ export const DOCUMENT_STYLE = [
   ".blank-area { border: 1px solid #ddd; min-height: 60px; margin: 4px 0 8px 0; border-radius: 4px; padding: 8px; font-size: 13px; line-height: 1.8; outline: none; }",
   ".blank-area:focus { border-color: #6366f1; box-shadow: 0 0 0 2px rgba(99,102,241,0.15); }",
   "[contenteditable]:focus { outline: none; background: #fafaff; }",
-  "[contenteditable]:empty:before { content: attr(data-placeholder); color: #bbb; font-style: italic; }",
+  // Only the placeholders: a rule with :empty on the editable body itself
+  // made the engine restyle every row of it whenever a child was added.
+  "[contenteditable][data-placeholder]:empty:before { content: attr(data-placeholder); color: #bbb; font-style: italic; }",
   "#print-area h2, #print-area h3 { margin: 0; }",
 ].join("\n");
 

@@ -6,6 +6,9 @@
 //   "plugin:window|scale_factor"      {label}         -> number
 //   "plugin:window|title"             {label}         -> text
 //   "plugin:window|close"             {label}         -> null
+//   "plugin:webview|print_document"   {html, landscape} -> "printed" | "cancelled"
+//     (printed in a hidden web view of the shell's own; answered once the
+//     print is over)
 import { invoke } from "./transport";
 
 interface ShellMetadata {
@@ -48,4 +51,13 @@ export function title(label: string = currentWindowLabel()): Promise<string> {
 
 export async function close(label: string = currentWindowLabel()): Promise<void> {
   await invoke("plugin:window|close", { label });
+}
+
+/**
+ * Prints a complete HTML document in the shell's own hidden web view (its own
+ * process, no scripts), so the page keeps answering while it is laid out and
+ * printed. Resolves once the print is over: "printed" or "cancelled".
+ */
+export function printDocument(html: string, landscape = false): Promise<"printed" | "cancelled"> {
+  return invoke<"printed" | "cancelled">("plugin:webview|print_document", { html, landscape });
 }

@@ -2,11 +2,11 @@
 // database once, the church profile chooses the checklist, an upload marks
 // its requirement complete, and marks outlive a reload.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, printedFiles, startApp, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const PAGE = "[data-compliance-page]";
@@ -152,6 +152,9 @@ describe("compliance page", () => {
   test("the baptised register is generated with member text as text, stored and marked", async () => {
     const hostile = "<img src=x onerror=alert(1)>";
     await sql(browser, "INSERT INTO people (tenant_id, name, gender, birth_date, baptism_date) VALUES ('local', ?, 'M', '1990-01-01', '2024-03-15')", [hostile]);
+    // Enough members for several printed sheets.
+    const many = Array.from({ length: 80 }, (_, i) => [`교인${i}`, `2000-01-${String((i % 28) + 1).padStart(2, "0")}`]);
+    await sql(browser, `INSERT INTO people (tenant_id, name, gender, baptism_date) VALUES ${many.map(() => "('local', ?, 'F', ?)").join(", ")}`, many.flat());
     await item(browser, "register_baptized").$("[data-compliance-revert]").click();
     await waitStatus(browser, "register_baptized", "open");
     await item(browser, "register_baptized").$("[data-compliance-generate]").click();
@@ -168,26 +171,38 @@ describe("compliance page", () => {
     const docNumber = line.split(" · ").pop() ?? "";
     assert.match(docNumber, /^새빛-\d{4}-R-BAPTIZED-\d{4}$/);
 
-    // The print frame is inspected before its print dialog would open.
+    // The document goes to the shell, which prints it in a web view of its
+    // own (to a PDF file under the tests); the page's frame is not used.
     await browser.execute(() => {
-      const original = window.setTimeout;
-      window.setTimeout = ((fn: () => void, ms?: number) => {
-        if (ms === 300) {
-          window.setTimeout = original;
-          return 0;
-        }
-        return original(fn, ms);
-      }) as typeof window.setTimeout;
+      const internals = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> } })
+        .__RASU_INTERNALS__;
+      const through = internals.invoke.bind(internals);
+      const w = window as unknown as { __printed?: string; __printAnswer?: unknown };
+      internals.invoke = (c, a) => {
+        if (c !== "plugin:webview|print_document") return through(c, a);
+        w.__printed = String(a?.html ?? "");
+        return through(c, a).then((answer) => (w.__printAnswer = answer));
+      };
     });
     await browser.$("[data-generator-print]").click();
-    const printed = await browser.execute(() => {
-      const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
-      return frame?.contentDocument?.documentElement.outerHTML ?? "";
+    await browser.waitUntil(() => browser.execute(() => (window as unknown as { __printAnswer?: unknown }).__printAnswer !== undefined), {
+      timeout: 60_000,
+      timeoutMsg: "the print did not finish",
     });
+    assert.equal(await browser.execute(() => (window as unknown as { __printAnswer?: unknown }).__printAnswer), "printed");
+    assert.equal(await browser.execute(() => document.getElementById("__print_frame__")), null);
+    const printed = await browser.execute(() => (window as unknown as { __printed: string }).__printed);
     assert.match(printed, /@page \{ size: A4; margin: 15mm; \}/);
     assert.match(printed, /세례교인\(입교인\) 명부/);
     assert.ok(printed.includes("&lt;img src=x onerror=alert(1)&gt;"));
     assert.doesNotMatch(printed, /<img/i);
+    const pdfs = printedFiles(app.home);
+    assert.equal(pdfs.length, 1);
+    const pdf = readFileSync(pdfs[0], "latin1");
+    assert.ok(pdf.startsWith("%PDF-"));
+    const sizes = [...pdf.matchAll(/\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/g)].map((m) => [Math.round(Number(m[1])), Math.round(Number(m[2]))]);
+    assert.ok(sizes.length >= 2, `the register fills several sheets, not the first alone (${sizes.length})`);
+    for (const size of sizes) assert.deepEqual(size, [595, 842], "every page is A4");
 
     await browser.$("[data-generator-save]").click();
     await browser.$("[data-generator-saved]").waitForExist({ timeout: 20_000 });

@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import { REQUIREMENT_LISTS } from "../../lib/compliance/catalogue";
-import { documentNumber, formatDocumentDate, signatureFooter } from "../../lib/compliance/document";
+import { DOCUMENT_STYLE, documentNumber, formatDocumentDate, signatureFooter } from "../../lib/compliance/document";
+import { BATCH_ROWS, MAX_BATCH_ROWS, MIN_BATCH_ROWS, nextBatchRows } from "../../lib/compliance/progressive-fill";
 import { buildRegisterHtml, EMPTY_REGISTER_TEXT, REGISTER_TEMPLATES } from "../../lib/compliance/registers";
 
 const HOSTILE = "<img src=x onerror=alert(1)>";
@@ -119,5 +120,28 @@ describe("registers", () => {
     const session = signatureFooter(TONGHAP, true, 3, NOW);
     assert.ok(session.includes("당회장 ___") && session.includes("당회 서기") && session.includes("당회장과 서기의 자필"));
     assert.ok(session.includes("당회 결의를 거쳐"));
+  });
+});
+
+describe("filling a long register on screen", () => {
+  test("batches are sized by their time: grown at most fourfold, never past the bounds", () => {
+    const cases: [rows: number, ms: number, next: number][] = [
+      [200, 10, 800], // fast: fourfold at most
+      [200, 40, 200], // on budget: the same
+      [400, 80, 200], // slow: halved
+      [200, 400, MIN_BATCH_ROWS], // very slow: the least
+      [1000, 5, MAX_BATCH_ROWS], // never past the most
+      [200, 0, BATCH_ROWS], // no time measured: the default
+      [0, 10, BATCH_ROWS],
+      [200, Number.NaN, BATCH_ROWS],
+    ];
+    for (const [rows, ms, next] of cases) assert.equal(nextBatchRows(rows, ms, 40), next, `${rows} rows in ${ms} ms`);
+  });
+
+  test("no :empty rule of the document style applies to the editable body", () => {
+    // Such a rule makes the engine restyle every row each time a batch goes in.
+    for (const rule of DOCUMENT_STYLE.split("\n").filter((r) => r.includes(":empty"))) {
+      assert.match(rule, /\[data-placeholder\]:empty/, rule);
+    }
   });
 });

@@ -48,6 +48,8 @@ export interface Home {
   openerLog: string;
   /** A folder first on PATH holding the stand-in "xdg-open". */
   openerDir: string;
+  /** Where the shell prints documents to PDF files instead of opening the print dialog. */
+  printed: string;
 }
 
 /** The app process running for `home` (found by its binary and HOME). */
@@ -77,7 +79,9 @@ export function makeHome(): Home {
   mkdirSync(opener);
   writeFileSync(join(opener, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openerLog}'\n`);
   chmodSync(join(opener, "xdg-open"), 0o755);
-  return { root, home, config, appConfig: join(config, "com.rasu.church"), openerLog, openerDir: opener };
+  const printed = join(root, "printed");
+  mkdirSync(printed);
+  return { root, home, config, appConfig: join(config, "com.rasu.church"), openerLog, openerDir: opener, printed };
 }
 
 export function removeHome(home: Home): void {
@@ -88,6 +92,15 @@ export function removeHome(home: Home): void {
 export function openedAddresses(home: Home): string[] {
   if (!existsSync(home.openerLog)) return [];
   return readFileSync(home.openerLog, "utf8").split("\n").filter(Boolean);
+}
+
+/** The PDF files the shell printed so far ("print-1.pdf", ...), oldest first. */
+export function printedFiles(home: Home): string[] {
+  const number = (name: string) => Number(/\d+/.exec(name)?.[0] ?? 0);
+  return readdirSync(home.printed)
+    .filter((name) => name.endsWith(".pdf"))
+    .sort((a, b) => number(a) - number(b))
+    .map((name) => join(home.printed, name));
 }
 
 /** What WebKit needs under Xvfb, plus the temporary user's folders. */
@@ -102,6 +115,8 @@ export function appEnv(home: Home): NodeJS.ProcessEnv {
     XDG_DATA_HOME: join(home.root, "data"),
     XDG_RUNTIME_DIR: runtime,
     PATH: `${home.openerDir}:${process.env.PATH ?? ""}`,
+    // Documents the shell prints become PDF files here; no print dialog opens.
+    RASU_PRINT_TO_PDF: home.printed,
     GDK_BACKEND: "x11",
     // No GPU under Xvfb; no accessibility bus in the test session.
     WEBKIT_DISABLE_COMPOSITING_MODE: "1",
