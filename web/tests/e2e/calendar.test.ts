@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const PAGE = "[data-pastoral-calendar]";
@@ -104,7 +104,7 @@ describe("schedule", () => {
     await setField(browser, "[data-cal-end]", monthFirst);
     await setField(browser, "[data-cal-repeat]", "weekly");
     await browser.$("[data-cal-submit]").click();
-    await browser.$("[data-cal-editor]").waitForExist({ reverse: true });
+    await waitForGone(browser, "[data-cal-editor]");
 
     await browser.waitUntil(async () => (await barsPerWeek(browser, "새벽기도회")).every((n) => n === 1), {
       timeout: 10_000,
@@ -121,7 +121,7 @@ describe("schedule", () => {
     const label = await browser.$("[data-cal-delete-occurrence]").getText();
     assert.equal(label, `${Number(occurrence.slice(5, 7))}/${Number(occurrence.slice(8, 10))}만 삭제`);
     await browser.$("[data-cal-delete-occurrence]").click();
-    await browser.$("[data-cal-editor]").waitForExist({ reverse: true });
+    await waitForGone(browser, "[data-cal-editor]");
     await browser.waitUntil(async () => (await barsPerWeek(browser, "새벽기도회"))[1] === 0, { timeout: 10_000, timeoutMsg: "the occurrence stayed" });
     const counts = await barsPerWeek(browser, "새벽기도회");
     assert.deepEqual(counts.filter((n, i) => i !== 1), Array(weeks - 1).fill(1));
@@ -183,7 +183,7 @@ describe("schedule", () => {
     );
     assert.deepEqual(row, { start_date: target, end_date: target, start_time: "11:00", end_time: "12:00" });
     await browser.$(`[data-cal-column="${target}"] [data-cal-block="pastoral-move-me"]`).waitForExist({ timeout: 10_000 });
-    await browser.$("[data-cal-editor]").waitForExist({ reverse: true, timeout: 2_000 });
+    await waitForGone(browser, "[data-cal-editor]", 2_000);
   });
 
   test("the yearly roadmap sets up next year's liturgical days once", async () => {

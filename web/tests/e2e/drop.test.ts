@@ -11,7 +11,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { appPid, openPage, repoRoot, startApp, type Browser, type RunningApp } from "./support/app";
+import { appPid, openPage, repoRoot, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 
 const MiB = 1024 * 1024;
 const PAGE = "[data-records-page]";
@@ -73,7 +73,7 @@ async function submitAndWait(browser: Browser): Promise<void> {
     timeoutMsg: "the dropped file was not listed in the upload dialog",
   });
   await browser.$("[data-upload-submit]").click();
-  await browser.$("[data-upload-dialog]").waitForExist({ reverse: true, timeout: 120_000 });
+  await waitForGone(browser, "[data-upload-dialog]", 120_000);
 }
 
 describe("files dropped onto the records page", () => {

@@ -6,7 +6,7 @@ import { pbkdf2Sync, randomBytes } from "node:crypto";
 import { after, before, describe, it } from "node:test";
 
 import { navAreas, subHref } from "../../lib/navigation";
-import { APP_ORIGIN, openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { APP_ORIGIN, openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const FRAME = "[data-dashboard-frame]";
@@ -184,7 +184,7 @@ describe("app lock", () => {
       timeout: 15_000,
     });
     await enterPin(browser, PIN);
-    await browser.$(LOCK_SCREEN).waitForExist({ reverse: true, timeout: 30_000 });
+    await waitForGone(browser, LOCK_SCREEN, 30_000);
     assert.ok(await browser.execute(() => document.querySelector("[data-dashboard-frame]")?.closest("[inert]") === null));
 
     // The header locks again at once.

@@ -10,7 +10,7 @@ import { after, before, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const TENANT = "local";
@@ -143,7 +143,7 @@ describe("home page", () => {
     tomorrow.setDate(tomorrow.getDate() + 1);
     await setField(browser, `${item} [data-snooze-date]`, localIso(tomorrow));
     await browser.$(`${item} [data-snooze-save]`).click();
-    await browser.$(item).waitForExist({ timeout: 15_000, reverse: true });
+    await waitForGone(browser, item, 15_000);
     assert.match(await browser.$("[data-work-hidden]").getText(), /나중에 보기·해당 없음 1건/);
     const key = `tenant:${TENANT}:workqueue:v1:donation:pending-e2e`;
     const stored = await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = ?", [key]);

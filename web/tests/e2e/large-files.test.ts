@@ -10,7 +10,7 @@ import { closeSync, existsSync, ftruncateSync, mkdirSync, openSync, readdirSync,
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 
 const MiB = 1024 * 1024;
 const PAGE = "[data-records-page]";
@@ -163,7 +163,7 @@ describe("large files", () => {
     assert.deepEqual(probe.progress, []);
     assert.equal(existsSync(join(app.home.home, "라수", "회의록", "너무 큰 스캔.pdf")), false);
     await browser.$("button=취소").click();
-    await browser.$("[data-upload-dialog]").waitForExist({ reverse: true });
+    await waitForGone(browser, "[data-upload-dialog]");
   });
 
   test("a 40 MB scan uploads and checks with the page answering all along", async () => {
@@ -176,7 +176,7 @@ describe("large files", () => {
     const idle = await idleGap(browser);
     await startProbe(browser);
     await browser.$("[data-upload-submit]").click();
-    await browser.$("[data-upload-dialog]").waitForExist({ reverse: true, timeout: 120_000 });
+    await waitForGone(browser, "[data-upload-dialog]", 120_000);
     const upload = await stopProbe(browser);
 
     const stored = join(app.home.home, "라수", "회의록", "정관 스캔.pdf");

@@ -11,7 +11,7 @@ import { after, before, describe, test } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { TEMPLATE_SHEET, buildOfferingTemplate } from "../../lib/finance/offering-template";
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 /** The template as the app writes it, with its row 2 (format hints) deleted. */
@@ -109,7 +109,7 @@ describe("offering import", () => {
     await browser.$('[data-import-ready="true"]').waitForExist({ timeout: 5_000 });
     assert.equal(await browser.$("[data-count-valid]").getAttribute("data-count-valid"), "11");
     await browser.$("[data-import-save]").click();
-    await browser.$("[data-offering-import]").waitForExist({ reverse: true, timeout: 20_000 });
+    await waitForGone(browser, "[data-offering-import]", 20_000);
     assert.deepEqual(await messages(browser), ["헌금 11건 · 지출 0건을 함께 저장했습니다."]);
 
     await setField(browser, 'input[aria-label="시작일"]', "2026-05-01");
@@ -131,7 +131,7 @@ describe("offering import", () => {
     await browser.$("[data-anonymize-all]").click();
     await browser.$('[data-import-ready="true"]').waitForExist({ timeout: 5_000 });
     await browser.$("[data-import-save]").click();
-    await browser.$("[data-offering-import]").waitForExist({ reverse: true, timeout: 20_000 });
+    await waitForGone(browser, "[data-offering-import]", 20_000);
     assert.equal((await messages(browser)).at(-1), "동일한 가져오기가 이미 완료되어 중복 저장하지 않았습니다.");
     await browser.waitUntil(async () => (await browser.$$("[data-ledger-row]").length) === 11, { timeout: 10_000 });
   });

@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const PAGE = "[data-records-page]";
@@ -142,7 +142,7 @@ describe("records page", () => {
     assert.equal(await browser.$("[data-retention-note] p").getText(), "보관 주기: 5년");
 
     await browser.$("[data-upload-submit]").click();
-    await browser.$("[data-upload-dialog]").waitForExist({ reverse: true, timeout: 30_000 });
+    await waitForGone(browser, "[data-upload-dialog]", 30_000);
 
     await showFolder(browser, "재정 서류", ["영수증 대장", "출납부"]);
     const retention = await row(browser, "출납부").$("[data-retention]");
@@ -170,7 +170,7 @@ describe("records page", () => {
     await browser.$("[data-move-dialog]").waitForExist();
     assert.equal(await browser.$('[data-move-target="재정 서류"]').isEnabled(), false, "the current folder cannot be chosen");
     await browser.$('[data-move-target="회의록"]').click();
-    await browser.$("[data-move-dialog]").waitForExist({ reverse: true, timeout: 20_000 });
+    await waitForGone(browser, "[data-move-dialog]", 20_000);
 
     await browser.waitUntil(async () => (await rowTitles(browser)).join("|") === "출납부", { timeoutMsg: "the moved row stayed" });
     assert.equal(existsSync(join(root, "재정 서류", "영수증 대장.txt")), false);

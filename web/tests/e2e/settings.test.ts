@@ -10,7 +10,7 @@ import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const LOCK_SCREEN = "[data-lock-screen]";
@@ -122,7 +122,7 @@ describe("settings page", () => {
     const field = await browser.$('input[aria-label="잠금 해제 PIN"]');
     await field.waitForEnabled({ timeout: 30_000 });
     await field.setValue("246802");
-    await browser.$(LOCK_SCREEN).waitForExist({ reverse: true, timeout: 60_000 });
+    await waitForGone(browser, LOCK_SCREEN, 60_000);
 
     await browser.$("[data-security-settings]").waitForExist({ timeout: 30_000 });
     await typePin(browser, "offCurrent", "135790");

@@ -259,6 +259,19 @@ export async function openPage(browser: Browser, path: string): Promise<void> {
   await browser.url(APP_ORIGIN + path);
 }
 
+/**
+ * Waits until nothing matches `selector`. Asked inside the page in one step:
+ * WebDriver's own wait finds the element and then makes a handle for it, and
+ * an element removed between the two fails with "stale element" instead of
+ * counting as gone.
+ */
+export async function waitForGone(browser: Browser, selector: string, timeout = 10_000): Promise<void> {
+  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel) === null, selector), {
+    timeout,
+    timeoutMsg: `${selector} is still shown after ${timeout} ms`,
+  });
+}
+
 /** The shipped page the shell-check panel is put into. */
 export const SHELL_CHECK_PAGE = "/";
 
