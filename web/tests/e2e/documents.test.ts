@@ -192,8 +192,12 @@ describe("documents page", () => {
     await browser.$('[data-documents-entry="register_baptized"]').click();
     const save = await browser.$("[data-generator-save]");
     await save.waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(() => save.isEnabled(), { timeout: 60_000, timeoutMsg: "the register was never filled" });
-    assert.equal(await browser.execute(() => document.querySelectorAll("#print-area tbody tr").length), Number(n));
+    // Saving is offered once the register is built, while its rows still go in.
+    await browser.waitUntil(() => save.isEnabled(), { timeout: 60_000, timeoutMsg: "the register was never built" });
+    await browser.waitUntil(
+      async () => (await browser.execute(() => document.querySelectorAll("#print-area tbody tr").length)) === Number(n),
+      { timeout: 60_000, timeoutMsg: "the register's rows never all went in" },
+    );
     const docNumber = (await browser.$("[data-generator-line]").getText()).split(" · ").pop() ?? "";
     await save.click();
     await browser.waitUntil(async () => /왼쪽 목록에서/.test(await browser.$("[data-documents-panel]").getText()), { timeout: 20_000 });
