@@ -10,7 +10,9 @@
 
 #include <string.h>
 
-static Atom wm_protocols, wm_delete, net_wm_pid, net_wm_name, utf8_string;
+#include "window_pid.h"
+
+static Atom wm_protocols, wm_delete, net_wm_name, utf8_string;
 static const char* wanted_title;
 
 static int TitleMatches(Display* d, Window w) {
@@ -27,21 +29,6 @@ static int TitleMatches(Display* d, Window w) {
   }
   if (data) XFree(data);
   return same;
-}
-
-static long WindowPid(Display* d, Window w) {
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = NULL;
-  long pid = -1;
-  if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data != NULL && count == 1 && format == 32) {
-    pid = (long)*(unsigned long*)data;
-  }
-  if (data) XFree(data);
-  return pid;
 }
 
 static int CloseIn(Display* d, Window w, long pid) {
@@ -78,7 +65,6 @@ int main(int argc, char** argv) {
   }
   wm_protocols = XInternAtom(d, "WM_PROTOCOLS", False);
   wm_delete = XInternAtom(d, "WM_DELETE_WINDOW", False);
-  net_wm_pid = XInternAtom(d, "_NET_WM_PID", False);
   net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
   utf8_string = XInternAtom(d, "UTF8_STRING", False);
   wanted_title = argc == 3 ? argv[2] : NULL;

@@ -14,23 +14,10 @@
 #include <sys/select.h>
 #include <sys/time.h>
 
-static Atom net_wm_pid, xdnd_aware, xdnd_selection, xdnd_enter, xdnd_position, xdnd_status, xdnd_drop, xdnd_finished,
-    xdnd_leave, xdnd_action_copy, uri_list, targets_atom;
+#include "window_pid.h"
 
-static long WindowPid(Display* d, Window w) {
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = NULL;
-  long pid = -1;
-  if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data != NULL && count == 1 && format == 32) {
-    pid = (long)*(unsigned long*)data;
-  }
-  if (data) XFree(data);
-  return pid;
-}
+static Atom xdnd_aware, xdnd_selection, xdnd_enter, xdnd_position, xdnd_status, xdnd_drop, xdnd_finished,
+    xdnd_leave, xdnd_action_copy, uri_list, targets_atom;
 
 static int IsAware(Display* d, Window w) {
   Atom type;
@@ -133,7 +120,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot open the display\n");
     return 1;
   }
-  net_wm_pid = XInternAtom(d, "_NET_WM_PID", False);
   xdnd_aware = XInternAtom(d, "XdndAware", False);
   xdnd_selection = XInternAtom(d, "XdndSelection", False);
   xdnd_enter = XInternAtom(d, "XdndEnter", False);

@@ -11,7 +11,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { appPid, openPage, repoRoot, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { appPid, openUncovered, repoRoot, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 
 const MiB = 1024 * 1024;
 const PAGE = "[data-records-page]";
@@ -86,11 +86,7 @@ describe("files dropped onto the records page", () => {
     browser = app.browser;
     desk = join(app.home.root, "바탕화면");
     mkdirSync(desk, { recursive: true });
-    await openPage(browser, "/dashboard/records");
-    await browser.$(PAGE).waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE), {
-      timeout: 30_000,
-    });
+    await openUncovered(browser, "/dashboard/records", PAGE);
     await browser.$('[data-folder="회의록"]').waitForExist({ timeout: 30_000 });
   });
   after(async () => {

@@ -10,7 +10,7 @@ import { closeSync, existsSync, ftruncateSync, mkdirSync, openSync, readdirSync,
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { openUncovered, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 
 const MiB = 1024 * 1024;
 const PAGE = "[data-records-page]";
@@ -109,11 +109,7 @@ describe("large files", () => {
     browser = app.browser;
     source = join(app.home.root, "scans");
     mkdirSync(source, { recursive: true });
-    await openPage(browser, "/dashboard/records");
-    await browser.$(PAGE).waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE), {
-      timeout: 30_000,
-    });
+    await openUncovered(browser, "/dashboard/records", PAGE);
     await browser.$('[data-folder="회의록"]').waitForExist({ timeout: 30_000 });
     await browser.execute(() => {
       const w = window as unknown as { __notices: string[] };
