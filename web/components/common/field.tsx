@@ -3,7 +3,7 @@
 // together (label for the control, hint and error described by it, the
 // control marked invalid while there is an error). The control is passed
 // as a function of those attributes so any input, select or textarea fits.
-import { useId, type ReactNode, type SelectHTMLAttributes } from "react";
+import { useId, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes } from "react";
 
 /** Classes of a text input, select or textarea inside a field. */
 export const controlClass =
@@ -21,6 +21,14 @@ export function OptionSelect({ options, ...props }: { options: readonly string[]
       ))}
     </select>
   );
+}
+
+/** An amount in won typed as digits only: anything else typed is dropped. */
+export function AmountInput({
+  onDigits,
+  ...props
+}: { value: string; onDigits: (digits: string) => void } & Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "inputMode">) {
+  return <input {...props} inputMode="numeric" onChange={(e) => onDigits(e.target.value.replace(/\D+/g, ""))} />;
 }
 
 export interface ControlProps {

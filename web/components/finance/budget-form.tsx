@@ -5,7 +5,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { Field } from "@/components/common/field";
+import { AmountInput, Field } from "@/components/common/field";
 import { useDb } from "@/lib/data";
 import { upsertBudget } from "@/lib/data/ops/finance";
 import { errorText } from "@/lib/data/values";
@@ -79,15 +79,7 @@ export function BudgetForm({ year, onCancel, onSaved }: { year: number; onCancel
         ) : null}
         <Field label="예산액 (원)" required>
           {(c) => (
-            <input
-              {...c}
-              inputMode="numeric"
-              placeholder="1000000"
-              required
-              value={form.planned_amount}
-              onChange={(e) => set({ planned_amount: e.target.value.replace(/\D+/g, "") })}
-              data-field="planned_amount"
-            />
+            <AmountInput {...c} placeholder="1000000" required value={form.planned_amount} onDigits={(planned_amount) => set({ planned_amount })} data-field="planned_amount" />
           )}
         </Field>
         <Field label="비고">

@@ -18,6 +18,7 @@ import { BUDGET_MESSAGES, EXPENSE_FORM_MESSAGES, budgetSummaryLabel, budgetYears
 import { BudgetForm } from "./budget-form";
 import { BudgetLinesTable } from "./budget-lines-table";
 import { useBudgetYear } from "./use-budget-year";
+import { ErrorNote } from "@/components/common/error-note";
 
 const YEARS = budgetYears(new Date());
 
@@ -77,11 +78,7 @@ export function BudgetTab() {
         />
       ) : null}
 
-      {error || deleteError ? (
-        <p role="alert" className="rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger" data-budget-error>
-          {[error, deleteError].filter(Boolean).join(" · ")}
-        </p>
-      ) : null}
+      <ErrorNote errors={[error, deleteError]} data-budget-error />
 
       {loading && lines.length === 0 ? (
         <p role="status" className="py-6 text-center text-[13px] text-text-secondary">

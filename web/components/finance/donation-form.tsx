@@ -4,7 +4,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { Field } from "@/components/common/field";
+import { AmountInput, Field } from "@/components/common/field";
 import { useDb } from "@/lib/data";
 import type { DonorCandidate } from "@/lib/data/ops/finance";
 import { createDonation, updateDonation } from "@/lib/data/ops/finance";
@@ -78,15 +78,7 @@ export function DonationForm({
         </Field>
         <Field label="금액 (원)" required>
           {(c) => (
-            <input
-              {...c}
-              inputMode="numeric"
-              placeholder="50000"
-              required
-              value={form.amount}
-              onChange={(e) => set({ amount: e.target.value.replace(/\D+/g, "") })}
-              data-field="amount"
-            />
+            <AmountInput {...c} placeholder="50000" required value={form.amount} onDigits={(amount) => set({ amount })} data-field="amount" />
           )}
         </Field>
         <Field label="수단">

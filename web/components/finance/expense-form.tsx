@@ -6,7 +6,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { Field } from "@/components/common/field";
+import { AmountInput, Field } from "@/components/common/field";
 import { useDb } from "@/lib/data";
 import { createExpense, updateExpense } from "@/lib/data/ops/finance";
 import { errorText } from "@/lib/data/values";
@@ -88,15 +88,7 @@ export function ExpenseForm({
         </Field>
         <Field label="금액 (원)" required>
           {(c) => (
-            <input
-              {...c}
-              inputMode="numeric"
-              placeholder="100000"
-              required
-              value={form.amount}
-              onChange={(e) => set({ amount: e.target.value.replace(/\D+/g, "") })}
-              data-field="amount"
-            />
+            <AmountInput {...c} placeholder="100000" required value={form.amount} onDigits={(amount) => set({ amount })} data-field="amount" />
           )}
         </Field>
         <Field label="내용">

@@ -34,6 +34,7 @@ import { ExpenseForm } from "./expense-form";
 import { ExpenseTable } from "./expense-table";
 import { useCompletePending } from "./use-complete-pending";
 import { useExpenses } from "./use-expenses";
+import { ErrorNote } from "@/components/common/error-note";
 
 export function ExpensesTab({
   queueView,
@@ -141,11 +142,7 @@ export function ExpensesTab({
         />
       ) : null}
 
-      {error || deleteError ? (
-        <p role="alert" className="rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger" data-expense-error>
-          {[error, deleteError].filter(Boolean).join(" · ")}
-        </p>
-      ) : null}
+      <ErrorNote errors={[error, deleteError]} data-expense-error />
 
       <div className="overflow-x-auto rounded-xl border border-line bg-card">
         {loading && rows.length === 0 ? (

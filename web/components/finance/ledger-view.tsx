@@ -35,6 +35,7 @@ import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
 import { useLedgerRows } from "./use-ledger-rows";
 import { VirtualRows } from "./virtual-rows";
+import { ErrorNote } from "@/components/common/error-note";
 
 const ROW_HEIGHT = 44;
 
@@ -168,11 +169,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
         />
       ) : null}
 
-      {error || deleteError ? (
-        <p role="alert" className="rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger" data-ledger-error>
-          {[error, deleteError].filter(Boolean).join(" · ")}
-        </p>
-      ) : null}
+      <ErrorNote errors={[error, deleteError]} data-ledger-error />
 
       <div className="overflow-x-auto rounded-xl border border-line bg-card">
         <div className="min-w-[760px]">
