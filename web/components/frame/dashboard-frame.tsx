@@ -4,9 +4,11 @@
 // calendar connection; the start-up backup and update checks; the sidebar
 // and breadcrumb contexts; the icon rail, the header and the page area.
 //
-// In the shell, loading this code already asks for the app lock's settings
-// (the database opening comes with it), so that reading runs while the page
-// is hydrated and the frame drawn; the lock provider takes it when it mounts.
+// In the shell, a dashboard page asks for the app lock's settings as it
+// starts (instrumentation-client.ts), and loading this code asks for them
+// too when the page started elsewhere, so that reading (the database opening
+// comes with it) runs while the page is hydrated; the lock provider takes it
+// when it mounts.
 import { Suspense, type ReactNode } from "react";
 
 import { AppLockProvider } from "@/lib/app-lock";

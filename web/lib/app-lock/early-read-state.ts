@@ -9,6 +9,8 @@ export interface EarlyLockRead {
   tenantId: string;
   read: Promise<StoredLockSettings>;
   taken: boolean;
+  /** The settings, once the reading has answered them. */
+  settled?: StoredLockSettings;
 }
 
 export const earlyLockReadState: { current: EarlyLockRead | null } = { current: null };

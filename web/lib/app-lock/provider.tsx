@@ -1,13 +1,13 @@
 "use client";
 // The app lock provider: reads the lock settings when the dashboard mounts
-// (taking the reading the frame's code asked for early, when there is one:
-// ./early-read.ts), locks at the start and after the idle limit, and offers
+// (taking the reading asked for at the page's start, when there is one, and
+// starting from its answer when it is already in: ./early-read.ts), locks at the start and after the idle limit, and offers
 // lock() and refresh() to the header, the security settings and the calendar
 // bridge.
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
 import { useDb } from "../data";
-import { takeEarlyLockSettings } from "./early-read";
+import { settledEarlyLockSettings, takeEarlyLockSettings } from "./early-read";
 import { watchIdle } from "./idle";
 import { verifyPin } from "./pin";
 import { appLockDb, readLockSettings, type AppLockDb } from "./settings";
@@ -47,7 +47,10 @@ export function AppLockProvider({
 }) {
   const localDb = useDb();
   const db: AppLockDb = useMemo(() => appLockDb(localDb), [localDb]);
-  const [core, setCore] = useState<LockCore>(INITIAL_LOCK_CORE);
+  // An early reading that has already answered sets the first state, so the
+  // first drawing is the uncovered frame or the lock screen, not the cover.
+  const [early] = useState(() => settledEarlyLockSettings(localDb.tenantId));
+  const [core, setCore] = useState<LockCore>(() => (early ? afterLoad(INITIAL_LOCK_CORE, early, true) : INITIAL_LOCK_CORE));
   const coreRef = useRef(core);
   coreRef.current = core;
 
@@ -68,8 +71,9 @@ export function AppLockProvider({
   // the read that uncovers the frame goes ahead of the first reads of the
   // pages and panels below, which start in their passive effects.
   useLayoutEffect(() => {
+    if (early && takeEarlyLockSettings(localDb.tenantId)) return;
     void load(true, true);
-  }, [load]);
+  }, [load, early, localDb.tenantId]);
 
   const lock = useCallback(() => {
     setCore((prev) => (prev.enabled ? { ...prev, locked: true } : prev));

@@ -11,7 +11,12 @@ import {
   secondsLeft,
   type KeyValueStore,
 } from "../../lib/app-lock/attempts";
-import { readLockSettingsEarly, takeEarlyLockSettings } from "../../lib/app-lock/early-read";
+import {
+  isDashboardPath,
+  readLockSettingsEarly,
+  settledEarlyLockSettings,
+  takeEarlyLockSettings,
+} from "../../lib/app-lock/early-read";
 import { resetEarlyLockRead } from "../support/page-database";
 import { watchIdle } from "../../lib/app-lock/idle";
 import { hashPin, isValidPin, lockBackoffSeconds, newPinSalt, sanitizePinInput, verifyPin } from "../../lib/app-lock/pin";
@@ -321,6 +326,34 @@ describe("the start's early reading of the lock settings", () => {
     assert.deepEqual(await takeEarlyLockSettings("local"), ON);
     assert.equal(takeEarlyLockSettings("local"), null, "later loads (refresh, retry) read anew");
     resetEarlyLockRead();
+  });
+
+  it("offers its answer to the provider's first state only once answered, for its tenant, until taken", async () => {
+    resetEarlyLockRead();
+    let answer: (s: typeof ON) => void = () => undefined;
+    readLockSettingsEarly("local", () => new Promise((r) => (answer = r)));
+    assert.equal(settledEarlyLockSettings("local"), null, "not answered yet: the frame starts covered");
+    answer(ON);
+    await new Promise((r) => setTimeout(r, 0));
+    assert.equal(settledEarlyLockSettings("other"), null);
+    assert.deepEqual(settledEarlyLockSettings("local"), ON);
+    assert.deepEqual(settledEarlyLockSettings("local"), ON, "looking takes nothing");
+    assert.ok(takeEarlyLockSettings("local"));
+    assert.equal(settledEarlyLockSettings("local"), null, "taken: a later provider reads anew");
+    resetEarlyLockRead();
+  });
+
+  it("is asked for at the start of dashboard pages only", () => {
+    const cases: [string, boolean][] = [
+      ["/dashboard", true],
+      ["/dashboard/", true],
+      ["/dashboard/people", true],
+      ["/dashboard.html", true],
+      ["/dashboards", false],
+      ["/", false],
+      ["/dev/shell-check", false],
+    ];
+    for (const [path, want] of cases) assert.equal(isDashboardPath(path), want, path);
   });
 
   it("keeps a failed reading for the provider to report, without an unhandled rejection meanwhile", async () => {
