@@ -37,6 +37,12 @@ void AddScript(WebKitUserContentManager* manager, const std::string& source) {
   webkit_user_script_unref(script);
 }
 
+// The shell's own style sheet. The exported pages hold the "desktop app
+// only" notice until the page has hydrated and found the shell; inside the
+// shell that notice is never shown (nor laid out), so the window's first
+// drawing is the empty page ground instead of a notice that flashes by.
+constexpr char kShellStyleSheet[] = "[data-desktop-only-page]{display:none!important}";
+
 // Start-up benchmark: the dashboard frame is usable once it exists and no
 // longer sits under the app lock's cover (inert while the lock settings are
 // read or the lock screen shows).
@@ -110,6 +116,11 @@ Status AppWindow::Open(void (*on_closed)()) {
   }
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserStyleSheet* shell_style =
+      webkit_user_style_sheet_new(kShellStyleSheet, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, shell_style);
+  webkit_user_style_sheet_unref(shell_style);
   AddScript(content, BridgeScript());
   for (const std::string& script : core_.PageScripts()) AddScript(content, script);
   if (options_.report_ready) {

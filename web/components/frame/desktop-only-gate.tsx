@@ -2,7 +2,9 @@
 // Refuses to run the dashboard outside the desktop shell. During static
 // rendering and hydration the answer is "outside", so the exported HTML
 // holds the desktop-only page; inside the shell the dashboard replaces it
-// right after hydration.
+// right after hydration, and until then the shell's own style sheet keeps
+// that page out of sight (it is marked data-desktop-only-page), so the
+// desktop app never flashes a notice that it is not one.
 import { MonitorDown } from "lucide-react";
 import { useSyncExternalStore, type ReactNode } from "react";
 
@@ -14,7 +16,10 @@ export function DesktopOnlyGate({ children }: { children: ReactNode }) {
   const inShell = useSyncExternalStore(subscribe, isDesktopShell, () => false);
   if (inShell) return <>{children}</>;
   return (
-    <div className="flex min-h-screen flex-col items-center justify-center gap-4 bg-[var(--surface-page)] px-6 text-center">
+    <div
+      className="flex min-h-screen flex-col items-center justify-center gap-4 bg-[var(--surface-page)] px-6 text-center"
+      data-desktop-only-page
+    >
       <div className="flex h-16 w-16 items-center justify-center rounded-2xl border border-[var(--line-soft)] bg-[var(--surface-card)]">
         <MonitorDown size={28} className="text-[var(--color-brand-primary)]" aria-hidden />
       </div>

@@ -92,6 +92,17 @@ describe("dashboard frame", () => {
     assert.equal(crumbs, "교회 전체 현황");
     assert.ok(await browser.execute(() => document.documentElement.classList.contains("rasu-desktop")));
     assert.equal(await browser.$(LOCK_SCREEN).isExisting(), false, "no lock screen without a PIN");
+    // The exported page's "desktop app only" notice, shown until hydration
+    // elsewhere, is never drawn inside the shell.
+    const noticeDisplay = await browser.execute(() => {
+      const probe = document.createElement("div");
+      probe.setAttribute("data-desktop-only-page", "");
+      document.body.append(probe);
+      const display = getComputedStyle(probe).display;
+      probe.remove();
+      return display;
+    });
+    assert.equal(noticeDisplay, "none");
   });
 
   it("reaches every area and sub-page from the rail", async () => {

@@ -18,6 +18,7 @@ describe("frame outside the shell and outside its providers", () => {
     assert.match(html, /라수는 데스크톱 앱 전용입니다/);
     assert.match(html, /개인정보 보호를 위해 데스크톱 앱에서만/);
     assert.doesNotMatch(html, /교적 데이터/);
+    assert.match(html, /data-desktop-only-page/, "marked for the shell, which never draws it");
   });
 
   it("refuses useSidebar outside SidebarProvider", () => {
