@@ -8,12 +8,14 @@ import "./globals.css";
 
 // Geist and Geist Mono are served from the front end's own files (taken
 // from the "geist" package at build time), each with a metric-adjusted
-// fallback.
+// fallback. Neither is fetched ahead (no preload): the app's own styles name
+// the system fonts, so a page fetches them only if it sets its text in them.
 const geistSans = localFont({
   src: "../node_modules/geist/dist/fonts/geist-sans/Geist-Variable.woff2",
   variable: "--font-geist-sans",
   weight: "100 900",
   display: "swap",
+  preload: false,
 });
 
 const geistMono = localFont({
@@ -22,6 +24,7 @@ const geistMono = localFont({
   weight: "100 900",
   display: "swap",
   adjustFontFallback: false,
+  preload: false,
   fallback: ["ui-monospace", "SFMono-Regular", "Menlo", "monospace"],
 });
 
