@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
@@ -181,9 +182,7 @@ Status AppWindow::Open(void (*on_closed)()) {
 
 AppWindow::~AppWindow() {
   if (core_shutdown_.joinable()) core_shutdown_.join();
-  if (exit_watch_ != 0) g_source_remove(exit_watch_);
-  if (exit_bound_ != 0) g_source_remove(exit_bound_);
-  if (network_pidfd_ >= 0) close(network_pidfd_);
+  StopExitWatches();
   if (context_ != nullptr) g_object_unref(context_);
 }
 
@@ -315,15 +314,29 @@ void AppWindow::OnDestroy(GtkWidget*, gpointer data) {
 }
 
 void AppWindow::ReleaseContext() {
-  // The page's localStorage is written by the network process, which
-  // commits its open transaction when its connection to us closes, then
-  // exits. That connection closes when the web context, the last owner of
-  // the website data, is gone. Our own exit would end that process at once
-  // (WebKit's children die with their parent), so we wait for its end.
+  // The page's localStorage is written by the network process: setItem
+  // reaches it straight from the web process, and it commits what it holds
+  // when its connection to us closes, then exits. That connection closes
+  // when the web context, the last owner of the website data, is gone. Our
+  // own exit would end that process at once (WebKit's children die with
+  // their parent), so we wait for the end of every network process we
+  // have (normally one), each through a pidfd.
   std::vector<pid_t> network = NetworkProcesses();
   if (context_ != nullptr) {
     g_object_unref(context_);
     context_ = nullptr;
+  }
+  // None found (not started by us directly?) counts as unwatched too.
+  bool unwatched = network.empty();
+  for (pid_t pid : network) {
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+      // Already reaped: nothing to wait for. Otherwise it cannot be watched.
+      if (errno != ESRCH) unwatched = true;
+      continue;
+    }
+    guint source = g_unix_fd_add_full(G_PRIORITY_DEFAULT, pidfd, G_IO_IN, &AppWindow::OnNetworkExit, this, nullptr);
+    exit_watches_.push_back({pidfd, source});
   }
   auto gone = +[](gpointer w) -> gboolean {
     auto* self = static_cast<AppWindow*>(w);
@@ -331,32 +344,42 @@ void AppWindow::ReleaseContext() {
     self->NetworkGone();
     return G_SOURCE_REMOVE;
   };
-  int pidfd = network.empty() ? -1 : static_cast<int>(syscall(SYS_pidfd_open, network.front(), 0));
-  if (pidfd < 0) {
-    // Nothing to watch (no such child, or no pidfd support): give the
-    // storage the time its commit takes instead.
+  if (unwatched) {
+    // No pidfd support: give the storage the time its commit takes instead.
+    StopExitWatches();
     exit_bound_ = g_timeout_add(kUnwatchedGraceMs, gone, this);
-    return;
+  } else if (exit_watches_.empty()) {
+    NetworkGone();  // all ended already
+  } else {
+    exit_bound_ = g_timeout_add(kNetworkExitBoundMs, gone, this);
   }
-  network_pidfd_ = pidfd;
-  exit_watch_ = g_unix_fd_add_full(
-      G_PRIORITY_DEFAULT, pidfd, G_IO_IN,
-      +[](gint, GIOCondition, gpointer w) -> gboolean {
-        auto* self = static_cast<AppWindow*>(w);
-        self->exit_watch_ = 0;
-        self->NetworkGone();
-        return G_SOURCE_REMOVE;
-      },
-      this, nullptr);
-  exit_bound_ = g_timeout_add(kNetworkExitBoundMs, gone, this);
+}
+
+gboolean AppWindow::OnNetworkExit(gint pidfd, GIOCondition, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  auto& watches = self->exit_watches_;
+  for (auto it = watches.begin(); it != watches.end(); ++it) {
+    if (it->pidfd != pidfd) continue;
+    close(it->pidfd);
+    watches.erase(it);
+    break;
+  }
+  if (watches.empty()) self->NetworkGone();
+  return G_SOURCE_REMOVE;
+}
+
+void AppWindow::StopExitWatches() {
+  for (const ExitWatch& watch : exit_watches_) {
+    g_source_remove(watch.source);
+    close(watch.pidfd);
+  }
+  exit_watches_.clear();
+  if (exit_bound_ != 0) g_source_remove(exit_bound_);
+  exit_bound_ = 0;
 }
 
 void AppWindow::NetworkGone() {
-  if (exit_watch_ != 0) g_source_remove(exit_watch_);
-  if (exit_bound_ != 0) g_source_remove(exit_bound_);
-  exit_watch_ = exit_bound_ = 0;
-  if (network_pidfd_ >= 0) close(network_pidfd_);
-  network_pidfd_ = -1;
+  StopExitWatches();
   network_gone_ = true;
   MaybeFinish();
 }

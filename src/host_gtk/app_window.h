@@ -22,6 +22,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "assets/catalog.h"
 #include "core/core.h"
@@ -67,9 +68,11 @@ class AppWindow {
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer);
   static void OnDestroy(GtkWidget*, gpointer);
   // After the window is gone: lets the web context go and watches its
-  // network process; `on_closed_` runs once that process has exited and
-  // the core has shut down.
+  // network processes; `on_closed_` runs once they have exited and the core
+  // has shut down.
   void ReleaseContext();
+  static gboolean OnNetworkExit(gint pidfd, GIOCondition, gpointer);
+  void StopExitWatches();
   void NetworkGone();
   void MaybeFinish();
   static void OnBenchReady(WebKitUserContentManager*, gpointer, gpointer);
@@ -97,9 +100,12 @@ class AppWindow {
   bool core_down_ = false;
   bool finished_ = false;
   std::thread core_shutdown_;
-  guint exit_watch_ = 0;
+  struct ExitWatch {
+    int pidfd;
+    guint source;
+  };
+  std::vector<ExitWatch> exit_watches_;  // network processes not yet ended
   guint exit_bound_ = 0;
-  int network_pidfd_ = -1;
 };
 
 }  // namespace rasu::host

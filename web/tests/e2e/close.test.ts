@@ -9,7 +9,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { appPid, fill, openShellCheck, repoRoot, startApp } from "./support/app";
+import { appPid, fill, openShellCheck, repoRoot, STORED_KEY, startApp } from "./support/app";
 
 const closeTool = join(repoRoot, "build", "tests", "close_window");
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -47,7 +47,7 @@ describe("closing the window", () => {
     const home = first.home;
     try {
       await openShellCheck(first.browser);
-      await fill(first.browser, "ls-key", "rasu:ui:scale");
+      await fill(first.browser, "ls-key", STORED_KEY);
       await fill(first.browser, "ls-value", "larger");
       await first.browser.$("#ls-write-run").click();
       assert.equal(await first.browser.$("#ls-result").getText(), "larger");
@@ -62,7 +62,7 @@ describe("closing the window", () => {
     const second = await startApp({ home });
     try {
       await openShellCheck(second.browser);
-      await fill(second.browser, "ls-key", "rasu:ui:scale");
+      await fill(second.browser, "ls-key", STORED_KEY);
       await second.browser.$("#ls-read-run").click();
       assert.equal(await second.browser.$("#ls-result").getText(), "larger");
     } finally {

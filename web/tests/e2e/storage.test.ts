@@ -3,14 +3,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { fill, openShellCheck, startApp } from "./support/app";
+import { fill, openShellCheck, STORED_KEY, startApp } from "./support/app";
 
 test("localStorage survives a restart of the app", async () => {
   const first = await startApp();
   const home = first.home;
   try {
     await openShellCheck(first.browser);
-    await fill(first.browser, "ls-key", "rasu:ui:scale");
+    await fill(first.browser, "ls-key", STORED_KEY);
     await fill(first.browser, "ls-value", "large");
     await first.browser.$("#ls-write-run").click();
     assert.equal(await first.browser.$("#ls-result").getText(), "large");
@@ -22,7 +22,7 @@ test("localStorage survives a restart of the app", async () => {
   const second = await startApp({ home });
   try {
     await openShellCheck(second.browser);
-    await fill(second.browser, "ls-key", "rasu:ui:scale");
+    await fill(second.browser, "ls-key", STORED_KEY);
     await second.browser.$("#ls-read-run").click();
     assert.equal(await second.browser.$("#ls-result").getText(), "large");
   } finally {

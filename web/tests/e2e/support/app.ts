@@ -295,16 +295,46 @@ const shellCheckScript = readFileSync(join(here, "shell-check.js"), "utf8");
  * test-only shell-check panel (support/shell-check.js) into it, then waits
  * until the panel is ready. The panel is not part of the app: it lives only
  * here, in the test harness.
+ *
+ * The panel goes in only after React has claimed every element of the
+ * server-rendered body: a panel put in before that (a loaded document is not
+ * yet a hydrated one, and on a busy machine hydration comes seconds later) is
+ * a node React did not render, so it renders the body anew and the panel is
+ * gone. The script does nothing when the panel is in already, so it is run
+ * again until the panel is there.
  */
 export async function openShellCheck(browser: Browser, path: string = SHELL_CHECK_PAGE): Promise<void> {
   await openPage(browser, path);
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
-    timeout: 20_000,
-    timeoutMsg: `${path} did not load`,
-  });
-  await browser.execute(shellCheckScript);
-  await browser.$("#shell-check-ready[data-ready='true']").waitForExist({ timeout: 20_000 });
+  await browser.waitUntil(
+    () =>
+      browser.execute(() => {
+        if (document.readyState !== "complete") return false;
+        const claimed = (el: Element) => Object.keys(el).some((key) => key.startsWith("__reactFiber$"));
+        // Scripts and custom elements (Next.js's route announcer) are none of React's nodes.
+        const rendered = Array.from(document.body.children).filter(
+          (el) => el.id !== "shell-check" && el.tagName !== "SCRIPT" && !el.tagName.includes("-"),
+        );
+        return claimed(document.body) && rendered.every(claimed);
+      }),
+    { timeout: 20_000, timeoutMsg: `${path} did not load` },
+  );
+  await browser.waitUntil(
+    async () => {
+      await browser.execute(shellCheckScript);
+      return browser.execute(() => document.querySelector("#shell-check-ready[data-ready='true']") !== null);
+    },
+    { timeout: 20_000, interval: 200, timeoutMsg: "the shell-check panel did not get ready" },
+  );
 }
+
+/**
+ * The localStorage key the restart tests write through the panel. A key of no
+ * meaning to the app: a real one such as the display scale ("rasu:ui:scale")
+ * changes the web view's zoom at the next start as soon as the dashboard
+ * gets to it, and WebKitWebDriver places its clicks as if the zoom were 100 %,
+ * so a click after that lands beside its button.
+ */
+export const STORED_KEY = "rasu:e2e:stored";
 
 /** Fills a field of the shell-check panel the way a user types. */
 export async function fill(browser: Browser, id: string, value: string): Promise<void> {
