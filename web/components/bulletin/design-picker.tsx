@@ -3,18 +3,15 @@
 // bulletin and a full-size preview; applying stores the choice for the editor.
 // The page gives the print rules once for its nine renderings.
 //
-// The nine renderings are built once the frame is open (the app lock's
-// settings read, no lock screen up); until then the cards show their names
-// over empty thumbnails of the same size. Built under the start's cover, they
-// were styled, laid out and painted there, and then styled and painted a
-// second time when the cover went and the page stopped being inert: in the
-// page's first second, that second pass alone took 180-340 ms.
+// The thumbnails are built once the frame is open and the preview one frame
+// after them (usePickerStages says why); until then the cards show their
+// names over empty thumbnails of the same size.
 import Link from "next/link";
 import { Check, ChevronLeft, Sparkles } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
 
-import { useAppLock } from "@/lib/app-lock";
 import { bulletinDesigns, pickerStart, readStoredDesign, storeDesignChoice, type BulletinDesign, type DesignId } from "@/lib/bulletin";
+import { usePickerStages } from "@/lib/bulletin/use-picker-stages";
 
 import { designRenderers, pickerRenderer } from "./designs/renderers";
 import { PrintRules, PrintRulesGiven } from "./designs/sheet";
@@ -84,10 +81,7 @@ export function BulletinDesignPicker() {
   const [applied, setApplied] = useState<DesignId | null>(start.applied);
   const [confirmed, setConfirmed] = useState(false);
   const timer = useRef<number | null>(null);
-  // Once shown, the renderings stay mounted when the lock comes up again.
-  const { locked } = useAppLock();
-  const [open, setOpen] = useState(false);
-  if (!locked && !open) setOpen(true);
+  const stages = usePickerStages();
 
   useEffect(() => {
     return () => {
@@ -98,7 +92,7 @@ export function BulletinDesignPicker() {
   const entry = bulletinDesigns.find((d) => d.id === chosen) ?? bulletinDesigns[0];
   // Called as a function (renderers are stateless), so a change of design
   // keeps the preview's container and sheets in place.
-  const preview = pickerRenderer(chosen)({});
+  const preview = stages.preview ? pickerRenderer(chosen)({}) : null;
 
   const apply = () => {
     storeDesignChoice(chosen);
@@ -146,7 +140,7 @@ export function BulletinDesignPicker() {
           <p className="mb-3 text-xs text-[var(--text-tertiary)]">분위기에 맞는 한 가지를 골라 적용하세요</p>
           <div className="grid grid-cols-2 gap-3">
             {bulletinDesigns.map((d) => (
-              <DesignCard key={d.id} design={d} chosen={d.id === chosen} applied={d.id === applied} live={open} onChoose={() => setChosen(d.id)} />
+              <DesignCard key={d.id} design={d} chosen={d.id === chosen} applied={d.id === applied} live={stages.thumbnails} onChoose={() => setChosen(d.id)} />
             ))}
           </div>
           <div className="mt-4 flex gap-2 rounded-xl bg-[var(--color-brand-soft)] p-3 text-xs text-[var(--text-secondary)]">
@@ -158,11 +152,7 @@ export function BulletinDesignPicker() {
         </div>
         <div className="min-w-0 flex-1 overflow-y-auto bg-[var(--surface-page-alt)] p-7" data-picker-preview={chosen}>
           <div className="mx-auto max-w-[1000px]">
-            {open && (
-              <PrintRulesGiven.Provider value>
-                {preview}
-              </PrintRulesGiven.Provider>
-            )}
+            <PrintRulesGiven.Provider value>{preview}</PrintRulesGiven.Provider>
           </div>
         </div>
       </div>
