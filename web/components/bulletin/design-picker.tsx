@@ -2,11 +2,16 @@
 // "주보 디자인 선택": the eight designs with live thumbnails of the sample
 // bulletin and a full-size preview; applying stores the choice for the editor.
 // The page gives the print rules once for its nine renderings.
+//
+// The thumbnails are built once the frame is open and the preview one frame
+// after them (usePickerStages says why); until then the cards show their
+// names over empty thumbnails of the same size.
 import Link from "next/link";
 import { Check, ChevronLeft, Sparkles } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
 
 import { bulletinDesigns, pickerStart, readStoredDesign, storeDesignChoice, type BulletinDesign, type DesignId } from "@/lib/bulletin";
+import { usePickerStages } from "@/lib/bulletin/use-picker-stages";
 
 import { designRenderers, pickerRenderer } from "./designs/renderers";
 import { PrintRules, PrintRulesGiven } from "./designs/sheet";
@@ -19,7 +24,7 @@ const CONFIRM_MS = 2000;
  * below its clipped edge), so the later sheets are hidden: they are neither
  * styled, laid out nor painted, which spares the page's first frame.
  */
-const Thumbnail = memo(function Thumbnail({ id }: { id: DesignId }) {
+const Thumbnail = memo(function Thumbnail({ id, live }: { id: DesignId; live: boolean }) {
   const Renderer = designRenderers[id];
   return (
     <div
@@ -28,16 +33,18 @@ const Thumbnail = memo(function Thumbnail({ id }: { id: DesignId }) {
       aria-hidden="true"
       data-thumbnail={id}
     >
-      <div className="pointer-events-none absolute left-0 top-0" style={{ width: "500%", transform: "scale(0.2)", transformOrigin: "top left" }} inert>
-        <PrintRulesGiven.Provider value>
-          <Renderer />
-        </PrintRulesGiven.Provider>
-      </div>
+      {live && (
+        <div className="pointer-events-none absolute left-0 top-0" style={{ width: "500%", transform: "scale(0.2)", transformOrigin: "top left" }} inert>
+          <PrintRulesGiven.Provider value>
+            <Renderer />
+          </PrintRulesGiven.Provider>
+        </div>
+      )}
     </div>
   );
 });
 
-function DesignCard({ design, chosen, applied, onChoose }: { design: BulletinDesign; chosen: boolean; applied: boolean; onChoose(): void }) {
+function DesignCard({ design, chosen, applied, live, onChoose }: { design: BulletinDesign; chosen: boolean; applied: boolean; live: boolean; onChoose(): void }) {
   return (
     <button
       type="button"
@@ -51,7 +58,7 @@ function DesignCard({ design, chosen, applied, onChoose }: { design: BulletinDes
           : { border: "1px solid var(--line-default)", boxShadow: "var(--shadow-sm)" }
       }
     >
-      <Thumbnail id={design.id} />
+      <Thumbnail id={design.id} live={live} />
       <div className="flex items-center gap-1.5">
         <span className="flex h-[18px] w-[18px] shrink-0 items-center justify-center rounded" style={{ background: design.primaryColor }}>
           {chosen && <Check size={12} className="text-on-brand" />}
@@ -74,6 +81,7 @@ export function BulletinDesignPicker() {
   const [applied, setApplied] = useState<DesignId | null>(start.applied);
   const [confirmed, setConfirmed] = useState(false);
   const timer = useRef<number | null>(null);
+  const stages = usePickerStages();
 
   useEffect(() => {
     return () => {
@@ -82,7 +90,9 @@ export function BulletinDesignPicker() {
   }, []);
 
   const entry = bulletinDesigns.find((d) => d.id === chosen) ?? bulletinDesigns[0];
-  const Preview = pickerRenderer(chosen);
+  // Called as a function (renderers are stateless), so a change of design
+  // keeps the preview's container and sheets in place.
+  const preview = stages.preview ? pickerRenderer(chosen)({}) : null;
 
   const apply = () => {
     storeDesignChoice(chosen);
@@ -130,7 +140,7 @@ export function BulletinDesignPicker() {
           <p className="mb-3 text-xs text-[var(--text-tertiary)]">분위기에 맞는 한 가지를 골라 적용하세요</p>
           <div className="grid grid-cols-2 gap-3">
             {bulletinDesigns.map((d) => (
-              <DesignCard key={d.id} design={d} chosen={d.id === chosen} applied={d.id === applied} onChoose={() => setChosen(d.id)} />
+              <DesignCard key={d.id} design={d} chosen={d.id === chosen} applied={d.id === applied} live={stages.thumbnails} onChoose={() => setChosen(d.id)} />
             ))}
           </div>
           <div className="mt-4 flex gap-2 rounded-xl bg-[var(--color-brand-soft)] p-3 text-xs text-[var(--text-secondary)]">
@@ -142,9 +152,7 @@ export function BulletinDesignPicker() {
         </div>
         <div className="min-w-0 flex-1 overflow-y-auto bg-[var(--surface-page-alt)] p-7" data-picker-preview={chosen}>
           <div className="mx-auto max-w-[1000px]">
-            <PrintRulesGiven.Provider value>
-              <Preview />
-            </PrintRulesGiven.Provider>
+            <PrintRulesGiven.Provider value>{preview}</PrintRulesGiven.Provider>
           </div>
         </div>
       </div>
