@@ -1,5 +1,10 @@
 #include "host_gtk/message_channel.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
@@ -12,10 +17,85 @@ namespace rasu::host {
 struct MessageChannel::Call {
   WebKitScriptMessageReply* reply;  // a reference
   bool allowed;                     // the page was of the app's origin
+  std::shared_ptr<Pieces> pieces;
 };
 
-std::string ChannelReplyText(Reply reply) {
-  std::string out = kReplyTag;
+// The pieces of answers the page is still pulling, by key. Main thread only.
+struct MessageChannel::Pieces {
+  struct Held {
+    std::vector<std::string> pieces;  // each released once pulled
+    std::size_t left;                 // pieces not pulled yet
+    gint64 made;                      // monotonic, microseconds
+  };
+  std::unordered_map<std::string, Held> held;
+  std::uint64_t next = 0;
+};
+
+namespace {
+
+// Where `json` (an array) may be cut between its top-level elements: the
+// offsets of commas at depth 1, each at least `gap` bytes after the one
+// before. The text is valid JSON written by our own code.
+std::vector<std::size_t> ElementCuts(std::string_view json, std::size_t gap) {
+  std::vector<std::size_t> cuts;
+  const char* begin = json.data();
+  const char* end = begin + json.size();
+  std::size_t last = 0;
+  int depth = 0;
+  for (const char* p = begin; p < end; ++p) {
+    switch (*p) {
+      case '"':
+        // To the closing quote: one not preceded by an odd run of backslashes.
+        for (;;) {
+          const char* q = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
+          if (q == nullptr) return cuts;
+          const char* b = q;
+          while (*(b - 1) == '\\') --b;
+          p = q;
+          if ((q - b) % 2 == 0) break;
+        }
+        break;
+      case '[':
+      case '{':
+        ++depth;
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      case ',':
+        if (depth == 1 && static_cast<std::size_t>(p - begin) - last >= gap) {
+          last = static_cast<std::size_t>(p - begin);
+          cuts.push_back(last);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return cuts;
+}
+
+// Piece `index` of an answer: the first as bare JSON (its header is made
+// when it is sent), every later one as its whole pull reply.
+std::string AsciiPiece(std::size_t index, std::string_view json, bool array) {
+  std::string out;
+  if (index > 0) out = std::string(kReplyTag) + 'c' + std::to_string(index) + '\n';
+  out.reserve(out.size() + json.size() + json.size() / 8 + 2);
+  if (array) out += '[';
+  AppendAsciiJson(out, json);
+  if (array) out += ']';
+  return out;
+}
+
+}  // namespace
+
+std::string ChannelReplyText(Reply reply) { return ChannelAnswerFor(std::move(reply), std::string::npos).text; }
+
+ChannelAnswer ChannelAnswerFor(Reply reply, std::size_t piece_bytes) {
+  ChannelAnswer answer;
+  std::string& out = answer.text;
+  out = kReplyTag;
   if (!reply.ok()) {
     // Error texts may quote stray bytes (a file name, program output); the
     // text travels as a C string, so a NUL, which would cut it short, reads
@@ -30,10 +110,36 @@ std::string ChannelReplyText(Reply reply) {
         out += c;
       }
     }
-    return out;
+    return answer;
   }
   std::string json =
       reply.json_text() ? reply.take_json_text() : reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (json.size() > piece_bytes) {
+    const std::size_t size = std::max(piece_bytes, json.size() / kMaxPieces + 1);
+    const std::string_view text(json);
+    if (text.size() > 2 && text.front() == '[' && text.back() == ']') {
+      // Between elements, so that every piece is an array of its own.
+      const std::vector<std::size_t> cuts = ElementCuts(text, size);
+      if (!cuts.empty()) {
+        answer.array = true;
+        std::size_t from = 1;
+        for (std::size_t cut : cuts) {
+          answer.pieces.push_back(AsciiPiece(answer.pieces.size(), text.substr(from, cut - from), true));
+          from = cut + 1;
+        }
+        answer.pieces.push_back(AsciiPiece(answer.pieces.size(), text.substr(from, text.size() - 1 - from), true));
+        return answer;
+      }
+    }
+    // Slices of the text, never inside a character's UTF-8 bytes.
+    for (std::size_t from = 0; from < text.size();) {
+      std::size_t to = std::min(text.size(), from + size);
+      while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+      answer.pieces.push_back(AsciiPiece(answer.pieces.size(), text.substr(from, to - from), false));
+      from = to;
+    }
+    return answer;
+  }
   // The exact size of the ASCII text: a character outside ASCII becomes one
   // \u escape (6 bytes) or two (above U+FFFF, 12 bytes).
   std::size_t size = json.size();
@@ -43,14 +149,17 @@ std::string ChannelReplyText(Reply reply) {
     size += c >= 0xF0 ? 11 : c >= 0xC0 ? 5 : static_cast<std::size_t>(-1);
   }
   out += 'o';
-  if (size == json.size()) {  // ASCII already (a document's base64 text): no second copy
+  if (size == json.size()) {  // ASCII already: no second copy
     json.insert(0, out);
-    return json;
+    out = std::move(json);
+    return answer;
   }
   out.reserve(out.size() + size);
   AppendAsciiJson(out, json);
-  return out;
+  return answer;
 }
+
+MessageChannel::MessageChannel(Core& core) : core_(core), pieces_(std::make_shared<Pieces>()), reader_(1) {}
 
 void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
@@ -67,6 +176,7 @@ void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* v
 void MessageChannel::Detach() {
   view_ = nullptr;
   detached_ = true;
+  pieces_->held.clear();
   // A message being read now sees `detached_` before it would reach the core.
   reader_.WaitIdle();
 }
@@ -75,7 +185,7 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
                                    gpointer data) {
   auto* self = static_cast<MessageChannel*>(data);
   const char* uri = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
-  auto* call = new Call{webkit_script_message_reply_ref(reply), uri != nullptr && IsAppUri(uri)};
+  auto* call = new Call{webkit_script_message_reply_ref(reply), uri != nullptr && IsAppUri(uri), self->pieces_};
   if (!jsc_value_is_string(value)) {
     Answer(call, ChannelReplyText(Reply::Err("invalid command message")));
     return TRUE;
@@ -83,6 +193,11 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
   GBytes* bytes = jsc_value_to_string_as_bytes(value);
   gsize size = 0;
   const char* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  if (size > 0 && text[0] == kPullMark[0]) {
+    Pull(call, std::string_view(text, size));
+    g_bytes_unref(bytes);
+    return TRUE;
+  }
   if (size <= kInlineReadLimit) {
     self->Start(call, std::string_view(text ? text : "", text ? size : 0));
     g_bytes_unref(bytes);
@@ -105,7 +220,13 @@ void MessageChannel::Start(Call* call, std::string_view text) {
   // The reply text is written on the thread that answers; the value is made
   // on the main thread.
   auto answer = [call](Reply r) {
-    PostToMain([call, out = ChannelReplyText(std::move(r))]() mutable { Answer(call, std::move(out)); });
+    PostToMain([call, out = ChannelAnswerFor(std::move(r), kPieceBytes)]() mutable {
+      if (out.pieces.empty()) {
+        Answer(call, std::move(out.text));
+      } else {
+        AnswerInPieces(call, std::move(out));
+      }
+    });
   };
   if (!msg.ok()) return answer(Reply::Err(msg.error()));
   CommandMessage m = msg.take();
@@ -123,6 +244,45 @@ void MessageChannel::Answer(Call* call, std::string text) {
   webkit_script_message_reply_return_error_message(call->reply, text.c_str());
   webkit_script_message_reply_unref(call->reply);
   delete call;
+}
+
+// Main thread: the first piece goes now, as kReplyTag + "p" + "a" (array
+// pieces) or "s" (slices) + the count + " " + the key + "\n" + the piece; the
+// others wait for the relay's pulls.
+void MessageChannel::AnswerInPieces(Call* call, ChannelAnswer answer) {
+  Pieces& store = *call->pieces;
+  const gint64 now = g_get_monotonic_time();
+  std::erase_if(store.held, [now](const auto& entry) { return now - entry.second.made > kPieceLifetimeUs; });
+  char random[17];
+  std::snprintf(random, sizeof random, "%08x%08x", g_random_int(), g_random_int());
+  const std::string key = std::to_string(++store.next) + "-" + random;
+  const std::size_t count = answer.pieces.size();
+  std::string first = std::string(kReplyTag) + 'p' + (answer.array ? 'a' : 's') + std::to_string(count) + ' ' + key +
+                      '\n' + answer.pieces[0];
+  answer.pieces[0] = std::string();
+  store.held.emplace(key, Pieces::Held{std::move(answer.pieces), count - 1, now});
+  Answer(call, std::move(first));
+}
+
+// Main thread: a pull, kPullMark + key + " " + index, answered with that
+// piece's reply, kReplyTag + "c" + index + "\n" + its JSON.
+void MessageChannel::Pull(Call* call, std::string_view text) {
+  Pieces& store = *call->pieces;
+  const std::size_t space = text.find(' ');
+  std::size_t index = 0;
+  auto held = store.held.end();
+  if (call->allowed && space != std::string_view::npos) {
+    const char* from = text.data() + space + 1;
+    const char* to = text.data() + text.size();
+    if (std::from_chars(from, to, index).ptr == to) held = store.held.find(std::string(text.substr(1, space - 1)));
+  }
+  if (held == store.held.end() || index == 0 || index >= held->second.pieces.size() ||
+      (held->second.pieces[index].empty())) {
+    return Answer(call, ChannelReplyText(Reply::Err("the rest of this answer is no longer available")));
+  }
+  std::string piece = std::move(held->second.pieces[index]);
+  if (--held->second.left == 0) store.held.erase(held);
+  Answer(call, std::move(piece));
 }
 
 }  // namespace rasu::host
