@@ -46,25 +46,9 @@
 #include "core/core.h"
 #include "core/json.h"
 #include "core/thread_pool.h"
+#include "host_gtk/channel_answer.h"
 
 namespace rasu::host {
-
-// An answer as it goes to the page: either one text (`pieces` empty), or
-// pieces of about `piece_bytes` each, ASCII JSON texts: the first bare (its
-// header names the answer's key, made when it is sent), every later one as
-// its whole pull reply, kReplyTag + "c" + index + "\n" + its JSON. When
-// `array`, the answer is a JSON array and each piece an array of its
-// consecutive elements, which the page parses one by one as they arrive and
-// joins; otherwise the pieces are slices of one JSON text, joined and then
-// parsed.
-struct ChannelAnswer {
-  std::string text;
-  std::vector<std::string> pieces;
-  bool array = false;
-};
-// At most this many pieces: a larger answer gets larger pieces.
-inline constexpr std::size_t kMaxPieces = 16;
-ChannelAnswer ChannelAnswerFor(Reply reply, std::size_t piece_bytes);
 
 class MessageChannel {
  public:
@@ -106,11 +90,5 @@ class MessageChannel {
   std::shared_ptr<Pieces> pieces_;
   ThreadPool reader_;  // reads large messages, nothing else
 };
-
-// The reply text for an answer (see kReplyTag): the value's JSON with every
-// character outside ASCII as a \u escape, so the page receives a
-// one-byte-per-character string, which WebKit copies and JSON.parse reads at
-// far less cost than a two-byte one. (ChannelAnswerFor without pieces.)
-std::string ChannelReplyText(Reply reply);
 
 }  // namespace rasu::host
