@@ -12,9 +12,10 @@ namespace rasu::host {
 namespace {
 
 // Where `json` (an array) may be cut between its top-level elements: the
-// offsets of commas at depth 1, each at least `gap` bytes after the one
-// before. The text is valid JSON written by our own code.
-std::vector<std::size_t> ElementCuts(std::string_view json, std::size_t gap) {
+// offsets of commas at depth 1, the first at least `first` bytes in, each
+// other at least `gap` bytes after the one before. The text is valid JSON
+// written by our own code.
+std::vector<std::size_t> ElementCuts(std::string_view json, std::size_t first, std::size_t gap) {
   std::vector<std::size_t> cuts;
   const char* begin = json.data();
   const char* end = begin + json.size();
@@ -42,7 +43,7 @@ std::vector<std::size_t> ElementCuts(std::string_view json, std::size_t gap) {
         --depth;
         break;
       case ',':
-        if (depth == 1 && static_cast<std::size_t>(p - begin) - last >= gap) {
+        if (depth == 1 && static_cast<std::size_t>(p - begin) - last >= (cuts.empty() ? first : gap)) {
           last = static_cast<std::size_t>(p - begin);
           cuts.push_back(last);
         }
@@ -94,11 +95,12 @@ ChannelAnswer ChannelAnswerFor(Reply reply, std::size_t piece_bytes) {
       reply.json_text() ? reply.take_json_text() : reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
   if (json.size() > piece_bytes) {
     out.clear();
-    const std::size_t size = std::max(piece_bytes, json.size() / kMaxPieces + 1);
+    const std::size_t size = std::max(piece_bytes, json.size() / (kMaxPieces - 1) + 1);
     const std::string_view text(json);
     if (text.size() > 2 && text.front() == '[' && text.back() == ']') {
       // Between elements, so that every piece is an array of its own.
-      const std::vector<std::size_t> cuts = ElementCuts(text, size);
+      // A short first piece: the page asks for the others once it has it.
+      const std::vector<std::size_t> cuts = ElementCuts(text, size / 8, size);
       if (!cuts.empty()) {
         answer.array = true;
         std::size_t from = 1;

@@ -164,12 +164,14 @@ constexpr char kRelay[] = R"JS((() => {
       return;
     }
     post(detail.slice(cut + 1), (reply) => {
+      if (reply.charAt(0) === "p") {
+        // The first piece of a large answer: ask for all the others at once,
+        // before the page reads this one.
+        const head = reply.slice(2, reply.indexOf("\n")).split(" ");
+        const count = parseInt(head[0], 10) || 0;
+        for (let i = 1; i < count; i++) post(PULL + head[1] + " " + i, answer);
+      }
       answer(reply);
-      if (reply.charAt(0) !== "p") return;
-      // The first piece of a large answer: ask for all the others at once.
-      const head = reply.slice(2, reply.indexOf("\n")).split(" ");
-      const count = parseInt(head[0], 10) || 0;
-      for (let i = 1; i < count; i++) post(PULL + head[1] + " " + i, answer);
     });
   }, true);
 })();
