@@ -2,9 +2,8 @@
 //  - round trip of a call with a tiny answer (plugin:app|version);
 //  - a select of 10,000 member rows through plugin:sql|select, against the
 //    native query (bench/select_bench: the same select and its JSON text, in
-//    process) plus the page's JSON.parse of the same text. Selects and
-//    parses alternate, so that both meet the same load and the same state
-//    of the page's heap.
+//    process) plus the page's JSON.parse of the same text. Each loop pays
+//    for collecting its own garbage.
 // Not a test: it prints figures only (and the load average, since the
 // figures mean little on a busy machine).
 //
@@ -60,15 +59,17 @@ async function main(): Promise<void> {
           }
           const smallMean = (performance.now() - smallStart) / 300;
           const select: number[] = [];
-          const parse: number[] = [];
           let text = "";
           for (let i = 0; i < RUNS + 2; i++) {
-            let t = performance.now();
+            const t = performance.now();
             const rows = (await invoke("plugin:sql|select", { db, query, values: [] })) as unknown[];
             select.push(performance.now() - t);
             if (rows.length !== ROWS) throw new Error(`${rows.length} rows`);
             if (!text) text = JSON.stringify(rows);
-            t = performance.now();
+          }
+          const parse: number[] = [];
+          for (let i = 0; i < RUNS + 2; i++) {
+            const t = performance.now();
             JSON.parse(text);
             parse.push(performance.now() - t);
           }

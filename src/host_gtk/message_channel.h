@@ -68,7 +68,7 @@ class MessageChannel {
   // under a millisecond); larger ones on the reader thread.
   static constexpr std::size_t kInlineReadLimit = 64 * 1024;
   // Answers whose JSON is longer go in pieces of about this size.
-  static constexpr std::size_t kPieceBytes = 256 * 1024;
+  static constexpr std::size_t kPieceBytes = 512 * 1024;
   // Pieces not pulled within this time (the page went away) are dropped.
   static constexpr gint64 kPieceLifetimeUs = 60 * G_USEC_PER_SEC;
 
