@@ -1,6 +1,7 @@
 #include "host_gtk/message_channel.h"
 
 #include <charconv>
+#include <cstdio>
 #include <unordered_map>
 
 #include "host_gtk/main_thread.h"
@@ -145,8 +146,9 @@ void MessageChannel::Pull(Call* call, std::string_view text) {
     const char* to = text.data() + text.size();
     if (std::from_chars(from, to, index).ptr == to) held = store.held.find(std::string(text.substr(1, space - 1)));
   }
+  // A piece is pulled once (an empty one was taken already).
   if (held == store.held.end() || index == 0 || index >= held->second.pieces.size() ||
-      (held->second.pieces[index].empty())) {
+      held->second.pieces[index].empty()) {
     return Answer(call, ChannelReplyText(Reply::Err("the rest of this answer is no longer available")));
   }
   std::string piece = std::move(held->second.pieces[index]);
