@@ -2,12 +2,15 @@
 //  - round trip of a call with a tiny answer (plugin:app|version);
 //  - a select of 10,000 member rows through plugin:sql|select, against the
 //    native query (bench/select_bench: the same select and its JSON text, in
-//    process) plus the page's JSON.parse of the same text.
-// Not a test: it prints figures only.
+//    process) plus the page's JSON.parse of the same text. Each loop pays
+//    for collecting its own garbage.
+// Not a test: it prints figures only (and the load average, since the
+// figures mean little on a busy machine).
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/channel.ts
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
+import { loadavg } from "node:os";
 import { join } from "node:path";
 
 import { openShellCheck, repoRoot, startApp } from "../web/tests/e2e/support/app";
@@ -15,6 +18,7 @@ import { openShellCheck, repoRoot, startApp } from "../web/tests/e2e/support/app
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 const ROWS = 10_000;
+const RUNS = Number(process.env.BENCH_RUNS || 30);
 const DB = "sqlite:rasu.db";
 // A simplified `people` table and its rows, as bench/select_bench makes them.
 const CREATE =
@@ -38,7 +42,7 @@ async function main(): Promise<void> {
     await openShellCheck(browser);
     await browser.setTimeout({ script: 600_000 });
     const page = (await browser.executeAsync(
-      (db: string, create: string, fill: string, query: string, done: (v: unknown) => void) => {
+      (db: string, create: string, fill: string, query: string, ROWS: number, RUNS: number, done: (v: unknown) => void) => {
         const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
         const run = (sql: string) => invoke("plugin:sql|execute", { db, query: sql, values: [] });
         (async () => {
@@ -56,14 +60,15 @@ async function main(): Promise<void> {
           const smallMean = (performance.now() - smallStart) / 300;
           const select: number[] = [];
           let text = "";
-          for (let i = 0; i < 22; i++) {
+          for (let i = 0; i < RUNS + 2; i++) {
             const t = performance.now();
-            const rows = await invoke("plugin:sql|select", { db, query, values: [] });
+            const rows = (await invoke("plugin:sql|select", { db, query, values: [] })) as unknown[];
             select.push(performance.now() - t);
+            if (rows.length !== ROWS) throw new Error(`${rows.length} rows`);
             if (!text) text = JSON.stringify(rows);
           }
           const parse: number[] = [];
-          for (let i = 0; i < 22; i++) {
+          for (let i = 0; i < RUNS + 2; i++) {
             const t = performance.now();
             JSON.parse(text);
             parse.push(performance.now() - t);
@@ -75,6 +80,8 @@ async function main(): Promise<void> {
       CREATE,
       FILL,
       SELECT,
+      ROWS,
+      RUNS,
     )) as { small: number[]; smallMean: number; select: number[]; parse: number[]; bytes: number; failed?: string };
     if (page.failed) throw new Error(page.failed);
 
@@ -99,6 +106,7 @@ async function main(): Promise<void> {
     const ratio = median(page.select) / (nativeMs + median(page.parse));
     const bestRatio = best(page.select) / (nativeMs + best(page.parse));
     console.log(`  page select / (native + parse): median ${ratio.toFixed(2)}x, best ${bestRatio.toFixed(2)}x (goal <= 2x)`);
+    console.log(`  ${RUNS} selects; load average ${loadavg().map((l) => l.toFixed(2)).join(" ")}`);
   } finally {
     await app.close();
   }

@@ -1,9 +1,12 @@
 #include "host_gtk/message_channel.h"
 
+#include <charconv>
+#include <cstdio>
+#include <unordered_map>
+
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
-#include "plugins/common/utf8.h"
 
 namespace rasu::host {
 
@@ -12,45 +15,21 @@ namespace rasu::host {
 struct MessageChannel::Call {
   WebKitScriptMessageReply* reply;  // a reference
   bool allowed;                     // the page was of the app's origin
+  std::shared_ptr<Pieces> pieces;
 };
 
-std::string ChannelReplyText(Reply reply) {
-  std::string out = kReplyTag;
-  if (!reply.ok()) {
-    // Error texts may quote stray bytes (a file name, program output); the
-    // text travels as a C string, so a NUL, which would cut it short, reads
-    // U+FFFD like any other byte that cannot be shown.
-    const std::string error = ValidUtf8(reply.error());
-    out.reserve(out.size() + 1 + error.size());
-    out += 'e';
-    for (char c : error) {
-      if (c == '\0') {
-        out += "\xEF\xBF\xBD";
-      } else {
-        out += c;
-      }
-    }
-    return out;
-  }
-  std::string json =
-      reply.json_text() ? reply.take_json_text() : reply.value().dump(-1, ' ', false, Json::error_handler_t::replace);
-  // The exact size of the ASCII text: a character outside ASCII becomes one
-  // \u escape (6 bytes) or two (above U+FFFF, 12 bytes).
-  std::size_t size = json.size();
-  for (char ch : json) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) continue;
-    size += c >= 0xF0 ? 11 : c >= 0xC0 ? 5 : static_cast<std::size_t>(-1);
-  }
-  out += 'o';
-  if (size == json.size()) {  // ASCII already (a document's base64 text): no second copy
-    json.insert(0, out);
-    return json;
-  }
-  out.reserve(out.size() + size);
-  AppendAsciiJson(out, json);
-  return out;
-}
+// The pieces of answers the page is still pulling, by key. Main thread only.
+struct MessageChannel::Pieces {
+  struct Held {
+    std::vector<std::string> pieces;  // each released once pulled
+    std::size_t left;                 // pieces not pulled yet
+    gint64 made;                      // monotonic, microseconds
+  };
+  std::unordered_map<std::string, Held> held;
+  std::uint64_t next = 0;
+};
+
+MessageChannel::MessageChannel(Core& core) : core_(core), pieces_(std::make_shared<Pieces>()), reader_(1) {}
 
 void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
@@ -67,6 +46,7 @@ void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* v
 void MessageChannel::Detach() {
   view_ = nullptr;
   detached_ = true;
+  pieces_->held.clear();
   // A message being read now sees `detached_` before it would reach the core.
   reader_.WaitIdle();
 }
@@ -75,7 +55,7 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
                                    gpointer data) {
   auto* self = static_cast<MessageChannel*>(data);
   const char* uri = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
-  auto* call = new Call{webkit_script_message_reply_ref(reply), uri != nullptr && IsAppUri(uri)};
+  auto* call = new Call{webkit_script_message_reply_ref(reply), uri != nullptr && IsAppUri(uri), self->pieces_};
   if (!jsc_value_is_string(value)) {
     Answer(call, ChannelReplyText(Reply::Err("invalid command message")));
     return TRUE;
@@ -83,6 +63,11 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
   GBytes* bytes = jsc_value_to_string_as_bytes(value);
   gsize size = 0;
   const char* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  if (size > 0 && text[0] == kPullMark[0]) {
+    Pull(call, std::string_view(text, size));
+    g_bytes_unref(bytes);
+    return TRUE;
+  }
   if (size <= kInlineReadLimit) {
     self->Start(call, std::string_view(text ? text : "", text ? size : 0));
     g_bytes_unref(bytes);
@@ -105,7 +90,13 @@ void MessageChannel::Start(Call* call, std::string_view text) {
   // The reply text is written on the thread that answers; the value is made
   // on the main thread.
   auto answer = [call](Reply r) {
-    PostToMain([call, out = ChannelReplyText(std::move(r))]() mutable { Answer(call, std::move(out)); });
+    PostToMain([call, out = ChannelAnswerFor(std::move(r), kPieceBytes)]() mutable {
+      if (out.pieces.empty()) {
+        Answer(call, std::move(out.text));
+      } else {
+        AnswerInPieces(call, std::move(out));
+      }
+    });
   };
   if (!msg.ok()) return answer(Reply::Err(msg.error()));
   CommandMessage m = msg.take();
@@ -123,6 +114,46 @@ void MessageChannel::Answer(Call* call, std::string text) {
   webkit_script_message_reply_return_error_message(call->reply, text.c_str());
   webkit_script_message_reply_unref(call->reply);
   delete call;
+}
+
+// Main thread: the first piece goes now, as kReplyTag + "p" + "a" (array
+// pieces) or "s" (slices) + the count + " " + the key + "\n" + the piece; the
+// others wait for the relay's pulls.
+void MessageChannel::AnswerInPieces(Call* call, ChannelAnswer answer) {
+  Pieces& store = *call->pieces;
+  const gint64 now = g_get_monotonic_time();
+  std::erase_if(store.held, [now](const auto& entry) { return now - entry.second.made > kPieceLifetimeUs; });
+  char random[17];
+  std::snprintf(random, sizeof random, "%08x%08x", g_random_int(), g_random_int());
+  const std::string key = std::to_string(++store.next) + "-" + random;
+  const std::size_t count = answer.pieces.size();
+  std::string first = std::string(kReplyTag) + 'p' + (answer.array ? 'a' : 's') + std::to_string(count) + ' ' + key +
+                      '\n' + answer.pieces[0];
+  answer.pieces[0] = std::string();
+  store.held.emplace(key, Pieces::Held{std::move(answer.pieces), count - 1, now});
+  Answer(call, std::move(first));
+}
+
+// Main thread: a pull, kPullMark + key + " " + index, answered with that
+// piece's reply, kReplyTag + "c" + index + "\n" + its JSON.
+void MessageChannel::Pull(Call* call, std::string_view text) {
+  Pieces& store = *call->pieces;
+  const std::size_t space = text.find(' ');
+  std::size_t index = 0;
+  auto held = store.held.end();
+  if (call->allowed && space != std::string_view::npos) {
+    const char* from = text.data() + space + 1;
+    const char* to = text.data() + text.size();
+    if (std::from_chars(from, to, index).ptr == to) held = store.held.find(std::string(text.substr(1, space - 1)));
+  }
+  // A piece is pulled once (an empty one was taken already).
+  if (held == store.held.end() || index == 0 || index >= held->second.pieces.size() ||
+      held->second.pieces[index].empty()) {
+    return Answer(call, ChannelReplyText(Reply::Err("the rest of this answer is no longer available")));
+  }
+  std::string piece = std::move(held->second.pieces[index]);
+  if (--held->second.left == 0) store.held.erase(held);
+  Answer(call, std::move(piece));
 }
 
 }  // namespace rasu::host

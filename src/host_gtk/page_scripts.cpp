@@ -21,6 +21,10 @@ constexpr char kBridge[] = R"JS((() => {
     }
   }
 
+  function failure(call, err) {
+    return "invalid reply for " + call.cmd + ": " + String(err && err.message ? err.message : err);
+  }
+
   // `reply` is "o" + JSON text or "e" + the error text; slices share the
   // text's storage, so a large answer is not copied again before the parse.
   function settle(call, reply) {
@@ -33,10 +37,50 @@ constexpr char kBridge[] = R"JS((() => {
     try {
       value = JSON.parse(body);
     } catch (err) {
-      call.reject("invalid reply for " + call.cmd + ": " + String(err && err.message ? err.message : err));
+      call.reject(failure(call, err));
       return;
     }
     call.resolve(value);
+  }
+
+  // A large answer comes in pieces: "p" + "a" or "s" + count + " " + key +
+  // "\n" + the first piece, then "c" + index + "\n" + piece for the others,
+  // in any order. Array pieces ("a") are parsed as they arrive, while the
+  // next ones are still on their way, and their elements joined; slices
+  // ("s") are joined and parsed once all are in. Answers true when the call
+  // is settled.
+  function gather(call, state, reply) {
+    const cut = reply.indexOf("\n");
+    let index = 0;
+    if (reply.charAt(0) === "p") {
+      state.array = reply.charAt(1) === "a";
+      state.parts = new Array(parseInt(reply.slice(2, cut), 10) || 0);
+      state.left = state.parts.length;
+    } else {
+      index = parseInt(reply.slice(1, cut), 10);
+    }
+    if (!state.parts || !(index >= 0 && index < state.parts.length) || state.parts[index] !== undefined) {
+      call.reject("invalid reply for " + call.cmd);
+      return true;
+    }
+    const body = reply.slice(cut + 1);
+    if (state.array) {
+      try {
+        state.parts[index] = JSON.parse(body);
+      } catch (err) {
+        call.reject(failure(call, err));
+        return true;
+      }
+    } else {
+      state.parts[index] = body;
+    }
+    if (--state.left > 0) return false;
+    if (state.array) {
+      call.resolve([].concat(...state.parts));
+      return true;
+    }
+    settle(call, "o" + state.parts.join(""));
+    return true;
   }
 
   function invoke(cmd, args) {
@@ -56,10 +100,18 @@ constexpr char kBridge[] = R"JS((() => {
       }
       const id = token + ++next;
       const type = REPLY + id;
+      const call = { cmd: name, resolve, reject };
+      const state = { parts: null, left: 0, array: false };
       const onReply = (event) => {
-        if (typeof event.detail !== "string") return;
+        const reply = event.detail;
+        if (typeof reply !== "string") return;
+        const kind = reply.charAt(0);
+        if (kind === "p" || kind === "c") {
+          if (gather(call, state, reply)) doc.removeEventListener(type, onReply);
+          return;
+        }
         doc.removeEventListener(type, onReply);
-        settle({ cmd: name, resolve, reject }, event.detail);
+        settle(call, reply);
       };
       doc.addEventListener(type, onReply);
       doc.dispatchEvent(new CustomEvent(REQUEST, { detail: id + "\n" + text }));
@@ -88,6 +140,17 @@ constexpr char kRelay[] = R"JS((() => {
   const handler = handlers && handlers.@HANDLER@;
   if (!handler) return;
   const TAG = "@TAG@";
+  const PULL = "@PULL@";
+  // Posts `text`; the answer (our tagged text, or WebKit's own failure as an
+  // error) goes to `answer`.
+  const post = (text, answer) =>
+    handler.postMessage(text).then(
+      () => answer("einvalid reply from the shell"),
+      (err) => {
+        const reply = err && typeof err.message === "string" ? err.message : String(err);
+        answer(reply.startsWith(TAG) ? reply.slice(TAG.length) : "e" + reply);
+      },
+    );
   document.addEventListener("__rasu_ipc_request", (event) => {
     const detail = event.detail;
     if (typeof detail !== "string") return;
@@ -95,13 +158,21 @@ constexpr char kRelay[] = R"JS((() => {
     if (cut < 0) return;
     const id = detail.slice(0, cut);
     const answer = (text) => document.dispatchEvent(new CustomEvent("__rasu_ipc_reply:" + id, { detail: text }));
-    handler.postMessage(detail.slice(cut + 1)).then(
-      () => answer("einvalid reply from the shell"),
-      (err) => {
-        const text = err && typeof err.message === "string" ? err.message : String(err);
-        answer(text.startsWith(TAG) ? text.slice(TAG.length) : "e" + text);
-      },
-    );
+    // Pulls are this script's own messages, never the page's.
+    if (detail.startsWith(PULL, cut + 1)) {
+      answer("einvalid command message");
+      return;
+    }
+    post(detail.slice(cut + 1), (reply) => {
+      if (reply.charAt(0) === "p") {
+        // The first piece of a large answer: ask for all the others at once,
+        // before the page reads this one.
+        const head = reply.slice(2, reply.indexOf("\n")).split(" ");
+        const count = parseInt(head[0], 10) || 0;
+        for (let i = 1; i < count; i++) post(PULL + head[1] + " " + i, answer);
+      }
+      answer(reply);
+    });
   }, true);
 })();
 )JS";
@@ -121,7 +192,8 @@ const std::string& BridgeScript() {
 }
 
 const std::string& RelayScript() {
-  static const std::string s = Substitute(Substitute(kRelay, "@HANDLER@", kMessageHandler), "@TAG@", kReplyTag);
+  static const std::string s = Substitute(
+      Substitute(Substitute(kRelay, "@HANDLER@", kMessageHandler), "@TAG@", kReplyTag), "@PULL@", kPullMark);
   return s;
 }
 

@@ -8,7 +8,10 @@
 //    that can reach the native message handler; page code cannot touch it.
 // They talk through DOM events on the top document with string details:
 //   request  "__rasu_ipc_request"     "<id>\n<JSON {cmd, args}>"
-//   reply    "__rasu_ipc_reply:<id>"  "o<JSON value>" or "e<error text>"
+//   reply    "__rasu_ipc_reply:<id>"  "o<JSON value>" or "e<error text>",
+//            or a large answer's pieces: "p<a|s><count> <key>\n<JSON>" first,
+//            then "c<index>\n<JSON>" for each other piece (the relay pulls
+//            those from the native side with kPullMark messages)
 // (The reply names its call in the event's type, so the text reaches the
 // bridge as WebKit made it, with nothing joined to it.)
 // A frame whose top document it may not touch (another origin) gets no
@@ -28,6 +31,10 @@ inline constexpr char kRelayWorld[] = "rasu-relay";
 // message of a rejection. This tag marks our texts: a rejection without it
 // is WebKit's own failure and reaches the page as an error.
 inline constexpr char kReplyTag[] = "rasu:";
+// The start of the relay's pull messages (a command message is a JSON
+// object, so it never starts so); the relay refuses to forward a request of
+// the page that does.
+inline constexpr char kPullMark[] = "?";
 
 // Page world, all frames: the bridge global with the in-shell flag
 // (inShell: true) and the window/web-view labels. The plugins' page scripts

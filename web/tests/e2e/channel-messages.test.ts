@@ -1,6 +1,8 @@
 // The command channel's reading of messages in the real window: a message
-// nested too deep gets an error answer instead of ending the app, and a
-// page's own COMMIT is read and run while write commands wait for it.
+// nested too deep gets an error answer instead of ending the app, a page's
+// own COMMIT is read and run while write commands wait for it, and a large
+// answer, which travels in pieces, comes whole and in order while the page
+// can neither send the relay's pulls for pieces nor receive pieces of it.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
@@ -36,6 +38,43 @@ describe("messages on the command channel", () => {
       size: 120_090,
       reply: "einvalid command message: nested deeper than 128 levels",
       version: "0.1.10",
+    });
+  });
+
+  test("an answer in pieces arrives whole and in order; pulls written by the page are refused", async () => {
+    await app().browser.setTimeout({ script: 120_000 });
+    const outcome = await app().browser.executeAsync((db: string, done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      const raw = (text: string) =>
+        new Promise<string>((resolve) => {
+          const id = "pull-test:" + Math.random();
+          const onReply = (event: Event) => {
+            document.removeEventListener("__rasu_ipc_reply:" + id, onReply);
+            resolve((event as CustomEvent).detail as string);
+          };
+          document.addEventListener("__rasu_ipc_reply:" + id, onReply);
+          document.dispatchEvent(new CustomEvent("__rasu_ipc_request", { detail: id + "\n" + text }));
+        });
+      (async () => {
+        await invoke("plugin:sql|load", { db });
+        // 30,000 rows of about 100 bytes (a few MB): many pieces.
+        const rows = (await invoke("plugin:sql|select", {
+          db,
+          query:
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) " +
+            "SELECT i, '교인 ' || i || ', \"[{' AS name, printf('%080d', i) AS pad FROM n",
+          values: [],
+        })) as { i: number; name: string; pad: string }[];
+        const wrong = rows.findIndex(
+          (r, k) => r.i !== k + 1 || r.name !== `교인 ${k + 1}, "[{` || r.pad !== String(k + 1).padStart(80, "0"),
+        );
+        return { count: rows.length, wrong, pulls: [await raw("?1-0 1"), await raw("?" + "1".repeat(40) + " 1")] };
+      })().then(done, (e) => done({ rejected: String(e) }));
+    }, DB);
+    assert.deepEqual(outcome, {
+      count: 30_000,
+      wrong: -1,
+      pulls: ["einvalid command message", "einvalid command message"],
     });
   });
 
