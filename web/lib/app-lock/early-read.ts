@@ -21,13 +21,16 @@ export function isDashboardPath(pathname: string): boolean {
 export function readLockSettingsEarly(tenantId: string, read = () => readLockSettings(appLockDb(new LocalDb(tenantId)))): void {
   if (state.current) return;
   const started = read();
-  // The provider reports a failure when it takes the reading; until then a
-  // rejection is not an unhandled one.
-  started.catch(() => undefined);
   const early: EarlyLockRead = { tenantId, read: started, taken: false };
-  started.then((settings) => {
-    early.settled = settings;
-  }, () => undefined);
+  // The answer is kept for the provider's first state. The provider reports
+  // a failure when it takes the reading; until then a rejection is not an
+  // unhandled one.
+  started.then(
+    (settings) => {
+      early.settled = settings;
+    },
+    () => undefined,
+  );
   state.current = early;
 }
 
