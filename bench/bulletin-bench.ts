@@ -6,8 +6,11 @@
 // lines, 6 volunteer rows) it measures, inside the page:
 //   - design switch: from changing the design select to the first frame
 //     painted after the new design is on the canvas, for each of the eight;
-//   - picker: from the start of navigation to the first frame painted with
-//     all eight live thumbnails, and to the frame with the preview as well;
+//   - picker: from the start of navigation (a full page load) to the first
+//     frame painted with all eight live thumbnails, and to the frame with the
+//     preview as well; and the way a user opens it, from a click on "주보
+//     빌더" in the navigation menu on the records page to the first frame
+//     painted with the eight thumbnails;
 //   - typing: from one keystroke in the sermon title to the next painted
 //     frame, and to the canvas showing the new text.
 //
@@ -184,6 +187,28 @@ async function main() {
       picker.push(thumbs);
       preview.push(all);
     }
+    // The way a user opens it: the navigation menu's "주보 빌더", from the
+    // records page (a page that has not loaded the bulletin's fonts).
+    const fromMenu: number[] = [];
+    for (let run = 0; run < RUNS; run++) {
+      await openPage(browser, "/dashboard/records");
+      await browser.$("[data-records-page]").waitForExist({ timeout: 30_000 });
+      await browser.$('[data-rail="fixed"] button[data-area="bulletin"]').click();
+      await browser.$('[role="menu"] a[href="/dashboard/bulletin/builder"]').waitForExist({ timeout: 10_000 });
+      fromMenu.push(
+        await browser.executeAsync((done: (ms: number) => void) => {
+          const link = document.querySelector('[role="menu"] a[href="/dashboard/bulletin/builder"]') as HTMLAnchorElement;
+          const t0 = performance.now();
+          link.click();
+          const wait = () => {
+            if (document.querySelectorAll("[data-thumbnail] .a4-print-container").length === 8) {
+              requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
+            } else requestAnimationFrame(wait);
+          };
+          wait();
+        }),
+      );
+    }
     const baseline: number[] = [];
     for (let run = 0; run < RUNS; run++) {
       await openPage(browser, "/dashboard/records");
@@ -201,6 +226,8 @@ async function main() {
     console.log(`  ${stats(picker)}`);
     console.log("picker (navigation start → the thumbnails and the preview painted):");
     console.log(`  ${stats(preview)}`);
+    console.log('picker from the navigation menu (click on "주보 빌더" on the records page → eight thumbnails painted):');
+    console.log(`  ${stats(fromMenu)}`);
     console.log("for reference, the records page (navigation start → page painted):");
     console.log(`  ${stats(baseline)}`);
   } finally {

@@ -40,7 +40,11 @@ void Finish(WebKitURISchemeRequest* request, GInputStream* body, gint64 size, in
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
   if (!type.empty()) webkit_uri_scheme_response_set_content_type(response, type.c_str());
   if (!headers.empty()) {
+    // Headers given here replace the response's whole header list, the type
+    // included: without it a page's fetch() sees no Content-Type (the router
+    // then takes a page's data for a foreign answer and reloads the page).
     SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    if (!type.empty()) soup_message_headers_append(h, "Content-Type", type.c_str());
     for (const auto& [name, value] : headers) soup_message_headers_append(h, name, value.c_str());
     webkit_uri_scheme_response_set_http_headers(response, h);  // takes ownership
   }

@@ -105,9 +105,13 @@ describe("dashboard frame", () => {
     assert.equal(noticeDisplay, "none");
   });
 
-  it("reaches every area and sub-page from the rail", async () => {
+  it("reaches every area and sub-page from the rail, within one page load", async () => {
     const { browser } = app;
     await waitForFrame(browser);
+    // The router moves between pages without reloading the document; a
+    // reload means it could not read a page's data (a missing Content-Type
+    // once made every click of the rail a full start of the front end).
+    await browser.execute(() => ((window as unknown as { __samePage?: boolean }).__samePage = true));
     for (const area of navAreas) {
       for (const sub of area.subs) {
         const rail = await browser.$(`[data-rail="fixed"] .rasu-rail-btn[data-area="${area.key}"]`);
@@ -127,6 +131,11 @@ describe("dashboard frame", () => {
         await page.waitForExist({ timeout: 15_000 });
         if (!built) assert.match(await page.getText(), /준비 중/);
         assert.equal(await browser.$(".rasu-submenu").isExisting(), false, "the pop-over closes on navigation");
+        assert.equal(
+          await browser.execute(() => (window as unknown as { __samePage?: boolean }).__samePage === true),
+          true,
+          `${href} was reached by reloading the page`,
+        );
         assert.equal(
           await browser.$(`[data-rail="fixed"] .rasu-rail-btn[data-area="${area.key}"]`).getAttribute("aria-current"),
           "page",
