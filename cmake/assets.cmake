@@ -79,8 +79,14 @@ endfunction()
 
 # Built when something links it (the app) or on request; a plain build of
 # the tests does not need web/out.
+# The fonts the app gives fontconfig at start (src/host_gtk/bundled_fonts.h):
+# the bulletin designs' variable Pretendard and Wanted Sans, from their npm
+# packages, stored under /_fonts/.
+set(RASU_BUNDLED_FONT_DIRS
+  "web/node_modules/pretendard/dist/public/variable=/_fonts"
+  "web/node_modules/wanted-sans/fonts/variable=/_fonts")
 rasu_add_asset_catalog(rasu_embedded_assets "${RASU_WEB_OUT}" "${CMAKE_BINARY_DIR}/generated/assets"
-  EXCLUDE_FROM_ALL EXTRA ${RASU_ASSET_EXTRA_DIRS})
+  EXCLUDE_FROM_ALL EXTRA ${RASU_BUNDLED_FONT_DIRS} ${RASU_ASSET_EXTRA_DIRS})
 
 # The C++ asset tests read a small fixture export through the same
 # generator. The test executables are defined after this file, hence the

@@ -171,6 +171,14 @@ const AssetCatalog::Entry* AssetCatalog::Find(std::string_view path) const {
   return &*it;
 }
 
+std::vector<const AssetCatalog::Entry*> AssetCatalog::EntriesUnder(std::string_view prefix) const {
+  std::vector<const Entry*> out;
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
+                             [](const Entry& e, std::string_view key) { return e.path < key; });
+  for (; it != entries_.end() && it->path.substr(0, prefix.size()) == prefix; ++it) out.push_back(&*it);
+  return out;
+}
+
 std::optional<std::string> AssetCatalog::Resolve(std::string_view request_path) const {
   std::string_view raw = RequestPath(request_path);
   if (!raw.empty() && raw.back() == '/') raw.remove_suffix(1);

@@ -35,6 +35,8 @@ class AssetCatalog {
 
   // The stored entry for an exact key, or nullptr.
   const Entry* Find(std::string_view path) const;
+  // The entries whose keys start with `prefix`, in key order.
+  std::vector<const Entry*> EntriesUnder(std::string_view prefix) const;
   // Request path (possibly with query, fragment, trailing "/", %-escapes) to
   // the key it resolves to: path, path + ".html", path + "/index.html", then
   // "/index.html". Empty when even the root page is missing.

@@ -6,6 +6,8 @@
 //      thread with an 8 MiB stack that is joined at once;
 //   3. the plugins initialised in order: the SQL bridge opens rasu.db in the
 //      application configuration folder before any window exists;
+//   3a. the front end's fonts given to fontconfig (UseBundledFonts), copied
+//      while GTK starts and before the window's web process does;
 //   4. the window "main" on "/dashboard", then the main loop.
 // Every start-up failure ends the process with status 101 and a line on
 // standard error. Closing the window ends it with status 0.
@@ -21,15 +23,18 @@
 #include <gtk/gtk.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "assets/catalog.h"
 #include "core/core.h"
 #include "core/startup.h"
 #include "host_gtk/app_window.h"
+#include "host_gtk/bundled_fonts.h"
 #include "host_gtk/document_printer.h"
 #include "host_gtk/gtk_ui_backend.h"
 #include "manifest/app_context.h"
@@ -47,6 +52,27 @@ gboolean OnTerminate(gpointer window) {
 
 // Called by the shell once the window "main" exists; nothing to set up.
 rasu::Status setup_hook(rasu::host::AppWindow&) { return rasu::Status::Ok(); }
+
+// Makes the fonts the front end brings known to fontconfig (see
+// bundled_fonts.h): names the fontconfig file before GTK reads the
+// configuration, and copies the fonts on a thread of their own while GTK
+// starts (the first start's copy takes about 100 ms). Without them the
+// bulletin designs fall back to the system's sans font; the app's own text
+// names none of them.
+std::thread UseBundledFonts(const rasu::AssetCatalog& catalog, const std::string& root) {
+  const char* current = std::getenv("FONTCONFIG_FILE");
+  rasu::Result<std::string> conf =
+      rasu::host::WriteFontconfig(root, rasu::host::BaseFontconfig(current != nullptr ? current : "", root));
+  if (!conf.ok()) {
+    std::fprintf(stderr, "rasu: the bulletin fonts are not installed: %s\n", conf.error().c_str());
+    return {};
+  }
+  setenv("FONTCONFIG_FILE", conf.value().c_str(), 1);
+  return std::thread([&catalog, root] {
+    rasu::Status installed = rasu::host::InstallBundledFonts(catalog, root);
+    if (!installed.ok()) std::fprintf(stderr, "rasu: the bulletin fonts are not installed: %s\n", installed.message().c_str());
+  });
+}
 
 // The start-up sequence; returns the exit status after the window closed.
 int run(bool automation) {
@@ -72,6 +98,7 @@ int run(bool automation) {
   rasu::Status init = core.InitPlugins(config->plugins);
   if (!init.ok()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": " + init.message());
   if (core.env().app_config.empty()) rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": unknown path");
+  std::thread fonts = UseBundledFonts(*catalog, core.env().app_config + "/webview/fonts");
   if (!gtk_init_check(nullptr, nullptr)) {
     rasu::FatalStartup(std::string(rasu::kLaunchFailed) + ": the display cannot be opened");
   }
@@ -87,6 +114,8 @@ int run(bool automation) {
   if (const char* pdf = std::getenv("RASU_PRINT_TO_PDF"); pdf != nullptr && *pdf != '\0') {
     rasu::host::SetPrintToPdfFolder(pdf);
   }
+  // The window's web process reads the fonts the copy is writing.
+  if (fonts.joinable()) fonts.join();
   rasu::host::AppWindow window(core, ui, options);
   // A polite stop (SIGTERM, Ctrl+C) closes the window without asking the
   // page (nobody may be there to answer); the page's storage is still

@@ -14,22 +14,13 @@
 
 #include "assets/brotli_decode.h"
 #include "assets/catalog.h"
+#include "support/memory_catalog.h"
 
 namespace rasu {
 namespace {
 
 constexpr std::string_view kPolicy =
     "default-src 'self'; script-src 'self' 'unsafe-inline' 'unsafe-eval'; style-src 'self' 'unsafe-inline'";
-
-std::string Compress(std::string_view text) {
-  std::string out(BrotliEncoderMaxCompressedSize(text.size()) + 16, '\0');
-  std::size_t size = out.size();
-  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size,
-                                    reinterpret_cast<std::uint8_t*>(out.data())));
-  out.resize(size);
-  return out;
-}
 
 std::string Sha256Source(std::string_view text) {
   EXPECT_GE(sodium_init(), 0);
@@ -39,33 +30,6 @@ std::string Sha256Source(std::string_view text) {
   sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
   return "'sha256-" + std::string(b64) + "'";
 }
-
-// A catalogue over files kept in memory (the strings outlive the catalogue).
-struct MemoryCatalog {
-  struct File {
-    std::string path;
-    std::string content;
-    std::vector<std::string> hashes;
-  };
-  std::list<std::string> storage;
-  std::vector<std::string> globals;
-  AssetCatalog catalog;
-
-  MemoryCatalog(const std::vector<File>& files, std::vector<std::string> global_hashes)
-      : globals(std::move(global_hashes)) {
-    std::vector<AssetCatalog::Entry> entries;
-    for (const File& f : files) {
-      const std::string& key = storage.emplace_back(f.path);
-      const std::string& packed = storage.emplace_back(Compress(f.content));
-      AssetCatalog::Entry e{key, reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), {},
-                            f.content.size()};
-      for (const std::string& h : f.hashes) e.page_hashes.push_back(storage.emplace_back(h));
-      entries.push_back(std::move(e));
-    }
-    std::vector<std::string_view> views(globals.begin(), globals.end());
-    catalog = AssetCatalog(std::move(entries), std::move(views));
-  }
-};
 
 const std::string kHomeHash = "'sha256-HOMEHOMEHOMEHOMEHOMEHOMEHOMEHOMEHOMEHOMEHOM='";
 const std::string kDashHash = "'sha256-DASHDASHDASHDASHDASHDASHDASHDASHDASHDASHDAS='";

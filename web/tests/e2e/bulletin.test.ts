@@ -200,6 +200,36 @@ describe("weekly bulletin", () => {
     assert.equal((await shownDesign(browser)).design, "modern-minimal");
   });
 
+  test("the designs' font families are there: two from the app's own fonts, Gowun Batang as a web font", async () => {
+    await openEditor(browser, `?date=${sunday}`);
+    // A family the page cannot use falls back to monospace, which sets this
+    // text at another width.
+    const widths = await browser.executeAsync((done: (w: Record<string, number>) => void) => {
+      const text = "주일 예배 순서 안내 Sunday 2026";
+      const width = (family: string) => {
+        const span = document.createElement("span");
+        span.style.cssText = `font: 700 40px ${family}; white-space: nowrap; position: absolute; visibility: hidden`;
+        span.textContent = text;
+        document.body.append(span);
+        const w = span.getBoundingClientRect().width;
+        span.remove();
+        return w;
+      };
+      void document.fonts.load("700 40px 'Gowun Batang'", text).then(() =>
+        done({
+          fallback: width("monospace"),
+          pretendard: width("'Pretendard Variable', monospace"),
+          wanted: width("'Wanted Sans Variable', monospace"),
+          batang: width("'Gowun Batang', monospace"),
+        }),
+      );
+    });
+    for (const family of ["pretendard", "wanted", "batang"] as const) {
+      assert.ok(Math.abs(widths[family] - widths.fallback) > 4, `${family} is missing: ${JSON.stringify(widths)}`);
+    }
+    assert.notEqual(Math.round(widths.pretendard), Math.round(widths.wanted), JSON.stringify(widths));
+  });
+
   test("clicking a printed text chooses its field; 적용 changes the form and the derived rows", async () => {
     await openEditor(browser, `?date=${sunday}`);
     await chooseDesign(browser, "classic-navy");

@@ -1,8 +1,9 @@
-// The bulletin pages load the faces that the print designs use (bundled from
-// their npm packages; the app's own text keeps the system fonts, as it names
-// none of these families); the print frame copies these rules with the page's.
-import "pretendard/dist/web/variable/pretendardvariable-dynamic-subset.css";
-import "wanted-sans/fonts/webfonts/variable/split/WantedSansVariable.css";
+// The bulletin pages load the web fonts that the print designs use and the
+// system lacks: Gowun Batang, bundled from its npm package (the app's own
+// text keeps the system fonts, as it names none of these families; the print
+// frame copies these rules with the page's). Pretendard and Wanted Sans are
+// not web fonts here: the desktop shell gives them to fontconfig at start, so
+// the web process makes their faces once instead of once per page load.
 import "@fontsource/gowun-batang/400.css";
 import "@fontsource/gowun-batang/700.css";
 import type { ReactNode } from "react";

@@ -3,10 +3,11 @@
 // never reaches paper, and the font stacks.
 //
 // The families the designs name are mapped to Korean fonts bundled with the
-// front end, so every computer prints the same and nothing is fetched from
-// the network: 'Noto Sans KR' and 'Gothic A1' → Pretendard, 'Gowun Dodum' →
-// Wanted Sans, 'Noto Serif KR' and 'Gowun Batang' → Gowun Batang (bundled
-// from its npm package; its faces are loaded by the bulletin pages' layout).
+// app, so every computer prints the same and nothing is fetched from the
+// network: 'Noto Sans KR' and 'Gothic A1' → Pretendard, 'Gowun Dodum' →
+// Wanted Sans (both variable fonts the desktop shell gives to fontconfig),
+// 'Noto Serif KR' and 'Gowun Batang' → Gowun Batang (a web font from its npm
+// package; its faces are loaded by the bulletin pages' layout).
 // A bundled family comes first on purpose: a family the computer lacks costs
 // a system font lookup for every size and weight, which made switching
 // designs several times slower.

@@ -1,0 +1,191 @@
+#include "host_gtk/bundled_fonts.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "assets/brotli_decode.h"
+#include "commands/siphash.h"
+#include "platform/fs_seam.h"
+#include "platform/os_error.h"
+
+namespace rasu::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kConfName[] = "fonts.conf";
+constexpr char kCurrent[] = "current";
+constexpr char kStamp[] = ".contents";  // written last: the contents' name
+constexpr char kTempPrefix[] = ".tmp-";
+constexpr char kOldPrefix[] = ".old-";
+
+std::string XmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// 16 hex digits naming the stored contents: keys, sizes and bytes.
+std::string ContentsName(const std::vector<const AssetCatalog::Entry*>& entries) {
+  SipHasher hasher(0, 0, 1, 3);
+  for (const AssetCatalog::Entry* e : entries) {
+    hasher.Update(e->path);
+    char sizes[48];
+    std::snprintf(sizes, sizeof sizes, "|%zu|%zu|", e->size, e->original_size);
+    hasher.Update(sizes);
+    hasher.Update(std::string_view(reinterpret_cast<const char*>(e->data), e->size));
+  }
+  char name[17];
+  std::snprintf(name, sizeof name, "%016" PRIx64, hasher.Finish());
+  return name;
+}
+
+Status WriteWhole(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Status::Error(path + ": " + LastOsError());
+  int rc = WriteFully(fd, bytes.data(), bytes.size());
+  int err = errno;
+  ::close(fd);
+  if (rc != 0) return Status::Error(path + ": " + OsErrorText(err));
+  return Status::Ok();
+}
+
+std::string ReadSmallFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// `text` as the file `path`, written under another name and renamed, unless
+// the file already holds exactly that text.
+Status WriteIfChanged(const std::string& path, const std::string& text) {
+  if (ReadSmallFile(path) == text) return Status::Ok();
+  std::string temp = path + kTempPrefix + std::to_string(::getpid());
+  Status written = WriteWhole(temp, text);
+  if (written.ok() && ::rename(temp.c_str(), path.c_str()) != 0) written = Status::Error(path + ": " + LastOsError());
+  if (!written.ok()) ::unlink(temp.c_str());
+  return written;
+}
+
+// Writes the fonts and, last, the stamp naming `name` into a temporary
+// folder, which then takes the place of root/current.
+Status CopyFonts(const std::vector<const AssetCatalog::Entry*>& entries, const std::string& root,
+                 const std::string& name) {
+  std::error_code ec;
+  std::string pid = std::to_string(::getpid());
+  std::string temp = root + "/" + kTempPrefix + pid;
+  std::string old = root + "/" + kOldPrefix + pid;
+  std::string current = root + "/" + kCurrent;
+  fs::remove_all(temp, ec);
+  if (!fs::create_directory(temp, ec)) return Status::Error(temp + ": " + ec.message());
+  Status status = Status::Ok();
+  for (const AssetCatalog::Entry* e : entries) {
+    std::string file(e->path.substr(kBundledFontsKey.size()));
+    if (file.empty() || file.find('/') != std::string::npos || file[0] == '.') {
+      status = Status::Error(std::string(e->path) + ": not a file name of the fonts folder");
+      break;
+    }
+    Result<std::string> bytes = BrotliDecompress(e->data, e->size, e->original_size);
+    if (!bytes.ok()) {
+      status = Status::Error(std::string(e->path) + ": " + bytes.error());
+      break;
+    }
+    status = WriteWhole(temp + "/" + file, bytes.value());
+    if (!status.ok()) break;
+  }
+  if (status.ok()) status = WriteWhole(temp + "/" + kStamp, name);
+  if (status.ok()) {
+    // The old folder steps aside first (rename cannot replace a folder that
+    // has files in it); it is removed once the new one is in place.
+    if (::rename(current.c_str(), old.c_str()) != 0 && errno != ENOENT) {
+      status = Status::Error(current + ": " + LastOsError());
+    } else if (::rename(temp.c_str(), current.c_str()) != 0) {
+      status = Status::Error(current + ": " + LastOsError());
+      ::rename(old.c_str(), current.c_str());
+    }
+  }
+  fs::remove_all(temp, ec);
+  fs::remove_all(old, ec);
+  return status;
+}
+
+// Removes what an interrupted start left behind; nothing else in `root` is
+// touched.
+void RemoveLeftovers(const std::string& root) {
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    bool leftover = name.rfind(kTempPrefix, 0) == 0 || name.rfind(kOldPrefix, 0) == 0 ||
+                    name.rfind(std::string(kConfName) + kTempPrefix, 0) == 0;
+    if (!leftover) continue;
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
+}  // namespace
+
+std::string BaseFontconfig(std::string_view current, std::string_view root) {
+  if (current.empty()) return "fonts.conf";
+  std::string prefix(root);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  if (current.substr(0, prefix.size()) == prefix) return "fonts.conf";
+  return std::string(current);
+}
+
+std::string FontconfigText(std::string_view base, std::string_view folder) {
+  std::string text =
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+      "<!-- Written by the app at each start: the usual configuration and the fonts it brings. -->\n"
+      "<fontconfig>\n";
+  text += "  <include ignore_missing=\"yes\">" + XmlEscape(base) + "</include>\n";
+  text += "  <dir>" + XmlEscape(folder) + "</dir>\n";
+  text += "</fontconfig>\n";
+  return text;
+}
+
+Result<std::string> WriteFontconfig(const std::string& root, std::string_view base) {
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (ec) return Result<std::string>::Error(root + ": " + ec.message());
+  std::string conf = root + "/" + kConfName;
+  Status written = WriteIfChanged(conf, FontconfigText(base, root + "/" + kCurrent));
+  if (!written.ok()) return Result<std::string>::Error(written.message());
+  return conf;
+}
+
+Status InstallBundledFonts(const AssetCatalog& catalog, const std::string& root) {
+  std::vector<const AssetCatalog::Entry*> entries = catalog.EntriesUnder(kBundledFontsKey);
+  if (entries.empty()) return Status::Error("the front end stores no fonts");
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (ec) return Status::Error(root + ": " + ec.message());
+  RemoveLeftovers(root);
+  std::string name = ContentsName(entries);
+  if (ReadSmallFile(root + "/" + kCurrent + "/" + kStamp) == name) return Status::Ok();
+  return CopyFonts(entries, root, name);
+}
+
+}  // namespace rasu::host
