@@ -106,13 +106,23 @@ Status CopyFonts(const std::vector<const AssetCatalog::Entry*>& entries, const s
       status = Status::Error(std::string(e->path) + ": not a file name of the fonts folder");
       break;
     }
-    Result<std::string> bytes = BrotliDecompress(e->data, e->size, e->original_size);
-    if (!bytes.ok()) {
-      status = Status::Error(std::string(e->path) + ": " + bytes.error());
+    // Written as it is decompressed: a whole font held in memory first made
+    // the copy slow down GTK's start beside it (page faults).
+    std::string target = temp + "/" + file;
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+      status = Status::Error(target + ": " + LastOsError());
       break;
     }
-    status = WriteWhole(temp + "/" + file, bytes.value());
-    if (!status.ok()) break;
+    status = BrotliDecompressTo(e->data, e->size, [&](std::string_view piece) {
+      if (WriteFully(fd, piece.data(), piece.size()) != 0) return Status::Error(target + ": " + LastOsError());
+      return Status::Ok();
+    });
+    ::close(fd);
+    if (!status.ok()) {
+      if (status.message().rfind(target, 0) != 0) status = Status::Error(std::string(e->path) + ": " + status.message());
+      break;
+    }
   }
   if (status.ok()) status = WriteWhole(temp + "/" + kStamp, name);
   if (status.ok()) {

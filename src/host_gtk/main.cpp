@@ -56,7 +56,7 @@ rasu::Status setup_hook(rasu::host::AppWindow&) { return rasu::Status::Ok(); }
 // Makes the fonts the front end brings known to fontconfig (see
 // bundled_fonts.h): names the fontconfig file before GTK reads the
 // configuration, and copies the fonts on a thread of their own while GTK
-// starts (the first start's copy takes about 100 ms). Without them the
+// starts (the first start's copy takes about 75 ms). Without them the
 // bulletin designs fall back to the system's sans font; the app's own text
 // names none of them.
 std::thread UseBundledFonts(const rasu::AssetCatalog& catalog, const std::string& root) {

@@ -160,6 +160,41 @@ TEST(AssetServe, CorruptStoredBytesAnswerAnErrorNotGarbage) {
   EXPECT_EQ(ok.value(), "<h1>home</h1>");
 }
 
+TEST(AssetBrotli, StreamedInPiecesGivesTheSameBytesAndStopsAtAFailingSink) {
+  std::string big;
+  for (int i = 0; big.size() < 700 * 1024; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
+  std::string packed = Compress(big);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(packed.data());
+  std::string joined;
+  std::size_t pieces = 0;
+  Status whole = BrotliDecompressTo(data, packed.size(), [&](std::string_view piece) {
+    EXPECT_LE(piece.size(), 256u * 1024);
+    joined += piece;
+    ++pieces;
+    return Status::Ok();
+  });
+  ASSERT_TRUE(whole.ok()) << whole.message();
+  EXPECT_EQ(joined, big);
+  EXPECT_GE(pieces, 3u);
+
+  int calls = 0;
+  Status stopped = BrotliDecompressTo(data, packed.size(), [&](std::string_view) {
+    ++calls;
+    return Status::Error("disk full");
+  });
+  EXPECT_EQ(calls, 1);
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.message(), "disk full");
+
+  std::string truncated = packed.substr(0, packed.size() / 2);
+  std::string trailing = packed + "x";
+  for (const std::string* bytes : {&truncated, &trailing}) {
+    Status bad = BrotliDecompressTo(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(),
+                                    [](std::string_view) { return Status::Ok(); });
+    EXPECT_FALSE(bad.ok());
+  }
+}
+
 TEST(AssetPolicy, HashesGoIntoScriptSrcWithoutTouchingTheRest) {
   const std::vector<std::string_view> hashes = {"'sha256-X'", "'sha256-Y'", "'sha256-X'"};
   const std::vector<std::pair<std::string, std::string>> cases = {
