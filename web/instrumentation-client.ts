@@ -1,11 +1,21 @@
 // Runs once when a page of the front end starts, before React hydrates it.
-// On a dashboard page in the desktop shell it asks for the app lock's
-// settings at once (the database opening comes with it), so the reading
-// runs while the framework's scripts load and the page hydrates; the lock
-// provider then usually finds it answered and draws the frame uncovered
-// from the first frame on (lib/app-lock/early-read.ts).
+// In the desktop shell it asks for the stored display scale at once, so the
+// web view's zoom is set before the page's first drawing (applied after
+// hydration, the first frame was drawn at 100 % and then zoomed). On a
+// dashboard page it also asks for the app lock's settings (the database's
+// opening comes with it), so the reading runs while the framework's scripts
+// load and the page hydrates; the lock provider then usually finds it
+// answered and draws the frame uncovered from the first frame on
+// (lib/app-lock/early-read.ts).
 import { isDashboardPath, readLockSettingsEarly } from "@/lib/app-lock/early-read";
 import { DEFAULT_TENANT } from "@/lib/data/local-db";
+import { readUiScale, uiScaleFactor } from "@/lib/display-scale";
 import { isDesktopShell } from "@/lib/shell/desktop";
+import { setZoom } from "@/lib/shell/window";
 
-if (isDesktopShell() && isDashboardPath(window.location.pathname)) readLockSettingsEarly(DEFAULT_TENANT);
+if (isDesktopShell()) {
+  const factor = uiScaleFactor(readUiScale());
+  // A failed zoom leaves 100 %; the frame applies the scale again.
+  if (factor !== 1) setZoom(factor).catch(() => undefined);
+  if (isDashboardPath(window.location.pathname)) readLockSettingsEarly(DEFAULT_TENANT);
+}
