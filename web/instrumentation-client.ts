@@ -9,13 +9,10 @@
 // (lib/app-lock/early-read.ts).
 import { isDashboardPath, readLockSettingsEarly } from "@/lib/app-lock/early-read";
 import { DEFAULT_TENANT } from "@/lib/data/local-db";
-import { readUiScale, uiScaleFactor } from "@/lib/display-scale";
+import { applyUiScale, readUiScale } from "@/lib/display-scale";
 import { isDesktopShell } from "@/lib/shell/desktop";
-import { setZoom } from "@/lib/shell/window";
 
 if (isDesktopShell()) {
-  const factor = uiScaleFactor(readUiScale());
-  // A failed zoom leaves 100 %; the frame applies the scale again.
-  if (factor !== 1) setZoom(factor).catch(() => undefined);
+  void applyUiScale(readUiScale());
   if (isDashboardPath(window.location.pathname)) readLockSettingsEarly(DEFAULT_TENANT);
 }

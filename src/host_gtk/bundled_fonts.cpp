@@ -59,14 +59,21 @@ std::string ContentsName(const std::vector<const AssetCatalog::Entry*>& entries)
   return name;
 }
 
-Status WriteWhole(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return Status::Error(path + ": " + LastOsError());
-  int rc = WriteFully(fd, bytes.data(), bytes.size());
-  int err = errno;
-  ::close(fd);
-  if (rc != 0) return Status::Error(path + ": " + OsErrorText(err));
+// Creates (or empties) the file `path` for writing, never through a link.
+Fd CreateFile(const std::string& path) {
+  return Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+}
+
+// Writes all of `bytes` to `fd`, the file `path`.
+Status WriteAll(const Fd& fd, std::string_view bytes, const std::string& path) {
+  if (WriteFully(fd.get(), bytes.data(), bytes.size()) != 0) return Status::Error(path + ": " + LastOsError());
   return Status::Ok();
+}
+
+Status WriteWhole(const std::string& path, std::string_view bytes) {
+  Fd fd = CreateFile(path);
+  if (!fd.ok()) return Status::Error(path + ": " + LastOsError());
+  return WriteAll(fd, bytes, path);
 }
 
 std::string ReadSmallFile(const std::string& path) {
@@ -109,16 +116,12 @@ Status CopyFonts(const std::vector<const AssetCatalog::Entry*>& entries, const s
     // Written as it is decompressed: a whole font held in memory first made
     // the copy slow down GTK's start beside it (page faults).
     std::string target = temp + "/" + file;
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
+    Fd fd = CreateFile(target);
+    if (!fd.ok()) {
       status = Status::Error(target + ": " + LastOsError());
       break;
     }
-    status = BrotliDecompressTo(e->data, e->size, [&](std::string_view piece) {
-      if (WriteFully(fd, piece.data(), piece.size()) != 0) return Status::Error(target + ": " + LastOsError());
-      return Status::Ok();
-    });
-    ::close(fd);
+    status = BrotliDecompressTo(e->data, e->size, [&](std::string_view piece) { return WriteAll(fd, piece, target); });
     if (!status.ok()) {
       if (status.message().rfind(target, 0) != 0) status = Status::Error(std::string(e->path) + ": " + status.message());
       break;
