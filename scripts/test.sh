@@ -28,11 +28,28 @@ step() {
 }
 
 jobs=$(nproc)
+rm -f build/ctest.log build-asan/ctest.log build-tsan/ctest.log
 GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
 
 # The tests a ThreadSanitizer build runs: the ones that drive threads (the
 # worker pools, the message channel, the SQL bridge and what runs on them).
 TSAN_TESTS='sql|pool|channel|thread|transaction|dispatcher'
+
+# ctest_in DIR [ENV...]: runs a build folder's tests, its output also kept in
+# DIR/ctest.log so that the summary at the end can repeat what failed (the
+# Node and end-to-end output that follows would otherwise bury it).
+ctest_in() {
+  local dir=$1
+  shift
+  (cd "$dir" && set -o pipefail && env "$@" ctest --output-on-failure -j"$jobs" 2>&1 | tee ctest.log)
+}
+
+# failed_tests DIR: the failing tests' lines and output from DIR/ctest.log.
+failed_tests() {
+  [[ -f $1/ctest.log ]] || return 0
+  grep -E -A40 '\*\*\*(Failed|Exception|Timeout)|Not Run' "$1/ctest.log" | head -200
+  sed -n '/The following tests FAILED/,$p' "$1/ctest.log"
+}
 
 # configure DIR ARGS...: configures a build folder once.
 configure() {
@@ -44,14 +61,13 @@ configure() {
 asan() {
   CC=clang-14 CXX=clang++-14 configure build-asan -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON &&
     cmake --build build-asan -j"$jobs" &&
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --output-on-failure -j"$jobs")
+    ctest_in build-asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 }
 
 tsan() {
   configure build-tsan -DRASU_SANITIZE=thread "-DRASU_SANITIZER_TESTS=$TSAN_TESTS" &&
     cmake --build build-tsan -j"$jobs" &&
-    (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$jobs")
+    ctest_in build-tsan TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 }
 
 if [[ -f web/package.json ]]; then
@@ -59,7 +75,7 @@ if [[ -f web/package.json ]]; then
   step "ESLint" bash -c 'cd web && npm run --silent lint'
 fi
 
-step "C++ tests" bash -c "cd build && ctest --output-on-failure -j$jobs"
+step "C++ tests" ctest_in build
 
 if [[ ${RASU_SKIP_SANITIZERS:-0} != 1 ]]; then
   step "C++ tests under AddressSanitizer + UBSan, fuzz corpora replay" asan
@@ -74,6 +90,10 @@ if [[ -f web/package.json ]]; then
 fi
 
 if ((status)); then
+  for dir in build build-asan build-tsan; do
+    out=$(failed_tests "$dir")
+    [[ -n $out ]] && printf '== What failed in %s\n%s\n' "$dir" "$out"
+  done
   echo "== Failed: ${failed[*]}"
 fi
 exit $status
