@@ -44,11 +44,15 @@ ctest_in() {
   (cd "$dir" && set -o pipefail && env "$@" ctest --output-on-failure -j"$jobs" 2>&1 | tee ctest.log)
 }
 
-# failed_tests DIR: the failing tests' lines and output from DIR/ctest.log.
+# failed_tests DIR: from DIR/ctest.log, each failing test's line with the
+# output ctest printed under it (up to the next test's line), then ctest's
+# list of the failed ones.
 failed_tests() {
   [[ -f $1/ctest.log ]] || return 0
-  grep -E -A40 '\*\*\*(Failed|Exception|Timeout)|Not Run' "$1/ctest.log" | head -200
-  sed -n '/The following tests FAILED/,$p' "$1/ctest.log"
+  awk '/\*\*\*(Failed|Exception|Timeout)|Not Run/ { shown = 1; print; next }
+       /^ *[0-9]+\/[0-9]+ Test|^ +Start |tests passed, .* failed out of/ { shown = 0 }
+       /The following tests FAILED/ { listed = 1 }
+       shown || listed' "$1/ctest.log" | head -300
 }
 
 # configure DIR ARGS...: configures a build folder once.
