@@ -47,6 +47,7 @@ if [[ -f web/package.json ]]; then
   fi
   (cd web && npm run build)
 fi
+node tools/build-connector.mjs  # the calendar connector's bundle, which the native build embeds
 
 # Native shell.
 GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
