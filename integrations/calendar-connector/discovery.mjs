@@ -34,7 +34,13 @@ import {
 const APP_IDENTIFIER = "com.rasu.church";
 const MAILBOX_FOLDER = "external-calendar";
 
-/** The mailbox folder for a platform, environment and home folder (default: this process's). */
+/**
+ * The mailbox folder for a platform, environment and home folder (default: this process's).
+ * @param {string} [platform]
+ * @param {Record<string, string | undefined>} [env]
+ * @param {string} [home]
+ * @returns {string}
+ */
 export function defaultCalendarDirectory(platform = process.platform, env = process.env, home = homedir()) {
   if (platform === "win32") {
     const base = env.APPDATA ? env.APPDATA : path.win32.join(home, "AppData", "Roaming");

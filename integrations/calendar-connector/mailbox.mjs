@@ -180,11 +180,19 @@ export async function callRasu(folder, method, args, options = {}) {
     }
     throw new Error(MESSAGES.timeout);
   } finally {
-    // A failure here (other than a missing file) replaces the outcome.
-    await removeQuietly(tempFile);
-    if (published) {
-      await removeIfOwn(responseFile, id);
-      await removeIfOwn(requestFile, id);
+    // Every step runs; the first failure (other than a missing file)
+    // replaces the outcome. An unreadable response must not keep the
+    // request in place, which would block every later call.
+    let cleanupError = null;
+    const steps = [() => removeQuietly(tempFile)];
+    if (published) steps.push(() => removeIfOwn(responseFile, id), () => removeIfOwn(requestFile, id));
+    for (const step of steps) {
+      try {
+        await step();
+      } catch (err) {
+        cleanupError ??= err;
+      }
     }
+    if (cleanupError !== null) throw cleanupError;
   }
 }
