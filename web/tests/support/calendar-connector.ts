@@ -3,7 +3,8 @@
 // over standard input and output. The SDK is the one the connector's lock
 // file installs (`node tools/build-connector.mjs`, run by the set-up); it
 // is loaded at run time, so type checking does not depend on it being
-// installed.
+// installed. RASU_CONNECTOR_NODE names another Node.js to run the connector
+// with (the connector must run on Node.js 18).
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -11,6 +12,8 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 export const CONNECTOR_DIR = path.resolve(HERE, "..", "..", "..", "integrations", "calendar-connector");
 export const SERVER_PATH = path.join(CONNECTOR_DIR, "server.mjs");
+/** The Node.js that runs the connector. */
+export const CONNECTOR_NODE = process.env.RASU_CONNECTOR_NODE || process.execPath;
 const SDK_DIR = path.join(CONNECTOR_DIR, "node_modules", "@modelcontextprotocol", "sdk", "dist", "esm");
 
 export interface ToolResult {
@@ -65,7 +68,7 @@ export async function startConnector(env: Record<string, string>): Promise<Conne
   }>("client/stdio.js");
   const base = Object.fromEntries(Object.entries(process.env).filter((e): e is [string, string] => e[1] !== undefined));
   const transport = new StdioClientTransport({
-    command: process.execPath,
+    command: CONNECTOR_NODE,
     args: [SERVER_PATH],
     env: { ...base, ...env },
     stderr: "pipe",

@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { SERVER_PATH, resultText, startConnector, type Connector } from "../support/calendar-connector";
+import { CONNECTOR_NODE, SERVER_PATH, resultText, startConnector, type Connector } from "../support/calendar-connector";
 import { sampleEvents, startStubApp, type StubApp } from "../support/calendar-stub-app";
 
 const REQUEST_ID = "3f0c2a61-8d4b-4e2f-9a7c-1b2d3e4f5a6b";
@@ -176,7 +176,7 @@ test("the end of standard input stops presence, cancels a waiting call and ends 
   const folder = path.join(await tempRoot(), "external-calendar");
   // The user never answers the dialog, so the call waits.
   const app = await startStubApp(folder, { tickMs: 100, confirm: () => new Promise<boolean>(() => {}) });
-  const child = spawn(process.execPath, [SERVER_PATH], {
+  const child = spawn(CONNECTOR_NODE, [SERVER_PATH], {
     env: { ...process.env, RASU_CALENDAR_DIR: folder },
     stdio: ["pipe", "pipe", "pipe"],
   });
