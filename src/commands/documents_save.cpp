@@ -40,9 +40,9 @@
 
 #include "commands/commands.h"
 #include "commands/documents_store.h"
-#include "commands/siphash.h"
 #include "commands/upload_staging.h"
-#include "core/args.h"
+#include "common/args.h"
+#include "common/siphash.h"
 #include "core/core.h"
 #include "platform/confined.h"
 #include "platform/os_error.h"

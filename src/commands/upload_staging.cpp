@@ -15,9 +15,9 @@
 #include <mutex>
 #include <vector>
 
-#include "commands/siphash.h"
+#include "common/path_text.h"
+#include "common/siphash.h"
 #include "platform/os_error.h"
-#include "platform/path_parts.h"
 
 namespace rasu::staging {
 namespace {

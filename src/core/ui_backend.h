@@ -55,8 +55,8 @@
 
 #include <string>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
 

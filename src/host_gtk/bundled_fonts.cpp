@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/brotli_decode.h"
-#include "commands/siphash.h"
+#include "common/siphash.h"
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
 

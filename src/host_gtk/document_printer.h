@@ -29,8 +29,8 @@
 #include <functional>
 #include <string>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu::host {
 

@@ -32,13 +32,13 @@
 
 #include "assets/catalog.h"
 #include "core/core.h"
-#include "core/startup.h"
 #include "host_gtk/app_window.h"
 #include "host_gtk/bundled_fonts.h"
 #include "host_gtk/document_printer.h"
 #include "host_gtk/gtk_ui_backend.h"
 #include "manifest/app_context.h"
 #include "manifest/config.h"
+#include "platform/startup.h"
 #include "plugins/plugins.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 #include "plugins/common/op_table.h"
 #include "plugins/common/ui_forward.h"

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 #include "plugins/common/events.h"
 #include "plugins/common/op_table.h"

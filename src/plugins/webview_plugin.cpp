@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 #include "plugins/common/op_table.h"
 #include "plugins/common/ui_forward.h"

@@ -1,6 +1,6 @@
 #include "plugins/common/ui_forward.h"
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 
 namespace rasu {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 #include "core/ui_backend.h"
 
 namespace rasu {
