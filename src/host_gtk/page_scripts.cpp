@@ -1,6 +1,6 @@
 #include "host_gtk/page_scripts.h"
 
-#include "core/json.h"
+#include "common/json.h"
 #include "host_gtk/origins.h"
 
 namespace rasu::host {

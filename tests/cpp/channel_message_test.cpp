@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/json.h"
+#include "common/json.h"
 #include "sql_fixture.h"
 
 namespace rasu {

@@ -12,10 +12,10 @@
 #include <set>
 #include <sstream>
 
-#include "acl/resolve.h"
 #include "manifest/config.h"
 #include "manifest/embedded.h"
 #include "manifest/origins.h"
+#include "manifest/resolve_permissions.h"
 
 namespace rasu {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu {
 

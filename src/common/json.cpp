@@ -1,4 +1,4 @@
-#include "core/json.h"
+#include "common/json.h"
 
 namespace rasu {
 

@@ -7,12 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu {
 
 inline constexpr char kPathSeparator[] = "/";
 inline constexpr char kPathDelimiter[] = ":";
+
+// The non-empty components of `path`, in order: "/a//b/./c/" → {"a", "b",
+// ".", "c"}. "." and ".." are kept as written; the views point into `path`.
+std::vector<std::string_view> PathParts(std::string_view path);
+
+// `folder` + "/" + `name`, without doubling a trailing "/" of `folder`.
+std::string JoinPath(const std::string& folder, std::string_view name);
 
 bool IsAbsolutePath(std::string_view path);
 // Removes empty and "." components and folds "..": "/a/./b/../c" → "/a/c".

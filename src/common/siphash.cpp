@@ -1,4 +1,4 @@
-#include "commands/siphash.h"
+#include "common/siphash.h"
 
 namespace rasu {
 namespace {

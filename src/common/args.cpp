@@ -1,4 +1,4 @@
-#include "core/args.h"
+#include "common/args.h"
 
 #include <cmath>
 #include <sstream>

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
 

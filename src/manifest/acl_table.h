@@ -1,6 +1,6 @@
 // The resolved permission table: which "plugin:" commands page code may call,
 // from which windows, with which scopes. Built once from the capability sets
-// and the permission catalogue (acl/resolve.h) and never changed afterwards.
+// and the permission catalogue (manifest/resolve_permissions.h) and never changed afterwards.
 #pragma once
 
 #include <map>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json.h"
+#include "common/json.h"
 
 namespace rasu {
 

@@ -1,4 +1,4 @@
-#include "plugins/common/utf8.h"
+#include "common/utf8.h"
 
 namespace rasu {
 

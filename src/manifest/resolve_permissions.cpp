@@ -1,4 +1,4 @@
-#include "acl/resolve.h"
+#include "manifest/resolve_permissions.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "platform/startup.h"
 
 #include <pthread.h>
 
