@@ -62,6 +62,8 @@ export class Editor {
   /** Characters after the caret shown selected (a search hit), or 0. */
   selectionLength = 0;
   dirty = false;
+  /** The last step typed or deleted characters at the caret (nothing else moved). */
+  lastStepAtCaret = false;
   private undoSnapshot: number | null = null;
   private lastKind: StepKind = "other";
   private lastAt = 0;
@@ -105,6 +107,7 @@ export class Editor {
       }
       this.lastKind = kind;
       this.lastAt = at;
+      this.lastStepAtCaret = kind !== "other";
       this.dirty = true;
       this.bus.emit("document-mutated");
       return result;

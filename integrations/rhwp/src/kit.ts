@@ -50,6 +50,7 @@ export type KitDocument = Pick<
   | "exportHwpx"
   | "getSourceFormat"
   | "renderPageToCanvas"
+  | "renderPagePatchToCanvasFilteredWithProfile"
 >;
 
 /** One step of a cell path, as the engine writes it. */

@@ -26,15 +26,28 @@ interface CaretRect {
 }
 
 const PAGE_GAP = 16;
+/** Typing pause after which the other visible pages are drawn again. */
+const REST_DELAY_MS = 600;
 
 export class PageView {
   zoom = 1;
   /** The picture or text box chosen with a click, for its properties. */
   selectedObject: PageObject | null = null;
-  private pages: { box: HTMLDivElement; canvas: HTMLCanvasElement; drawn: boolean }[] = [];
+  private pages: {
+    box: HTMLDivElement;
+    canvas: HTMLCanvasElement;
+    drawn: boolean;
+    scale: number;
+    /** Page-space band an edit changed, when only that needs repainting. */
+    band: { top: number; width: number; height: number } | null;
+  }[] = [];
   private readonly visible = new Set<number>();
   private observer: IntersectionObserver;
   private frame = 0;
+  private urgentOnly = false;
+  /** The caret's place when the pages were last drawn. */
+  private lastCaret: CaretRect | null = null;
+  private restTimer = 0;
   private readonly caretEl: HTMLDivElement;
   private readonly selectionEl: HTMLDivElement;
   private readonly objectEl: HTMLDivElement;
@@ -65,7 +78,7 @@ export class PageView {
     this.observer = new IntersectionObserver((entries) => this.onIntersect(entries), { root, rootMargin: "600px 0px" });
     bus.on("document-changed", () => this.refresh(true));
     bus.on("document-mutated", () => this.refresh(false));
-    bus.on("caret-moved", () => this.placeCaret());
+    bus.on("caret-moved", () => this.schedule());
     root.addEventListener("pointerdown", (e) => this.onPointerDown(e));
     this.bindInput();
   }
@@ -91,11 +104,11 @@ export class PageView {
       canvas.setAttribute("aria-label", `${i + 1}쪽`);
       box.append(canvas);
       this.root.append(box);
-      this.pages.push({ box, canvas, drawn: false });
+      this.pages.push({ box, canvas, drawn: false, scale: 0, band: null });
       this.observer.observe(box);
     }
     this.root.append(this.input);
-    this.placeCaret();
+    this.schedule();
   }
 
   setZoom(zoom: number): void {
@@ -103,12 +116,42 @@ export class PageView {
     this.rebuild();
   }
 
-  /** After a change: every page is stale; the visible ones are drawn again. */
+  /**
+   * After a change every page is stale. An edit redraws the caret's page in
+   * the next frame and the other visible pages once typing pauses, so that
+   * each key press costs one page; a whole new document draws all visible
+   * pages at once.
+   */
   private refresh(whole: boolean): void {
     const doc = this.document();
     if (whole) this.selectedObject = null;
     if (whole || !doc || doc.pageCount() !== this.pages.length) this.rebuild();
-    for (const page of this.pages) page.drawn = false;
+    const caret = this.editor.caret;
+    const rect = !whole && this.editor.lastStepAtCaret && this.lastCaret && caret ? this.caretRect(caret) : null;
+    // Pages before the edited one cannot change by it.
+    const firstStale = !whole && rect ? rect.pageIndex : 0;
+    this.pages.forEach((page, i) => {
+      if (i >= firstStale) page.drawn = false;
+      page.band = null;
+    });
+    // An edit changes its line and what follows on its page (lines may
+    // move down); everything above stays as it was.
+    const from = rect && this.lastCaret && this.lastCaret.pageIndex === rect.pageIndex ? Math.min(rect.y, this.lastCaret.y) : null;
+    const target = rect ? this.pages[rect.pageIndex] : undefined;
+    if (target && from !== null && doc) {
+      const info = kitRead<{ width: number; height: number }>(() => doc.getPageInfo(rect!.pageIndex));
+      if (info) target.band = { top: Math.max(0, from - 4), width: info.width, height: info.height - Math.max(0, from - 4) };
+    }
+    clearTimeout(this.restTimer);
+    if (whole) {
+      this.urgentOnly = false;
+    } else {
+      this.urgentOnly = true;
+      this.restTimer = window.setTimeout(() => {
+        this.urgentOnly = false;
+        this.schedule();
+      }, REST_DELAY_MS);
+    }
     this.schedule();
   }
 
@@ -121,6 +164,7 @@ export class PageView {
     this.schedule();
   }
 
+  /** Drawing and the caret's place are done once per frame. */
   private schedule(): void {
     if (this.frame) return;
     this.frame = requestAnimationFrame(() => {
@@ -133,11 +177,30 @@ export class PageView {
     const doc = this.document();
     if (!doc) return;
     const scale = this.zoom * (window.devicePixelRatio || 1);
-    for (const index of [...this.visible].sort((a, b) => a - b)) {
+    const rect = this.editor.caret ? this.caretRect(this.editor.caret) : null;
+    const order = [...this.visible].sort((a, b) => a - b);
+    const targets = this.urgentOnly ? order.filter((i) => i === rect?.pageIndex) : order;
+    for (const index of targets) {
       const page = this.pages[index];
       if (!page || page.drawn) continue;
       try {
-        doc.renderPageToCanvas(index, page.canvas, scale);
+        const started = performance.now();
+        const band = this.urgentOnly && page.band && page.scale === scale ? page.band : null;
+        let patched = false;
+        if (band) {
+          // Only the edited line and what follows it on the page.
+          try {
+            doc.renderPagePatchToCanvasFilteredWithProfile(index, page.canvas, scale, "all", "screen", 0, band.top, band.width, band.height);
+            patched = true;
+          } catch {
+            // The engine asks for a whole repaint.
+          }
+        }
+        if (!patched) doc.renderPageToCanvas(index, page.canvas, scale);
+        page.scale = scale;
+        page.band = null;
+        // Read by the studio benchmark (bench/hwp-studio.ts).
+        performance.measure("studio-render", { start: started });
       } catch (e) {
         this.report(`${index + 1}쪽을 그리지 못했습니다: ${String(e)}`);
       }
@@ -145,7 +208,8 @@ export class PageView {
       page.canvas.style.height = "100%";
       page.drawn = true;
     }
-    this.placeCaret();
+    this.lastCaret = rect;
+    this.placeCaret(rect);
     if (this.onFirstPaint && this.pages[0]?.drawn) {
       const done = this.onFirstPaint;
       this.onFirstPaint = null;
@@ -161,9 +225,8 @@ export class PageView {
     );
   }
 
-  private placeCaret(): void {
+  private placeCaret(rect: CaretRect | null): void {
     const caret = this.editor.caret;
-    const rect = caret ? this.caretRect(caret) : null;
     const page = rect ? this.pages[rect.pageIndex] : undefined;
     if (!rect || !page) {
       this.caretEl.remove();
@@ -248,7 +311,9 @@ export class PageView {
     const text = this.input.value;
     if (!text) return;
     this.input.value = "";
+    const started = performance.now();
     this.run(() => this.editor.insertText(text.replace(/\r?\n/g, "")));
+    performance.measure("studio-key", { start: started });
   }
 
   private bindInput(): void {
