@@ -126,6 +126,7 @@ export class PageView {
     const doc = this.document();
     if (whole) this.selectedObject = null;
     if (whole || !doc || doc.pageCount() !== this.pages.length) this.rebuild();
+    if (whole) this.root.scrollTop = 0;
     const caret = this.editor.caret;
     const rect = !whole && this.editor.lastStepAtCaret && this.lastCaret && caret ? this.caretRect(caret) : null;
     // Pages before the edited one cannot change by it.
@@ -180,9 +181,16 @@ export class PageView {
     const rect = this.editor.caret ? this.caretRect(this.editor.caret) : null;
     const order = [...this.visible].sort((a, b) => a - b);
     const targets = this.urgentOnly ? order.filter((i) => i === rect?.pageIndex) : order;
+    // One page per frame: the first visible page shows as soon as it is
+    // drawn, and a key press never waits behind a batch of pages.
+    let drawnThisFrame = 0;
     for (const index of targets) {
       const page = this.pages[index];
       if (!page || page.drawn) continue;
+      if (drawnThisFrame++ > 0) {
+        this.schedule();
+        break;
+      }
       try {
         const started = performance.now();
         const band = this.urgentOnly && page.band && page.scale === scale ? page.band : null;
