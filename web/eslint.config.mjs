@@ -24,7 +24,8 @@ const compilerAdvice = [
 export default defineConfig([
   ...nextVitals,
   ...nextTs,
-  globalIgnores([".next/**", "out/**", "node_modules/**", "next-env.d.ts"]),
+  // public/integrations/ is built by integrations/build.mjs (bundled, minified).
+  globalIgnores([".next/**", "out/**", "node_modules/**", "next-env.d.ts", "public/integrations/**"]),
   {
     rules: {
       ...Object.fromEntries(compilerAdvice.map((rule) => [`react-hooks/${rule}`, "warn"])),
