@@ -7,27 +7,13 @@ import Link from "next/link";
 import { Loader2, Minus, Plus } from "lucide-react";
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 
-import {
-  HWP_CHOICE,
-  HWP_LABEL,
-  LEGACY_DESIGN,
-  LEGACY_LABEL,
-  ZOOM_MAX,
-  ZOOM_MIN,
-  bulletinDesigns,
-  bulletinTextFields,
-  createBulletinPort,
-  openingDate,
-  useBulletinDocument,
-  useCanvasTextEditor,
-  useCanvasZoom,
-  useDesignChoice,
-  zoomLabel,
-  type BulletinDesignProps,
-  type BulletinWorkingCopy,
-} from "@/lib/bulletin";
-import { useChurchProfile } from "@/lib/church-profile-hook";
-import { useDb } from "@/lib/data/provider";
+import { HWP_CHOICE, HWP_LABEL, LEGACY_DESIGN, LEGACY_LABEL, ZOOM_MAX, ZOOM_MIN, bulletinDesigns, bulletinTextFields, createBulletinPort, openingDate, zoomLabel, type BulletinDesignProps, type BulletinWorkingCopy } from "@/lib/bulletin";
+import { useDesignChoice } from "@/components/bulletin/use-design-choice";
+import { useCanvasZoom } from "@/components/bulletin/use-canvas-zoom";
+import { useCanvasTextEditor } from "@/components/bulletin/use-canvas-text-editor";
+import { useBulletinDocument } from "@/components/bulletin/use-bulletin-document";
+import { useChurchProfile } from "@/components/common/use-church-profile";
+import { useDb } from "@/components/common/db-provider";
 import { printElement } from "@/lib/print";
 
 import { BulletinArchiveDialog } from "./archive-dialog";

@@ -4,8 +4,9 @@
 // the cancel button; below it the canvas itself.
 import { useRef, type ReactNode } from "react";
 
-import { fieldOptionLabel, type BulletinTextField, type CanvasTextEditor as EditorModel } from "@/lib/bulletin";
-import { CANVAS_STATUS } from "@/lib/bulletin/use-canvas-text-editor";
+import { fieldOptionLabel, type BulletinTextField } from "@/lib/bulletin";
+import { type CanvasTextEditor as EditorModel } from "@/components/bulletin/use-canvas-text-editor";
+import { CANVAS_STATUS } from "@/components/bulletin/use-canvas-text-editor";
 
 export function CanvasTextEditor({
   fields,

@@ -11,7 +11,7 @@ import { Check, ChevronLeft, Sparkles } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
 
 import { bulletinDesigns, pickerStart, readStoredDesign, storeDesignChoice, type BulletinDesign, type DesignId } from "@/lib/bulletin";
-import { usePickerStages } from "@/lib/bulletin/use-picker-stages";
+import { usePickerStages } from "@/components/bulletin/use-picker-stages";
 
 import { designRenderers, pickerRenderer } from "./designs/renderers";
 import { PrintRules, PrintRulesGiven } from "./designs/sheet";

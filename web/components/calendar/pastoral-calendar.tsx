@@ -29,7 +29,7 @@ import { MonthView } from "./month-view";
 import { TimeGridView } from "./time-grid-view";
 import { useCalendarData } from "./use-calendar-data";
 import { useCalendarPerson } from "./use-calendar-person";
-import { PersonEditor } from "@/components/people/person-editor";
+import { PersonEditor } from "@/components/members/person-editor";
 import { useCalendarShortcuts } from "./use-calendar-shortcuts";
 import { useEventEditor } from "./use-event-editor";
 import { useEventMove } from "./use-event-move";

@@ -5,11 +5,11 @@
 // birthday list included: a changed birth date shows at once).
 import { useCallback, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { getMember, updateMember } from "@/lib/data/ops/members";
+import { useDb } from "@/components/common/db-provider";
+import { getMember, updateMember } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
 import { messageDialog } from "@/lib/dialogs";
-import { writableMemberFields } from "@/lib/people";
+import { writableMemberFields } from "@/lib/members";
 
 import { CALENDAR_CHANGED_EVENT } from "./use-calendar-data";
 

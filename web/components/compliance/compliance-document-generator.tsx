@@ -13,7 +13,7 @@ import type { ComplianceItem } from "@/lib/compliance/catalogue";
 import { DOCUMENT_FONT, DOCUMENT_STYLE, PRINT_BODY_STYLE } from "@/lib/compliance/document";
 import { generatorHint } from "@/lib/compliance/generated";
 import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
-import { useDocumentGenerator } from "@/lib/compliance/use-document-generator";
+import { useDocumentGenerator } from "@/components/compliance/use-document-generator";
 import { messageDialog } from "@/lib/dialogs";
 import { printLongDocument } from "@/lib/print";
 

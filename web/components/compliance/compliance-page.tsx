@@ -6,7 +6,7 @@ import { AlertTriangle, ExternalLink, Info, Settings } from "lucide-react";
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { DocumentUploadDialog } from "@/components/records/document-upload-dialog";
+import { DocumentUploadDialog } from "@/components/documents/document-upload-dialog";
 import { DENOMINATION_LABELS, ORGANIZATION_LABELS, inspectionMonthOf } from "@/lib/compliance/catalogue";
 import { canGenerate } from "@/lib/compliance/generated";
 import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";

@@ -11,7 +11,7 @@
 // when it mounts.
 import { Suspense, type ReactNode } from "react";
 
-import { AppLockProvider } from "@/lib/app-lock";
+import { AppLockProvider } from "@/components/app-lock/provider";
 import { readLockSettingsEarly } from "@/lib/app-lock/early-read";
 import { DEFAULT_TENANT } from "@/lib/data/local-db";
 import { isDesktopShell } from "@/lib/shell/desktop";
@@ -21,12 +21,12 @@ import { DesktopOnlyGate } from "./desktop-only-gate";
 import { DesktopRootSetup } from "./desktop-root-setup";
 import { HeaderCrumbProvider } from "./header-crumb";
 import { IconRail } from "./icon-rail";
-import { LockScreen } from "./lock-screen";
-import { AutoBackupOnStart } from "@/components/settings/auto-backup-on-start";
+import { LockScreen } from "../app-lock/lock-screen";
+import { AutoBackupOnStart } from "@/components/backup/auto-backup-on-start";
 
 import { ExternalCalendarProvider } from "./not-built";
 import { SidebarProvider } from "./sidebar-context";
-import { UpdatePrompt } from "./update-prompt";
+import { UpdatePrompt } from "../updater/update-prompt";
 
 if (isDesktopShell()) readLockSettingsEarly(DEFAULT_TENANT);
 

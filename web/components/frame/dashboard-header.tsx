@@ -7,12 +7,12 @@ import Link from "next/link";
 import { usePathname, useSearchParams } from "next/navigation";
 import { useEffect, useRef, useState } from "react";
 
-import { useAppLock } from "@/lib/app-lock";
+import { useAppLock } from "@/components/app-lock/provider";
 import { koreanDateWithWeekday } from "@/lib/dates";
 import { areaForPath, currentSub, subHref, type NavArea, type NavSub } from "@/lib/navigation";
 
 import { useHeaderCrumbExtra } from "./header-crumb";
-import { NotificationBell } from "./notification-bell";
+import { NotificationBell } from "../reminders/notification-bell";
 import { ProfileMenu } from "./profile-menu";
 import { useSidebar } from "./sidebar-context";
 import { SubMenuItems } from "./sub-menu-items";

@@ -5,8 +5,8 @@ import { Archive, ChevronDown, Lock, Plug, Settings, ShieldCheck, type LucideIco
 import Link from "next/link";
 import { useCallback, useRef, useState } from "react";
 
-import { useAppLock } from "@/lib/app-lock";
-import { useChurchProfile } from "@/lib/church-profile-hook";
+import { useAppLock } from "@/components/app-lock/provider";
+import { useChurchProfile } from "@/components/common/use-church-profile";
 
 import { useDismiss } from "./use-dismiss";
 

@@ -18,8 +18,8 @@ import {
   groupEmptyText,
   hiddenItemLabel,
   queueHeadingSuffix,
-} from "@/lib/finance/work-queue";
-import type { useWorkQueue } from "@/lib/finance/use-work-queue";
+} from "@/lib/home/work-queue";
+import type { useWorkQueue } from "@/components/home/use-work-queue";
 
 export type WorkQueue = ReturnType<typeof useWorkQueue>;
 

@@ -4,7 +4,7 @@
 // a new salt beside an old hash that no PIN matches any more.
 import type { LocalDb } from "../data/local-db";
 import type { DbResult } from "../data/types";
-import { getAppSetting, getAppSettings, setAppSetting } from "../data/ops/settings";
+import { getAppSetting, getAppSettings, setAppSetting } from "../data/settings";
 import { hashPin, newPinSalt, verifyPin } from "./pin";
 
 export const APP_LOCK_KEYS = {

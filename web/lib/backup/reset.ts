@@ -7,7 +7,7 @@
 // Never throws: the answer says what failed. The page reloads afterwards.
 import { CHURCH_PROFILE_KEY, PROFILE_CHANGED_EVENT } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
-import { resetLocalData } from "../data/ops/maintenance";
+import { resetLocalData } from "./data";
 import { createBackup, type BackupResult } from "./local";
 import { shellBackupPort, thrownText, type BackupPort } from "./port";
 

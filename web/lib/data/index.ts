@@ -2,7 +2,6 @@
 // helpers. The operations are imported from ./ops/<domain> (e.g.
 // `import { getMembers } from "@/lib/data/ops/members"`); they are not
 // re-exported here, so a page loads only the domains it uses.
-export { DbContext, DbProvider, useDb } from "./provider";
 export { LocalDb, DEFAULT_TENANT } from "./local-db";
 export type { CommittedWrite, DbResult, Row, SqliteWriteResult, SqliteWriteStatement } from "./types";
 export type * from "./rows";
@@ -18,10 +17,8 @@ export type { PersonField } from "./person-fields";
 export {
   AUDIT_ACTION_LABELS,
   auditFieldLabel,
-  auditPerformer,
   diffChangedFields,
   parseChangedFields,
 } from "./audit";
 export type { ChangedFields, FieldChange, MemberAuditAction } from "./audit";
 export { ASSET_ORIGIN, getFileUrl } from "./file-url";
-export { BULLETIN_FORMAT_MESSAGE, decodeBulletinRow } from "./ops/bulletin";

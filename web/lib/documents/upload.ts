@@ -21,7 +21,7 @@ import {
   savePickedDocument,
   saveStagedDocument,
   type SavedDocument,
-} from "./commands";
+} from "../shell/documents";
 import { sha256Hex } from "./files";
 import { expirationDate } from "./retention";
 import { extensionOf, titleFromFileName, type DocumentStore } from "./rows";

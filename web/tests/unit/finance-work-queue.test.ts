@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
-import { settingStorageKey } from "../../lib/data/ops/settings";
+import { settingStorageKey } from "../../lib/data/settings";
 import {
   type WorkItem,
   type WorkQueuePort,
@@ -21,7 +21,7 @@ import {
   shouldReload,
   splitWorkItems,
   workItemSettingKey,
-} from "../../lib/finance/work-queue";
+} from "../../lib/home/work-queue";
 
 // Local times, so the local calendar date is the one named.
 const SUNDAY = new Date(2026, 4, 3, 9, 0); // 2026-05-03

@@ -11,7 +11,7 @@ import {
   calendarYears,
   stepCalendarMonth,
   type CalendarMonth,
-} from "../../lib/people";
+} from "../../lib/members";
 
 const TODAY = "2026-12-17";
 

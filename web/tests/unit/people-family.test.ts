@@ -3,8 +3,8 @@
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
 
-import { linkFamilyMember, FAMILY_MESSAGES } from "../../lib/data/ops/members";
-import { completeCareTask, createCareTask, getCareTasks } from "../../lib/data/ops/care";
+import { linkFamilyMember, FAMILY_MESSAGES } from "../../lib/members/data";
+import { completeCareTask, createCareTask, getCareTasks } from "../../lib/members/care-data";
 import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 

@@ -14,7 +14,7 @@ import {
   monthlyBirthdayRows,
   shiftMonth,
   startMonth,
-} from "../../lib/people/outputs";
+} from "../../lib/members/outputs";
 import { writeWorkbook } from "../../lib/spreadsheet/write";
 
 describe("member spreadsheet", () => {

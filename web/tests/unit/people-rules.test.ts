@@ -29,7 +29,7 @@ import {
   NEW_EVENT,
   treeLines,
   type QuickFilter,
-} from "../../lib/people";
+} from "../../lib/members";
 
 function person(fields: Partial<MemberRow>): MemberRow {
   return {

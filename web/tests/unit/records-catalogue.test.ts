@@ -5,23 +5,23 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { LocalDb } from "../../lib/data/local-db";
-import * as calendar from "../../lib/data/ops/calendar";
-import * as care from "../../lib/data/ops/care";
-import * as community from "../../lib/data/ops/community";
-import * as bulletin from "../../lib/data/ops/bulletin";
-import * as documents from "../../lib/data/ops/documents";
-import * as finance from "../../lib/data/ops/finance";
-import * as gallery from "../../lib/data/ops/gallery";
-import * as home from "../../lib/data/ops/home";
-import * as importing from "../../lib/data/ops/import";
-import * as maintenance from "../../lib/data/ops/maintenance";
-import * as members from "../../lib/data/ops/members";
-import * as messages from "../../lib/data/ops/messages";
-import * as notifications from "../../lib/data/ops/notifications";
-import * as receipts from "../../lib/data/ops/receipts";
-import * as sermons from "../../lib/data/ops/sermons";
-import * as settings from "../../lib/data/ops/settings";
-import * as website from "../../lib/data/ops/website";
+import * as calendar from "../../lib/calendar/data";
+import * as care from "../../lib/members/care-data";
+import * as community from "../../lib/outreach/community-data";
+import * as bulletin from "../../lib/bulletin/data";
+import * as documents from "../../lib/documents/data";
+import * as finance from "../../lib/finance/data";
+import * as gallery from "../../lib/outreach/gallery-data";
+import * as home from "../../lib/home/data";
+import * as importing from "../../lib/member-import/data";
+import * as maintenance from "../../lib/backup/data";
+import * as members from "../../lib/members/data";
+import * as messages from "../../lib/outreach/messages-data";
+import * as notifications from "../../lib/reminders/data";
+import * as receipts from "../../lib/finance/receipts-data";
+import * as sermons from "../../lib/outreach/sermons-data";
+import * as settings from "../../lib/data/settings";
+import * as website from "../../lib/website/data";
 
 const MODULES: Record<string, Record<string, unknown>> = {
   bulletin, calendar, care, community, documents, finance, gallery, home, import: importing, maintenance, members, messages,

@@ -9,15 +9,15 @@ import { beforeEach, describe, test } from "node:test";
 import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { createPost, createPrayerRequest, deletePost, deletePrayerRequest, getPosts, getPrayerRequests, updatePost, updatePrayerRequest } from "../../lib/data/ops/community";
-import { getBulletinByDate, getBulletins, upsertBulletin } from "../../lib/data/ops/bulletin";
-import { createDocumentAuditLog, createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument, upsertLocalDocument } from "../../lib/data/ops/documents";
-import { createAlbum, createPhoto, deleteAlbum, deleteFile, deletePhoto, getAlbums, getPhotos, updateAlbum, uploadFile } from "../../lib/data/ops/gallery";
-import { getMessageBatch, getMessageBatches } from "../../lib/data/ops/messages";
-import { createAppNotification, deleteAppNotification, getAppNotifications, getNotifications, getPushSubscriptions, updateAppNotification, updateNotification, upsertNotification, upsertNotifications, upsertPushSubscription } from "../../lib/data/ops/notifications";
-import { createSermon, deleteSermon, getSermons, updateSermon } from "../../lib/data/ops/sermons";
-import { completeSetup, getSetupStatus, setAppSetting } from "../../lib/data/ops/settings";
-import { batchCreateWebsiteSections, batchUpdateSectionOrder, createWebsiteSection, deleteWebsiteSection, deleteWebsiteSectionsByWebsiteId, getWebsite, getWebsiteSections, updateWebsite, updateWebsiteSection } from "../../lib/data/ops/website";
+import { createPost, createPrayerRequest, deletePost, deletePrayerRequest, getPosts, getPrayerRequests, updatePost, updatePrayerRequest } from "../../lib/outreach/community-data";
+import { getBulletinByDate, getBulletins, upsertBulletin } from "../../lib/bulletin/data";
+import { createDocumentAuditLog, createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument, upsertLocalDocument } from "../../lib/documents/data";
+import { createAlbum, createPhoto, deleteAlbum, deleteFile, deletePhoto, getAlbums, getPhotos, updateAlbum, uploadFile } from "../../lib/outreach/gallery-data";
+import { getMessageBatch, getMessageBatches } from "../../lib/outreach/messages-data";
+import { createAppNotification, deleteAppNotification, getAppNotifications, getNotifications, getPushSubscriptions, updateAppNotification, updateNotification, upsertNotification, upsertNotifications, upsertPushSubscription } from "../../lib/reminders/data";
+import { createSermon, deleteSermon, getSermons, updateSermon } from "../../lib/outreach/sermons-data";
+import { completeSetup, getSetupStatus, setAppSetting } from "../../lib/data/settings";
+import { batchCreateWebsiteSections, batchUpdateSectionOrder, createWebsiteSection, deleteWebsiteSection, deleteWebsiteSectionsByWebsiteId, getWebsite, getWebsiteSections, updateWebsite, updateWebsiteSection } from "../../lib/website/data";
 
 const h = useDataHost();
 

@@ -5,9 +5,9 @@ import { before, beforeEach, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { createDonation, createExpense, deleteBudget, deleteDonation, deleteExpense, getBudgets, getDonations, getDonationsByPerson, getExpenses, getFinancialReport, getFinancialReports, updateDonation, updateExpense, upsertBudget } from "../../lib/data/ops/finance";
-import { createMember } from "../../lib/data/ops/members";
-import { getDonationReceiptEvents } from "../../lib/data/ops/receipts";
+import { createDonation, createExpense, deleteBudget, deleteDonation, deleteExpense, getBudgets, getDonations, getDonationsByPerson, getExpenses, getFinancialReport, getFinancialReports, updateDonation, updateExpense, upsertBudget } from "../../lib/finance/data";
+import { createMember } from "../../lib/members/data";
+import { getDonationReceiptEvents } from "../../lib/finance/receipts-data";
 
 const h = useDataHost();
 

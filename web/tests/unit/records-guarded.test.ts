@@ -7,11 +7,11 @@ import { LocalDb } from "../../lib/data/service";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { completeCareTask, createCareTask } from "../../lib/data/ops/care";
-import { getFinancialReport, saveFinancialReport } from "../../lib/data/ops/finance";
-import { prepareMessageBatch, updateMessageRequestResult } from "../../lib/data/ops/messages";
-import { appendDonationReceiptEvent } from "../../lib/data/ops/receipts";
-import { createWebsiteSection, getWebsite, saveWebsiteDraft, updateWebsite } from "../../lib/data/ops/website";
+import { completeCareTask, createCareTask } from "../../lib/members/care-data";
+import { getFinancialReport, saveFinancialReport } from "../../lib/finance/data";
+import { prepareMessageBatch, updateMessageRequestResult } from "../../lib/outreach/messages-data";
+import { appendDonationReceiptEvent } from "../../lib/finance/receipts-data";
+import { createWebsiteSection, getWebsite, saveWebsiteDraft, updateWebsite } from "../../lib/website/data";
 
 const h = useDataHost();
 afterEach(() => h.host.install());

@@ -4,11 +4,11 @@ import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
-import type { ImportRequest } from "../../lib/data/ops/import";
+import type { ImportRequest } from "../../lib/member-import/data";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { canonicalImportJson, importLocalData } from "../../lib/data/ops/import";
+import { canonicalImportJson, importLocalData } from "../../lib/member-import/data";
 
 const h = useDataHost();
 afterEach(() => h.host.install());

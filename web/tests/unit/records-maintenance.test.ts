@@ -13,12 +13,12 @@ import { RESET_TABLES } from "../../lib/data/schema";
 import type { Row } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { batchCreatePastoralEvents } from "../../lib/data/ops/calendar";
-import { createCareTask } from "../../lib/data/ops/care";
-import { deleteFile } from "../../lib/data/ops/gallery";
-import { importLocalData } from "../../lib/data/ops/import";
-import { backupDatabase, closeDatabase, resetLocalData, validateRestoreDatabase } from "../../lib/data/ops/maintenance";
-import { createMember, getMembers } from "../../lib/data/ops/members";
+import { batchCreatePastoralEvents } from "../../lib/calendar/data";
+import { createCareTask } from "../../lib/members/care-data";
+import { deleteFile } from "../../lib/outreach/gallery-data";
+import { importLocalData } from "../../lib/member-import/data";
+import { backupDatabase, closeDatabase, resetLocalData, validateRestoreDatabase } from "../../lib/backup/data";
+import { createMember, getMembers } from "../../lib/members/data";
 
 const h = useDataHost();
 afterEach(() => h.host.install());

@@ -7,10 +7,10 @@ import { LocalDb } from "../../lib/data/service";
 import type { DonationRow, MemberRow, RowInput } from "../../lib/data/rows";
 import type { Row } from "../../lib/data/types";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { batchCreatePastoralEvents, createPastoralEvent, deletePastoralEvent, getPastoralEvents, updatePastoralEvent } from "../../lib/data/ops/calendar";
-import { getCareTasks } from "../../lib/data/ops/care";
-import { batchCreateDonations, createDonation } from "../../lib/data/ops/finance";
-import { batchCreateMembers, createMember, createPersonEvent, deleteMember, deletePersonEvent, getAllPersonEvents, getMember, getMemberAuditLogs, getMembers, getMembersByFamilyId, getMembersWithBirthdays, getPersonEvents, getRecentMemberAuditLogs, logMemberAudit, searchMembers, updateMember, updatePersonEvent } from "../../lib/data/ops/members";
+import { batchCreatePastoralEvents, createPastoralEvent, deletePastoralEvent, getPastoralEvents, updatePastoralEvent } from "../../lib/calendar/data";
+import { getCareTasks } from "../../lib/members/care-data";
+import { batchCreateDonations, createDonation } from "../../lib/finance/data";
+import { batchCreateMembers, createMember, createPersonEvent, deleteMember, deletePersonEvent, getAllPersonEvents, getMember, getMemberAuditLogs, getMembers, getMembersByFamilyId, getMembersWithBirthdays, getPersonEvents, getRecentMemberAuditLogs, logMemberAudit, searchMembers, updateMember, updatePersonEvent } from "../../lib/members/data";
 
 const h = useDataHost();
 

@@ -12,9 +12,9 @@ import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { canReset, resetAfterBackup, resetQuestion } from "../../lib/backup/reset";
 import { LocalDb } from "../../lib/data/service";
 import { RESET_TABLES } from "../../lib/data/schema";
-import { createDonation } from "../../lib/data/ops/finance";
-import { createMember, getMembers } from "../../lib/data/ops/members";
-import { setAppSetting } from "../../lib/data/ops/settings";
+import { createDonation } from "../../lib/finance/data";
+import { createMember, getMembers } from "../../lib/members/data";
+import { setAppSetting } from "../../lib/data/settings";
 import { saveGuideDisplay } from "../../lib/onboarding/guide";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
 

@@ -1,4 +1,4 @@
-import { DocumentsPage } from "@/components/documents/documents-page";
+import { DocumentsPage } from "@/components/compliance/generator-page";
 
 export default function Page() {
   return <DocumentsPage />;

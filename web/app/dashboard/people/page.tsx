@@ -1,6 +1,6 @@
 import { Suspense } from "react";
 
-import { MemberListPage } from "@/components/people/member-list-page";
+import { MemberListPage } from "@/components/members/member-list-page";
 
 export default function PeoplePage() {
   return (

@@ -1,4 +1,4 @@
-import { RecordsPage } from "@/components/records/records-page";
+import { RecordsPage } from "@/components/documents/documents-page";
 
 export default function Page() {
   return <RecordsPage />;
