@@ -1,6 +1,6 @@
 // The church's identity record, kept in this computer's browser storage (not
 // in the database). Components read it through useChurchProfile
-// (church-profile-hook.ts), which follows saves made in this document and in
+// (components/common/use-church-profile.ts), which follows saves made in this document and in
 // others. This module holds no React code, so the data service may use it.
 
 export const CHURCH_PROFILE_KEY = "rasu_church_profile";
@@ -46,6 +46,15 @@ export function readChurchProfile(): ChurchProfile | null {
   } catch {
     return null;
   }
+}
+
+const DEFAULT_PERFORMER = "관리자";
+
+/** Who performs a recorded change: the pastor's name from the stored profile, or "관리자". */
+export function auditPerformer(): string {
+  const name = readChurchProfile()?.pastor_name;
+  const trimmed = typeof name === "string" ? name.trim() : "";
+  return trimmed || DEFAULT_PERFORMER;
 }
 
 /** The part of the data service that saving a profile touches. */

@@ -37,7 +37,7 @@ export function readUiScale(): UiScaleKey {
 /** Sets the web view's zoom to the key's factor inside the shell; never rejects. */
 export async function applyUiScale(key: string): Promise<void> {
   try {
-    const { isInShell } = await import("./shell/transport");
+    const { isInShell } = await import("./shell/desktop");
     if (!isInShell()) return;
     const { setZoom } = await import("./shell/window");
     await setZoom(uiScaleFactor(key));

@@ -9,7 +9,7 @@
 // the frame they held the page for over a second, and for as long as the
 // print dialog stayed open). Short documents keep the frame: it is
 // immediate and needs no round trip.
-import { isInShell } from "./shell/transport";
+import { isInShell } from "./shell/desktop";
 import { printDocument } from "./shell/window";
 
 export interface PrintOptions {

@@ -6,7 +6,7 @@ import { useEffect, useRef } from "react";
 
 import { PIN_LENGTH } from "@/lib/app-lock";
 import { useLockScreen } from "@/components/app-lock/use-lock-screen";
-import { type LockScreenProps } from "@/components/app-lock/provider";
+import { type LockScreenProps } from "./provider";
 import { useChurchProfile } from "@/components/common/use-church-profile";
 
 export function LockScreen({ verify, onUnlocked, loadError, onRetry }: LockScreenProps) {

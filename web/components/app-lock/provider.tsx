@@ -6,11 +6,11 @@
 // bridge.
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 
-import { useDb } from "../common/db-provider";
-import { settledEarlyLockSettings, takeEarlyLockSettings } from "../../lib/app-lock/early-read";
-import { watchIdle } from "../../lib/app-lock/idle";
-import { verifyPin } from "../../lib/app-lock/pin";
-import { appLockDb, readLockSettings, type AppLockDb } from "../../lib/app-lock/settings";
+import { useDb } from "@/components/common/db-provider";
+import { settledEarlyLockSettings, takeEarlyLockSettings } from "@/lib/app-lock/early-read";
+import { watchIdle } from "@/lib/app-lock/idle";
+import { verifyPin } from "@/lib/app-lock/pin";
+import { appLockDb, readLockSettings, type AppLockDb } from "@/lib/app-lock/settings";
 import {
   afterLoad,
   afterLoadFailure,
@@ -19,7 +19,7 @@ import {
   OUTSIDE_PROVIDER_STATE,
   type AppLockState,
   type LockCore,
-} from "../../lib/app-lock/state";
+} from "@/lib/app-lock/state";
 
 const AppLockContext = createContext<AppLockState | null>(null);
 

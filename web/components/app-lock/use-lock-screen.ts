@@ -12,8 +12,8 @@ import {
   secondsLeft,
   type KeyValueStore,
   type LockAttempts,
-} from "../../lib/app-lock/attempts";
-import { PIN_LENGTH, sanitizePinInput } from "../../lib/app-lock/pin";
+} from "@/lib/app-lock/attempts";
+import { PIN_LENGTH, sanitizePinInput } from "@/lib/app-lock/pin";
 
 function pageStorage(): KeyValueStore | null {
   try {

@@ -5,7 +5,7 @@
 // desktop shell it shows only a notice.
 import Link from "next/link";
 
-import { isInShell } from "@/lib/shell";
+import { isInShell } from "@/lib/shell/desktop";
 import { useBackupTab } from "@/components/backup/use-backup-tab";
 
 import { AutoBackupCard, ExportCard, MessageBar, RestoreCard } from "./backup-cards";

@@ -3,9 +3,9 @@
 // opens and again after every manual backup.
 import { useCallback, useEffect, useState } from "react";
 
-import type { LocalDb } from "../../lib/data/local-db";
-import { getAppSetting } from "../../lib/data/settings";
-import { LAST_BACKUP_KEY, listBackups, type BackupEntry } from "../../lib/backup/local";
+import type { LocalDb } from "@/lib/data/local-db";
+import { getAppSetting } from "@/lib/data/settings";
+import { LAST_BACKUP_KEY, listBackups, type BackupEntry } from "@/lib/backup/local";
 
 interface BackupStatus {
   lastAt: string | null;

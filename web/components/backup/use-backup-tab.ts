@@ -5,14 +5,14 @@
 // an export or a restore (`stepOf` says which). Outcomes go to the message bar.
 import { useCallback, useState } from "react";
 
-import { useDb } from "../common/db-provider";
-import { confirmDialog } from "../../lib/dialogs";
-import { exportEncryptedBackup, exportPasswordProblem, pickBackupFile, type PickedBackup } from "../../lib/backup/export";
-import { ONBOARDING_CHANGED_EVENT } from "../../lib/onboarding/guide";
-import { createBackup } from "../../lib/backup/local";
-import type { BackupStep } from "../../lib/backup/port";
-import { canReset, resetAfterBackup, resetQuestion } from "../../lib/backup/reset";
-import { restoreBackup } from "../../lib/backup/restore";
+import { useDb } from "@/components/common/db-provider";
+import { confirmDialog } from "@/lib/dialogs";
+import { exportEncryptedBackup, exportPasswordProblem, pickBackupFile, type PickedBackup } from "@/lib/backup/export";
+import { ONBOARDING_CHANGED_EVENT } from "@/lib/onboarding/guide";
+import { createBackup } from "@/lib/backup/local";
+import type { BackupStep } from "@/lib/backup/port";
+import { canReset, resetAfterBackup, resetQuestion } from "@/lib/backup/reset";
+import { restoreBackup } from "@/lib/backup/restore";
 import { useBackupMessage } from "./use-backup-message";
 import { useBackupStatus } from "./use-backup-status";
 

@@ -8,10 +8,10 @@
 // press before the answer therefore no longer throws the stored record away.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { defaultWorkingCopy } from "../../lib/bulletin/defaults";
-import { EDITOR_MESSAGES, fetchDonorList, saveWorkingCopy, type BulletinDataPort } from "../../lib/bulletin/port";
-import { copyForDate } from "../../lib/bulletin/records";
-import type { BulletinWorkingCopy, CopyUpdate } from "../../lib/bulletin/types";
+import { defaultWorkingCopy } from "@/lib/bulletin/defaults";
+import { EDITOR_MESSAGES, fetchDonorList, saveWorkingCopy, type BulletinDataPort } from "@/lib/bulletin/port";
+import { copyForDate } from "@/lib/bulletin/records";
+import type { BulletinWorkingCopy, CopyUpdate } from "@/lib/bulletin/types";
 
 /** The user's message box; every failure is also in the console. */
 export type Notify = (message: string) => void;

@@ -6,8 +6,8 @@
 // and cannot be applied: the user chooses again.
 import { useCallback, useMemo, useState } from "react";
 
-import { fieldsMatchingText, squashSpace, type BulletinTextField } from "../../lib/bulletin/text-fields";
-import type { CopyUpdate } from "../../lib/bulletin/types";
+import { fieldsMatchingText, squashSpace, type BulletinTextField } from "@/lib/bulletin/text-fields";
+import type { CopyUpdate } from "@/lib/bulletin/types";
 
 export const CANVAS_STATUS = {
   start: "글자를 눌러 내용을 수정하세요. 왼쪽 입력과 함께 바뀝니다.",

@@ -4,7 +4,7 @@
 // zoom buttons, and back to 75 % from the percentage.
 import { useCallback, useEffect, useState, type RefObject } from "react";
 
-import { ZOOM_DEFAULT, fitZoom, zoomIn, zoomOut } from "../../lib/bulletin/zoom";
+import { ZOOM_DEFAULT, fitZoom, zoomIn, zoomOut } from "@/lib/bulletin/zoom";
 
 export interface CanvasZoom {
   zoom: number;

@@ -12,7 +12,7 @@ import {
   storeDesignChoice,
   storeHwpMode,
   LEGACY_DESIGN,
-} from "../../lib/bulletin/designs";
+} from "@/lib/bulletin/designs";
 
 export interface DesignChoice {
   design: string;

@@ -28,7 +28,7 @@ import { EventEditor } from "./event-editor";
 import { MonthView } from "./month-view";
 import { TimeGridView } from "./time-grid-view";
 import { useCalendarData } from "./use-calendar-data";
-import { useCalendarPerson } from "./use-calendar-person";
+import { useCalendarMember } from "./use-calendar-member";
 import { PersonEditor } from "@/components/members/person-editor";
 import { useCalendarShortcuts } from "./use-calendar-shortcuts";
 import { useEventEditor } from "./use-event-editor";
@@ -40,7 +40,7 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
   const [switches, setSwitches] = useState(initialSourceSwitches);
   const [query, setQuery] = useState("");
   const data = useCalendarData();
-  const person = useCalendarPerson();
+  const person = useCalendarMember();
   const editor = useEventEditor(data);
   const moveEvent = useEventMove(data.mergeEvent);
   const today = todayIso();

@@ -4,7 +4,7 @@
 // Mounting touches nothing: the first data operation opens the database.
 import { createContext, useContext, useMemo, type ReactNode } from "react";
 
-import { DEFAULT_TENANT, LocalDb } from "../../lib/data/local-db";
+import { DEFAULT_TENANT, LocalDb } from "@/lib/data/local-db";
 
 export const DbContext = createContext<LocalDb | null>(null);
 

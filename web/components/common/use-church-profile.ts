@@ -9,7 +9,7 @@ import {
   PROFILE_CHANGED_EVENT,
   readChurchProfileView,
   type ChurchProfileView,
-} from "../../lib/church-profile";
+} from "@/lib/church-profile";
 
 export function useChurchProfile(): ChurchProfileView {
   const [view, setView] = useState<ChurchProfileView>(() => deriveChurchProfile(null, false));

@@ -5,7 +5,7 @@
 // make their own, and an unused one ends with the screen.
 import { useCallback, useEffect, useRef } from "react";
 
-import { type WorkbookWorker, createWorkbookWorker } from "../../lib/spreadsheet/read-workbook";
+import { type WorkbookWorker, createWorkbookWorker } from "@/lib/spreadsheet/read-workbook";
 
 /** The `createWorker` to hand to readWorkbookFile. */
 export function useSpareWorkbookWorker(): () => WorkbookWorker {

@@ -40,7 +40,7 @@ function Entry({ label, selected, onClick, data }: { label: string; selected: bo
   );
 }
 
-export function DocumentsPage() {
+export function GeneratorPage() {
   const db = useDb();
   const { raw: profile, loaded } = useChurchProfile();
   const [selection, setSelection] = useState<Selection>(null);

@@ -5,9 +5,9 @@
 // shared status queue, always in the selected year.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { useDb } from "../common/db-provider";
-import { loadComplianceStatuses, setComplianceStatus } from "../../lib/compliance/data";
-import { COMPLIANCE_LOAD_ERROR, COMPLIANCE_SAVE_ERROR, type ComplianceStatus, type YearStatuses } from "../../lib/compliance/statuses";
+import { useDb } from "@/components/common/db-provider";
+import { loadComplianceStatuses, setComplianceStatus } from "@/lib/compliance/data";
+import { COMPLIANCE_LOAD_ERROR, COMPLIANCE_SAVE_ERROR, type ComplianceStatus, type YearStatuses } from "@/lib/compliance/statuses";
 
 export interface ComplianceStatusesState {
   year: number;

@@ -6,14 +6,14 @@
 // requirement done.
 import { useCallback, useEffect, useMemo, useState } from "react";
 
-import type { ChurchProfile } from "../../lib/church-profile";
-import { todayIso } from "../../lib/dates";
-import { useDb } from "../common/db-provider";
-import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "../../lib/compliance/data";
-import { COMPLIANCE_CATEGORY_FOLDER } from "../../lib/documents/categories";
-import type { ComplianceItem } from "../../lib/compliance/catalogue";
-import { DOCUMENT_STYLE, documentNumber } from "../../lib/compliance/document";
-import { buildGeneratedDocument, generatedKind, type GeneratedKind } from "../../lib/compliance/generated";
+import type { ChurchProfile } from "@/lib/church-profile";
+import { todayIso } from "@/lib/dates";
+import { useDb } from "@/components/common/db-provider";
+import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "@/lib/compliance/data";
+import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
+import type { ComplianceItem } from "@/lib/compliance/catalogue";
+import { DOCUMENT_STYLE, documentNumber } from "@/lib/compliance/document";
+import { buildGeneratedDocument, generatedKind, type GeneratedKind } from "@/lib/compliance/generated";
 
 const NAME_ORDER = new Intl.Collator("ko");
 

@@ -7,12 +7,12 @@
 // the mark the user asked for, nor the mark without its report.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { todayIso } from "../../lib/dates";
-import { confirmDialog, messageDialog } from "../../lib/dialogs";
-import { useDb } from "../common/db-provider";
-import { fileFuneralReport } from "../../lib/compliance/data";
-import { getMember, searchMembers } from "../../lib/members/data";
-import type { MemberRow } from "../../lib/data/rows";
+import { todayIso } from "@/lib/dates";
+import { confirmDialog, messageDialog } from "@/lib/dialogs";
+import { useDb } from "@/components/common/db-provider";
+import { fileFuneralReport } from "@/lib/compliance/data";
+import { getMember, searchMembers } from "@/lib/members/data";
+import type { MemberRow } from "@/lib/data/rows";
 import {
   deceasedQuestion,
   emptyFuneralDetails,
@@ -21,7 +21,7 @@ import {
   FUNERAL_SEARCH_MIN,
   FUNERAL_SHEET_ID,
   type FuneralDetailKey,
-} from "../../lib/compliance/funeral";
+} from "@/lib/compliance/funeral";
 
 export function useFuneralReport(deepLinkId: string | null) {
   const db = useDb();

@@ -5,11 +5,11 @@ import { useLayoutEffect } from "react";
 
 import { editorCategoryChoices, printDocumentElement, sanitizeDocumentHtml } from "@/lib/documents";
 
-import type { RecordsPageModel } from "./use-documents-page";
+import type { DocumentsPageModel } from "./use-documents-page";
 
 export const EDIT_AREA_ID = "doc-edit-area";
 
-type Editor = NonNullable<RecordsPageModel["editor"]>;
+type Editor = NonNullable<DocumentsPageModel["editor"]>;
 
 export function DocumentEditor({ editor, folders }: { editor: Editor; folders: readonly string[] }) {
   const { doc, openedAt, area } = editor;

@@ -10,12 +10,12 @@ import { DocumentUploadDialog } from "./document-upload-dialog";
 import { fileDropHandlers } from "./file-drop";
 import { FolderList } from "./folder-list";
 import { MoveDialog } from "./move-dialog";
-import { useRecordsPage } from "./use-documents-page";
+import { useDocumentsPage } from "./use-documents-page";
 
 const LIST_DROP = "\u0000list";
 
-export function RecordsPage() {
-  const page = useRecordsPage();
+export function DocumentsPage() {
+  const page = useDocumentsPage();
   const listDrop = fileDropHandlers(
     () => page.setDropTarget(LIST_DROP),
     () => page.setDropTarget(null),

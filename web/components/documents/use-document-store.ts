@@ -3,8 +3,8 @@
 // The document pages' port on the data service of the nearest DbProvider.
 import { useMemo } from "react";
 
-import { useDb } from "../common/db-provider";
-import { documentStore, type DocumentStore } from "../../lib/documents/rows";
+import { useDb } from "@/components/common/db-provider";
+import { documentStore, type DocumentStore } from "@/lib/documents/rows";
 
 export function useDocumentStore(): DocumentStore {
   const db = useDb();

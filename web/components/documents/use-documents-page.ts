@@ -16,7 +16,7 @@ import { useUploadRequest } from "./use-upload-request";
 
 export type { EditorState } from "./use-document-editor";
 
-export function useRecordsPage() {
+export function useDocumentsPage() {
   const db = useDocumentStore();
   const folderList = useFolderList(db);
   const list = useDocumentList(db);
@@ -68,4 +68,4 @@ export function useRecordsPage() {
   };
 }
 
-export type RecordsPageModel = ReturnType<typeof useRecordsPage>;
+export type DocumentsPageModel = ReturnType<typeof useDocumentsPage>;

@@ -4,7 +4,7 @@
 // report is shown and printed as stored (its HTML cleaned on the way).
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { auditPerformer } from "@/lib/data/audit";
+import { auditPerformer } from "@/lib/church-profile";
 import { useDb } from "@/components/common/db-provider";
 import { type FinancialReport, getFinancialReport, saveFinancialReport } from "@/lib/finance/data";
 import { printDocumentElement } from "@/lib/documents";

@@ -21,12 +21,12 @@ import { DesktopOnlyGate } from "./desktop-only-gate";
 import { DesktopRootSetup } from "./desktop-root-setup";
 import { HeaderCrumbProvider } from "./header-crumb";
 import { IconRail } from "./icon-rail";
-import { LockScreen } from "../app-lock/lock-screen";
+import { LockScreen } from "@/components/app-lock/lock-screen";
 import { AutoBackupOnStart } from "@/components/backup/auto-backup-on-start";
 
 import { ExternalCalendarProvider } from "./not-built";
 import { SidebarProvider } from "./sidebar-context";
-import { UpdatePrompt } from "../updater/update-prompt";
+import { UpdatePrompt } from "@/components/updater/update-prompt";
 
 if (isDesktopShell()) readLockSettingsEarly(DEFAULT_TENANT);
 

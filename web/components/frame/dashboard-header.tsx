@@ -12,7 +12,7 @@ import { koreanDateWithWeekday } from "@/lib/dates";
 import { areaForPath, currentSub, subHref, type NavArea, type NavSub } from "@/lib/navigation";
 
 import { useHeaderCrumbExtra } from "./header-crumb";
-import { NotificationBell } from "../reminders/notification-bell";
+import { NotificationBell } from "@/components/reminders/notification-bell";
 import { ProfileMenu } from "./profile-menu";
 import { useSidebar } from "./sidebar-context";
 import { SubMenuItems } from "./sub-menu-items";

@@ -7,8 +7,8 @@
 // which run after its children's, and must not queue behind the cards.
 import { useEffect, useState } from "react";
 
-import { useDb } from "../common/db-provider";
-import { homeReads, type HomeReads } from "../../lib/home/load";
+import { useDb } from "@/components/common/db-provider";
+import { homeReads, type HomeReads } from "@/lib/home/load";
 
 /**
  * null until the load answers. `mark` names the performance mark set when

@@ -6,21 +6,14 @@
 // old answer never overwrites a newer one. The clock is a parameter.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import type { LocalDb } from "../../lib/data/local-db";
-import {
-  getBulletinDatesFrom,
-  getOpenCareTasks,
-  getPendingDonations,
-  getPendingExpenses,
-} from "../../lib/finance/data";
-import { getAppSettings, setAppSetting } from "../../lib/data/settings";
-import { todayIso } from "../../lib/dates";
+import type { LocalDb } from "@/lib/data/local-db";
+import { setAppSetting } from "@/lib/data/settings";
+import { todayIso } from "@/lib/dates";
+import { workQueuePort } from "@/lib/home/work-queue-port";
 import {
   type ReloadTrigger,
   WORK_QUEUE_RELOAD_MS,
-  batchedSettingReader,
   type WorkQueueLoad,
-  type WorkQueuePort,
   type WorkItemState,
   createLoadGate,
   loadWorkQueue,
@@ -29,20 +22,9 @@ import {
   saveWorkItemState,
   shouldReload,
   splitWorkItems,
-} from "../../lib/home/work-queue";
+} from "@/lib/home/work-queue";
 
 export const WORK_QUEUE_REFRESH_EVENT = "rasu:workqueue-refresh";
-
-export function workQueuePort(db: LocalDb, now: () => Date): WorkQueuePort {
-  return {
-    getBulletins: () => getBulletinDatesFrom(db, todayIso(now())),
-    getDonations: () => getPendingDonations(db),
-    getExpenses: () => getPendingExpenses(db),
-    getCareTasks: () => getOpenCareTasks(db),
-    // The display states of all items are read together, a few hundred keys a read.
-    getAppSetting: batchedSettingReader((keys) => getAppSettings(db, keys)),
-  };
-}
 
 const visibleNow = () => typeof document === "undefined" || document.visibilityState === "visible";
 

@@ -4,11 +4,11 @@
 // automatically. Reading another file replaces the sheets and mappings.
 import { useCallback, useRef, useState } from "react";
 
-import { messageDialog } from "../../lib/dialogs";
-import { readWorkbookFile, type ReadWorkbookOptions } from "../../lib/spreadsheet/read-workbook";
-import { useSpareWorkbookWorker } from "../common/use-spare-worker";
-import { autoMapHeaders, chooseField, type ColumnMapping } from "../../lib/member-import/mapping";
-import { parseMemberSheets, type ParsedSheet } from "../../lib/member-import/sheets";
+import { messageDialog } from "@/lib/dialogs";
+import { readWorkbookFile, type ReadWorkbookOptions } from "@/lib/spreadsheet/read-workbook";
+import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
+import { autoMapHeaders, chooseField, type ColumnMapping } from "@/lib/member-import/mapping";
+import { parseMemberSheets, type ParsedSheet } from "@/lib/member-import/sheets";
 
 export const READ_MESSAGES = {
   noData: "엑셀 파일에 유효한 데이터가 없습니다.",

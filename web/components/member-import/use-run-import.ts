@@ -3,12 +3,12 @@
 // an overwrite and the atomic import (run-import.ts), with the stage shown.
 import { useCallback, useRef, useState } from "react";
 
-import { createBackup } from "../../lib/backup/local";
-import { importLocalData } from "../../lib/member-import/data";
-import type { LocalDb } from "../../lib/data/local-db";
-import { confirmDialog, messageDialog } from "../../lib/dialogs";
-import { RUN_MESSAGES, runMemberImport } from "../../lib/member-import/run-import";
-import type { ImportCounts, ValidatedRow } from "../../lib/member-import/validate";
+import { createBackup } from "@/lib/backup/local";
+import { importLocalData } from "@/lib/member-import/data";
+import type { LocalDb } from "@/lib/data/local-db";
+import { confirmDialog, messageDialog } from "@/lib/dialogs";
+import { RUN_MESSAGES, runMemberImport } from "@/lib/member-import/run-import";
+import type { ImportCounts, ValidatedRow } from "@/lib/member-import/validate";
 
 export interface RunImport {
   importing: boolean;

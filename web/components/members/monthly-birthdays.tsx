@@ -9,7 +9,7 @@ import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
 import { Modal } from "@/components/common/modal";
 import { useDb } from "@/components/common/db-provider";
-import { getMembersWithBirthdays, type BirthdayPerson } from "@/lib/members/data";
+import { getMembersWithBirthdays, type BirthdayMember } from "@/lib/members/data";
 import { monthlyBirthdayRows, shiftMonth, startMonth } from "@/lib/members/outputs";
 import { printElement } from "@/lib/print";
 
@@ -18,7 +18,7 @@ export const BIRTHDAY_AREA_ID = "monthly-birthdays-print-area";
 export function MonthlyBirthdaysDialog({ start = "next", onClose }: { start?: "this" | "next"; onClose: () => void }) {
   const db = useDb();
   const [ym, setYm] = useState(() => startMonth(start, new Date()));
-  const [members, setMembers] = useState<BirthdayPerson[]>([]);
+  const [members, setMembers] = useState<BirthdayMember[]>([]);
   const [loading, setLoading] = useState(true);
   const holder = useRef<HTMLDivElement>(null);
 

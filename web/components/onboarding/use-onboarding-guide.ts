@@ -5,8 +5,8 @@
 // every older read's answer be dropped, also after unmounting.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { useChurchProfile } from "../common/use-church-profile";
-import { useDb } from "../common/db-provider";
+import { useChurchProfile } from "@/components/common/use-church-profile";
+import { useDb } from "@/components/common/db-provider";
 import {
   DEFAULT_GUIDE_DISPLAY,
   GUIDE_STEPS,
@@ -17,7 +17,7 @@ import {
   type GuideDisplayState,
   type GuideError,
   type GuideStatus,
-} from "../../lib/onboarding/guide";
+} from "@/lib/onboarding/guide";
 
 export function useOnboardingGuide() {
   const db = useDb();

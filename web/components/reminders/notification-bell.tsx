@@ -9,7 +9,7 @@ import { todayIso } from "@/lib/dates";
 import { badgeText, dueLabel, isUnread, type NotificationRow } from "@/lib/reminders";
 import { useNotificationBell } from "@/components/reminders/use-notification-bell";
 
-import { useDismiss } from "../frame/use-dismiss";
+import { useDismiss } from "@/components/frame/use-dismiss";
 
 const TONE_CLASS = {
   red: "bg-[var(--red-95)] text-[var(--status-danger)]",

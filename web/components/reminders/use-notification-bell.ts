@@ -15,8 +15,8 @@ import {
   loadNotifications,
   markAllNotificationsRead,
   markNotificationRead,
-} from "../../lib/reminders/generate";
-import type { NotificationRow } from "../../lib/reminders/port";
+} from "@/lib/reminders/generate";
+import type { NotificationRow } from "@/lib/reminders/port";
 
 export interface NotificationBellModel {
   open: boolean;

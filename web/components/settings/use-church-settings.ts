@@ -5,11 +5,11 @@
 // mirrors the name into the website.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { CHURCH_PROFILE_KEY, saveChurchProfile, type ChurchProfile } from "../../lib/church-profile";
-import { useDb } from "../common/db-provider";
-import { messageDialog } from "../../lib/dialogs";
-import { getWebsite, updateWebsite } from "../../lib/website/data";
-import { CHURCH_SAVE_FAILED, canSaveChurchForm, openChurchForm, pickDenomination, withSiteTitle } from "../../lib/settings/church-form";
+import { CHURCH_PROFILE_KEY, saveChurchProfile, type ChurchProfile } from "@/lib/church-profile";
+import { useDb } from "@/components/common/db-provider";
+import { messageDialog } from "@/lib/dialogs";
+import { getWebsite, updateWebsite } from "@/lib/website/data";
+import { CHURCH_SAVE_FAILED, canSaveChurchForm, openChurchForm, pickDenomination, withSiteTitle } from "@/lib/settings/church-form";
 
 export const SAVED_MS = 3_000;
 

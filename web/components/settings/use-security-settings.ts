@@ -4,11 +4,11 @@
 // (cleared after four seconds) and the latest member register changes.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import { useAppLock } from "../app-lock/provider";
-import { appLockDb } from "../../lib/app-lock/settings";
-import { useDb } from "../common/db-provider";
-import { getRecentMemberAuditLogs } from "../../lib/members/data";
-import type { MemberAuditLogRow } from "../../lib/data/rows";
+import { useAppLock } from "@/components/app-lock/provider";
+import { appLockDb } from "@/lib/app-lock/settings";
+import { useDb } from "@/components/common/db-provider";
+import { getRecentMemberAuditLogs } from "@/lib/members/data";
+import type { MemberAuditLogRow } from "@/lib/data/rows";
 import {
   changeLockTimeout,
   changePin,
@@ -17,7 +17,7 @@ import {
   readSecurityState,
   type SecurityMessage,
   type SecurityState,
-} from "../../lib/settings/security";
+} from "@/lib/settings/security";
 
 export const SECURITY_MESSAGE_MS = 4_000;
 export const AUDIT_LIMIT = 50;

@@ -16,7 +16,7 @@ import type { LocalDb } from "../data/local-db";
 import type { PastoralEventRow, RowInput } from "../data/rows";
 import type { DbResult } from "../data/types";
 import { batchInsert, deleteOwnRow, listOwnRows } from "../data/helpers";
-import { getAllPersonEvents, getMembersWithBirthdays, type BirthdayPerson, type PersonEventWithName } from "../members/data";
+import { getAllPersonEvents, getMembersWithBirthdays, type BirthdayMember, type PersonEventWithName } from "../members/data";
 
 export async function getPastoralEvents(db: LocalDb): Promise<DbResult<PastoralEventRow[]>> {
   return listOwnRows(db, "pastoral_events", "created_at DESC");
@@ -37,7 +37,7 @@ export async function getPastoralEventsForRange(db: LocalDb, from: string, to: s
 export interface CalendarSourceLists {
   pastoral: DbResult<PastoralEventRow[]>;
   lifeEvents: DbResult<PersonEventWithName[]>;
-  birthdays: DbResult<BirthdayPerson[]>;
+  birthdays: DbResult<BirthdayMember[]>;
 }
 
 export async function getCalendarSourceLists(db: LocalDb): Promise<CalendarSourceLists> {

@@ -18,7 +18,8 @@ import {
   type ComplianceStatusMap,
   type YearStatuses,
 } from "./statuses";
-import { auditPerformer, diffChangedFields } from "../data/audit";
+import { diffChangedFields } from "../data/audit";
+import { auditPerformer } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import type { LocalDocumentRow, MemberRow } from "../data/rows";
 import type { DbResult, SqliteWriteStatement } from "../data/types";

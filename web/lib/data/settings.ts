@@ -44,11 +44,19 @@ export async function getAppSettings(
   return { data: out, error: null };
 }
 
+const UPSERT_SETTING = "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)";
+
 export async function setAppSetting(db: LocalDb, key: string, value: string | null): Promise<DbResult<null>> {
-  return db.executeStatement("INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)", [
-    settingStorageKey(db.tenantId, key),
-    value,
-  ]);
+  return db.executeStatement(UPSERT_SETTING, [settingStorageKey(db.tenantId, key), value]);
+}
+
+/**
+ * The statement that stores one setting whose key belongs to no tenant (see
+ * TENANT_SETTING_PREFIXES), for settings written together in one native
+ * write transaction.
+ */
+export function globalSettingStatement(key: string, value: string): { sql: string; values: [string, string] } {
+  return { sql: UPSERT_SETTING, values: [key, value] };
 }
 
 export async function getSetupStatus(db: LocalDb): Promise<DbResult<boolean>> {

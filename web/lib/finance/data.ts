@@ -353,37 +353,6 @@ export async function saveDonationLines(
   return { data: ids.map((id, i) => (statementOf[i] >= 0 && results[statementOf[i]]?.rowsAffected === 0 ? null : id)), error: null };
 }
 
-// --- Work queue reads -----------------------------------------------------------
-
-/** Care tasks not yet completed, for the work queue; a file without the care table answers none. */
-export async function getOpenCareTasks(
-  db: LocalDb,
-): Promise<DbResult<{ id: string; person_id: string; person_name: string; assignee: string; due_date: string }[]>> {
-  const table = await db.selectOne("SELECT name FROM sqlite_master WHERE type='table' AND name='pastoral_care_tasks'");
-  if (table.error) return { data: [], error: table.error };
-  if (!table.data) return { data: [], error: null };
-  return db.selectRows(
-    "SELECT id, person_id, person_name, assignee, due_date FROM pastoral_care_tasks WHERE tenant_id = ? AND completed_at IS NULL ORDER BY due_date",
-    [db.tenantId],
-  );
-}
-
-/** Pending expenses (same status rule as the donations), for the work queue. */
-export async function getPendingExpenses(db: LocalDb): Promise<DbResult<ExpenseRow[]>> {
-  return db.selectRows<ExpenseRow>(
-    "SELECT * FROM expenses WHERE tenant_id = ? AND lower(trim(status)) IN ('pending', 'draft') ORDER BY payment_date DESC",
-    [db.tenantId],
-  );
-}
-
-/** Bulletins from a date on (the work queue looks only at the coming Sunday). */
-export async function getBulletinDatesFrom(
-  db: LocalDb,
-  from: string,
-): Promise<DbResult<{ date: string; sermon_title: string | null }[]>> {
-  return db.selectRows("SELECT date, sermon_title FROM bulletins WHERE tenant_id = ? AND date >= ? ORDER BY date", [db.tenantId, from]);
-}
-
 // --- Budget actuals and report figures, summed by SQLite ------------------------
 //
 // A year holds about 100,000 gifts; the budget tab and the reports need only

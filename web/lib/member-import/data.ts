@@ -18,7 +18,7 @@
 // that fails is reported with the member it concerns, so the user learns
 // which row duplicates whom instead of a statement number.
 import { normalizeIsoDate } from "../dates";
-import { auditPerformer } from "../data/audit";
+import { auditPerformer } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import type { DbResult, SqliteWriteStatement } from "../data/types";
 import { newId, nowIso, sha256Hex } from "../data/values";

@@ -1,5 +1,6 @@
 // Members, their change history and their life events.
-import { auditPerformer, diffChangedFields, type MemberAuditAction } from "../data/audit";
+import { diffChangedFields, type MemberAuditAction } from "../data/audit";
+import { auditPerformer } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import type { MemberAuditLogRow, MemberRow, PersonEventRow, RowInput } from "../data/rows";
 import type { DbResult, SqliteWriteStatement } from "../data/types";
@@ -12,7 +13,7 @@ const BIRTHDAY_EXCLUDED_STATUS = ["별세", "이명", "전출", "제적"];
 
 const MEMBER_HISTORY_LIMIT = 200;
 
-export interface BirthdayPerson {
+export interface BirthdayMember {
   id: string;
   name: string;
   birth_date: string;
@@ -94,8 +95,8 @@ export async function getMembersByFamilyId(db: LocalDb, familyId: string): Promi
 }
 
 /** Living members with a birth date whose status does not say they left. */
-export async function getMembersWithBirthdays(db: LocalDb): Promise<DbResult<BirthdayPerson[]>> {
-  const res = await db.selectRows<BirthdayPerson>(
+export async function getMembersWithBirthdays(db: LocalDb): Promise<DbResult<BirthdayMember[]>> {
+  const res = await db.selectRows<BirthdayMember>(
     "SELECT id, name, birth_date, birth_date_is_lunar, role, is_deceased, status FROM people WHERE tenant_id = ? AND birth_date IS NOT NULL",
     [db.tenantId],
   );

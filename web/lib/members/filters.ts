@@ -21,7 +21,7 @@ const RECENT_DAYS = 30;
 const BIRTHDAY_DAYS = 14;
 const DAY_MS = 86_400_000;
 
-type FilterPerson = Pick<
+type FilterMember = Pick<
   MemberRow,
   "phone" | "home_phone" | "registration_date" | "birth_date" | "birth_date_is_lunar" | "is_deceased" | "status"
 >;
@@ -40,13 +40,13 @@ function blank(v: string | null | undefined): boolean {
   return (v ?? "").trim() === "";
 }
 
-export function isActiveMember(p: Pick<FilterPerson, "is_deceased" | "status">): boolean {
+export function isActiveMember(p: Pick<FilterMember, "is_deceased" | "status">): boolean {
   if (p.is_deceased !== null && p.is_deceased !== undefined && Number(p.is_deceased) !== 0) return false;
   const status = p.status ?? "";
   return !INACTIVE_STATUS.some((w) => status.includes(w));
 }
 
-export function matchesQuickFilter(p: FilterPerson, filter: QuickFilter, today: Date): boolean {
+export function matchesQuickFilter(p: FilterMember, filter: QuickFilter, today: Date): boolean {
   if (filter === "all") return true;
   if (!isActiveMember(p)) return false;
   if (filter === "missing-phone") return blank(p.phone) && blank(p.home_phone);

@@ -1,6 +1,6 @@
 // The gallery: albums, photo rows and the photo upload.
 import { bytesToBase64 } from "../shell/base64";
-import { invoke } from "../shell/transport";
+import { uploadLocalPhoto } from "../shell/photos";
 import type { LocalDb } from "../data/local-db";
 import type { AlbumRow, PhotoRow, RowInput } from "../data/rows";
 import type { DbResult } from "../data/types";
@@ -76,7 +76,7 @@ export async function uploadFile(
   try {
     const base64Data = await readDataUrl(file);
     const { albumId, filename } = uploadTarget(path, file.name ?? "");
-    const stored = await invoke<string>("upload_local_photo", { base64Data, albumId, filename });
+    const stored = await uploadLocalPhoto(base64Data, albumId, filename);
     return { data: stored, error: null };
   } catch (err) {
     return { data: null, error: errorText(err) };

@@ -2,7 +2,7 @@ import { Suspense } from "react";
 
 import { MemberListPage } from "@/components/members/member-list-page";
 
-export default function PeoplePage() {
+export default function MembersPage() {
   return (
     <Suspense>
       <MemberListPage />

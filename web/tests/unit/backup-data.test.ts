@@ -1,5 +1,6 @@
-// Maintenance: the backup copy, the checks of a restore candidate, closing the
-// store before a restore, and the reset of all local data.
+// The backup area's data operations: the backup copy, the checks of a
+// restore candidate, closing the store before a restore, and the reset of
+// all local data.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { open, readFile, stat, writeFile } from "node:fs/promises";

@@ -13,7 +13,7 @@ import { writableMemberFields } from "@/lib/members";
 
 import { CALENDAR_CHANGED_EVENT } from "./use-calendar-data";
 
-export function useCalendarPerson() {
+export function useCalendarMember() {
   const db = useDb();
   const [person, setPerson] = useState<MemberRow | null>(null);
 

@@ -1,5 +1,6 @@
 // The data service offers exactly its operations, each a plain function of
-// one domain module under lib/data/ops taking the service's core first, so a
+// one area's data module (lib/<area>/data.ts, or <topic>-data.ts beside it,
+// and the core's settings) taking the service's core first, so a
 // page never calls a name that is missing, misspelt or defined twice.
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -14,18 +15,19 @@ import * as finance from "../../lib/finance/data";
 import * as gallery from "../../lib/outreach/gallery-data";
 import * as home from "../../lib/home/data";
 import * as importing from "../../lib/member-import/data";
-import * as maintenance from "../../lib/backup/data";
+import * as backup from "../../lib/backup/data";
 import * as members from "../../lib/members/data";
 import * as messages from "../../lib/outreach/messages-data";
-import * as notifications from "../../lib/reminders/data";
+import * as appNotices from "../../lib/outreach/app-data";
+import * as reminders from "../../lib/reminders/data";
 import * as receipts from "../../lib/finance/receipts-data";
 import * as sermons from "../../lib/outreach/sermons-data";
 import * as settings from "../../lib/data/settings";
 import * as website from "../../lib/website/data";
 
 const MODULES: Record<string, Record<string, unknown>> = {
-  bulletin, calendar, care, community, documents, finance, gallery, home, import: importing, maintenance, members, messages,
-  notifications, receipts, sermons, settings, website,
+  appNotices, backup, bulletin, calendar, care, community, documents, finance, gallery, home, import: importing, members, messages,
+  reminders, receipts, sermons, settings, website,
 };
 
 const OPERATIONS = [
@@ -63,12 +65,12 @@ const OPERATIONS = [
   // guarded writes and import
   "createCareTask", "completeCareTask", "saveFinancialReport", "prepareMessageBatch", "updateMessageRequestResult",
   "appendDonationReceiptEvent", "getReceiptYearGifts", "saveWebsiteDraft", "importLocalData",
-  // maintenance
+  // backup
   "backupDatabase", "closeDatabase", "validateRestoreDatabase", "resetLocalData",
 ];
 
 /** Exported functions that are helpers of the operations, not operations. */
-const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "canonicalImportJson", "importKey", "memberNameKey", "memberPhoneDigits", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow", "monthRange"];
+const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "globalSettingStatement", "canonicalImportJson", "importKey", "memberNameKey", "memberPhoneDigits", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow", "monthRange"];
 
 /** What the core itself offers; everything else is an operation function. */
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];

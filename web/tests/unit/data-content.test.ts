@@ -14,7 +14,8 @@ import { getBulletinByDate, getBulletins, upsertBulletin } from "../../lib/bulle
 import { createDocumentAuditLog, createLocalDocument, deleteLocalDocument, getLocalDocuments, updateLocalDocument, upsertLocalDocument } from "../../lib/documents/data";
 import { createAlbum, createPhoto, deleteAlbum, deleteFile, deletePhoto, getAlbums, getPhotos, updateAlbum, uploadFile } from "../../lib/outreach/gallery-data";
 import { getMessageBatch, getMessageBatches } from "../../lib/outreach/messages-data";
-import { createAppNotification, deleteAppNotification, getAppNotifications, getNotifications, getPushSubscriptions, updateAppNotification, updateNotification, upsertNotification, upsertNotifications, upsertPushSubscription } from "../../lib/reminders/data";
+import { getNotifications, updateNotification, upsertNotification, upsertNotifications } from "../../lib/reminders/data";
+import { createAppNotification, deleteAppNotification, getAppNotifications, getPushSubscriptions, updateAppNotification, upsertPushSubscription } from "../../lib/outreach/app-data";
 import { createSermon, deleteSermon, getSermons, updateSermon } from "../../lib/outreach/sermons-data";
 import { completeSetup, getSetupStatus, setAppSetting } from "../../lib/data/settings";
 import { batchCreateWebsiteSections, batchUpdateSectionOrder, createWebsiteSection, deleteWebsiteSection, deleteWebsiteSectionsByWebsiteId, getWebsite, getWebsiteSections, updateWebsite, updateWebsiteSection } from "../../lib/website/data";
