@@ -21,6 +21,44 @@ const compilerAdvice = [
   "incompatible-library",
 ];
 
+// ---------------------------------------------------------------------------
+// The house's boundaries (README, "area map"). `lib/<area>/` holds an area's
+// pure rules, data operations and port, without React or Next.js;
+// `components/<area>/` its components and hooks. Only `lib/shell/` reaches
+// the native side through the transport, and the data core (`lib/data/`)
+// knows no area. A rule here that must be broken is a design question, not
+// an exception to add. Each boundary is one pattern on the import's text,
+// checked on static imports and re-exports (no-restricted-imports) and on
+// import() (no-restricted-syntax, which sees them).
+const BOUNDARIES = {
+  transport: {
+    regex: "(^|/)shell/transport$",
+    message: "Only lib/shell calls the transport: name the native command in a lib/shell module and call that.",
+  },
+  react: {
+    regex: "^(react|react-dom|next)(/|$)|(^|/)components(/|$)",
+    message: "lib/ holds no React, Next.js or components: hooks and components live in components/<area>/.",
+  },
+  dataCore: {
+    regex: "^(\\.\\./(?!shell(/|$))|@/(?!lib/(data|shell)(/|$)))",
+    message: "The data core (lib/data) imports only itself and lib/shell: an area's rules and operations live in lib/<area>/.",
+  },
+};
+
+/** The rules that hold the given boundaries (keys of BOUNDARIES) in a folder. */
+function boundaries(...keys) {
+  const chosen = keys.map((key) => BOUNDARIES[key]);
+  // esquery's regex literal cannot hold a "/": written as \x2F there.
+  const dynamic = chosen.map(({ regex, message }) => ({
+    selector: `ImportExpression[source.value=/${regex.replaceAll("/", "\\x2F")}/]`,
+    message,
+  }));
+  return {
+    "no-restricted-imports": ["error", { patterns: chosen.map(({ regex, message }) => ({ regex, message })) }],
+    "no-restricted-syntax": ["error", ...dynamic],
+  };
+}
+
 export default defineConfig([
   ...nextVitals,
   ...nextTs,
@@ -40,6 +78,11 @@ export default defineConfig([
       "@next/next/no-img-element": "off",
     },
   },
+  // Later blocks replace the rules of earlier ones for their files, so each names all its boundaries.
+  { files: ["app/**", "components/**", "lib/**", "*.ts"], rules: boundaries("transport") },
+  { files: ["lib/**"], rules: boundaries("transport", "react") },
+  { files: ["lib/shell/**"], rules: boundaries("react") },
+  { files: ["lib/data/**"], rules: boundaries("transport", "react", "dataCore") },
   {
     // Tests run in Node: `use…` helpers there are fixtures, not React hooks,
     // and elements are built with createElement and explicit props.
