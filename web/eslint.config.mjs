@@ -45,6 +45,14 @@ const BOUNDARIES = {
   },
 };
 
+// Colours come from the theme's utilities (app/globals.css, @theme), never
+// from a token written out in a class: bg-card, not bg-[var(--surface-card)].
+const HAND_WRITTEN_COLOUR = "Use the theme's utility (app/globals.css, @theme) instead of a token written out as [var(--…)].";
+const COLOUR_SYNTAX = [
+  { selector: "Literal[value=/\\[var\\(--/]", message: HAND_WRITTEN_COLOUR },
+  { selector: "TemplateElement[value.raw=/\\[var\\(--/]", message: HAND_WRITTEN_COLOUR },
+];
+
 /** The rules that hold the given boundaries (keys of BOUNDARIES) in a folder. */
 function boundaries(...keys) {
   const chosen = keys.map((key) => BOUNDARIES[key]);
@@ -55,7 +63,7 @@ function boundaries(...keys) {
   }));
   return {
     "no-restricted-imports": ["error", { patterns: chosen.map(({ regex, message }) => ({ regex, message })) }],
-    "no-restricted-syntax": ["error", ...dynamic],
+    "no-restricted-syntax": ["error", ...COLOUR_SYNTAX, ...dynamic],
   };
 }
 

@@ -22,12 +22,12 @@ export function LockScreen({ verify, onUnlocked, loadError, onRetry }: LockScree
   let status;
   if (loadError) {
     status = (
-      <span className="flex flex-col items-center gap-2 text-[var(--status-danger)]">
+      <span className="flex flex-col items-center gap-2 text-danger">
         <span data-lock-status="error">잠금 설정을 불러오지 못했습니다: {loadError}</span>
         <button
           type="button"
           onClick={onRetry}
-          className="inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-[var(--surface-card)] px-3 py-1.5 text-[13px] font-semibold text-[var(--text-primary)]"
+          className="inline-flex items-center gap-1.5 rounded-lg border border-line bg-card px-3 py-1.5 text-[13px] font-semibold text-text"
         >
           <RotateCw size={14} aria-hidden />
           다시 시도
@@ -36,20 +36,20 @@ export function LockScreen({ verify, onUnlocked, loadError, onRetry }: LockScree
     );
   } else if (model.checking) {
     status = (
-      <span className="flex items-center gap-1.5 text-[var(--text-secondary)]" data-lock-status="checking">
+      <span className="flex items-center gap-1.5 text-text-secondary" data-lock-status="checking">
         <LoaderCircle size={14} className="animate-spin" aria-hidden />
         확인 중...
       </span>
     );
   } else if (model.waitSeconds > 0) {
     status = (
-      <span className="text-[var(--text-secondary)]" data-lock-status="waiting">
+      <span className="text-text-secondary" data-lock-status="waiting">
         {model.waitText}
       </span>
     );
   } else if (model.message) {
     status = (
-      <span className="text-[var(--status-danger)]" data-lock-status="message">
+      <span className="text-danger" data-lock-status="message">
         {model.message}
       </span>
     );
@@ -61,15 +61,15 @@ export function LockScreen({ verify, onUnlocked, loadError, onRetry }: LockScree
       aria-modal="true"
       aria-label="잠금 화면"
       data-lock-screen
-      className="fixed inset-0 z-[100] flex flex-col items-center justify-center gap-5 bg-[var(--surface-page)] px-6"
+      className="fixed inset-0 z-[100] flex flex-col items-center justify-center gap-5 bg-page px-6"
       onClick={() => input.current?.focus()}
     >
-      <div className="flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-[var(--color-brand-primary)] to-[var(--violet-50)] text-on-brand shadow-[var(--shadow-md)]">
+      <div className="flex h-16 w-16 items-center justify-center rounded-2xl bg-gradient-to-br from-brand to-violet text-on-brand shadow-elevation-md">
         <Lock size={28} aria-hidden />
       </div>
       <div className="text-center">
-        <h1 className="font-display text-xl font-bold text-[var(--text-primary)]">{churchName}</h1>
-        <p className="mt-1.5 text-sm text-[var(--text-secondary)]">잠금 화면입니다. PIN 6자리를 입력해 주세요.</p>
+        <h1 className="font-display text-xl font-bold text-text">{churchName}</h1>
+        <p className="mt-1.5 text-sm text-text-secondary">잠금 화면입니다. PIN 6자리를 입력해 주세요.</p>
       </div>
       <div className="relative">
         <div className="flex gap-3" aria-hidden>
@@ -77,8 +77,8 @@ export function LockScreen({ verify, onUnlocked, loadError, onRetry }: LockScree
             <span
               key={i}
               data-filled={i < model.digits.length || undefined}
-              className={`h-3.5 w-3.5 rounded-full border-2 border-[var(--color-brand-primary)] ${
-                i < model.digits.length ? "bg-[var(--color-brand-primary)]" : "bg-transparent"
+              className={`h-3.5 w-3.5 rounded-full border-2 border-brand ${
+                i < model.digits.length ? "bg-brand" : "bg-transparent"
               }`}
             />
           ))}

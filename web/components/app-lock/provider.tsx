@@ -113,7 +113,7 @@ export function AppLockProvider({
       </div>
       {showLockScreen
         ? renderLockScreen({ verify, onUnlocked, loadError: core.loadError, onRetry })
-        : covered && <div className="fixed inset-0 z-[100] bg-[var(--surface-page)]" aria-busy="true" />}
+        : covered && <div className="fixed inset-0 z-[100] bg-page" aria-busy="true" />}
     </AppLockContext.Provider>
   );
 }

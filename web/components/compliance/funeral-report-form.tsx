@@ -95,7 +95,7 @@ export function FuneralReportForm({ deepLinkId }: { deepLinkId: string | null })
       </div>
 
       <div className="min-w-0 flex-1 overflow-x-auto rounded-lg bg-page p-3">
-        <div id={FUNERAL_SHEET_ID} className="mx-auto shadow-[var(--shadow-md)]">
+        <div id={FUNERAL_SHEET_ID} className="mx-auto shadow-elevation-md">
           <style>{FUNERAL_SHEET_STYLE}</style>
           <h1>소 천 보 고 서</h1>
           <table>

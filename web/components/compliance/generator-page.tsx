@@ -30,7 +30,7 @@ function Entry({ label, selected, onClick, data }: { label: string; selected: bo
       onClick={onClick}
       aria-current={selected ? "true" : undefined}
       className={`flex w-full items-center justify-between gap-2 rounded-lg px-3 py-2 text-left text-[13px] ${
-        selected ? "bg-[var(--color-brand-soft)] font-semibold text-brand" : "text-text hover:bg-hover"
+        selected ? "bg-brand-soft font-semibold text-brand" : "text-text hover:bg-hover"
       }`}
       data-documents-entry={data}
     >

@@ -110,7 +110,7 @@ export function DocumentEditor({ editor, folders }: { editor: Editor; folders: r
           suppressContentEditableWarning
           onInput={editor.markChanged}
           aria-label="문서 본문"
-          className="mx-auto bg-paper text-[14px] text-paper-ink shadow-[var(--shadow-md)] outline-none"
+          className="mx-auto bg-paper text-[14px] text-paper-ink shadow-elevation-md outline-none"
           style={{
             width: "210mm",
             maxWidth: "100%",

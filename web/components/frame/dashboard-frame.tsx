@@ -31,7 +31,7 @@ import { UpdatePrompt } from "@/components/updater/update-prompt";
 if (isDesktopShell()) readLockSettingsEarly(DEFAULT_TENANT);
 
 function HeaderPlaceholder() {
-  return <div className="h-14 shrink-0 border-b border-[var(--line-soft)]" />;
+  return <div className="h-14 shrink-0 border-b border-line-soft" />;
 }
 
 export function DashboardFrame({ children }: { children: ReactNode }) {
@@ -45,7 +45,7 @@ export function DashboardFrame({ children }: { children: ReactNode }) {
           <SidebarProvider>
             <HeaderCrumbProvider>
               <div
-                className="rasu-desktop flex min-h-screen bg-[var(--surface-page)] text-[var(--text-primary)]"
+                className="rasu-desktop flex min-h-screen bg-page text-text"
                 data-dashboard-frame
               >
                 <Suspense>
@@ -56,7 +56,7 @@ export function DashboardFrame({ children }: { children: ReactNode }) {
                     <DashboardHeader />
                   </Suspense>
                   <div
-                    className="flex-1 overflow-y-auto bg-[var(--surface-page)] px-4 py-5 md:px-7 md:py-6"
+                    className="flex-1 overflow-y-auto bg-page px-4 py-5 md:px-7 md:py-6"
                     data-page-area
                   >
                     {children}

@@ -110,7 +110,7 @@ export function CareTaskPanel({ personId, onShown }: { personId?: string; onShow
         </button>
       </div>
       {error ? (
-        <p role="alert" className="rounded-lg bg-[var(--red-95)] px-3 py-2 text-[13px] text-[var(--status-danger)]">
+        <p role="alert" className="rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger">
           {schemaMissing ? SCHEMA_MESSAGE : error}
         </p>
       ) : null}
@@ -125,15 +125,15 @@ export function CareTaskPanel({ personId, onShown }: { personId?: string; onShow
           </button>
         </div>
       ) : null}
-      {!error && shown.length === 0 ? <p className="text-[13px] text-[var(--text-tertiary)]">등록된 케어가 없습니다.</p> : null}
+      {!error && shown.length === 0 ? <p className="text-[13px] text-text-tertiary">등록된 케어가 없습니다.</p> : null}
       <ul className="flex flex-col gap-2">
         {shown.map((t) => (
-          <li key={t.id} id={`care-task-${t.id}`} className="rounded-lg border border-[var(--line-default)] px-3 py-2 text-[13px]" data-care-task={t.completed_at ? "done" : "open"}>
+          <li key={t.id} id={`care-task-${t.id}`} className="rounded-lg border border-line px-3 py-2 text-[13px]" data-care-task={t.completed_at ? "done" : "open"}>
             <p>
               {t.person_name} · {t.assignee} · 예정 {t.due_date}
             </p>
             {t.completed_at ? (
-              <p className="text-[var(--text-secondary)]">
+              <p className="text-text-secondary">
                 완료 {localShortDate(t.completed_at)} · {t.result_note || "결과 메모 없음"}
               </p>
             ) : (

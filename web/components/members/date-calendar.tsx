@@ -17,7 +17,7 @@ import {
   type CalendarPlacement,
 } from "@/lib/members";
 
-const ARROW = "rounded-md p-1 text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)] aria-disabled:opacity-30 aria-disabled:hover:bg-transparent";
+const ARROW = "rounded-md p-1 text-text-secondary hover:bg-hover aria-disabled:opacity-30 aria-disabled:hover:bg-transparent";
 
 export function DateCalendar({
   month,
@@ -49,7 +49,7 @@ export function DateCalendar({
         if (!(e.target as HTMLElement).closest("select")) e.preventDefault();
       }}
       style={{ ...position, width: CALENDAR_WIDTH }}
-      className="fixed z-50 rounded-xl border border-[var(--line-default)] bg-card p-3 text-[13px] font-normal text-[var(--text-primary)] shadow-[var(--shadow-overlay)] outline-none"
+      className="fixed z-50 rounded-xl border border-line bg-card p-3 text-[13px] font-normal text-text shadow-elevation-overlay outline-none"
     >
       <div className="mb-2 flex items-center justify-between gap-1">
         <button type="button" aria-label="이전 달" title="이전 달" aria-disabled={!back} className={ARROW} onClick={() => back && onMonth(back)}>
@@ -58,7 +58,7 @@ export function DateCalendar({
         <div className="flex items-center gap-1.5 font-semibold">
           <select
             aria-label="연도"
-            className="rounded-md border border-[var(--line-default)] bg-card px-1.5 py-0.5 text-[13px]"
+            className="rounded-md border border-line bg-card px-1.5 py-0.5 text-[13px]"
             value={month.year}
             onChange={(e) => onMonth({ year: Number(e.target.value), month: month.month })}
           >
@@ -72,9 +72,9 @@ export function DateCalendar({
           <ChevronRight size={16} aria-hidden />
         </button>
       </div>
-      <div className="grid grid-cols-7 text-center text-[12px] text-[var(--text-tertiary)]">
+      <div className="grid grid-cols-7 text-center text-[12px] text-text-tertiary">
         {CALENDAR_WEEKDAYS.map((w, i) => (
-          <span key={w} className={`py-1 ${i === 0 ? "text-[var(--cal-sunday)]" : ""}`}>
+          <span key={w} className={`py-1 ${i === 0 ? "text-cal-sunday" : ""}`}>
             {w}
           </span>
         ))}
@@ -91,9 +91,9 @@ export function DateCalendar({
               onClick={() => onPick(d.iso)}
               className={`mx-auto flex h-8 w-8 items-center justify-center rounded-full ${
                 d.chosen
-                  ? "bg-[var(--color-brand-primary)] font-semibold text-on-brand"
-                  : `hover:bg-[var(--interaction-hover)] ${d.sunday ? "text-[var(--cal-sunday)]" : ""}`
-              } ${d.today && !d.chosen ? "ring-1 ring-[var(--color-brand-primary)]" : ""}`}
+                  ? "bg-brand font-semibold text-on-brand"
+                  : `hover:bg-hover ${d.sunday ? "text-cal-sunday" : ""}`
+              } ${d.today && !d.chosen ? "ring-1 ring-brand" : ""}`}
             >
               {d.day}
             </button>

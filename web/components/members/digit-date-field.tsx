@@ -119,7 +119,7 @@ export function DigitDateField({
         aria-label={rest["aria-label"]}
         aria-invalid={read.kind === "invalid"}
         style={inputStyle}
-        className={`${INPUT} ${disabled ? "" : "pr-8"} ${size === "sm" ? "py-1 text-[12px]" : ""} ${read.kind === "invalid" ? "border-[var(--status-danger)]" : ""}`}
+        className={`${INPUT} ${disabled ? "" : "pr-8"} ${size === "sm" ? "py-1 text-[12px]" : ""} ${read.kind === "invalid" ? "border-danger" : ""}`}
         value={text}
         onChange={(e) => {
           const digits = dateDigits(e.target.value);
@@ -138,7 +138,7 @@ export function DigitDateField({
           data-date-calendar-button
           onMouseDown={(e) => e.preventDefault()}
           onClick={toggle}
-          className="absolute right-1 top-1/2 -translate-y-1/2 rounded-md p-1 text-[var(--text-tertiary)] hover:bg-[var(--interaction-hover)] hover:text-[var(--text-primary)]"
+          className="absolute right-1 top-1/2 -translate-y-1/2 rounded-md p-1 text-text-tertiary hover:bg-hover hover:text-text"
         >
           <CalendarDays size={size === "sm" ? 14 : 16} aria-hidden />
         </button>

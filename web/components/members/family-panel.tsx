@@ -42,7 +42,7 @@ export function FamilyPanel({
     setAdding(null);
   }, [selfId]);
   if (mode === "create") {
-    return <p className="rounded-lg bg-[var(--surface-page-alt)] p-4 text-[13px]">교인을 먼저 저장하면 가족을 연결할 수 있어요</p>;
+    return <p className="rounded-lg bg-page-alt p-4 text-[13px]">교인을 먼저 저장하면 가족을 연결할 수 있어요</p>;
   }
   const today = new Date();
   const current = list.find((p) => p.id === picked) ?? list[0];
@@ -53,7 +53,7 @@ export function FamilyPanel({
     <div className="flex flex-col gap-3" data-family-panel>
       <div className="flex flex-wrap items-center gap-2 text-[13px]">
         <b>가족 {list.length}명</b>
-        <span className="text-[var(--text-secondary)]">가족 추가:</span>
+        <span className="text-text-secondary">가족 추가:</span>
         {ADD_RELATIONS.map((r) => (
           <button key={r} type="button" className={BUTTON} onClick={() => setAdding(r)} data-family-add={r}>
             {r}
@@ -76,19 +76,19 @@ export function FamilyPanel({
           }}
         />
       ) : null}
-      {isLoading ? <p className="text-[12px] text-[var(--text-tertiary)]">불러오는 중…</p> : null}
+      {isLoading ? <p className="text-[12px] text-text-tertiary">불러오는 중…</p> : null}
       <div className="grid gap-3 md:grid-cols-[1fr_260px]">
         <div
           role="listbox"
           aria-label="가족 구성원"
           tabIndex={0}
-          className="rounded-xl border border-[var(--line-default)]"
+          className="rounded-xl border border-line"
           onKeyDown={(e) => {
             if (e.key === "ArrowDown" && idx < list.length - 1) setPicked(list[idx + 1].id);
             if (e.key === "ArrowUp" && idx > 0) setPicked(list[idx - 1].id);
           }}
         >
-          <div className="grid grid-cols-[1.4fr_0.8fr_0.8fr_0.5fr_0.8fr] gap-2 border-b border-[var(--line-default)] px-3 py-2 text-[12px] font-semibold text-[var(--text-secondary)]">
+          <div className="grid grid-cols-[1.4fr_0.8fr_0.8fr_0.5fr_0.8fr] gap-2 border-b border-line px-3 py-2 text-[12px] font-semibold text-text-secondary">
             <span>이름</span>
             <span>관계</span>
             <span>직분</span>
@@ -102,13 +102,13 @@ export function FamilyPanel({
               aria-selected={p.id === current.id}
               onClick={() => setPicked(p.id)}
               data-family-member={p.name}
-              className={`grid cursor-pointer grid-cols-[1.4fr_0.8fr_0.8fr_0.5fr_0.8fr] items-center gap-2 px-3 py-2 text-[13px] ${p.id === current.id ? "bg-[var(--color-brand-soft)]" : ""}`}
+              className={`grid cursor-pointer grid-cols-[1.4fr_0.8fr_0.8fr_0.5fr_0.8fr] items-center gap-2 px-3 py-2 text-[13px] ${p.id === current.id ? "bg-brand-soft" : ""}`}
             >
               <span className="flex items-center gap-2">
                 <InitialBadge name={p.name} size={26} />
                 {p.name}
                 {p.id === selfId ? (
-                  <span title="지금 보고 있는 교인" className="rounded bg-[var(--fill-default)] px-1 text-[11px]">
+                  <span title="지금 보고 있는 교인" className="rounded bg-fill px-1 text-[11px]">
                     본인
                   </span>
                 ) : null}
@@ -120,16 +120,16 @@ export function FamilyPanel({
             </div>
           ))}
           {familyMembers.length === 0 ? (
-            <p className="px-3 py-3 text-[13px] text-[var(--text-tertiary)]">아직 연결된 가족이 없어요. 위의 [배우자]·[자녀] 등을 눌러 추가하세요.</p>
+            <p className="px-3 py-3 text-[13px] text-text-tertiary">아직 연결된 가족이 없어요. 위의 [배우자]·[자녀] 등을 눌러 추가하세요.</p>
           ) : null}
         </div>
         {current ? (
-          <div className="flex flex-col gap-2 rounded-xl border border-[var(--line-default)] p-3 text-[13px]">
+          <div className="flex flex-col gap-2 rounded-xl border border-line p-3 text-[13px]">
             <div className="flex items-center gap-2">
               <InitialBadge name={current.name} />
               <b>{current.name}</b>
             </div>
-            <p className="text-[var(--text-secondary)]">
+            <p className="text-text-secondary">
               {[displayTitle(current), current.small_group ?? "", current.department ?? ""].filter(Boolean).join(" · ") || "직분·구역 미입력"}
             </p>
             <p>
@@ -143,7 +143,7 @@ export function FamilyPanel({
             <label className="flex flex-col gap-1">
               가족 안에서의 관계
               <select
-                className="rounded-lg border border-[var(--line-default)] px-2 py-1.5"
+                className="rounded-lg border border-line px-2 py-1.5"
                 value={current.family_role ?? ""}
                 onChange={(e) => void onChangeRole(current.id, e.target.value)}
               >

@@ -49,7 +49,7 @@ export function FamilySearch({
   }, [db, text, shownIds]);
 
   return (
-    <div className="rounded-xl border border-[var(--line-default)] p-3" data-family-search>
+    <div className="rounded-xl border border-line p-3" data-family-search>
       <div className="mb-2 flex items-center justify-between">
         <p className="text-[13px] font-semibold">[{relation}]로 추가할 교인</p>
         <button type="button" aria-label="가족 추가 닫기" onClick={onClose}>
@@ -66,14 +66,14 @@ export function FamilySearch({
         data-family-search-input
       />
       {searching ? <Loader2 size={15} className="mt-2 animate-spin" aria-hidden /> : null}
-      {!searching && hits && hits.length === 0 ? <p className="mt-2 text-[13px] text-[var(--text-tertiary)]">찾는 교인이 없거나 이미 이 가족이에요</p> : null}
+      {!searching && hits && hits.length === 0 ? <p className="mt-2 text-[13px] text-text-tertiary">찾는 교인이 없거나 이미 이 가족이에요</p> : null}
       {!searching && hits && hits.length > 0 ? (
         <ul className="mt-2 flex flex-col gap-1">
           {hits.map((p) => (
             <li key={p.id} className="flex items-center justify-between gap-2 text-[13px]">
               <span>
                 <b>{p.name}</b>{" "}
-                <span className="text-[var(--text-secondary)]">
+                <span className="text-text-secondary">
                   {[displayTitle(p), p.small_group ?? "", /^\d{4}/.test(p.birth_date ?? "") ? `${p.birth_date!.slice(0, 4)}년생` : ""].filter(Boolean).join(" · ")}
                 </span>
               </span>

@@ -69,12 +69,12 @@ export function FamilyTreeDialog({
     <TreeCard key={p.id ?? "self"} p={p} group={group} isSelf={p.id === formData.id} onOpen={setCard} />
   );
   const row = (children: React.ReactNode) => <div className="flex flex-wrap justify-center gap-4">{children}</div>;
-  const hint = (text: string) => <p className="text-center text-[12px] text-[var(--text-tertiary)]">{text}</p>;
+  const hint = (text: string) => <p className="text-center text-[12px] text-text-tertiary">{text}</p>;
 
   return (
     <div className="fixed inset-0 z-[60] flex items-center justify-center bg-backdrop p-4" data-family-tree>
-      <div role="dialog" aria-modal="true" aria-label="가계도" className="flex max-h-[90vh] w-full max-w-3xl flex-col overflow-hidden rounded-2xl bg-card shadow-[var(--shadow-overlay)]">
-        <div className="flex items-center justify-between border-b border-[var(--line-default)] px-5 py-3">
+      <div role="dialog" aria-modal="true" aria-label="가계도" className="flex max-h-[90vh] w-full max-w-3xl flex-col overflow-hidden rounded-2xl bg-card shadow-elevation-overlay">
+        <div className="flex items-center justify-between border-b border-line px-5 py-3">
           <h2 className="text-[16px] font-bold">{formData.name ? `${formData.name}님 가계도` : "가계도"}</h2>
           <div className="flex items-center gap-2">
             {isFamilyLoading ? <Loader2 size={15} className="animate-spin" aria-hidden /> : null}
@@ -83,7 +83,7 @@ export function FamilyTreeDialog({
             </button>
           </div>
         </div>
-        <div className="flex flex-wrap items-center gap-2 border-b border-[var(--line-default)] px-5 py-2 text-[13px]">
+        <div className="flex flex-wrap items-center gap-2 border-b border-line px-5 py-2 text-[13px]">
           {g.parents.length < 2 ? (
             <button type="button" className={BUTTON} onClick={() => setAdding("부모")}>
               부모 추가
@@ -100,7 +100,7 @@ export function FamilyTreeDialog({
           <button type="button" className={BUTTON} onClick={() => setAdding("자녀")}>
             자녀 추가
           </button>
-          <span className="text-[12px] text-[var(--text-tertiary)]">형제·자녀는 나이순 자동 정렬</span>
+          <span className="text-[12px] text-text-tertiary">형제·자녀는 나이순 자동 정렬</span>
         </div>
         <div className="overflow-auto p-5">
           <div ref={tree} className="relative flex flex-col gap-10">
@@ -136,13 +136,13 @@ export function FamilyTreeDialog({
               <InitialBadge name={card.name} />
               <b>{card.name}</b>
             </div>
-            <p className="text-[var(--text-secondary)]">
+            <p className="text-text-secondary">
               {card.role ?? ""} • {card.phone || "연락처 없음"}
             </p>
             <label className="flex flex-col gap-1">
               가족 내 역할
               <select
-                className="rounded-lg border border-[var(--line-default)] px-2 py-1.5"
+                className="rounded-lg border border-line px-2 py-1.5"
                 value={card.family_role ?? ""}
                 onChange={(e) => {
                   const id = card.id ?? "";
@@ -202,11 +202,11 @@ function TreeCard({ p, group, isSelf, onOpen }: { p: MemberRow | EditorForm; gro
       data-tree-group={group}
       data-tree-card={p.name}
       onClick={() => onOpen(p)}
-      className={`flex w-[116px] flex-col items-center gap-1 rounded-xl border px-2 py-2 text-[12px] ${isSelf ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-soft)]" : "border-[var(--line-default)] bg-card"}`}
+      className={`flex w-[116px] flex-col items-center gap-1 rounded-xl border px-2 py-2 text-[12px] ${isSelf ? "border-brand bg-brand-soft" : "border-line bg-card"}`}
     >
       <InitialBadge name={p.name} size={28} />
       <b className="truncate">{p.name}</b>
-      <span className="text-[var(--text-secondary)]">
+      <span className="text-text-secondary">
         {isSelf ? "본인" : p.family_role || "관계 미지정"}
         {year}
       </span>
@@ -232,12 +232,12 @@ function TreeSearch({ relation, exclude, onPick, onClose }: { relation: string; 
       <div className="flex w-80 flex-col gap-2 rounded-xl bg-card p-4 text-[13px]" onClick={(e) => e.stopPropagation()}>
         <b>[{relation}] 추가하기</b>
         <input autoFocus className={INPUT} placeholder="이름으로 성도 검색 (2글자 이상)..." value={text} onChange={(e) => void change(e.target.value)} />
-        {text.length >= 2 && hits.length === 0 ? <p className="text-[var(--text-tertiary)]">검색된 성도가 없거나 이미 가족으로 등록되어 있습니다.</p> : null}
+        {text.length >= 2 && hits.length === 0 ? <p className="text-text-tertiary">검색된 성도가 없거나 이미 가족으로 등록되어 있습니다.</p> : null}
         {hits.map((p) => (
           <div key={p.id} className="flex items-center justify-between gap-2">
             <span className="flex items-center gap-2">
               <InitialBadge name={p.name} size={24} />
-              {p.name} <span className="text-[var(--text-tertiary)]">{p.phone || "연락처 없음"} • {p.role ?? ""}</span>
+              {p.name} <span className="text-text-tertiary">{p.phone || "연락처 없음"} • {p.role ?? ""}</span>
             </span>
             <button type="button" className={BUTTON} onClick={() => onPick(p)}>
               추가

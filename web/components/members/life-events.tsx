@@ -80,15 +80,15 @@ export function LifeEventsSection({
     <section className="flex flex-col gap-2" data-life-events>
       <h3 className="text-[14px] font-bold">{" 특이사항 및 기념일 (애경사)"}</h3>
       {isLoading ? <Loader2 size={15} className="animate-spin" aria-hidden /> : null}
-      {!isLoading && events.length === 0 ? <p className="text-[13px] text-[var(--text-tertiary)]">등록된 특이사항이나 기념일이 없습니다.</p> : null}
+      {!isLoading && events.length === 0 ? <p className="text-[13px] text-text-tertiary">등록된 특이사항이나 기념일이 없습니다.</p> : null}
       <ul className="flex flex-col gap-1.5">
         {events.map((e) => (
-          <li key={e.id} className="flex items-start justify-between gap-2 rounded-lg border border-[var(--line-default)] px-3 py-2 text-[13px]">
+          <li key={e.id} className="flex items-start justify-between gap-2 rounded-lg border border-line px-3 py-2 text-[13px]">
             <div>
-              <span className="mr-1.5 rounded bg-[var(--fill-default)] px-1.5 py-0.5 text-[11px] font-semibold">{eventBadge(e.event_type)}</span>
-              <b>{e.title}</b> <span className="text-[var(--text-secondary)]">{e.event_date}</span>
-              {Number(e.is_recurring ?? 0) ? <span className="ml-1.5 rounded bg-[var(--color-brand-soft)] px-1.5 text-[11px]">매년 반복</span> : null}
-              {e.description ? <p className="text-[var(--text-secondary)]">{e.description}</p> : null}
+              <span className="mr-1.5 rounded bg-fill px-1.5 py-0.5 text-[11px] font-semibold">{eventBadge(e.event_type)}</span>
+              <b>{e.title}</b> <span className="text-text-secondary">{e.event_date}</span>
+              {Number(e.is_recurring ?? 0) ? <span className="ml-1.5 rounded bg-brand-soft px-1.5 text-[11px]">매년 반복</span> : null}
+              {e.description ? <p className="text-text-secondary">{e.description}</p> : null}
             </div>
             {!isReadOnly ? (
               <button type="button" aria-label="기록 삭제" onClick={() => onDeleteEvent(e.id)}>
@@ -99,7 +99,7 @@ export function LifeEventsSection({
         ))}
       </ul>
       {!isReadOnly ? (
-        <div className="grid gap-2 rounded-lg bg-[var(--surface-page-alt)] p-3 md:grid-cols-2">
+        <div className="grid gap-2 rounded-lg bg-page-alt p-3 md:grid-cols-2">
           <select
             className={INPUT}
             aria-label="기록 종류"

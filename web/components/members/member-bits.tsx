@@ -2,12 +2,12 @@
 // Small pieces shared by the member list and the editor: the initial badge
 // and the role chip.
 const BADGE_TONES = [
-  "bg-[var(--blue-95)] text-[var(--color-brand-strong)]",
-  "bg-[var(--status-success-soft)] text-[var(--status-success-strong)]",
-  "bg-[var(--status-warning-soft)] text-[var(--status-warning)]",
-  "bg-[var(--red-95)] text-[var(--status-danger)]",
-  "bg-[var(--status-cyan-soft)] text-[var(--status-cyan)]",
-  "bg-[var(--fill-default)] text-[var(--text-secondary)]",
+  "bg-accent text-brand-strong",
+  "bg-success-soft text-success-strong",
+  "bg-warning-soft text-warning",
+  "bg-danger-soft text-danger",
+  "bg-cyan-soft text-cyan",
+  "bg-fill text-text-secondary",
 ];
 
 /** The first character of the trimmed name upper-cased, "?" without a name. */
@@ -36,22 +36,22 @@ export function InitialBadge({ name, size = 32 }: { name: string | null | undefi
 }
 
 const ROLE_TONES: Record<string, string> = {
-  장로: "bg-[var(--blue-95)] text-[var(--color-brand-strong)]",
-  안수집사: "bg-[var(--status-success-soft)] text-[var(--status-success-strong)]",
-  권사: "bg-[var(--red-95)] text-[var(--status-danger)]",
+  장로: "bg-accent text-brand-strong",
+  안수집사: "bg-success-soft text-success-strong",
+  권사: "bg-danger-soft text-danger",
 };
 
 export function RoleChip({ role, label }: { role: string | null; label: string }) {
-  const tone = ROLE_TONES[role ?? ""] ?? "bg-[var(--fill-default)] text-[var(--text-secondary)]";
+  const tone = ROLE_TONES[role ?? ""] ?? "bg-fill text-text-secondary";
   return <span className={`inline-block rounded-md px-2 py-0.5 text-[12px] font-semibold ${tone}`}>{label}</span>;
 }
 
 export const BUTTON =
-  "inline-flex items-center gap-1.5 rounded-lg border border-[var(--line-default)] bg-card px-3 py-1.5 text-[13px] font-semibold text-[var(--text-primary)] hover:bg-[var(--interaction-hover)] disabled:opacity-50";
+  "inline-flex items-center gap-1.5 rounded-lg border border-line bg-card px-3 py-1.5 text-[13px] font-semibold text-text hover:bg-hover disabled:opacity-50";
 export const PRIMARY =
-  "inline-flex items-center gap-1.5 rounded-lg bg-[var(--color-brand-primary)] px-3.5 py-1.5 text-[13px] font-semibold text-on-brand disabled:opacity-50";
+  "inline-flex items-center gap-1.5 rounded-lg bg-brand px-3.5 py-1.5 text-[13px] font-semibold text-on-brand disabled:opacity-50";
 export const INPUT =
-  "w-full rounded-lg border border-[var(--line-default)] bg-card px-2.5 py-1.5 text-[13px] text-[var(--text-primary)] outline-none focus:border-[var(--color-brand-primary)]";
+  "w-full rounded-lg border border-line bg-card px-2.5 py-1.5 text-[13px] text-text outline-none focus:border-brand";
 
 export function dash(v: string | null | undefined): string {
   return v && v !== "" ? v : "-";

@@ -68,9 +68,9 @@ export function MemberFilterBar({
       <ChevronDown size={14} aria-hidden />
     </button>
   );
-  const panel = "absolute left-0 top-full z-30 mt-1 max-h-[360px] w-64 overflow-y-auto rounded-xl border border-[var(--line-default)] bg-card p-3 text-[13px] shadow-[var(--shadow-lg)]";
+  const panel = "absolute left-0 top-full z-30 mt-1 max-h-[360px] w-64 overflow-y-auto rounded-xl border border-line bg-card p-3 text-[13px] shadow-elevation-lg";
   const chip = (key: string, label: string, remove: () => void) => (
-    <span key={key} className="inline-flex items-center gap-1 rounded-full bg-[var(--color-brand-soft)] px-2.5 py-1 text-[12px] font-semibold text-[var(--color-brand-strong)]">
+    <span key={key} className="inline-flex items-center gap-1 rounded-full bg-brand-soft px-2.5 py-1 text-[12px] font-semibold text-brand-strong">
       {label}
       <button type="button" aria-label={`${label} 조건 지우기`} onClick={remove}>
         <X size={12} aria-hidden />
@@ -82,7 +82,7 @@ export function MemberFilterBar({
     <div ref={bar} className="flex flex-col gap-2">
       <div className="flex flex-wrap items-center gap-2">
         <label className="relative min-w-[220px] flex-1">
-          <Search size={15} className="absolute left-2.5 top-1/2 -translate-y-1/2 text-[var(--text-tertiary)]" aria-hidden />
+          <Search size={15} className="absolute left-2.5 top-1/2 -translate-y-1/2 text-text-tertiary" aria-hidden />
           <input
             type="search"
             className={`${INPUT} pl-8`}
@@ -101,7 +101,7 @@ export function MemberFilterBar({
                 <label key={t} className="flex items-center gap-2 py-1">
                   <input type="checkbox" checked={filters.titles.includes(t)} onChange={() => set({ titles: toggled(filters.titles, t) })} />
                   <span className="flex-1">{t}</span>
-                  <span className="text-[var(--text-tertiary)]">{n}</span>
+                  <span className="text-text-tertiary">{n}</span>
                 </label>
               ))}
             </div>
@@ -111,12 +111,12 @@ export function MemberFilterBar({
           {menuButton("groups", filters.groups.length ? `구역 ${filters.groups.length}` : "구역")}
           {menu === "groups" ? (
             <div className={panel}>
-              {groups.length === 0 ? <p className="text-[var(--text-tertiary)]">구역이 입력된 교인이 없어요</p> : null}
+              {groups.length === 0 ? <p className="text-text-tertiary">구역이 입력된 교인이 없어요</p> : null}
               {groups.map(([g, n]) => (
                 <label key={g} className="flex items-center gap-2 py-1">
                   <input type="checkbox" checked={filters.groups.includes(g)} onChange={() => set({ groups: toggled(filters.groups, g) })} />
                   <span className="flex-1">{g}</span>
-                  <span className="text-[var(--text-tertiary)]">{n}</span>
+                  <span className="text-text-tertiary">{n}</span>
                 </label>
               ))}
             </div>
@@ -134,7 +134,7 @@ export function MemberFilterBar({
                 <input type="radio" name="birthday-filter" checked={filters.quick === "birthday"} onChange={() => set({ quick: "birthday" })} data-quick="birthday" />
                 14일 안 생일 (음력 반영)
               </label>
-              <button type="button" className="mt-1 w-full rounded-md py-1.5 text-left hover:bg-[var(--interaction-hover)]" onClick={() => { setMenu(null); onMonthlyBirthdays(); }}>
+              <button type="button" className="mt-1 w-full rounded-md py-1.5 text-left hover:bg-hover" onClick={() => { setMenu(null); onMonthlyBirthdays(); }}>
                 {" 월별 생일자 보기"}
               </button>
             </div>
@@ -162,7 +162,7 @@ export function MemberFilterBar({
           ) : null}
         </div>
       </div>
-      <div className="flex flex-wrap items-center gap-2 text-[13px] text-[var(--text-secondary)]">
+      <div className="flex flex-wrap items-center gap-2 text-[13px] text-text-secondary">
         <span data-member-summary>
           {loading ? "불러오는 중…" : anyChip || filters.search ? `${filtered}명 / 전체 ${members.length}명` : `전체 ${members.length}명`}
         </span>
@@ -178,9 +178,9 @@ export function MemberFilterBar({
           </button>
         ) : null}
         {filters.quick !== "all" ? (
-          <span className="text-[12px] text-[var(--text-tertiary)]">· 활동 대상 교인 기준(별세·전출 등 제외), 등록일 없는 자료는 최근 등록으로 보지 않아요</span>
+          <span className="text-[12px] text-text-tertiary">· 활동 대상 교인 기준(별세·전출 등 제외), 등록일 없는 자료는 최근 등록으로 보지 않아요</span>
         ) : null}
-        {from !== null || to !== null ? <span className="text-[12px] text-[var(--text-tertiary)]">· 생년월일이 없는 교인은 빠져요</span> : null}
+        {from !== null || to !== null ? <span className="text-[12px] text-text-tertiary">· 생년월일이 없는 교인은 빠져요</span> : null}
       </div>
     </div>
   );

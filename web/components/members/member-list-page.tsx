@@ -132,13 +132,13 @@ export function MemberListPage() {
             더보기
           </button>
           {moreOpen ? (
-            <div className="absolute right-0 top-full z-30 mt-1 w-52 rounded-xl border border-[var(--line-default)] bg-card p-1 text-[13px] shadow-[var(--shadow-lg)]">
-              <button type="button" className="w-full rounded-md px-3 py-2 text-left hover:bg-[var(--interaction-hover)]" onClick={() => router.push("/dashboard/migration")}>
+            <div className="absolute right-0 top-full z-30 mt-1 w-52 rounded-xl border border-line bg-card p-1 text-[13px] shadow-elevation-lg">
+              <button type="button" className="w-full rounded-md px-3 py-2 text-left hover:bg-hover" onClick={() => router.push("/dashboard/migration")}>
                 {" 교인명부 일괄 등록"}
               </button>
               <button
                 type="button"
-                className="w-full rounded-md px-3 py-2 text-left hover:bg-[var(--interaction-hover)]"
+                className="w-full rounded-md px-3 py-2 text-left hover:bg-hover"
                 onClick={() => {
                   setMoreOpen(false);
                   setBirthdays("next");
@@ -166,7 +166,7 @@ export function MemberListPage() {
       </div>
 
       {alert ? (
-        <div role="alert" className="flex items-center justify-between gap-2 rounded-lg bg-[var(--red-95)] px-3 py-2 text-[13px] text-[var(--status-danger)]">
+        <div role="alert" className="flex items-center justify-between gap-2 rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger">
           <span>{alert}</span>
           {list.loadError ? (
             <button type="button" className={BUTTON} disabled={list.loading} onClick={() => void load()}>
@@ -187,7 +187,7 @@ export function MemberListPage() {
       />
 
       {sel.selected.length > 0 ? (
-        <div className="flex flex-wrap items-center gap-2 rounded-lg bg-[var(--color-brand-soft)] px-3 py-2 text-[13px]" data-selection-bar>
+        <div className="flex flex-wrap items-center gap-2 rounded-lg bg-brand-soft px-3 py-2 text-[13px]" data-selection-bar>
           <span className="font-semibold">{sel.selected.length}명 선택</span>
           {!sel.allSelected ? (
             <button type="button" className="underline" onClick={sel.selectAll}>
@@ -199,7 +199,7 @@ export function MemberListPage() {
             {selectedRows.length}명에게 문자
           </button>
           <select
-            className="rounded-lg border border-[var(--line-default)] bg-card px-2 py-1.5 text-[13px]"
+            className="rounded-lg border border-line bg-card px-2 py-1.5 text-[13px]"
             aria-label="직분 일괄 변경"
             value=""
             disabled={sel.running}

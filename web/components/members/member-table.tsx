@@ -83,7 +83,7 @@ function EditableCell({
       type="button"
       title="클릭하여 수정"
       data-cell={field}
-      className="w-full truncate rounded px-1 py-1 text-left hover:bg-[var(--interaction-hover)]"
+      className="w-full truncate rounded px-1 py-1 text-left hover:bg-hover"
       onClick={(e) => {
         e.stopPropagation();
         sel.startCell(person, field);
@@ -119,7 +119,7 @@ export function MemberTable({
   const header = (
     <div
       role="row"
-      className={`${GRID} sticky top-0 z-10 h-10 border-b border-[var(--line-default)] bg-[var(--surface-page-alt)] text-[12px] font-semibold text-[var(--text-secondary)]`}
+      className={`${GRID} sticky top-0 z-10 h-10 border-b border-line bg-page-alt text-[12px] font-semibold text-text-secondary`}
     >
       <span role="columnheader">
         <input type="checkbox" aria-label="지금 목록 모두 선택" checked={sel.allSelected} onChange={sel.toggleAll} disabled={loading} data-select-all />
@@ -144,7 +144,7 @@ export function MemberTable({
         data-member-name={p.name}
         style={{ height: ROW_HEIGHT }}
         onClick={() => onOpen(p)}
-        className={`${GRID} cursor-pointer border-b border-[var(--line-default)] text-[13px] text-[var(--text-primary)] ${highlight ? "bg-[var(--color-brand-soft)]" : "hover:bg-[var(--interaction-hover)]"}`}
+        className={`${GRID} cursor-pointer border-b border-line text-[13px] text-text ${highlight ? "bg-brand-soft" : "hover:bg-hover"}`}
       >
         <span role="cell" onClick={(e) => e.stopPropagation()}>
           <input type="checkbox" aria-label={`${p.name} 선택`} checked={picked} onChange={() => sel.toggle(p.id)} data-select-row />
@@ -154,7 +154,7 @@ export function MemberTable({
           <span className="min-w-0">
             <span className="block truncate font-semibold">{p.name}</span>
             {p.church_title && p.church_title !== p.role ? (
-              <span className="block truncate text-[11px] text-[var(--text-tertiary)]">{p.church_title}</span>
+              <span className="block truncate text-[11px] text-text-tertiary">{p.church_title}</span>
             ) : null}
           </span>
         </span>
@@ -182,7 +182,7 @@ export function MemberTable({
             type="button"
             title="교인 정보 수정"
             aria-label={`${p.name} 정보 수정`}
-            className="rounded-md p-1.5 text-[var(--text-tertiary)] hover:bg-[var(--interaction-hover)]"
+            className="rounded-md p-1.5 text-text-tertiary hover:bg-hover"
             onClick={(e) => {
               e.stopPropagation();
               onEdit(p);
@@ -197,9 +197,9 @@ export function MemberTable({
 
   if (loading && rows.length === 0) {
     return (
-      <div role="table" className="rounded-xl border border-[var(--line-default)]">
+      <div role="table" className="rounded-xl border border-line">
         {header}
-        <div className="flex items-center justify-center gap-2 py-12 text-[13px] text-[var(--text-secondary)]">
+        <div className="flex items-center justify-center gap-2 py-12 text-[13px] text-text-secondary">
           <Loader2 size={16} className="animate-spin" aria-hidden />
           데이터를 불러오는 중...
         </div>
@@ -208,14 +208,14 @@ export function MemberTable({
   }
   if (rows.length === 0) {
     return (
-      <div role="table" className="rounded-xl border border-[var(--line-default)]">
+      <div role="table" className="rounded-xl border border-line">
         {header}
         {empty}
       </div>
     );
   }
   return (
-    <div role="table" className="overflow-x-auto rounded-xl border border-[var(--line-default)]">
+    <div role="table" className="overflow-x-auto rounded-xl border border-line">
       <div className="min-w-[1000px]">
         <VirtualRows
           count={rows.length}

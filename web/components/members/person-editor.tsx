@@ -164,19 +164,19 @@ export function PersonEditor({
   return (
     <div className="fixed inset-0 z-40" data-person-editor={mode}>
       <div className="absolute inset-0 bg-backdrop" onClick={onClose} aria-hidden />
-      <aside role="dialog" aria-label={label} className="absolute right-0 top-0 flex h-full w-[min(820px,94vw)] flex-col bg-card shadow-[var(--shadow-overlay)]">
-        <header className="flex items-start gap-3 border-b border-[var(--line-default)] px-5 py-4">
+      <aside role="dialog" aria-label={label} className="absolute right-0 top-0 flex h-full w-[min(820px,94vw)] flex-col bg-card shadow-elevation-overlay">
+        <header className="flex items-start gap-3 border-b border-line px-5 py-4">
           {mode !== "create" ? (
-            <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-[var(--color-brand-soft)] font-bold text-[var(--color-brand-strong)]">
+            <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full bg-brand-soft font-bold text-brand-strong">
               {initialOf(form.name)}
             </span>
           ) : null}
           <div className="min-w-0 flex-1">
             <h2 className="flex items-center gap-2 text-[17px] font-bold" data-editor-title>
               {mode === "create" ? "새 교인 등록" : form.name || "이름 없음"}
-              {mode === "edit" ? <span className="rounded bg-[var(--status-warning-soft)] px-1.5 text-[11px] text-[var(--status-warning)]">수정 중</span> : null}
+              {mode === "edit" ? <span className="rounded bg-warning-soft px-1.5 text-[11px] text-warning">수정 중</span> : null}
             </h2>
-            {mode !== "create" ? <p className="truncate text-[13px] text-[var(--text-secondary)]">{subtitle}</p> : null}
+            {mode !== "create" ? <p className="truncate text-[13px] text-text-secondary">{subtitle}</p> : null}
           </div>
           {mode === "view" ? (
             <>
@@ -187,11 +187,11 @@ export function PersonEditor({
               {headerActions}
             </>
           ) : null}
-          <button type="button" aria-label="닫기" className="rounded-md p-1.5 hover:bg-[var(--interaction-hover)]" onClick={onClose}>
+          <button type="button" aria-label="닫기" className="rounded-md p-1.5 hover:bg-hover" onClick={onClose}>
             <X size={18} aria-hidden />
           </button>
         </header>
-        <nav className="flex gap-1 border-b border-[var(--line-default)] px-5" role="tablist">
+        <nav className="flex gap-1 border-b border-line px-5" role="tablist">
           {tabs.map(([key, text]) => (
             <button
               key={key}
@@ -200,7 +200,7 @@ export function PersonEditor({
               aria-selected={tab === key}
               onClick={() => setTab(key)}
               data-editor-tab={key}
-              className={`border-b-2 px-3 py-2 text-[13px] font-semibold ${tab === key ? "border-[var(--color-brand-primary)] text-[var(--color-brand-primary)]" : "border-transparent text-[var(--text-secondary)]"}`}
+              className={`border-b-2 px-3 py-2 text-[13px] font-semibold ${tab === key ? "border-brand text-brand" : "border-transparent text-text-secondary"}`}
             >
               {text}
             </button>
@@ -243,10 +243,10 @@ export function PersonEditor({
           {tab === "care" && person?.id ? <CareTaskPanel personId={person.id} onShown={onCareShown} /> : null}
           {tab === "history" ? <MemberHistoryPanel personId={person?.id ?? null} refreshToken={person} /> : null}
         </div>
-        <footer className="flex items-center justify-between gap-2 border-t border-[var(--line-default)] px-5 py-3">
+        <footer className="flex items-center justify-between gap-2 border-t border-line px-5 py-3">
           <div>
             {mode !== "create" && onDelete && person?.id ? (
-              <button type="button" className={`${BUTTON} text-[var(--status-danger)]`} disabled={deleting} onClick={() => void remove()} data-editor-delete>
+              <button type="button" className={`${BUTTON} text-danger`} disabled={deleting} onClick={() => void remove()} data-editor-delete>
                 {mode === "view" ? (deleting ? "삭제 중..." : "성도 삭제") : "삭제"}
               </button>
             ) : null}

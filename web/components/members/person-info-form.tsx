@@ -155,7 +155,7 @@ export function PersonInfoForm({
         <button
           type="button"
           title="클릭하여 수정"
-          className="w-full rounded px-1 py-1 text-left text-[13px] hover:bg-[var(--interaction-hover)]"
+          className="w-full rounded px-1 py-1 text-left text-[13px] hover:bg-hover"
           onClick={() => setInline({ key: f.key, value: valueOf(form, f) })}
           data-inline={f.key}
         >
@@ -166,19 +166,19 @@ export function PersonInfoForm({
       body = <input className={INPUT} disabled value={shown(form, f)} readOnly />;
     }
     return (
-      <label key={f.key} className={`flex flex-col gap-1 text-[12px] font-semibold text-[var(--text-secondary)] ${f.kind === "notes" ? "md:col-span-2" : ""}`}>
+      <label key={f.key} className={`flex flex-col gap-1 text-[12px] font-semibold text-text-secondary ${f.kind === "notes" ? "md:col-span-2" : ""}`}>
         <span>
           {f.label}
-          {f.required ? <span className="text-[var(--status-danger)]"> *</span> : null}
+          {f.required ? <span className="text-danger"> *</span> : null}
         </span>
         {f.key === "birth_date" && !view ? (
           <div className="flex gap-2">
-            <div className="flex overflow-hidden rounded-lg border border-[var(--line-default)] text-[12px]">
+            <div className="flex overflow-hidden rounded-lg border border-line text-[12px]">
               {["양력", "음력"].map((l, i) => (
                 <button
                   key={l}
                   type="button"
-                  className={`px-2 ${Number(form.birth_date_is_lunar ?? 0) === i ? "bg-[var(--color-brand-primary)] text-on-brand" : ""}`}
+                  className={`px-2 ${Number(form.birth_date_is_lunar ?? 0) === i ? "bg-brand text-on-brand" : ""}`}
                   onClick={() => setForm({ ...form, birth_date_is_lunar: i })}
                 >
                   {l}
@@ -195,7 +195,7 @@ export function PersonInfoForm({
   };
   const group = (title: string, defs: FieldDef[], inlineAllowed = true) => (
     <section className="flex flex-col gap-2">
-      <h3 className="text-[14px] font-bold text-[var(--text-primary)]">{title}</h3>
+      <h3 className="text-[14px] font-bold text-text">{title}</h3>
       <div className="grid gap-3 md:grid-cols-2">{defs.map((f) => field(f, inlineAllowed))}</div>
     </section>
   );
@@ -203,14 +203,14 @@ export function PersonInfoForm({
   return (
     <div className="flex flex-col gap-5" data-person-info>
       {mode !== "create" ? (
-        <p className="text-[13px] text-[var(--text-secondary)]">
+        <p className="text-[13px] text-text-secondary">
           {form.role ?? ""} • {form.department || "소속 없음"}
         </p>
       ) : null}
       {group("기본 정보", BASIC)}
       {group("연락처", CONTACT)}
       {group("소속 · 직업", WORK)}
-      <button type="button" className="self-start text-[13px] font-semibold text-[var(--color-brand-primary)]" onClick={() => setExtraOpen(!extraOpen)}>
+      <button type="button" className="self-start text-[13px] font-semibold text-brand" onClick={() => setExtraOpen(!extraOpen)}>
         {"추가 정보 "}
         {extraOpen ? "접기" : "펼치기"}
       </button>
