@@ -23,7 +23,7 @@ const compilerAdvice = [
 
 // ---------------------------------------------------------------------------
 // The house's boundaries (README, "area map"). `lib/<area>/` holds an area's
-// pure rules, data operations and port, without React or Next.js;
+// pure rules, data operations and port, without React, Next.js or the window;
 // `components/<area>/` its components and hooks. Only `lib/shell/` reaches
 // the native side through the transport, and the data core (`lib/data/`)
 // knows no area. A rule here that must be broken is a design question, not
@@ -38,6 +38,11 @@ const BOUNDARIES = {
   react: {
     regex: "^(react|react-dom|next)(/|$)|(^|/)components(/|$)",
     message: "lib/ holds no React, Next.js or components: hooks and components live in components/<area>/.",
+  },
+  // Not an import: the window itself. lib/shell/web-view.ts reaches it for the rest of lib.
+  window: {
+    global: "window",
+    message: "lib/ outside lib/shell does not reach the window: use lib/shell/web-view.ts (storage, events, the web view's own boxes) or take it as a parameter.",
   },
   dataCore: {
     regex: "^(\\.\\./(?!shell(/|$))|@/(?!lib/(data|shell)(/|$)))",
@@ -56,14 +61,18 @@ const COLOUR_SYNTAX = [
 /** The rules that hold the given boundaries (keys of BOUNDARIES) in a folder. */
 function boundaries(...keys) {
   const chosen = keys.map((key) => BOUNDARIES[key]);
+  const imports = chosen.filter((b) => b.regex);
   // esquery's regex literal cannot hold a "/": written as \x2F there.
-  const dynamic = chosen.map(({ regex, message }) => ({
+  const dynamic = imports.map(({ regex, message }) => ({
     selector: `ImportExpression[source.value=/${regex.replaceAll("/", "\\x2F")}/]`,
     message,
   }));
+  const globals = chosen.filter((b) => b.global).map(({ global, message }) => ({ name: global, message }));
+  // A later block that gives a rule no options keeps the earlier block's, so an empty list is "off".
   return {
-    "no-restricted-imports": ["error", { patterns: chosen.map(({ regex, message }) => ({ regex, message })) }],
+    "no-restricted-imports": imports.length ? ["error", { patterns: imports.map(({ regex, message }) => ({ regex, message })) }] : "off",
     "no-restricted-syntax": ["error", ...COLOUR_SYNTAX, ...dynamic],
+    "no-restricted-globals": globals.length ? ["error", ...globals] : "off",
   };
 }
 
@@ -88,9 +97,9 @@ export default defineConfig([
   },
   // Later blocks replace the rules of earlier ones for their files, so each names all its boundaries.
   { files: ["app/**", "components/**", "lib/**", "*.ts"], rules: boundaries("transport") },
-  { files: ["lib/**"], rules: boundaries("transport", "react") },
+  { files: ["lib/**"], rules: boundaries("transport", "react", "window") },
   { files: ["lib/shell/**"], rules: boundaries("react") },
-  { files: ["lib/data/**"], rules: boundaries("transport", "react", "dataCore") },
+  { files: ["lib/data/**"], rules: boundaries("transport", "react", "window", "dataCore") },
   {
     // Tests run in Node: `use…` helpers there are fixtures, not React hooks,
     // and elements are built with createElement and explicit props.

@@ -152,12 +152,12 @@ function printInFrame(html: string): void {
   const startPrint = () => {
     if (started) return;
     started = true;
-    window.setTimeout(() => {
+    setTimeout(() => {
       try {
         frame.contentWindow?.focus();
         frame.contentWindow?.print();
       } finally {
-        window.setTimeout(() => frame.remove(), 1000);
+        setTimeout(() => frame.remove(), 1000);
       }
     }, 300);
   };

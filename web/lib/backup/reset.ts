@@ -10,6 +10,7 @@ import type { LocalDb } from "../data/local-db";
 import { resetLocalData } from "./data";
 import { createBackup, type BackupResult } from "./local";
 import { shellBackupPort, thrownText, type BackupPort } from "./port";
+import { sessionStore } from "../shell/web-view";
 
 /** The text the user types to unlock the reset button; compared exactly (no trimming). */
 export const RESET_CONFIRM_TEXT = "초기화";
@@ -49,19 +50,15 @@ export interface SessionStore {
   removeItem(key: string): void;
 }
 
-function sessionStore(): SessionStore | null {
-  try {
-    return typeof window !== "undefined" ? window.sessionStorage : null;
-  } catch {
-    return null;
-  }
+function pageSessionStore(): SessionStore | null {
+  return sessionStore();
 }
 
 export async function resetAfterBackup(
   db: LocalDb,
   keepSetup: boolean,
   port: BackupPort = shellBackupPort,
-  session: SessionStore | null = sessionStore(),
+  session: SessionStore | null = pageSessionStore(),
 ): Promise<BackupResult> {
   const backup = await createBackup(db, port);
   if (!backup.ok) return { ok: false, error: `백업 실패로 초기화를 중단했습니다: ${backup.error}` };

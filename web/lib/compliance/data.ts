@@ -26,6 +26,7 @@ import type { DbResult, SqliteWriteStatement } from "../data/types";
 import { newId, nowIso } from "../data/values";
 import { memberAuditStatement } from "../members/data";
 import { getAppSetting, setAppSetting } from "../data/settings";
+import { localStore } from "../shell/web-view";
 
 /** Where the legacy statuses may lie (the page's localStorage). */
 export interface LegacyStatusStore {
@@ -34,11 +35,7 @@ export interface LegacyStatusStore {
 }
 
 function browserStore(): LegacyStatusStore | null {
-  try {
-    return typeof window !== "undefined" ? window.localStorage : null;
-  } catch {
-    return null;
-  }
+  return localStore();
 }
 
 export interface StatusStoreOptions {
