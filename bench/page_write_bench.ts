@@ -16,7 +16,7 @@ import path from "node:path";
 import { resetPageDatabaseForTests } from "../web/lib/data/connection";
 import { LocalDb } from "../web/lib/data/local-db";
 import { SCHEMA_STEPS } from "../web/lib/data/migrations";
-import { getAppSetting } from "../web/lib/data/ops/settings";
+import { getAppSetting } from "../web/lib/data/settings";
 import type { SqliteWriteStatement } from "../web/lib/data/types";
 import { startStdioHost } from "../web/tests/support/stdio-host";
 

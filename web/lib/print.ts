@@ -9,7 +9,7 @@
 // the frame they held the page for over a second, and for as long as the
 // print dialog stayed open). Short documents keep the frame: it is
 // immediate and needs no round trip.
-import { isInShell } from "./shell/transport";
+import { isInShell } from "./shell/desktop";
 import { printDocument } from "./shell/window";
 
 export interface PrintOptions {
@@ -152,12 +152,12 @@ function printInFrame(html: string): void {
   const startPrint = () => {
     if (started) return;
     started = true;
-    window.setTimeout(() => {
+    setTimeout(() => {
       try {
         frame.contentWindow?.focus();
         frame.contentWindow?.print();
       } finally {
-        window.setTimeout(() => frame.remove(), 1000);
+        setTimeout(() => frame.remove(), 1000);
       }
     }, 300);
   };

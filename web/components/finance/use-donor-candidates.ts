@@ -5,8 +5,8 @@
 // picker's message, and the next `ensure` tries again.
 import { useCallback, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { type DonorCandidate, getDonorCandidates } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { type DonorCandidate, getDonorCandidates } from "@/lib/finance/data";
 import { DONATION_FORM_MESSAGES } from "@/lib/finance/ledger";
 
 export function useDonorCandidates(): {

@@ -5,8 +5,8 @@
 // dropped; a failed search says so under the field.
 import { useCallback, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { searchMembers } from "@/lib/data/ops/members";
+import { useDb } from "@/components/common/db-provider";
+import { searchMembers } from "@/lib/members/data";
 
 export interface ReceiptMember {
   id: string;

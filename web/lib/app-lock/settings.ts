@@ -4,7 +4,7 @@
 // a new salt beside an old hash that no PIN matches any more.
 import type { LocalDb } from "../data/local-db";
 import type { DbResult } from "../data/types";
-import { getAppSetting, getAppSettings, setAppSetting } from "../data/ops/settings";
+import { getAppSetting, getAppSettings, globalSettingStatement, setAppSetting } from "../data/settings";
 import { hashPin, newPinSalt, verifyPin } from "./pin";
 
 export const APP_LOCK_KEYS = {
@@ -78,11 +78,9 @@ export async function readLockSettings(db: AppLockDb): Promise<StoredLockSetting
   return { enabled: true, hash, salt, timeoutMin: parseLockTimeout(read.data[APP_LOCK_KEYS.timeoutMin]) };
 }
 
-const UPSERT_META = "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)";
-
 /** Writes the rows together, all or nothing; null or the error text. */
 async function writeSettings(db: AppLockDb, rows: [string, string][]): Promise<string | null> {
-  const statements: WriteStatement[] = rows.map(([key, value]) => ({ sql: UPSERT_META, values: [key, value] }));
+  const statements: WriteStatement[] = rows.map(([key, value]) => globalSettingStatement(key, value));
   const r = await db.runWriteTransaction(statements);
   return r.error;
 }

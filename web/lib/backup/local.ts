@@ -9,8 +9,8 @@
 // list on any problem, runDailyAutoBackup only writes to the console.
 import { CHURCH_PROFILE_KEY, PROFILE_CHANGED_EVENT } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
-import { backupDatabase } from "../data/ops/maintenance";
-import { getAppSetting, setAppSetting } from "../data/ops/settings";
+import { backupDatabase } from "./data";
+import { getAppSetting, setAppSetting } from "../data/settings";
 import { shellBackupPort, thrownText, type BackupPort } from "./port";
 import { backupsToPrune, freeBackupFileName, isBackupDue, listedBackupNames } from "./rules";
 

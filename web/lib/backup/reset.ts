@@ -7,9 +7,10 @@
 // Never throws: the answer says what failed. The page reloads afterwards.
 import { CHURCH_PROFILE_KEY, PROFILE_CHANGED_EVENT } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
-import { resetLocalData } from "../data/ops/maintenance";
+import { resetLocalData } from "./data";
 import { createBackup, type BackupResult } from "./local";
 import { shellBackupPort, thrownText, type BackupPort } from "./port";
+import { sessionStore } from "../shell/web-view";
 
 /** The text the user types to unlock the reset button; compared exactly (no trimming). */
 export const RESET_CONFIRM_TEXT = "초기화";
@@ -49,19 +50,15 @@ export interface SessionStore {
   removeItem(key: string): void;
 }
 
-function sessionStore(): SessionStore | null {
-  try {
-    return typeof window !== "undefined" ? window.sessionStorage : null;
-  } catch {
-    return null;
-  }
+function pageSessionStore(): SessionStore | null {
+  return sessionStore();
 }
 
 export async function resetAfterBackup(
   db: LocalDb,
   keepSetup: boolean,
   port: BackupPort = shellBackupPort,
-  session: SessionStore | null = sessionStore(),
+  session: SessionStore | null = pageSessionStore(),
 ): Promise<BackupResult> {
   const backup = await createBackup(db, port);
   if (!backup.ok) return { ok: false, error: `백업 실패로 초기화를 중단했습니다: ${backup.error}` };

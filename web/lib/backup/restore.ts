@@ -20,7 +20,7 @@
 // each move, so a swap that answered success survives a power cut; a failed
 // flush counts as a failed move and is undone like one.
 import type { LocalDb } from "../data/local-db";
-import { closeDatabase, validateRestoreDatabase } from "../data/ops/maintenance";
+import { closeDatabase, validateRestoreDatabase } from "./data";
 import { RESTORE_PENDING_KEY } from "./local";
 import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from "./port";
 

@@ -11,7 +11,7 @@ import {
   type BulletinInput,
   type BulletinRow,
   type WeekDonation,
-} from "../data/ops/bulletin";
+} from "./data";
 import type { DbResult, Row } from "../data/types";
 import { DONOR_MESSAGES, dateInTitle, donorListText, donorRange, recordToSave } from "./records";
 import type { BulletinWorkingCopy } from "./types";

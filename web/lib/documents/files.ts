@@ -8,7 +8,7 @@ import { sha256Hex as digestHex } from "../data/values";
 import * as fs from "../shell/fs";
 import * as path from "../shell/path";
 import { INVALID_FOLDER_NAME_MESSAGE, isValidFolderName } from "./categories";
-import { moveStoredDocument } from "./commands";
+import { moveStoredDocument } from "../shell/documents";
 import { sha256OfStoredFile } from "./transfer";
 
 /** Name of the documents root below the home folder. */

@@ -11,7 +11,7 @@
 import { bytesToBase64 } from "../shell/base64";
 import { pickFiles } from "../shell/dialog";
 import { findDroppedFile, takeDroppedFiles, type DroppedFileFacts, type DroppedLookup } from "../shell/drop";
-import { isInShell } from "../shell/transport";
+import { isInShell } from "../shell/desktop";
 import { sendUploadPiece, uploadRouteAvailable } from "../shell/upload";
 import { errorText } from "../data/values";
 import { retentionFor } from "./categories";
@@ -21,7 +21,7 @@ import {
   savePickedDocument,
   saveStagedDocument,
   type SavedDocument,
-} from "./commands";
+} from "../shell/documents";
 import { sha256Hex } from "./files";
 import { expirationDate } from "./retention";
 import { extensionOf, titleFromFileName, type DocumentStore } from "./rows";

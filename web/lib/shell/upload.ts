@@ -2,7 +2,7 @@
 // side as a series of POST requests, one piece of the file in each body,
 // instead of one base64 text through the command channel. The native side
 // appends each piece to a staging file and hashes it; save_document then
-// takes the staged file by its id (lib/documents/commands.ts).
+// takes the staged file by its id (lib/shell/documents.ts).
 //   POST /.rasu/upload?id=<32 hex>&offset=<n>&total=<n>, body: the piece
 //   → {received} or, after the last piece, {received, sha256}; an error
 //     answers its text with a status other than 200.

@@ -16,9 +16,9 @@ import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
 import { LATEST_SCHEMA_VERSION } from "../../lib/data/migrations";
-import { backupDatabase } from "../../lib/data/ops/maintenance";
-import { createMember, getMembers } from "../../lib/data/ops/members";
-import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+import { backupDatabase } from "../../lib/backup/data";
+import { createMember, getMembers } from "../../lib/members/data";
+import { getAppSetting, setAppSetting } from "../../lib/data/settings";
 import { startDataHost, bridgeExecute, type DataHost } from "../support/data-host";
 import { pythonSeal } from "../support/python-backup";
 

@@ -12,7 +12,7 @@ import {
   getBulletins,
   getWeekDonations,
   upsertBulletin,
-} from "../../lib/data/ops/bulletin";
+} from "../../lib/bulletin/data";
 import {
   DONOR_MESSAGES,
   EDITOR_MESSAGES,

@@ -9,7 +9,7 @@ import { LATEST_SCHEMA_VERSION, SCHEMA_STEPS } from "../../lib/data/migrations";
 import { ROW_COLUMNS, type TableRows } from "../../lib/data/rows";
 import { whileCapturing, type ConsoleCapture } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
-import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+import { getAppSetting, setAppSetting } from "../../lib/data/settings";
 
 const LATEST = String(LATEST_SCHEMA_VERSION);
 

@@ -28,7 +28,7 @@ import {
 } from "../../lib/documents";
 import { documentStore } from "../../lib/documents/rows";
 import { startDataHost, type DataHost } from "../support/data-host";
-import { getLocalDocuments } from "../../lib/data/ops/documents";
+import { getLocalDocuments } from "../../lib/documents/data";
 
 const hex = (bytes: Buffer | string) => createHash("sha256").update(bytes).digest("hex");
 

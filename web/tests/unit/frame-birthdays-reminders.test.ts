@@ -16,7 +16,7 @@ import {
   generateReminders,
   markAllNotificationsRead,
 } from "../../lib/reminders/generate";
-import type { NotificationRow, NotificationUpsert } from "../../lib/reminders/ops";
+import type { NotificationRow, NotificationUpsert } from "../../lib/reminders/port";
 
 describe("birthdayInYear", () => {
   const cases: Array<[birth: string, lunar: boolean, year: number, expected: string | null]> = [

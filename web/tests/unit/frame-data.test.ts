@@ -7,7 +7,7 @@ import { appLockDb, readLockSettings, saveLockSettings, verifyStoredPin, disable
 import { addDaysIso, todayIso } from "../../lib/dates";
 import { countUnreadNotifications, dismissNotification, generateReminders, loadNotifications } from "../../lib/reminders/generate";
 import { bridgeExecute, startDataHost, type DataHost } from "../support/data-host";
-import { getAppSetting } from "../../lib/data/ops/settings";
+import { getAppSetting } from "../../lib/data/settings";
 
 let h: DataHost;
 before(async () => {

@@ -8,8 +8,8 @@ import { describe, test } from "node:test";
 
 import { APP_LOCK_KEYS, verifyStoredPin } from "../../lib/app-lock";
 import { appLockDb, type AppLockDb } from "../../lib/app-lock/settings";
-import { createMember } from "../../lib/data/ops/members";
-import { getAppSetting, getAppSettings, setAppSetting } from "../../lib/data/ops/settings";
+import { createMember } from "../../lib/members/data";
+import { getAppSetting, getAppSettings, setAppSetting } from "../../lib/data/settings";
 import {
   guideHidden,
   isBackupRecorded,
