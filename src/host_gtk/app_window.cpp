@@ -30,10 +30,15 @@
 namespace rasu::host {
 namespace {
 
+// The shell's page scripts go into the app's pages and their frames, never
+// into the kit origin's studio: it gets no way to the command channel.
+const std::string kKitPattern = std::string(kKitOrigin) + "/*";
+const gchar* const kNotInKit[] = {kKitPattern.c_str(), nullptr};
+
 void AddScript(WebKitUserContentManager* manager, const std::string& source) {
   if (source.empty()) return;
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, kNotInKit);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
