@@ -292,10 +292,20 @@ void AppWindow::OnViewClose(WebKitWebView*, gpointer data) {
 
 gboolean AppWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
-  if (self->close_allowed_ || self->view_ == nullptr) return FALSE;
-  // Ask the page: without a beforeunload hold the web view answers "close"
-  // at once; with one, the leave-page question decides (OnScriptDialog).
-  webkit_web_view_try_close(self->view_);
+  if (self->view_ == nullptr) return FALSE;
+  switch (PlanCloseRequest(self->close_allowed_, PageListensTo(self->core_, kCloseRequestedEvent, "main"))) {
+    case CloseStep::kClose:
+      return FALSE;
+    case CloseStep::kAskPage:
+      // The window stays; the page closes it itself once it may.
+      self->ui_.EmitToPage(kCloseRequestedEvent, Json(nullptr));
+      return TRUE;
+    case CloseStep::kAskLeavePage:
+      // Without a beforeunload hold the web view answers "close" at once;
+      // with one, the leave-page question decides (OnScriptDialog).
+      webkit_web_view_try_close(self->view_);
+      return TRUE;
+  }
   return TRUE;
 }
 
