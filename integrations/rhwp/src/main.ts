@@ -93,8 +93,10 @@ function handleEmbed(request: EmbedRequest): Promise<unknown> | unknown {
       return Promise.race([firstPaint, new Promise((r) => setTimeout(r, 1000))]).then(() => answer);
     }
     case "exportHwp":
+      editor.settle();
       return service.exportHwp();
     case "exportHwpx":
+      editor.settle();
       return service.exportHwpx();
     case "notifySaved":
       editor.dirty = false;
