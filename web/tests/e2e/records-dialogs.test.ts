@@ -3,11 +3,12 @@
 // Korean dialog; under WebDriver the driver answers it), and a "폴더 열기"
 // that no program can carry out is reported instead of passing in silence.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, test } from "node:test";
 
-import { openPage, openedAddresses, useApp, waitUncovered, type Browser } from "./support/app";
+import { openPage, openedAddresses, waitUncovered, type Browser } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 import { nextAlert, recordAlerts, takeAlerts } from "./support/page";
 import { sql } from "./support/sql";
 
@@ -28,7 +29,7 @@ async function promptText(browser: Browser): Promise<string> {
 }
 
 describe("records page dialogs", () => {
-  const app = useApp();
+  const app = useSharedApp();
   let browser: Browser;
   let root: string;
 
@@ -81,11 +82,18 @@ describe("records page dialogs", () => {
     });
     assert.deepEqual(await takeAlerts(browser), []);
 
-    // As xdg-open does when no program can show folders.
-    writeFileSync(join(app().home.openerDir, "xdg-open"), "#!/bin/sh\nexit 3\n");
-    await openFolder();
-    const notice = await nextAlert(browser);
-    assert.match(notice, /^파일을 여는 중 오류가 발생했습니다\.\n/);
-    assert.match(notice, /xdg-open 종료 코드 3/);
+    // As xdg-open does when no program can show folders; the shared app's
+    // opener is put back afterwards.
+    const opener = join(app().home.openerDir, "xdg-open");
+    const working = readFileSync(opener, "utf8");
+    writeFileSync(opener, "#!/bin/sh\nexit 3\n");
+    try {
+      await openFolder();
+      const notice = await nextAlert(browser);
+      assert.match(notice, /^파일을 여는 중 오류가 발생했습니다\.\n/);
+      assert.match(notice, /xdg-open 종료 코드 3/);
+    } finally {
+      writeFileSync(opener, working);
+    }
   });
 });
