@@ -84,9 +84,9 @@ duration() {
 
 print_step_times() {
   local file=$1 total_wall=$2 total_cpu=$3 name wall cpu rc
-  printf '%-58s %8s %8s  %s\n' "Step" "wall" "CPU" ""
+  printf '%-64s %8s %8s  %s\n' "Step" "wall" "CPU" ""
   while IFS=$'\t' read -r name wall cpu rc; do
-    printf '%-58s %8s %8s  %s\n' "$name" "$(duration "$wall")" "$(duration "$cpu")" "$([[ $rc == 0 ]] && echo ok || echo FAILED)"
+    printf '%-64s %8s %8s  %s\n' "$name" "$(duration "$wall")" "$(duration "$cpu")" "$([[ $rc == 0 ]] && echo ok || echo FAILED)"
   done <"$file"
-  printf '%-58s %8s %8s\n' "Whole command" "$(duration "$total_wall")" "$(duration "$total_cpu")"
+  printf '%-64s %8s %8s\n' "Whole command" "$(duration "$total_wall")" "$(duration "$total_cpu")"
 }
