@@ -16,6 +16,7 @@
 #include "manifest/config.h"
 #include "manifest/embedded.h"
 #include "manifest/origins.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {
