@@ -110,7 +110,9 @@ export function guardedLinkTarget(link: LinkClick, current: string): string | nu
   } catch {
     return null;
   }
-  if (to.origin !== here.origin) return null;
+  // Compared by scheme and host: the app's own scheme is not one the URL
+  // standard knows, so its `origin` is "null" for every host.
+  if (to.protocol !== here.protocol || to.host !== here.host) return null;
   if (to.href === here.href) return null;
   return to.href;
 }
