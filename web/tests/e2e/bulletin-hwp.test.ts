@@ -13,24 +13,31 @@ import * as fs from "node:fs";
 import * as path from "node:path";
 import { describe, test } from "node:test";
 
-import { openPage, useApp, waitUncovered, type Browser } from "./support/app";
+import { appPid, openPage, useApp, waitUncovered, type Browser } from "./support/app";
+import { alive, requestClose, waitForExit } from "./support/close";
 import { testHwpx } from "./support/hwp";
 
 const HOST = "[data-hwp-editor]";
 const STATUS = "[data-hwp-status]";
 
-/** Answers open and save with the paths in window.__hwpPaths; records their arguments and every question. */
+/**
+ * Answers open and save with the paths in window.__hwpPaths and questions
+ * with window.__answer (yes at first); records their arguments and every
+ * question.
+ */
 async function standInDialogs(browser: Browser, paths: { open: string; save: string }): Promise<void> {
   await browser.execute((p: { open: string; save: string }) => {
     const w = window as unknown as {
       __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
       __hwpPaths: { open: string; save: string };
       __asked: { cmd: string; args: Record<string, unknown> }[];
+      __answer: boolean;
     };
     const internals = w.__RASU_INTERNALS__;
     const original = internals.invoke.bind(internals);
     w.__hwpPaths = p;
     w.__asked = [];
+    w.__answer = true;
     internals.invoke = (cmd, args) => {
       if (cmd === "plugin:dialog|open") {
         w.__asked.push({ cmd, args });
@@ -42,7 +49,7 @@ async function standInDialogs(browser: Browser, paths: { open: string; save: str
       }
       if (cmd === "plugin:dialog|message") {
         w.__asked.push({ cmd, args });
-        return Promise.resolve(args.buttons ? true : "Ok");
+        return Promise.resolve(args.buttons ? w.__answer : "Ok");
       }
       return original(cmd, args);
     };
@@ -82,6 +89,19 @@ async function hostButton(browser: Browser, label: string) {
 /** The host's file name and dirty mark. */
 async function fileLabel(browser: Browser): Promise<string> {
   return browser.execute(() => document.querySelector("[data-hwp-file]")?.textContent ?? "");
+}
+
+/** Types `text` into the linked field of the table's group and applies it. */
+async function editLinkedCell(browser: Browser, text: string): Promise<void> {
+  const group = await browser.$('[data-linked-group="문서 영역 2"]');
+  if ((await group.getAttribute("open")) === null) await group.$("summary").click();
+  const field = await group.$("[data-linked-field]");
+  const box = await field.$("textarea");
+  await box.click();
+  await box.clearValue();
+  await box.setValue(text);
+  await field.$("button=문서에 적용").click();
+  await waitStatus(browser, "연결 문구를 수정했습니다. 긴 문구의 줄바꿈과 표 높이를 확인해 주세요.");
 }
 
 /** The linked panel's field texts, in order. */
@@ -134,16 +154,8 @@ describe("HWP mode of the bulletin page", () => {
     await waitLinked(browser, ["주일 예배 안내", "김장로"]);
 
     // A linked field changes the document through the studio.
-    const group = await browser.$('[data-linked-group="문서 영역 2"]');
-    assert.equal(await group.getAttribute("open"), null, "a table group starts closed");
-    await group.$("summary").click();
-    const field = await group.$("[data-linked-field]");
-    const box = await field.$("textarea");
-    await box.click();
-    await box.clearValue();
-    await box.setValue("박권사");
-    await field.$("button=문서에 적용").click();
-    await waitStatus(browser, "연결 문구를 수정했습니다. 긴 문구의 줄바꿈과 표 높이를 확인해 주세요.");
+    assert.equal(await browser.$('[data-linked-group="문서 영역 2"]').getAttribute("open"), null, "a table group starts closed");
+    await editLinkedCell(browser, "박권사");
     await waitLinked(browser, ["주일 예배 안내", "박권사"]);
     assert.match(await fileLabel(browser), /주보\.hwpx · 변경 내용 확인 필요/);
 
@@ -259,5 +271,30 @@ describe("HWP mode of the bulletin page", () => {
     });
     const left = await browser.execute(() => Array.from(document.querySelectorAll("[data-proofreading-card] [data-before]")).map((e) => e.textContent));
     assert.ok(!left.includes("몇일"), JSON.stringify(left));
+  });
+
+  // Ends the app: the last test of the file.
+  test("closing the window with unsaved edits asks first; no keeps the app, yes ends it", async () => {
+    const { browser, home } = app();
+    await openHwpMode(browser);
+    await waitStatus(browser, /^지난번에 쓰던 주보\(/);
+    await standInDialogs(browser, { open: "", save: "" });
+    await editLinkedCell(browser, "최집사");
+    assert.match(await fileLabel(browser), /변경 내용 확인 필요/);
+
+    const pid = appPid(home);
+    await browser.execute(() => ((window as unknown as { __answer: boolean }).__answer = false));
+    requestClose(pid);
+    await browser.waitUntil(async () => (await asked(browser)).some((a) => a.args.message === "저장하지 않은 주보 편집 내용이 있습니다. 라수를 종료하시겠습니까?"), {
+      timeout: 10_000,
+      timeoutMsg: "the page was not asked",
+    });
+    await new Promise((r) => setTimeout(r, 500));
+    assert.ok(alive(pid), "no keeps the app open");
+    assert.match(await fileLabel(browser), /변경 내용 확인 필요/, "and the edits");
+
+    await browser.execute(() => ((window as unknown as { __answer: boolean }).__answer = true));
+    requestClose(pid);
+    await waitForExit(pid);
   });
 });
