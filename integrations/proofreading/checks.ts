@@ -95,8 +95,15 @@ export function normalizeForComparison(text: string): string {
 }
 
 // Normalised verse text → the keys of the verses that read so, built once
-// per Bible text on first need (only when a quotation differs).
+// per Bible text: by the worker when it loads the text (prepareBible), else
+// on first need (when a quotation differs).
 const verseIndexes = new WeakMap<BibleText, Map<string, string[]>>();
+
+/** Builds the verse index now, so that no check waits for it later. */
+export function prepareBible(bible: BibleText): void {
+  verseIndex(bible);
+}
+
 function verseIndex(bible: BibleText): Map<string, string[]> {
   let index = verseIndexes.get(bible);
   if (!index) {

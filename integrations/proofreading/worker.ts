@@ -4,8 +4,8 @@
 // It answers each request {id, text, version, ignored} with
 // {id, issues, references} or {id, error}, one request after another. The
 // speller (engine + ko.aff/ko.dic beside this script) loads with the first
-// request, the Bible text (korrv.json beside it) with the first request
-// for "korrv"; both stay loaded for the worker's life. A load that fails is
+// request, the Bible text (korrv.json beside it, with its index of verse
+// texts) with the first request for "korrv"; both stay loaded for the worker's life. A load that fails is
 // forgotten, so the next request tries again.
 //
 // A check may be answered in two steps (checkInSteps): between two words
@@ -15,7 +15,7 @@
 import { loadModule } from "hunspell-asm";
 
 import { PROOF_WORKER_MESSAGES, type ProofRequest, type ProofResponse } from "../../web/lib/bulletin/proofreading-protocol";
-import { checkInSteps, MAX_TEXT_LENGTH, rememberingSpeller, type BibleText, type Speller } from "./checks";
+import { checkInSteps, MAX_TEXT_LENGTH, prepareBible, rememberingSpeller, type BibleText, type Speller } from "./checks";
 
 class DataError extends Error {
   constructor() {
@@ -56,6 +56,8 @@ async function loadBible(): Promise<BibleText> {
     const text = new TextDecoder("utf-8").decode(await response.arrayBuffer());
     const value: unknown = JSON.parse(text);
     if (!value || typeof value !== "object" || Array.isArray(value)) throw new Error("not an object");
+    // The index of verse texts is part of loading the Bible.
+    prepareBible(value as BibleText);
     return value as BibleText;
   } catch {
     throw new DataError();
