@@ -271,6 +271,15 @@ describe("HWP mode of the bulletin page", () => {
     });
     const left = await browser.execute(() => Array.from(document.querySelectorAll("[data-proofreading-card] [data-before]")).map((e) => e.textContent));
     assert.ok(!left.includes("몇일"), JSON.stringify(left));
+
+    // The sources and licences of the checking data open in the app itself.
+    await panel.$("a=검사 자료 출처·라이선스").click();
+    const notice = await browser.$("[data-proofreading-notice]");
+    await browser.waitUntil(async () => (await notice.getText()).includes("Rasu bulletin proofreading - offline resources"), {
+      timeout: 10_000,
+      timeoutMsg: "the notice did not open",
+    });
+    assert.match(await notice.getText(), /GPL-3\.0-or-later/);
   });
 
   // Ends the app: the last test of the file.
