@@ -283,7 +283,7 @@ describe("HWP mode of the bulletin page", () => {
   });
 
   // Ends the app: the last test of the file.
-  test("closing the window with unsaved edits asks first; no keeps the app, yes ends it", async () => {
+  test("with unsaved edits leaving by a link and closing the window ask first; no keeps them, yes closes", async () => {
     const { browser, home } = app();
     await openHwpMode(browser);
     await waitStatus(browser, /^지난번에 쓰던 주보\(/);
@@ -291,8 +291,22 @@ describe("HWP mode of the bulletin page", () => {
     await editLinkedCell(browser, "최집사");
     assert.match(await fileLabel(browser), /변경 내용 확인 필요/);
 
-    const pid = appPid(home);
+    // A link of the app's own is held while dirty; no stays on the page.
     await browser.execute(() => ((window as unknown as { __answer: boolean }).__answer = false));
+    const clicked = await browser.execute(() => {
+      const home = document.querySelector<HTMLAnchorElement>('a[href="/dashboard"], a[href="/dashboard/"]');
+      home?.click();
+      return Boolean(home);
+    });
+    assert.ok(clicked, "the rail's home link");
+    await browser.waitUntil(async () => (await asked(browser)).some((a) => a.args.message === "저장하지 않은 주보 편집 내용이 있습니다. 다른 화면으로 이동하시겠습니까?"), {
+      timeout: 10_000,
+      timeoutMsg: "leaving was not asked about",
+    });
+    await new Promise((r) => setTimeout(r, 500));
+    assert.match(await browser.execute(() => location.pathname), /^\/dashboard\/bulletin/);
+
+    const pid = appPid(home);
     requestClose(pid);
     await browser.waitUntil(async () => (await asked(browser)).some((a) => a.args.message === "저장하지 않은 주보 편집 내용이 있습니다. 라수를 종료하시겠습니까?"), {
       timeout: 10_000,
