@@ -12,7 +12,8 @@ import type { ProofreadingAccess } from "@/lib/bulletin/text-fields";
 const CHECK_DELAY_MS = 1000;
 
 export function useProofreading(access: ProofreadingAccess, changeKey: unknown, disabled: boolean) {
-  const [version, setVersion] = useState<BibleVersion>("none");
+  // The panel is only ever shown in the page (never prerendered), so the stored choice is read at once.
+  const [version, setVersion] = useState<BibleVersion>(readBibleVersion);
   const [skipped, setSkipped] = useState<string[]>([]);
   const [issues, setIssues] = useState<ProofIssue[]>([]);
   const [running, setRunning] = useState(false);
@@ -26,8 +27,6 @@ export function useProofreading(access: ProofreadingAccess, changeKey: unknown, 
   const current = useRef(0);
   const snapshot = useRef<{ text: string; revision: number } | null>(null);
   const corrected = useRef(false);
-
-  useEffect(() => setVersion(readBibleVersion()), []);
 
   // The worker lives as long as the panel (a new one after it failed).
   useEffect(() => {

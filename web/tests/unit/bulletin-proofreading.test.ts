@@ -21,6 +21,7 @@ import {
   type BibleText,
   type Speller,
 } from "../../../integrations/proofreading/checks";
+import { BIBLE_VERSION_KEY, readBibleVersion, storeBibleVersion } from "../../lib/bulletin/proofreading";
 import type { ProofIssue } from "../../lib/bulletin/proofreading-protocol";
 
 const GEN_1_1 = "태초에 하나님이 천지를 창조하시니라";
@@ -235,4 +236,37 @@ test("quotations are masked with as many spaces; a mark inside ends nothing", ()
     ["“몇 「안」 뒤", "“몇     뒤"],
   ];
   for (const [text, masked] of cases) assert.equal(maskQuotations(text), masked);
+});
+
+describe("the Bible version choice", () => {
+  test("a stored version is used only when it is one of the four; storage that fails gives none", () => {
+    const stored = new Map<string, string>();
+    let broken = false;
+    const storage = {
+      getItem: (k: string) => {
+        if (broken) throw new Error("denied");
+        return stored.get(k) ?? null;
+      },
+      setItem: (k: string, v: string) => {
+        if (broken) throw new Error("denied");
+        stored.set(k, v);
+      },
+    };
+    const g = globalThis as unknown as { window?: unknown };
+    g.window = { localStorage: storage };
+    try {
+      assert.equal(readBibleVersion(), "none", "nothing stored");
+      for (const [value, read] of [["korrv", "korrv"], ["nkrv", "nkrv"], ["rnskv", "rnskv"], ["none", "none"], ["abc", "none"], ["KORRV", "none"], ["", "none"]]) {
+        stored.set(BIBLE_VERSION_KEY, value);
+        assert.equal(readBibleVersion(), read, value);
+      }
+      storeBibleVersion("korrv");
+      assert.equal(stored.get("rasu_bulletin_bible_version"), "korrv");
+      broken = true;
+      assert.equal(readBibleVersion(), "none");
+      assert.doesNotThrow(() => storeBibleVersion("nkrv"));
+    } finally {
+      delete g.window;
+    }
+  });
 });
