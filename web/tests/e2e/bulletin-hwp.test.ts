@@ -241,6 +241,22 @@ describe("HWP mode of the bulletin page", () => {
     assert.equal(fs.existsSync(marker), false, "nothing was written");
   });
 
+  test("entering and leaving HWP mode again and again keeps one studio frame, and each one opens the kept bulletin", async () => {
+    const { browser } = app();
+    await openHwpMode(browser);
+    for (let round = 0; round < 4; round++) {
+      await waitStatus(browser, /^지난번에 쓰던 주보\(/);
+      assert.equal(await browser.execute(() => document.querySelectorAll("iframe").length), 1, `round ${round}: one frame`);
+      await (await hostButton(browser, "라수 양식")).click();
+      await browser.$("#bulletin-canvas-design").waitForExist({ timeout: 20_000 });
+      assert.equal(await browser.execute(() => document.querySelectorAll("iframe").length), 0, `round ${round}: the frame is gone with the host`);
+      await browser.$("[data-bulletin-editor]").$("button=내 한글 주보 편집").click();
+      await browser.$(HOST).waitForExist({ timeout: 20_000 });
+    }
+    await waitStatus(browser, /^지난번에 쓰던 주보\(/);
+    await waitLinked(browser, ["주일 예배 안내", "박권사"]);
+  });
+
   test("a misspelling is fixed from the proofreading panel of the 라수 editor", async () => {
     const { browser } = app();
     await openHwpMode(browser);
