@@ -2,12 +2,16 @@
 // The donations tab: outside a queue, a switch between the weekly entry
 // grid (default) and the ledger; in a queue, the banner with "전체 내역
 // 보기" above the ledger narrowed to pending rows (or the one row asked for).
-import { useState } from "react";
+// The ledger's rows and date range belong to the tab: they load when the tab
+// mounts, so "전체 내역" opens on rows already read, and a save in the grid
+// reloads them.
+import { useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { LEDGER_MESSAGES, queueBanner } from "@/lib/finance/ledger";
+import { LEDGER_MESSAGES, loadRange, queueBanner } from "@/lib/finance/ledger";
 
 import { LedgerView } from "./ledger-view";
+import { useLedgerRows } from "./use-ledger-rows";
 import { WeeklyGrid } from "./weekly-grid";
 
 type View = "grid" | "ledger";
@@ -22,8 +26,11 @@ export function DonationsTab({
   onClearQueue: () => void;
 }) {
   const [view, setView] = useState<View>("grid");
-  // Bumped by the grid's saves so the ledger reloads when it is shown next.
-  const [ledgerKey, setLedgerKey] = useState(0);
+  const [from, setFrom] = useState("");
+  const [to, setTo] = useState("");
+  const range = useMemo(() => loadRange(from, to) ?? null, [from, to]);
+  const ledger = useLedgerRows(range);
+  const dates = { from, to, setFrom, setTo };
 
   if (queueView) {
     return (
@@ -42,7 +49,7 @@ export function DonationsTab({
             {LEDGER_MESSAGES.showAll}
           </Button>
         </div>
-        <LedgerView queueView queueItemId={queueItemId} />
+        <LedgerView queueView queueItemId={queueItemId} ledger={ledger} dates={dates} />
       </div>
     );
   }
@@ -67,9 +74,9 @@ export function DonationsTab({
         {tab("ledger", "전체 내역")}
       </div>
       {view === "grid" ? (
-        <WeeklyGrid onChanged={() => setLedgerKey((k) => k + 1)} />
+        <WeeklyGrid onChanged={() => void ledger.reload()} />
       ) : (
-        <LedgerView key={ledgerKey} queueView={false} queueItemId={null} />
+        <LedgerView queueView={false} queueItemId={null} ledger={ledger} dates={dates} />
       )}
     </div>
   );

@@ -36,23 +36,40 @@ import { MonthCards } from "./month-cards";
 import { OfferingImportDialog } from "./offering-import-dialog";
 import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
-import { useLedgerRows } from "./use-ledger-rows";
+import type { LedgerRowsState } from "./use-ledger-rows";
 import { VirtualRows } from "./virtual-rows";
 import { ErrorNote } from "@/components/common/error-note";
 
 const ROW_HEIGHT = 44;
 
-export function LedgerView({ queueView, queueItemId }: { queueView: boolean; queueItemId: string | null }) {
+/** The range dates as typed; the tab that owns them loads by them. */
+export interface LedgerDates {
+  from: string;
+  to: string;
+  setFrom: (v: string) => void;
+  setTo: (v: string) => void;
+}
+
+export function LedgerView({
+  queueView,
+  queueItemId,
+  ledger,
+  dates,
+}: {
+  queueView: boolean;
+  queueItemId: string | null;
+  ledger: LedgerRowsState;
+  dates: LedgerDates;
+}) {
   const db = useDb();
-  const [from, setFrom] = useState("");
-  const [to, setTo] = useState("");
+  const { from, to, setFrom, setTo } = dates;
   const [kind, setKind] = useState<string | null>(null);
   const [search, setSearch] = useState("");
   const [form, setForm] = useState<{ initial: Form; editingId: string | null; seq: number } | null>(null);
   const [deleteError, setDeleteError] = useState<string | null>(null);
   const [importing, setImporting] = useState(false);
-  const range = useMemo(() => loadRange(from, to) ?? null, [from, to]);
-  const { rows, loading, error, reload } = useLedgerRows(range);
+  const range = loadRange(from, to);
+  const { rows, loading, error, reload } = ledger;
   const donors = useDonorCandidates();
   const { complete, busy } = useCompletePending("donation", reload);
 

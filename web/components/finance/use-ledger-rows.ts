@@ -6,12 +6,17 @@
 // goes first. A load that was overtaken by a newer one is dropped; a failed
 // load puts back the rows shown before it and says so. `loading` holds until
 // the last piece is in.
+//
+// The whole ledger, once read, answers a range (and the return to no range)
+// by itself: the range's rows are exactly those whose date text lies between
+// the two dates, as the read compares them. `reload`, called after every
+// write of gifts, forgets it and reads again.
 import { startTransition, useCallback, useEffect, useRef, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
 import { type LedgerDonation, getLedgerPiece } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
-import { LEDGER_MESSAGES } from "@/lib/finance/ledger";
+import { LEDGER_MESSAGES, rowsInRange } from "@/lib/finance/ledger";
 import { readLedgerInPieces } from "@/lib/finance/ledger-load";
 
 export interface LedgerRowsState {
@@ -32,49 +37,65 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
   const seq = useRef(0);
   // The last list read whole: what a failed load puts back.
   const complete = useRef<LedgerDonation[]>([]);
+  // Every gift, read whole since the last write; null when not (yet) known.
+  const everything = useRef<LedgerDonation[] | null>(null);
   const from = range?.from ?? "";
   const to = range?.to ?? "";
 
-  const load = useCallback(async () => {
-    const mine = ++seq.current;
-    setLoading(true);
-    const bounds = from && to ? { from, to } : null;
-    let pieces = 0;
-    try {
-      const answer = await readLedgerInPieces(
-        (after, limit) => getLedgerPiece(db, bounds, after, limit),
-        (soFar) => {
-          if (mine !== seq.current) return false;
-          pieces += 1;
-          if (pieces === 1) setRows(soFar);
-          else startTransition(() => setRows(soFar));
-          return true;
-        },
-      );
-      if (mine !== seq.current) return;
-      if (answer.error) {
-        setRows(complete.current);
-        setError(LEDGER_MESSAGES.loadFailed(answer.error));
-      } else if (answer.data) {
-        complete.current = answer.data;
+  const load = useCallback(
+    async (fresh: boolean) => {
+      const mine = ++seq.current;
+      const bounds = from && to ? { from, to } : null;
+      if (fresh) everything.current = null;
+      if (everything.current) {
+        const known = bounds ? rowsInRange(everything.current, bounds) : everything.current;
+        complete.current = known;
+        setRows(known);
         setError(null);
+        setLoading(false);
+        return;
       }
-    } catch (err) {
-      if (mine === seq.current) {
-        setRows(complete.current);
-        setError(LEDGER_MESSAGES.loadFailed(errorText(err)));
+      setLoading(true);
+      let pieces = 0;
+      try {
+        const answer = await readLedgerInPieces(
+          (after, limit) => getLedgerPiece(db, bounds, after, limit),
+          (soFar) => {
+            if (mine !== seq.current) return false;
+            pieces += 1;
+            if (pieces === 1) setRows(soFar);
+            else startTransition(() => setRows(soFar));
+            return true;
+          },
+        );
+        if (mine !== seq.current) return;
+        if (answer.error) {
+          setRows(complete.current);
+          setError(LEDGER_MESSAGES.loadFailed(answer.error));
+        } else if (answer.data) {
+          complete.current = answer.data;
+          if (!bounds) everything.current = answer.data;
+          setError(null);
+        }
+      } catch (err) {
+        if (mine === seq.current) {
+          setRows(complete.current);
+          setError(LEDGER_MESSAGES.loadFailed(errorText(err)));
+        }
+      } finally {
+        if (mine === seq.current) setLoading(false);
       }
-    } finally {
-      if (mine === seq.current) setLoading(false);
-    }
-  }, [db, from, to]);
+    },
+    [db, from, to],
+  );
 
   useEffect(() => {
-    void load();
+    void load(false);
     return () => {
       seq.current += 1;
     };
   }, [load]);
 
-  return { rows, loading, error, reload: load };
+  const reload = useCallback(() => load(true), [load]);
+  return { rows, loading, error, reload };
 }

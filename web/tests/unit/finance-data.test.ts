@@ -18,7 +18,7 @@ import {
   saveDonationLines,
 } from "../../lib/finance/data";
 import { createMember } from "../../lib/members/data";
-import { monthCards } from "../../lib/finance/ledger";
+import { monthCards, rowsInRange } from "../../lib/finance/ledger";
 import { readLedgerInPieces } from "../../lib/finance/ledger-load";
 import { DONATION_KINDS } from "../../lib/finance/vocabulary";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
@@ -101,6 +101,12 @@ describe("ledger reads", () => {
     assert.equal(rows.length, count);
     assert.ok(rows.some((r) => r.amount === 3) && rows.some((r) => r.amount === 5));
     assert.ok(rows.every((r) => r.transaction_date === "2026-01-31" || r.transaction_date === "2026-02-01"));
+    // The whole ledger, once read, answers a range with exactly the rows the range's read answers.
+    const { rows: all } = await readAll(null, [5000]);
+    for (const range of [{ from: "2026-01-31", to: "2026-02-01" }, { from: "2025-11-30", to: "2025-12-31" }, { from: "2026-02-02", to: "2026-01-01" }]) {
+      const read = await readAll(range, [5000]);
+      assert.deepEqual(rowsInRange(all, range).map((r) => r.id), read.rows.map((r) => r.id), `${range.from} ~ ${range.to}`);
+    }
   });
 
   for (const month of ["2025-12", "2026-01", "2026-02"]) {
