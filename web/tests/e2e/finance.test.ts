@@ -1,6 +1,7 @@
 // The finance page in the real app: an offering recorded for a member shows
 // in the month card, three lines pasted into the weekly grid are saved in
-// one go, and the ledger loads every gift until both range dates are set. (The work queue lives on the home page: tests/e2e/home.test.ts.)
+// one go, a line left unpicked is judged once the focus leaves the grid, and
+// the ledger loads every gift until both range dates are set. (The work queue lives on the home page: tests/e2e/home.test.ts.)
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -88,6 +89,34 @@ describe("finance page", () => {
       { person_id: memberId, amount: 30000, purpose: "건축헌금", payment_method: "계좌이체" },
     ]);
     assert.match(await browser.$("[data-grid-footer]").getText(), /3건 · 합계 60,000원/);
+  });
+
+  test("when the focus leaves the grid, its last typed line is judged: a namesake without a pick is marked and counted", async () => {
+    const { browser } = app;
+    for (const [id, phone] of [["twin-1", "010-1111-0001"], ["twin-2", "010-2222-0002"]]) {
+      await sql(browser, "INSERT INTO people (id, tenant_id, name, phone, created_at, updated_at) VALUES (?, ?, '박동명', ?, datetime('now'), datetime('now'))", [id, TENANT, phone]);
+    }
+    await openPage(browser, "/dashboard/finance?tab=transactions");
+    const grid = await browser.$("[data-weekly-grid]");
+    await grid.waitForExist({ timeout: 20_000 });
+    await browser.waitUntil(async () => !(await browser.$('[data-weekly-grid] [role="status"]').isExisting()), { timeout: 10_000 });
+    const line = Number(await grid.getAttribute("data-grid-lines")) - 1;
+    await browser.$(`[data-cell="${line}:name"]`).click();
+    await browser.keys("박동명");
+    await browser.$(`[data-cell="${line}:amount"]`).click();
+    await browser.keys("5000");
+    // Still in the grid: the line holding the focus is not judged yet.
+    assert.doesNotMatch(await browser.$("[data-grid-footer]").getText(), /확인 필요/);
+    await browser.$("[data-grid-footer]").click();
+    await browser.waitUntil(async () => (await browser.$(`[data-grid-line="${line}"]`).getAttribute("data-status")) === "동명이인 — 고르기", {
+      timeout: 5_000,
+      timeoutMsg: "the namesake line was not judged after the focus left the grid",
+    });
+    assert.match(await browser.$("[data-grid-footer]").getText(), /확인 필요 1줄/);
+    const nameCell = await browser.execute((sel: string) => document.querySelector(sel)?.closest("td")?.getAttribute("style") ?? "", `[data-cell="${line}:name"]`);
+    assert.match(nameCell, /red-95/);
+    const [{ count }] = await select<{ count: number }>(browser, "SELECT COUNT(*) AS count FROM giving_transactions WHERE amount = 5000");
+    assert.equal(count, 0);
   });
 
   test("the ledger loads every gift with no or one range date, and only the range's with both", async () => {
