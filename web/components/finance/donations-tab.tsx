@@ -5,7 +5,7 @@
 // The ledger's rows and date range belong to the tab: they load when the tab
 // mounts, so "전체 내역" opens on rows already read, and a save in the grid
 // reloads them.
-import { useMemo, useState } from "react";
+import { memo, useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { LEDGER_MESSAGES, loadRange, queueBanner } from "@/lib/finance/ledger";
@@ -15,6 +15,10 @@ import { useLedgerRows } from "./use-ledger-rows";
 import { WeeklyGrid } from "./weekly-grid";
 
 type View = "grid" | "ledger";
+
+// The ledger's pieces re-render the tab while they arrive; the grid, which
+// does not show them, is left alone.
+const StableGrid = memo(WeeklyGrid);
 
 export function DonationsTab({
   queueView,
@@ -31,6 +35,8 @@ export function DonationsTab({
   const range = useMemo(() => loadRange(from, to) ?? null, [from, to]);
   const ledger = useLedgerRows(range);
   const dates = { from, to, setFrom, setTo };
+  const { reload } = ledger;
+  const onGridChanged = useCallback(() => void reload(), [reload]);
 
   if (queueView) {
     return (
@@ -74,7 +80,7 @@ export function DonationsTab({
         {tab("ledger", "전체 내역")}
       </div>
       {view === "grid" ? (
-        <WeeklyGrid onChanged={() => void ledger.reload()} />
+        <StableGrid onChanged={onGridChanged} />
       ) : (
         <LedgerView queueView={false} queueItemId={null} ledger={ledger} dates={dates} />
       )}
