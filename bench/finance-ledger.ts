@@ -22,7 +22,7 @@
 //     again (with the whole ledger read, a range is answered from it);
 //   - grid paste: 500 tab-separated lines pasted into the weekly grid, to
 //     the frame painted with all of them in the grid (a long grid draws the
-//     lines in view);
+//     lines in view), once the ledger's background read has finished;
 //   - grid save: "입력 중 500줄 저장" (one write transaction) to every line
 //     counted and painted as "저장됨".
 // The load average printed with the figures says how busy the machine was.
@@ -196,8 +196,10 @@ async function main(): Promise<void> {
     for (let r = 0; r < RUNS; r += 1) {
       await openPage(browser, `/dashboard/finance?tab=transactions`);
       await browser.$("[data-weekly-grid]").waitForExist({ timeout: 30_000 });
-      // The grid is in the prerendered page: let it come alive and load this Sunday first.
+      // The grid is in the prerendered page: let it come alive and load this Sunday first,
+      // and the ledger, read in the background when the tab mounts, finish.
       await browser.pause(1500);
+      await browser.waitUntil(async () => (await browser.$("[data-donations-tab]").getAttribute("data-ledger-loading")) === "false", { timeout: 60_000 });
       // A week of its own per run, so every run pastes into an empty grid.
       await browser.execute((weeks: number) => {
         const input = document.querySelector("[data-grid-date]") as HTMLInputElement;

@@ -74,7 +74,7 @@ export function DonationsTab({
   );
 
   return (
-    <div className="flex flex-col gap-4" data-donations-tab={view}>
+    <div className="flex flex-col gap-4" data-donations-tab={view} data-ledger-loading={ledger.loading ? "true" : "false"}>
       <div role="tablist" aria-label="헌금 화면" className="inline-flex w-fit gap-1 rounded-lg bg-fill p-1">
         {tab("grid", "주일 헌금 입력 (표)")}
         {tab("ledger", "전체 내역")}
