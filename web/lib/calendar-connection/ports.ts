@@ -44,7 +44,10 @@ export const shellInstallPort: InstallPort = {
   files: shellMailboxFiles,
   fetchAsset,
   spawn: (program, args) => shell.spawn(program, args),
-  open: (target) => shell.open(target),
+  open: async (target) => {
+    const opened = await shell.open(target);
+    if (opened.error !== null) throw new Error(opened.error);
+  },
   execute: (program, args) => shell.execute(program, args),
 };
 

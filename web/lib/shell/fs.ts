@@ -78,7 +78,7 @@ export async function stat(path: string): Promise<FileInfo> {
 export async function readFile(path: string): Promise<Uint8Array> {
   const answer = await invoke<unknown>("plugin:fs|read_file", { path });
   if (typeof answer !== "string") {
-    throw "plugin:fs|read_file answered no base64 text";
+    throw new Error("plugin:fs|read_file answered no base64 text");
   }
   return base64ToBytes(answer);
 }
@@ -125,7 +125,7 @@ export function openForReading(path: string): Promise<number> {
 export async function readPiece(rid: number, len: number): Promise<Uint8Array> {
   const answer = await invoke<unknown>("plugin:fs|read", { rid, len });
   if (typeof answer !== "string") {
-    throw "plugin:fs|read answered no base64 text";
+    throw new Error("plugin:fs|read answered no base64 text");
   }
   return base64ToBytes(answer);
 }

@@ -2,7 +2,9 @@
 // system's default handler, and runs the programs its scope names. The
 // plugin checks an address against its open pattern, and a program's name
 // and arguments against the scope entry of that name; it refuses anything
-// else (on Linux no entry applies, so every program is refused).
+// else (on Linux no entry applies, so every program is refused). `open`
+// answers the refusal as its error; `spawn` and `execute` throw it to the
+// installers, which turn it into their own message.
 //   "plugin:shell|open"    {path, with?}    -> null
 //   "plugin:shell|spawn"   {program, args}  -> the pid, at once
 //   "plugin:shell|execute" {program, args}  -> {code, signal, stdout, stderr} once it ended
@@ -15,8 +17,13 @@ export interface ProgramOutput {
   stderr: string;
 }
 
-export async function open(path: string, openWith?: string): Promise<void> {
-  await invoke("plugin:shell|open", openWith === undefined ? { path } : { path, with: openWith });
+export async function open(path: string, openWith?: string): Promise<{ data: null; error: string | null }> {
+  try {
+    await invoke("plugin:shell|open", openWith === undefined ? { path } : { path, with: openWith });
+    return { data: null, error: null };
+  } catch (err) {
+    return { data: null, error: err instanceof Error ? err.message : String(err) };
+  }
 }
 
 /** Starts the scope entry `program` with `args` and does not wait for it. */
