@@ -222,15 +222,15 @@ export async function startCalendarBridge(options: BridgeOptions): Promise<Calen
       setConnected(false);
       clearInterval(timer);
       while (stopMustWait({ tickRunning, responseWrites })) await sleep(STOP_WAIT_STEP_MS);
-      let failure: unknown = null;
+      let failure: { reason: unknown } | null = null;
       for (const name of STOP_CLEANUP) {
         try {
           await removeIfPresent(files, at(name));
         } catch (err) {
-          failure ??= err;
+          failure ??= { reason: err };
         }
       }
-      if (failure !== null) throw failure;
+      if (failure !== null) throw failure.reason;
     },
   };
 }

@@ -46,7 +46,8 @@ export async function writeWhole(
   writeFailed: string,
 ): Promise<void> {
   const handle = await files.openForWriting(file, mode);
-  let failure: unknown = null;
+  // The first failure wins; the close runs in every case.
+  let failure: { reason: unknown } | null = null;
   try {
     let at = 0;
     while (at < bytes.length) {
@@ -55,14 +56,14 @@ export async function writeWhole(
       at += written;
     }
   } catch (err) {
-    failure = err;
+    failure = { reason: err };
   }
   try {
     await files.close(handle);
   } catch (err) {
-    failure ??= err;
+    failure ??= { reason: err };
   }
-  if (failure !== null) throw failure;
+  if (failure !== null) throw failure.reason;
 }
 
 /** Removes `file` if it is there; one that vanished meanwhile is no error. */

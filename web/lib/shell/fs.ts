@@ -69,7 +69,7 @@ export async function mkdir(path: string, options: MkdirOptions = {}): Promise<v
 export async function stat(path: string): Promise<FileInfo> {
   const info = await invoke<Partial<FileInfo> | null>("plugin:fs|stat", { path });
   if (!info || typeof info.size !== "number") {
-    throw "plugin:fs|stat answered no size";
+    throw new Error("plugin:fs|stat answered no size");
   }
   return { size: info.size, isFile: Boolean(info.isFile), isDirectory: Boolean(info.isDirectory), mode: Number(info.mode ?? 0) };
 }
@@ -144,7 +144,7 @@ export function openForWriting(path: string, options: { mode?: number } = {}): P
 export async function writePiece(rid: number, bytes: Uint8Array): Promise<number> {
   const written = await invoke<unknown>("plugin:fs|write", { rid, data: bytesToBase64(bytes) });
   if (typeof written !== "number") {
-    throw "plugin:fs|write answered no count";
+    throw new Error("plugin:fs|write answered no count");
   }
   return written;
 }

@@ -15,16 +15,13 @@ import { after, before, describe, test } from "node:test";
 import { BUNDLE_PATH } from "../../../tools/build-connector.mjs";
 import { resultText, startConnector, type Connector, type ToolResult } from "../support/calendar-connector";
 import { openUncovered, openedAddresses, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { localIso } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const SECTION = "[data-connections-settings]";
 const SETTINGS = "/dashboard/setup?tab=connections";
 const CALL = { timeout: 120_000 };
 const INSTRUCTIONS_START = "라수 교회 일정 연결. 한국 시간(Asia/Seoul) 기준.";
-
-function localIso(d: Date): string {
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
-}
 
 /**
  * Holds the page's native questions (OK/Cancel) until the test answers
@@ -85,17 +82,6 @@ async function waitForText(browser: Browser, selector: string, expected: string,
   await browser
     .waitUntil(async () => (last = await text(browser, selector)) === expected, { timeout })
     .catch(() => assert.fail(`${selector} reads ${JSON.stringify(last)}, not ${JSON.stringify(expected)}`));
-}
-
-async function selectRows<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  return browser.executeAsync(
-    (q: string, v: unknown[], done: (rows: unknown) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
-      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(done, (e) => done(String(e)));
-    },
-    query,
-    values,
-  ) as Promise<T[]>;
 }
 
 function parsed(result: ToolResult): Record<string, unknown> {
@@ -195,7 +181,7 @@ describe("external calendar connection", () => {
     const again = parsed(await connector!.client.callTool({ name: "rasu_create_event", arguments: create }, undefined, CALL));
     assert.equal(again.status, "already_saved");
     assert.deepEqual(await questions(browser), [], "no second dialog");
-    const rows = await selectRows<{ n: number }>(browser, "SELECT COUNT(*) AS n FROM pastoral_events WHERE id = ?", [`external-${requestId}`]);
+    const rows = await select<{ n: number }>(browser, "SELECT COUNT(*) AS n FROM pastoral_events WHERE id = ?", [`external-${requestId}`]);
     assert.equal(rows[0].n, 1);
 
     await browser.back();
@@ -281,7 +267,7 @@ describe("external calendar connection", () => {
     const result = await call;
     assert.equal(result.isError, true);
     assert.equal(resultText(result), "라수 연결이 종료되었습니다. 등록 요청이었다면 같은 request_id로 결과를 확인해 주세요.");
-    const rows = await selectRows<{ n: number }>(browser, "SELECT COUNT(*) AS n FROM pastoral_events WHERE id = ?", [`external-${locked.request_id}`]);
+    const rows = await select<{ n: number }>(browser, "SELECT COUNT(*) AS n FROM pastoral_events WHERE id = ?", [`external-${locked.request_id}`]);
     assert.equal(rows[0].n, 0);
     assert.deepEqual(readdirSync(folder).filter((f) => /^(session|request|response)\.json/.test(f)), []);
 

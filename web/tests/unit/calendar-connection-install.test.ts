@@ -67,11 +67,11 @@ function installPort(folder: string, options: { assets?: Record<string, Uint8Arr
     fetchAsset: async (address) => options.assets?.[address] ?? null,
     spawn: async (program, args) => {
       calls.push(["spawn", program, ...args]);
-      if (options.spawnFails) throw "program install-claude-calendar is not allowed by the shell scope";
+      if (options.spawnFails) throw new Error("program install-claude-calendar is not allowed by the shell scope");
     },
     open: async (target) => {
       calls.push(["open", target]);
-      if (options.openFails) throw "no handler";
+      if (options.openFails) throw new Error("no handler");
     },
     execute: async (program, args) => {
       calls.push(["execute", program, ...args]);

@@ -37,7 +37,7 @@ function harness(options: { failStart?: string; failStop?: boolean; install?: Pa
       return {
         async stop() {
           bridge.stops += 1;
-          if (options.failStop) throw "session.json: Permission denied (os error 13)";
+          if (options.failStop) throw new Error("session.json: Permission denied (os error 13)");
         },
       };
     },
