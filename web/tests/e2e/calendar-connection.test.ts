@@ -14,7 +14,7 @@ import { after, before, describe, test } from "node:test";
 
 import { BUNDLE_PATH } from "../../../tools/build-connector.mjs";
 import { resultText, startConnector, type Connector, type ToolResult } from "../support/calendar-connector";
-import { openUncovered, openedAddresses, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { appPid, openUncovered, openedAddresses, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { localIso } from "./support/page";
 import { select, sql } from "./support/sql";
 
@@ -157,6 +157,41 @@ describe("external calendar connection", () => {
         { id: "e2e-1", title: "당회", start_date: today, end_date: today, start_time: null, end_time: null, is_all_day: true, location: "당회실" },
       ],
     });
+  });
+
+  test("many list calls of a full answer in a row: the same 200 events each time, nothing left behind, no handle kept", async () => {
+    // 200 events (the most one answer carries) with the longest title and
+    // place a request may give, in a month no other test looks at: an
+    // answer of about 330 KB, written by the app in pieces every call.
+    const title = "가".repeat(196);
+    const place = "나".repeat(300);
+    await sql(
+      browser,
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)
+       INSERT INTO pastoral_events (id, tenant_id, title, start_date, end_date, start_time, end_time, is_all_day, location, event_type)
+       SELECT printf('bulk-%03d', i), 'local', printf('%03d ', i) || ?, printf('2031-03-%02d', 1 + i % 28), printf('2031-03-%02d', 1 + i % 28),
+              '09:00', '10:00', 0, ?, 'event' FROM n`,
+      [title, place],
+    );
+    const pid = appPid(app.home);
+    const handles = () => readdirSync(`/proc/${pid}/fd`).length;
+    const list = { name: "rasu_list_events", arguments: { from: "2031-03-01", to: "2031-03-31" } };
+    const first = parsed(await connector!.client.callTool(list, undefined, CALL));
+    const events = first.events as { title: string; start_date: string; location: string }[];
+    assert.equal(events.length, 200);
+    assert.equal(events[0].start_date, "2031-03-01");
+    assert.ok(events.every((e) => e.title.length === 200 && e.title.endsWith(title) && e.location === place));
+    const before = handles();
+    for (let i = 0; i < 40; i++) {
+      assert.deepEqual(parsed(await connector!.client.callTool(list, undefined, CALL)), first, `call ${i + 2}`);
+    }
+    assert.deepEqual(
+      readdirSync(folder).filter((f) => /^(request|response)\.json$|\.request\.tmp$|^response\.json\..*\.tmp$/.test(f)),
+      [],
+      "no request, response or temporary file of a call left",
+    );
+    assert.ok(handles() <= before + 4, `the app's open files grew from ${before} to ${handles()}`);
+    assert.equal(await text(browser, "[data-connection-state]"), "외부 앱 연결 확인됨");
   });
 
   test("create_event is confirmed in the app and appears in the open calendar; the same request_id answers already_saved", async () => {
