@@ -169,12 +169,16 @@ export async function startCalendarBridge(options: BridgeOptions): Promise<Calen
         failure = errorText(err);
       }
       if (!isOn()) return;
+      let answered = true;
       try {
         await writeResponse(errorResponse(request.id, failure));
       } catch {
-        // An event saved without its answer still changed the calendar.
-        report(MESSAGES.responseUnsaved, saved);
+        answered = false;
       }
+      // An event saved whose answer could not be written still changed the
+      // calendar: the page reloads it, and the status asks for the retry
+      // that will answer already_saved.
+      if (saved || !answered) report(MESSAGES.responseUnsaved, saved);
     } finally {
       handling = false;
     }

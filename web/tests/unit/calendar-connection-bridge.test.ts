@@ -260,6 +260,68 @@ describe("the bridge through the shell's file system and the data service", () =
   });
 });
 
+describe("an answer that cannot be written", () => {
+  const roots: string[] = [];
+  after(async () => {
+    for (const dir of roots) await rm(dir, { recursive: true, force: true });
+  });
+
+  test("after a saved event still announces the change and asks for a retry, which answers already_saved", async () => {
+    const { mkdtemp } = await import("node:fs/promises");
+    const { tmpdir } = await import("node:os");
+    const root = await mkdtemp(path.join(tmpdir(), "rasu-bridge-"));
+    roots.push(root);
+    const folder = path.join(root, "external-calendar");
+    const files = nodeMailboxFiles(folder);
+    let refusals = 1;
+    const failing: MailboxFiles = {
+      ...files,
+      async rename(from, to) {
+        if (path.basename(to) === "response.json" && refusals > 0) {
+          refusals -= 1;
+          throw new Error("No space left on device (os error 28)");
+        }
+        await files.rename(from, to);
+      },
+    };
+    const store = memoryStore([]);
+    const reports: { text: string; saved: boolean }[] = [];
+    const bridge = await startCalendarBridge({
+      store,
+      files: failing,
+      isWanted: () => true,
+      confirm: async () => true,
+      report: (text, saved) => void reports.push({ text, saved }),
+      setConnected: () => {},
+      tickMs: TICK,
+    });
+    try {
+      const send = async (): Promise<Record<string, unknown>> => {
+        const id = globalThis.crypto.randomUUID();
+        const record = { id, token: bridge.token, method: "create_event", args: CREATE, expiresAt: Date.now() + 60_000 };
+        const responseFile = path.join(folder, "response.json");
+        await writeFile(path.join(folder, "request.json"), JSON.stringify(record));
+        await until(async () => existsSync(responseFile) && (await readJson(responseFile)).id === id, "an answer");
+        const response = await readJson(responseFile);
+        await rm(responseFile);
+        await rm(path.join(folder, "request.json"));
+        return response;
+      };
+      const first = await send();
+      assert.equal(typeof first.error, "string", "the failed answer goes out as an error");
+      assert.deepEqual(reports, [{ text: MESSAGES.responseUnsaved, saved: true }]);
+      assert.equal((await store.getPastoralEvents()).data.filter((r) => r.id === `external-${CREATE.request_id}`).length, 1);
+      reports.length = 0;
+      const retry = await send();
+      assert.equal((retry.result as { status: string }).status, "already_saved");
+      assert.deepEqual(reports.map((r) => r.saved), [false], "the retry saves nothing new");
+      assert.equal((await store.getPastoralEvents()).data.length, 1);
+    } finally {
+      await bridge.stop();
+    }
+  });
+});
+
 describe("stop", () => {
   const roots: string[] = [];
   after(async () => {
