@@ -60,6 +60,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/setup?tab=display": "[data-display-settings]",
   "/dashboard/setup?tab=security": "[data-security-settings]",
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
+  "/dashboard/setup?tab=connections": "[data-connections-settings]",
   "/dashboard/compliance": "[data-compliance-page]",
   "/dashboard/documents": "[data-documents-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
