@@ -1,0 +1,67 @@
+"use client";
+// The live preview of the draft: /preview in a frame, inside a browser-like
+// window (desktop view) or a phone outline (mobile view). The frame does not
+// read the database: it shows what the builder posts to it, the whole draft
+// after every change and the selection, both again each time the frame has
+// loaded. Messages carry this page's own origin as their target, never "*".
+import { Eye } from "lucide-react";
+import { useCallback, useEffect, useRef } from "react";
+
+import type { WebsiteSection } from "@/lib/website/registry";
+
+export const SITE_DOMAIN = "rasu.church";
+
+export function PreviewCanvas({
+  sections,
+  selectedId,
+  viewMode,
+  frameUrl,
+}: {
+  sections: WebsiteSection[];
+  selectedId: string | null;
+  viewMode: "desktop" | "mobile";
+  frameUrl: string;
+}) {
+  const frame = useRef<HTMLIFrameElement>(null);
+  const latest = useRef({ sections, selectedId });
+  useEffect(() => {
+    latest.current = { sections, selectedId };
+  }, [sections, selectedId]);
+
+  const post = useCallback((message: unknown) => {
+    frame.current?.contentWindow?.postMessage(message, window.location.origin);
+  }, []);
+
+  useEffect(() => post({ type: "UPDATE_PREVIEW", sections }), [post, sections]);
+  useEffect(() => post({ type: "SELECT_SECTION", id: selectedId }), [post, selectedId]);
+
+  const onLoad = () => {
+    post({ type: "UPDATE_PREVIEW", sections: latest.current.sections });
+    post({ type: "SELECT_SECTION", id: latest.current.selectedId });
+  };
+
+  const iframe = <iframe ref={frame} src={frameUrl} title="Live Preview" onLoad={onLoad} className="h-full w-full border-0 bg-white" data-preview-frame />;
+
+  if (viewMode === "mobile") {
+    return (
+      <div className="flex h-full items-center justify-center overflow-auto p-6">
+        <div className="h-[812px] w-[375px] shrink-0 overflow-hidden rounded-[40px] border-[14px] border-zinc-900 bg-white shadow-xl">{iframe}</div>
+      </div>
+    );
+  }
+  return (
+    <div className="flex h-full flex-col overflow-hidden rounded-xl border border-line bg-card shadow-sm">
+      <div className="flex items-center gap-3 border-b border-line bg-page-alt px-4 py-2">
+        <span className="flex gap-1.5" aria-hidden>
+          <span className="h-3 w-3 rounded-full bg-red-400" />
+          <span className="h-3 w-3 rounded-full bg-yellow-400" />
+          <span className="h-3 w-3 rounded-full bg-green-400" />
+        </span>
+        <span className="flex items-center gap-1.5 rounded-md bg-card px-3 py-1 text-[12px] text-text-secondary">
+          <Eye size={12} aria-hidden /> {SITE_DOMAIN}
+        </span>
+      </div>
+      <div className="min-h-0 flex-1">{iframe}</div>
+    </div>
+  );
+}
