@@ -3,11 +3,14 @@
 // window (desktop view) or a phone outline (mobile view). The frame does not
 // read the database: it shows what the builder posts to it, the whole draft
 // after every change and the selection, both again each time the frame has
-// loaded. Messages carry this page's own origin as their target, never "*".
+// loaded and again when the frame says it is ready to listen. Messages carry
+// this page's own origin as their target, never "*", and only the frame's
+// own readiness message from this origin is heard.
 import { Eye } from "lucide-react";
 import { useCallback, useEffect, useRef } from "react";
 
 import type { WebsiteSection } from "@/lib/website/registry";
+import { PREVIEW_MESSAGES } from "@/lib/website/messages";
 
 export const SITE_DOMAIN = "rasu.church";
 
@@ -32,15 +35,25 @@ export function PreviewCanvas({
     frame.current?.contentWindow?.postMessage(message, window.location.origin);
   }, []);
 
-  useEffect(() => post({ type: "UPDATE_PREVIEW", sections }), [post, sections]);
-  useEffect(() => post({ type: "SELECT_SECTION", id: selectedId }), [post, selectedId]);
+  useEffect(() => post({ type: PREVIEW_MESSAGES.update, sections }), [post, sections]);
+  useEffect(() => post({ type: PREVIEW_MESSAGES.select, id: selectedId }), [post, selectedId]);
 
-  const onLoad = () => {
-    post({ type: "UPDATE_PREVIEW", sections: latest.current.sections });
-    post({ type: "SELECT_SECTION", id: latest.current.selectedId });
-  };
+  const postAll = useCallback(() => {
+    post({ type: PREVIEW_MESSAGES.update, sections: latest.current.sections });
+    post({ type: PREVIEW_MESSAGES.select, id: latest.current.selectedId });
+  }, [post]);
 
-  const iframe = <iframe ref={frame} src={frameUrl} title="Live Preview" onLoad={onLoad} className="h-full w-full border-0 bg-white" data-preview-frame />;
+  useEffect(() => {
+    const onMessage = (event: MessageEvent) => {
+      const data = event.data as { type?: unknown } | null;
+      if (event.origin !== window.location.origin || event.source !== frame.current?.contentWindow) return;
+      if (data && data.type === PREVIEW_MESSAGES.ready) postAll();
+    };
+    window.addEventListener("message", onMessage);
+    return () => window.removeEventListener("message", onMessage);
+  }, [postAll]);
+
+  const iframe = <iframe ref={frame} src={frameUrl} title="Live Preview" onLoad={postAll} className="h-full w-full border-0 bg-white" data-preview-frame />;
 
   if (viewMode === "mobile") {
     return (

@@ -2,10 +2,14 @@
 // What the website builder tells the preview in its frame: the whole draft
 // (UPDATE_PREVIEW) and the selected section (SELECT_SECTION). Only messages
 // from this page's own origin count. The listener is added when this module
-// is first evaluated, before the page has hydrated, so a message the builder
-// posts as soon as the frame has loaded is kept until the renderer reads it.
+// is first evaluated, and a message that arrives before the renderer reads
+// it is kept. The builder posts both messages when the frame has loaded, but
+// the frame's scripts may still be starting then, so the frame also says
+// PREVIEW_READY to its parent (at the parent's origin, which must be its
+// own) once it listens, and the builder posts both again.
 import { useSyncExternalStore } from "react";
 
+import { PREVIEW_MESSAGES } from "@/lib/website/messages";
 import type { WebsiteSection } from "@/lib/website/registry";
 
 export interface BuilderMessages {
@@ -28,14 +32,14 @@ function isSection(value: unknown): value is WebsiteSection {
 export function receiveBuilderMessage(origin: string, ownOrigin: string, data: unknown): boolean {
   if (origin !== ownOrigin || data === null || typeof data !== "object") return false;
   const message = data as { type?: unknown; sections?: unknown; id?: unknown };
-  if (message.type === "UPDATE_PREVIEW" && Array.isArray(message.sections)) {
+  if (message.type === PREVIEW_MESSAGES.update && Array.isArray(message.sections)) {
     const sections = message.sections.filter(isSection).map((s) => ({
       ...s,
       content: s.content !== null && typeof s.content === "object" ? s.content : {},
       settings: s.settings !== null && typeof s.settings === "object" ? s.settings : {},
     }));
     state = { ...state, sections };
-  } else if (message.type === "SELECT_SECTION") {
+  } else if (message.type === PREVIEW_MESSAGES.select) {
     const id = typeof message.id === "string" && message.id !== "" ? message.id : null;
     state = { ...state, select: { id, seq: (state.select?.seq ?? 0) + 1 } };
   } else {
@@ -47,6 +51,7 @@ export function receiveBuilderMessage(origin: string, ownOrigin: string, data: u
 
 if (typeof window !== "undefined") {
   window.addEventListener("message", (event) => receiveBuilderMessage(event.origin, window.location.origin, event.data));
+  if (window.parent !== window) window.parent.postMessage({ type: PREVIEW_MESSAGES.ready }, window.location.origin);
 }
 
 function subscribe(listener: () => void): () => void {
@@ -55,6 +60,11 @@ function subscribe(listener: () => void): () => void {
 }
 
 const serverState: BuilderMessages = { sections: null, select: null };
+
+/** The messages received so far. */
+export function currentBuilderMessages(): BuilderMessages {
+  return state;
+}
 
 export function useBuilderMessages(): BuilderMessages {
   return useSyncExternalStore(subscribe, () => state, () => serverState);
