@@ -196,15 +196,21 @@ describe("website builder and preview", () => {
         done();
       }, "image/png");
     });
+    // The frame gets the image by a blob address of the draft's JPEG bytes.
     const image = async () =>
       inFrame(browser, () =>
         browser.execute(() => {
           const img = document.querySelector('[data-section-type="hero"] img') as HTMLImageElement | null;
-          return img && img.complete ? { head: img.src.slice(0, 23), width: img.naturalWidth, height: img.naturalHeight } : null;
+          return img && img.complete && img.naturalWidth > 0 ? { scheme: img.src.split(":")[0], width: img.naturalWidth, height: img.naturalHeight } : null;
         }),
       );
     await browser.waitUntil(async () => (await image()) !== null, { timeout: 20_000, timeoutMsg: "the image did not reach the frame" });
-    assert.deepEqual(await image(), { head: "data:image/jpeg;base64,", width: 1600, height: 1200 });
+    assert.deepEqual(await image(), { scheme: "blob", width: 1600, height: 1200 });
+    assert.equal(await browser.execute(() => (document.querySelector("[data-background-drop] img") as HTMLImageElement).src.slice(0, 23)), "data:image/jpeg;base64,");
+    await browser.$("[data-save-draft]").click();
+    await waitForStatus(browser, "이 PC에 초안을 저장했습니다. 공개 사이트 배포는 별도 연결이 필요합니다.");
+    const [hero] = await select<{ settings: string }>(browser, "SELECT settings FROM website_sections WHERE type = 'hero'");
+    assert.match(JSON.parse(hero.settings).backgroundImage, /^data:image\/jpeg;base64,/, "the draft stores the JPEG itself");
   });
 
   test("the frame pages as slides from 768 px and scrolls below", async () => {

@@ -12,6 +12,8 @@ import { useCallback, useEffect, useRef } from "react";
 import type { WebsiteSection } from "@/lib/website/registry";
 import { PREVIEW_MESSAGES } from "@/lib/website/messages";
 
+import { createPreviewImages, type PreviewImages } from "./preview-images";
+
 export const SITE_DOMAIN = "rasu.church";
 
 export function PreviewCanvas({
@@ -31,17 +33,31 @@ export function PreviewCanvas({
     latest.current = { sections, selectedId };
   }, [sections, selectedId]);
 
+  const images = useRef<PreviewImages | null>(null);
+  useEffect(() => {
+    const made = createPreviewImages();
+    images.current = made;
+    return () => {
+      images.current = null;
+      made.dispose();
+    };
+  }, []);
+
   const post = useCallback((message: unknown) => {
     frame.current?.contentWindow?.postMessage(message, window.location.origin);
   }, []);
+  const postDraft = useCallback(
+    (list: WebsiteSection[]) => post({ type: PREVIEW_MESSAGES.update, sections: images.current ? images.current.forFrame(list) : list }),
+    [post],
+  );
 
-  useEffect(() => post({ type: PREVIEW_MESSAGES.update, sections }), [post, sections]);
+  useEffect(() => postDraft(sections), [postDraft, sections]);
   useEffect(() => post({ type: PREVIEW_MESSAGES.select, id: selectedId }), [post, selectedId]);
 
   const postAll = useCallback(() => {
-    post({ type: PREVIEW_MESSAGES.update, sections: latest.current.sections });
+    postDraft(latest.current.sections);
     post({ type: PREVIEW_MESSAGES.select, id: latest.current.selectedId });
-  }, [post]);
+  }, [post, postDraft]);
 
   useEffect(() => {
     const onMessage = (event: MessageEvent) => {

@@ -13,8 +13,9 @@ import {
 import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
 import { GripVertical, Trash2 } from "lucide-react";
+import { memo, useMemo } from "react";
 
-import type { SectionType, WebsiteSection } from "@/lib/website/registry";
+import type { SectionType } from "@/lib/website/registry";
 import { sectionLabel } from "@/lib/website/registry";
 
 const PALETTE: ReadonlyArray<{ title: string; types: SectionType[] }> = [
@@ -23,14 +24,32 @@ const PALETTE: ReadonlyArray<{ title: string; types: SectionType[] }> = [
   { title: "참여 및 소통 (Community)", types: ["bulletin", "gallery", "prayerBoard", "smallGroupBoard", "calendar"] },
 ];
 
-function Row({ section, selected, onSelect, onDelete }: { section: WebsiteSection; selected: boolean; onSelect: () => void; onDelete: () => void }) {
+/** What a row shows of a section: edits of its content do not redraw the list. */
+export interface SectionRow {
+  id: string;
+  type: string;
+}
+
+const KEYBOARD = { coordinateGetter: sortableKeyboardCoordinates };
+
+const Row = memo(function Row({
+  section,
+  selected,
+  onSelect,
+  onDelete,
+}: {
+  section: SectionRow;
+  selected: boolean;
+  onSelect: (id: string) => void;
+  onDelete: (id: string) => void;
+}) {
   const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({ id: section.id });
   return (
     <li
       ref={setNodeRef}
       style={{ transform: CSS.Transform.toString(transform), transition, zIndex: isDragging ? 50 : undefined, opacity: isDragging ? 0.8 : undefined }}
       className={`relative flex items-center gap-1 rounded-lg border bg-card px-1.5 py-2 text-[13px] ${selected ? "border-blue-500 ring-1 ring-blue-500" : "border-line"} ${isDragging ? "shadow-lg" : ""}`}
-      onClick={onSelect}
+      onClick={() => onSelect(section.id)}
       data-section-row={section.id}
       data-section-type={section.type}
     >
@@ -53,7 +72,7 @@ function Row({ section, selected, onSelect, onDelete }: { section: WebsiteSectio
         aria-label="삭제"
         onClick={(e) => {
           e.stopPropagation();
-          onDelete();
+          onDelete(section.id);
         }}
         className="rounded p-1 text-text-tertiary hover:bg-hover hover:text-danger"
       >
@@ -61,9 +80,9 @@ function Row({ section, selected, onSelect, onDelete }: { section: WebsiteSectio
       </button>
     </li>
   );
-}
+});
 
-export function SectionListPanel({
+export const SectionListPanel = memo(function SectionListPanel({
   sections,
   selectedId,
   onSelect,
@@ -71,14 +90,15 @@ export function SectionListPanel({
   onDelete,
   onAdd,
 }: {
-  sections: WebsiteSection[];
+  sections: readonly SectionRow[];
   selectedId: string | null;
   onSelect: (id: string) => void;
   onMove: (activeId: string, overId: string | null) => void;
   onDelete: (id: string) => void;
   onAdd: (type: SectionType) => void;
 }) {
-  const sensors = useSensors(useSensor(PointerSensor), useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }));
+  const sensors = useSensors(useSensor(PointerSensor), useSensor(KeyboardSensor, KEYBOARD));
+  const ids = useMemo(() => sections.map((s) => s.id), [sections]);
   const onDragEnd = (event: DragEndEvent) => onMove(String(event.active.id), event.over ? String(event.over.id) : null);
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-line bg-card" data-section-list>
@@ -91,10 +111,10 @@ export function SectionListPanel({
           <p className="py-6 text-center text-[12px] text-text-tertiary">섹션이 없습니다.</p>
         ) : (
           <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
-            <SortableContext items={sections.map((s) => s.id)} strategy={verticalListSortingStrategy}>
+            <SortableContext items={ids} strategy={verticalListSortingStrategy}>
               <ul className="flex flex-col gap-1.5">
                 {sections.map((s) => (
-                  <Row key={s.id} section={s} selected={s.id === selectedId} onSelect={() => onSelect(s.id)} onDelete={() => onDelete(s.id)} />
+                  <Row key={s.id} section={s} selected={s.id === selectedId} onSelect={onSelect} onDelete={onDelete} />
                 ))}
               </ul>
             </SortableContext>
@@ -125,4 +145,4 @@ export function SectionListPanel({
       </div>
     </aside>
   );
-}
+});

@@ -3,8 +3,9 @@
 // the setup wizard (no completed setup yet) or the editor: the section list
 // with its palette, the live preview and the selected section's properties.
 import { Loader2, Monitor, RefreshCw, Save, Smartphone, Wand2 } from "lucide-react";
-import { useCallback, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 
+import { newId } from "@/lib/data/values";
 import { moveSection, paletteSection, replaceSection } from "@/lib/website/draft";
 import type { SectionType, WebsiteSection } from "@/lib/website/registry";
 
@@ -16,11 +17,15 @@ import { useSiteDraft } from "./use-site-draft";
 
 const PREVIEW_PATH = "/preview";
 
+// One formatter for the page: making one per call costs the web view milliseconds each time.
+let savedAtFormat: Intl.DateTimeFormat | null = null;
+
 function statusLine(message: string | null, updatedAt: string | null): string {
   if (message) return message;
   if (updatedAt) {
     const d = new Date(updatedAt);
-    if (!Number.isNaN(d.getTime())) return `마지막 저장: ${d.toLocaleString("ko-KR")}`;
+    savedAtFormat ??= new Intl.DateTimeFormat("ko-KR", { dateStyle: "medium", timeStyle: "medium" });
+    if (!Number.isNaN(d.getTime())) return `마지막 저장: ${savedAtFormat.format(d)}`;
   }
   return "아직 저장하지 않은 초안입니다.";
 }
@@ -34,17 +39,28 @@ export function WebsiteBuilder() {
 
   const selected = state.sections.find((s) => s.id === selectedId) ?? null;
   const change = useCallback((id: string, fn: (s: WebsiteSection) => WebsiteSection) => setSections((list) => replaceSection(list, id, fn)), [setSections]);
-  const add = (type: SectionType) => {
-    const websiteId = state.websiteId;
-    if (!websiteId) return;
-    const section = paletteSection(type, websiteId, state.sections);
-    setSections((list) => [...list, section]);
-    setSelectedId(section.id);
-  };
-  const remove = (id: string) => {
-    setSections((list) => list.filter((s) => s.id !== id));
-    if (selectedId === id) setSelectedId(null);
-  };
+  const websiteId = state.websiteId;
+  const add = useCallback(
+    (type: SectionType) => {
+      if (!websiteId) return;
+      const id = newId();
+      setSections((list) => [...list, paletteSection(type, websiteId, list, () => id)]);
+      setSelectedId(id);
+    },
+    [setSections, websiteId],
+  );
+  const remove = useCallback(
+    (id: string) => {
+      setSections((list) => list.filter((s) => s.id !== id));
+      setSelectedId((current) => (current === id ? null : current));
+    },
+    [setSections],
+  );
+  const move = useCallback((active: string, over: string | null) => setSections((list) => moveSection(list, active, over)), [setSections]);
+  // The list shows only ids and types: typing in the panel does not redraw it.
+  const rowKey = state.sections.map((s) => `${s.id}\u0000${s.type}`).join("\u0001");
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const rows = useMemo(() => state.sections.map(({ id, type }) => ({ id, type })), [rowKey]);
 
   const frame = "-mx-4 -my-5 flex flex-col overflow-hidden md:-mx-7 md:-my-6";
   const height = { height: "calc(100vh - 3.5rem)" };
@@ -72,10 +88,10 @@ export function WebsiteBuilder() {
   return (
     <div className={`${frame} flex-row break-keep`} style={height} data-website-builder="editor">
       <SectionListPanel
-        sections={state.sections}
+        sections={rows}
         selectedId={selectedId}
         onSelect={setSelectedId}
-        onMove={(active, over) => setSections((list) => moveSection(list, active, over))}
+        onMove={move}
         onDelete={remove}
         onAdd={add}
       />
