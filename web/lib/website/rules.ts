@@ -75,6 +75,9 @@ export function allowedHref(link: unknown): string | null {
   return /^https?:\/\//i.test(link) ? link : null;
 }
 
+/** What the colour fields show while a section has no colour of its own (nothing is stored). */
+export const DESIGN_FIELD_SHOWN = { backgroundColor: "#ffffff", textColor: "#000000" } as const;
+
 const SIX_DIGIT_HEX = /^#[0-9a-fA-F]{6}$/;
 
 export function isSixDigitHex(value: unknown): value is string {

@@ -5,6 +5,7 @@ import { ImagePlus } from "lucide-react";
 import { useRef, useState, type DragEvent } from "react";
 
 import type { WebsiteSection } from "@/lib/website/registry";
+import { DESIGN_FIELD_SHOWN, isSixDigitHex } from "@/lib/website/rules";
 
 import { reduceBackgroundImage } from "./background-image";
 
@@ -14,7 +15,7 @@ function ColourField({ label, value, shown, onChange }: { label: string; value: 
     <label className="flex flex-col gap-1 text-[12px] font-semibold text-text-secondary">
       {label}
       <span className="flex items-center gap-2">
-        <input type="color" value={/^#[0-9a-fA-F]{6}$/.test(text) ? text : shown} onChange={(e) => onChange(e.target.value)} className="h-8 w-10 cursor-pointer rounded border border-line" aria-label={`${label} 선택`} />
+        <input type="color" value={isSixDigitHex(text) ? text : shown} onChange={(e) => onChange(e.target.value)} className="h-8 w-10 cursor-pointer rounded border border-line" aria-label={`${label} 선택`} />
         <input value={text} onChange={(e) => onChange(e.target.value)} className="min-w-0 flex-1 rounded-md border border-line bg-card px-2.5 py-1.5 font-mono text-[12px] text-text" aria-label={label} />
       </span>
     </label>
@@ -50,8 +51,8 @@ export function DesignFields({
 
   return (
     <div className="flex flex-col gap-3">
-      <ColourField label="배경 색상" value={s.backgroundColor} shown="#ffffff" onChange={(v) => setSetting("backgroundColor", v)} />
-      <ColourField label="텍스트 색상" value={s.textColor} shown="#000000" onChange={(v) => setSetting("textColor", v)} />
+      <ColourField label="배경 색상" value={s.backgroundColor} shown={DESIGN_FIELD_SHOWN.backgroundColor} onChange={(v) => setSetting("backgroundColor", v)} />
+      <ColourField label="텍스트 색상" value={s.textColor} shown={DESIGN_FIELD_SHOWN.textColor} onChange={(v) => setSetting("textColor", v)} />
       {section.type === "sermons" ? (
         <label className="flex flex-col gap-1 text-[12px] font-semibold text-text-secondary">
           레이아웃
@@ -68,13 +69,13 @@ export function DesignFields({
         onDragOver={(e) => (e.preventDefault(), setOver(true))}
         onDragLeave={() => setOver(false)}
         onDrop={onDrop}
-        className={`group relative flex h-32 items-center justify-center overflow-hidden rounded-lg border-2 border-dashed text-center ${over ? "border-brand bg-brand-soft" : "border-line"} ${image ? "bg-zinc-900" : ""}`}
+        className={`group relative flex h-32 items-center justify-center overflow-hidden rounded-lg border-2 border-dashed text-center ${over ? "border-brand bg-brand-soft" : "border-line"} ${image ? "bg-text" : ""}`}
         data-background-drop
       >
         {image ? (
           <>
             <img src={image} alt="" className="absolute inset-0 h-full w-full object-cover opacity-60" />
-            <span className="relative hidden text-[12px] font-semibold text-white group-hover:block">이미지 변경하기</span>
+            <span className="relative hidden text-[12px] font-semibold text-card group-hover:block">이미지 변경하기</span>
           </>
         ) : (
           <span className="flex flex-col items-center gap-1 px-3 text-[12px] text-text-secondary">

@@ -69,12 +69,12 @@ export function PreviewCanvas({
     return () => window.removeEventListener("message", onMessage);
   }, [postAll]);
 
-  const iframe = <iframe ref={frame} src={frameUrl} title="Live Preview" onLoad={postAll} className="h-full w-full border-0 bg-white" data-preview-frame />;
+  const iframe = <iframe ref={frame} src={frameUrl} title="Live Preview" onLoad={postAll} className="h-full w-full border-0 bg-card" data-preview-frame />;
 
   if (viewMode === "mobile") {
     return (
       <div className="flex h-full items-center justify-center overflow-auto p-6">
-        <div className="h-[812px] w-[375px] shrink-0 overflow-hidden rounded-[40px] border-[14px] border-zinc-900 bg-white shadow-xl">{iframe}</div>
+        <div className="h-[812px] w-[375px] shrink-0 overflow-hidden rounded-[40px] border-[14px] border-text bg-card shadow-xl">{iframe}</div>
       </div>
     );
   }
@@ -82,9 +82,9 @@ export function PreviewCanvas({
     <div className="flex h-full flex-col overflow-hidden rounded-xl border border-line bg-card shadow-sm">
       <div className="flex items-center gap-3 border-b border-line bg-page-alt px-4 py-2">
         <span className="flex gap-1.5" aria-hidden>
-          <span className="h-3 w-3 rounded-full bg-red-400" />
-          <span className="h-3 w-3 rounded-full bg-yellow-400" />
-          <span className="h-3 w-3 rounded-full bg-green-400" />
+          <span className="h-3 w-3 rounded-full bg-danger" />
+          <span className="h-3 w-3 rounded-full bg-warning" />
+          <span className="h-3 w-3 rounded-full bg-success" />
         </span>
         <span className="flex items-center gap-1.5 rounded-md bg-card px-3 py-1 text-[12px] text-text-secondary">
           <Eye size={12} aria-hidden /> {SITE_DOMAIN}

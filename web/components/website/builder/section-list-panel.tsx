@@ -48,7 +48,7 @@ const Row = memo(function Row({
     <li
       ref={setNodeRef}
       style={{ transform: CSS.Transform.toString(transform), transition, zIndex: isDragging ? 50 : undefined, opacity: isDragging ? 0.8 : undefined }}
-      className={`relative flex items-center gap-1 rounded-lg border bg-card px-1.5 py-2 text-[13px] ${selected ? "border-blue-500 ring-1 ring-blue-500" : "border-line"} ${isDragging ? "shadow-lg" : ""}`}
+      className={`relative flex items-center gap-1 rounded-lg border bg-card px-1.5 py-2 text-[13px] ${selected ? "border-brand ring-1 ring-brand" : "border-line"} ${isDragging ? "shadow-lg" : ""}`}
       onClick={() => onSelect(section.id)}
       data-section-row={section.id}
       data-section-type={section.type}

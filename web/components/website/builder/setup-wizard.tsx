@@ -12,9 +12,9 @@ import type { SiteBasics } from "@/lib/website/draft";
 import { siteTemplates, templateChipLabel, templateSizeGroups } from "@/lib/website/registry";
 
 const GROUP_TONES: Record<string, { ring: string; soft: string; badge: string }> = {
-  emerald: { ring: "border-emerald-500 ring-2 ring-emerald-500/30", soft: "bg-emerald-50", badge: "bg-emerald-500" },
-  blue: { ring: "border-blue-500 ring-2 ring-blue-500/30", soft: "bg-blue-50", badge: "bg-blue-500" },
-  violet: { ring: "border-violet-500 ring-2 ring-violet-500/30", soft: "bg-violet-50", badge: "bg-violet-500" },
+  emerald: { ring: "border-success ring-2 ring-success/30", soft: "bg-success-soft", badge: "bg-success" },
+  blue: { ring: "border-cyan ring-2 ring-cyan/30", soft: "bg-cyan-soft", badge: "bg-cyan" },
+  violet: { ring: "border-violet ring-2 ring-violet/30", soft: "bg-violet/10", badge: "bg-violet" },
 };
 
 function text(value: unknown): string {
@@ -96,7 +96,7 @@ export function SetupWizard({ onApply }: { onApply: (basics: SiteBasics, templat
                           className={`relative rounded-2xl border p-5 text-left transition-colors ${selected ? `${tone.ring} ${tone.soft}` : hovered === t.id ? "border-line bg-hover" : "border-line bg-card"}`}
                         >
                           {selected ? (
-                            <span className={`absolute top-3 right-3 flex h-6 w-6 items-center justify-center rounded-full text-white ${tone.badge}`}>
+                            <span className={`absolute top-3 right-3 flex h-6 w-6 items-center justify-center rounded-full text-card ${tone.badge}`}>
                               <Check size={14} aria-hidden />
                             </span>
                           ) : null}
