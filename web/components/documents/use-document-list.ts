@@ -16,14 +16,11 @@ export function useDocumentList(db: DocumentStore) {
   const loadDocuments = useCallback(
     async (folder: string = selectedRef.current) => {
       const seq = ++loadSeq.current;
-      try {
-        const docs = await documentsOf(db, folder);
-        if (seq === loadSeq.current) setDocuments(docs);
-      } catch (err) {
-        console.error(err);
-      } finally {
-        if (seq === loadSeq.current) setLoading(false);
-      }
+      const docs = await documentsOf(db, folder);
+      if (seq !== loadSeq.current) return;
+      if (docs.error) console.error(docs.error);
+      else setDocuments(docs.data);
+      setLoading(false);
     },
     [db],
   );
