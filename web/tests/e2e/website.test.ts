@@ -5,25 +5,12 @@
 // duplicate ids, a background image reduced to a 1600 px JPEG, and the
 // slider / scrolling switch at 768 px.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { beforeEach, describe, test } from "node:test";
 
-import { openPage, openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, openUncovered, useApp, type Browser } from "./support/app";
+import { select } from "./support/sql";
 
 const BUILDER = "/dashboard/website";
-
-async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  return browser.executeAsync(
-    (q: string, v: unknown[], done: (rows: unknown) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }))
-        .then(done, (e) => done(String(e)));
-    },
-    query,
-    values,
-  ) as Promise<T[]>;
-}
 
 async function storedTypes(browser: Browser): Promise<string[]> {
   const rows = await select<{ type: string }>(browser, "SELECT type FROM website_sections ORDER BY sort_order");
@@ -56,14 +43,10 @@ async function waitForStatus(browser: Browser, text: string): Promise<void> {
 }
 
 describe("website builder and preview", () => {
-  let app: RunningApp;
+  const app = useApp();
   let browser: Browser;
-  before(async () => {
-    app = await startApp();
-    browser = app.browser;
-  });
-  after(async () => {
-    await app?.close();
+  beforeEach(() => {
+    browser = app().browser;
   });
 
   test("/preview without a site shows the preview name, the default menu and the empty notice", async () => {
