@@ -57,12 +57,11 @@ async function seedSite(browser: Browser): Promise<number> {
   const { sectionRegistry } = await import("../web/lib/website/registry");
   let bytes = 0;
   let seed = 0;
-  const types = process.env.BENCH_TYPES ? process.env.BENCH_TYPES.split(",") : TYPES;
-  for (const [i, type] of types.entries()) {
+  for (const [i, type] of TYPES.entries()) {
     const entry = sectionRegistry[type as keyof typeof sectionRegistry];
     const content = type === "header" ? { ...entry.defaultContent, churchName: "벤치교회" } : entry.defaultContent;
     const settings: Record<string, unknown> = { ...entry.defaultSettings, ...(type === "header" ? { scrollStyle: "fullpage" } : {}) };
-    if (WITH_IMAGE.has(type) && !process.env.BENCH_NO_IMAGES) settings.backgroundImage = await makeBackground(browser, ++seed);
+    if (WITH_IMAGE.has(type)) settings.backgroundImage = await makeBackground(browser, ++seed);
     const c = JSON.stringify(content);
     const st = JSON.stringify(settings);
     bytes += c.length + st.length;
@@ -98,33 +97,8 @@ async function keystrokes(browser: Browser, runs: number): Promise<number[]> {
         const frame = (document.querySelector("[data-preview-frame]") as HTMLIFrameElement).contentWindow!;
         const value = `${input.value}${"가나다라마바사아자차"[n % 10]}`;
         const t0 = performance.now();
-        const parts = ((window as unknown as { __parts?: string[] }).__parts ??= []);
-        const abs = () => performance.timeOrigin + performance.now();
-        const a0 = abs();
-        let posted = 0;
-        let arrived = 0;
-        const original = frame.postMessage;
-        const realPost = original.bind(frame);
-        (frame as unknown as { postMessage: unknown }).postMessage = (m: unknown, o: string) => {
-          if (!posted) posted = abs();
-          realPost(m, o);
-        };
-        const onMsg = () => {
-          if (!arrived) arrived = frame.performance.timeOrigin + frame.performance.now();
-        };
-        frame.addEventListener("message", onMsg, { capture: true });
-        const h1 = frame.document.querySelector('[data-section-type="hero"] h1')!;
-        const mo = new frame.MutationObserver(() => {
-          parts.push(`post ${(posted - a0).toFixed(0)} arrive ${(arrived - a0).toFixed(0)} text ${(abs() - a0).toFixed(0)}`);
-          mo.disconnect();
-          frame.removeEventListener("message", onMsg, { capture: true });
-          (frame as unknown as { postMessage: unknown }).postMessage = original;
-        });
-        mo.observe(h1, { characterData: true, childList: true, subtree: true });
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, value);
         input.dispatchEvent(new Event("input", { bubbles: true }));
-        const sync = abs() - a0;
-        requestAnimationFrame(() => setTimeout(() => parts.push(`  react sync ${sync.toFixed(0)} builder painted ${(abs() - a0).toFixed(0)}`), 0));
         const wait = () => {
           if (frame.document.querySelector('[data-section-type="hero"] h1')?.textContent === value) {
             frame.requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));
@@ -227,127 +201,6 @@ async function main() {
     const load = () => import("node:os").then((os) => os.loadavg()[0].toFixed(1));
     console.log(`draft: 15 sections, 5 backgrounds, ${(bytes / 1024 / 1024).toFixed(2)} MB of JSON; load ${await load()}`);
     console.log(`keystroke → frame painted: ${stats(await keystrokes(browser, RUNS * 2))}`);
-    if (process.env.BENCH_WIZARD) {
-      await sql(browser, "UPDATE websites SET is_setup_completed = 0", []);
-      await openPage(browser, "/dashboard/website");
-      await browser.$("[data-wizard-name]").waitForExist({ timeout: 30_000 });
-      await browser.pause(2000);
-      const probe = await browser.executeAsync((done: (v: string) => void) => {
-        const input = document.querySelector("[data-wizard-name]") as HTMLInputElement;
-        const out: string[] = [];
-        const one = () => {
-          const t0 = performance.now();
-          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, input.value + "가");
-          input.dispatchEvent(new Event("input", { bubbles: true }));
-          requestAnimationFrame(() => setTimeout(() => {
-            out.push((performance.now() - t0).toFixed(0));
-            if (out.length < 8) setTimeout(one, 150);
-            else done(out.join(" "));
-          }, 0));
-        };
-        one();
-      });
-      console.log(`wizard keystroke → painted: ${probe}`);
-      process.exit(0);
-    }
-    if (process.env.BENCH_HIDE_FRAME) {
-      for (const hide of ["idle"]) {
-        if (hide !== "idle") {
-          await browser.execute((sel: string) => document.querySelectorAll<HTMLElement>(sel).forEach((el) => (el.style.display = "none")), hide);
-          await browser.pause(1000);
-        }
-        const idle = await browser.executeAsync((done: (v: string) => void) => {
-          const ts: number[] = [];
-          const tick = (t: number) => {
-            ts.push(t);
-            if (t - ts[0] < 3000) requestAnimationFrame(tick);
-            else done(ts.slice(1).map((x, i) => x - ts[i]).filter((d) => d > 40).map((d) => d.toFixed(0)).join(" ") + ` (gaps > 40 ms of ${ts.length} frames)`);
-          };
-          requestAnimationFrame(tick);
-        });
-        if (hide === "idle") console.log(`idle frame intervals (${hide}): ${idle}`);
-        const probe = await browser.executeAsync((done: (v: string) => void) => {
-          const input = document.querySelector('[data-properties-panel] input[aria-label="타이틀"]') as HTMLInputElement;
-          const out: string[] = [];
-          const one = () => {
-            const t0 = performance.now();
-            Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, input.value + "가");
-            input.dispatchEvent(new Event("input", { bubbles: true }));
-            const t1 = performance.now();
-            let tm = 0;
-            Promise.resolve().then(() => Promise.resolve()).then(() => (tm = performance.now()));
-            const ch = new MessageChannel();
-            let tc = 0;
-            ch.port1.onmessage = () => (tc = performance.now());
-            ch.port2.postMessage(0);
-            setTimeout(() => {
-              const t2 = performance.now();
-              requestAnimationFrame(() => {
-                const t3 = performance.now();
-                out.push(`sync ${(t1 - t0).toFixed(0)} micro ${(tm - t0).toFixed(0)} channel ${(tc - t0).toFixed(0)} timeout ${(t2 - t0).toFixed(0)} raf ${(t3 - t0).toFixed(0)}`);
-                if (out.length < 5) setTimeout(one, 150);
-                else done(out.join(" | "));
-              });
-            }, 0);
-          };
-          one();
-        });
-        console.log(`parts (${hide}): ${probe}`);
-        const t = await browser.executeAsync((done: (v: string) => void) => {
-          const input = document.querySelector('[data-properties-panel] input[aria-label="타이틀"]') as HTMLInputElement;
-          const out: number[] = [];
-          const one = () => {
-            const t0 = performance.now();
-            Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, input.value + "가");
-            input.dispatchEvent(new Event("input", { bubbles: true }));
-            requestAnimationFrame(() => setTimeout(() => {
-              out.push(performance.now() - t0);
-              if (out.length < 6) setTimeout(one, 150);
-              else done(out.map((x) => x.toFixed(0)).join(" "));
-            }, 0));
-          };
-          one();
-        });
-        console.log(`builder painted, hidden so far up to ${hide}: ${t}`);
-      }
-      process.exit(0);
-    }
-    if (process.env.BENCH_CSS) {
-      for (const [name, css] of [["no backdrop blur", "* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important }"], ["also no images", "img { display: none !important }"]]) {
-        await browser.execute((text: string) => {
-          const doc = (document.querySelector("[data-preview-frame]") as HTMLIFrameElement).contentDocument!;
-          const style = doc.createElement("style");
-          style.textContent = text;
-          doc.head.append(style);
-        }, css);
-        console.log(`keystroke (${name}): ${stats(await keystrokes(browser, RUNS))}`);
-      }
-    }
-    if (process.env.BENCH_PARTS) {
-      for (const size of [1000, 1_900_000]) {
-        const ms = await browser.executeAsync((n: number, done: (v: string) => void) => {
-          const frame = (document.querySelector("[data-preview-frame]") as HTMLIFrameElement).contentWindow!;
-          const big = "A".repeat(n);
-          const out: number[] = [];
-          let i = 0;
-          const one = () => {
-            const t0 = performance.timeOrigin + performance.now();
-            const on = (e: MessageEvent) => {
-              if ((e.data as { type?: string })?.type !== "NOOP") return;
-              frame.removeEventListener("message", on);
-              out.push(frame.performance.timeOrigin + frame.performance.now() - t0);
-              if (++i < 5) setTimeout(one, 50);
-              else done(out.map((x) => x.toFixed(1)).join(" "));
-            };
-            frame.addEventListener("message", on);
-            frame.postMessage({ type: "NOOP", big }, location.origin);
-          };
-          one();
-        }, size);
-        console.log(`bare message of ${size} chars: ${ms}`);
-      }
-    }
-    if (process.env.BENCH_PARTS) console.log((await browser.execute(() => (window as unknown as { __parts: string[] }).__parts)).join("\n"));
     const drag = await dragFrames(browser);
     const sorted = [...drag.intervals].sort((a, b) => a - b);
     const p = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);

@@ -13,6 +13,9 @@
 // - the client carries the service's public key only: a key that says it is
 //   the service's own role key is refused before anything is sent;
 // - every request is scoped to one tenant, the site key of the preview.
+//   That scoping and the member check are only as strong as the service's
+//   own row rules; with a real service, the calendar widget would publish
+//   the members' birthdays it reads.
 //
 // The endpoint and key come from the build (NEXT_PUBLIC_SITE_SERVICE_URL,
 // NEXT_PUBLIC_SITE_SERVICE_KEY). The default endpoint is a placeholder

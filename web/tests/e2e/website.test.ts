@@ -122,6 +122,19 @@ describe("website builder and preview", () => {
     await browser.$('[data-section-row][data-section-type="hero"]').click();
     const title = await browser.$('[data-properties-panel] input[aria-label="타이틀"]');
     await title.waitForExist({ timeout: 5_000 });
+    // The opened panel narrows the frame below 768 px, so the page turns from
+    // slides into a scrolling page: the selected hero stays highlighted and in view.
+    await browser.waitUntil(
+      async () =>
+        inFrame(browser, () =>
+          browser.execute(() => {
+            const lit = Array.from(document.querySelectorAll(".builder-highlight"));
+            const layout = document.querySelector("[data-site-renderer]")?.getAttribute("data-layout");
+            return layout === "standard" && lit.length === 1 && lit[0].getAttribute("data-section-type") === "hero" && Math.abs(lit[0].getBoundingClientRect().top) < 2;
+          }),
+        ),
+      { timeout: 10_000, timeoutMsg: "the selected section was not shown after the frame narrowed" },
+    );
     await title.clearValue();
     await title.setValue("주님의 교회");
     await browser.waitUntil(async () => (await frameText(browser, '[data-section-type="hero"] h1')) === "주님의 교회", {

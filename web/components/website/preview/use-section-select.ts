@@ -1,7 +1,11 @@
 "use client";
 // The builder's selection in the preview: the selected section's block is
 // highlighted (the pulse restarts each time) and brought into view, by
-// sliding in full-page mode or by scrolling otherwise.
+// sliding in full-page mode or by scrolling otherwise. When the page
+// changes between slides and scrolling (the builder's frame narrows as the
+// properties panel opens) or the slider is built anew (a section added,
+// removed or moved), the blocks are new: the selection is shown again on
+// them, else the highlight and the position would be lost.
 import { useEffect } from "react";
 import type { Swiper as SwiperInstance } from "swiper";
 
@@ -37,7 +41,7 @@ export function useSectionSelect(
       }
     }, 50);
     return () => clearTimeout(timer);
-    // Runs for each new selection message only.
+    // Runs for each new selection message and each new layout, not for edits of the sections.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [select]);
+  }, [select, fullpage, swiper]);
 }
