@@ -8,7 +8,8 @@
 //   - keystroke → frame: one character typed into the hero's title field
 //     until the preview frame shows it and has painted the next frame;
 //   - dragging: the intervals between painted frames of the builder while
-//     a section row is dragged with the pointer;
+//     a section row is dragged with the pointer (button held), and the
+//     longest frame after the drop (new order, the frame's slides rebuilt);
 //   - save: a click on "초안 저장" until the status line says the draft was
 //     stored and read back, painted;
 //   - /preview: navigation start until the page has drawn the stored site
@@ -111,7 +112,7 @@ async function keystrokes(browser: Browser, runs: number): Promise<number[]> {
   return times;
 }
 
-async function dragFrames(browser: Browser): Promise<{ intervals: number[]; moves: number }> {
+async function dragFrames(browser: Browser): Promise<{ intervals: number[]; dropWorst: number; moves: number }> {
   await browser.execute(() => {
     const w = window as unknown as { __frames: number[]; __stop: boolean };
     w.__frames = [];
@@ -135,14 +136,19 @@ async function dragFrames(browser: Browser): Promise<{ intervals: number[]; move
   const steps = 30;
   let chain = browser.action("pointer").move({ origin: "viewport", x: from.x, y: from.y }).down({ button: 0 });
   for (let i = 1; i <= steps; i++) chain = chain.move({ origin: "viewport", x: from.x, y: Math.round(from.y + ((to.y - from.y) * i) / steps), duration: 33 });
-  await chain.up({ button: 0 }).perform();
-  const frames = await browser.execute(() => {
+  // The drag itself, held: the frames painted while the row follows the pointer.
+  await chain.perform(true);
+  const dragging = await browser.execute(() => (window as unknown as { __frames: number[] }).__frames.splice(0));
+  // The drop: the list takes the new order and the frame rebuilds its slides.
+  await browser.action("pointer").up({ button: 0 }).perform();
+  await browser.pause(1000);
+  const dropped = await browser.execute(() => {
     const w = window as unknown as { __frames: number[]; __stop: boolean };
     w.__stop = true;
     return w.__frames;
   });
-  const intervals = frames.slice(1).map((t, i) => t - frames[i]);
-  return { intervals, moves: steps };
+  const gaps = (frames: number[]) => frames.slice(1).map((t, i) => t - frames[i]);
+  return { intervals: gaps(dragging), dropWorst: Math.max(0, ...gaps(dropped)), moves: steps };
 }
 
 async function saves(browser: Browser, runs: number): Promise<number[]> {
@@ -205,7 +211,7 @@ async function main() {
     const sorted = [...drag.intervals].sort((a, b) => a - b);
     const p = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
     console.log(
-      `drag: ${drag.intervals.length} frames painted, interval median ${p(0.5)} ms, p95 ${p(0.95)} ms, max ${p(1)} ms (${(1000 / Number(p(0.5))).toFixed(0)} fps at the median); load ${await load()}`,
+      `drag: ${drag.intervals.length} frames painted, interval median ${p(0.5)} ms, p95 ${p(0.95)} ms, max ${p(1)} ms (${(1000 / Number(p(0.5))).toFixed(0)} fps at the median); the drop's longest frame ${drag.dropWorst.toFixed(0)} ms; load ${await load()}`,
     );
     console.log(`save (click → stored, read back, painted): ${stats(await saves(browser, RUNS))}; load ${await load()}`);
     console.log(`  of which click → status line set (before the frame's reload is painted): ${stats(await browser.execute(() => (window as unknown as { __shown: number[] }).__shown))}`);

@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
 
-import { openPage, openUncovered, useApp, type Browser } from "./support/app";
+import { APP_ORIGIN, openPage, openUncovered, useApp, type Browser } from "./support/app";
 import { select } from "./support/sql";
 
 const BUILDER = "/dashboard/website";
@@ -84,11 +84,7 @@ describe("website builder and preview", () => {
       timeoutMsg: "the frame did not show the unsaved draft",
     });
     assert.deepEqual(await storedTypes(browser), [], "nothing is stored before saving");
-    assert.equal(
-      await inFrame(browser, () => browser.execute(() => window.location.origin)),
-      await browser.execute(() => window.location.origin),
-      "the frame has the app's own origin",
-    );
+    assert.equal(await inFrame(browser, () => browser.execute(() => window.location.origin)), APP_ORIGIN, "the frame has the app's own origin");
   });
 
   test("rows move with the pointer and with the keyboard", async () => {
