@@ -224,6 +224,8 @@ describe("website builder and preview", () => {
       "SELECT * FROM website_sections ORDER BY sort_order",
     );
     const sections = rows.map((r) => ({ ...r, content: JSON.parse(r.content), settings: JSON.parse(r.settings) }));
+    // A calendar too: its month opens on May 2026 once the page runs in the browser.
+    sections.push({ id: "calendar-probe", website_id: rows[0].website_id, type: "calendar", sort_order: rows.length, content: {}, settings: {} });
     await browser.execute(() => {
       for (const width of [768, 767]) {
         const frame = document.createElement("iframe");
@@ -253,6 +255,11 @@ describe("website builder and preview", () => {
     }
     assert.equal(await inFrame(browser, () => browser.$("[data-site-renderer]").getAttribute("data-layout"), "#probe-768"), "fullpage");
     assert.equal(await inFrame(browser, () => browser.$("[data-site-renderer]").getAttribute("data-layout"), "#probe-767"), "standard");
+    const month = () => browser.execute(() => document.querySelector("#section-calendar-probe [data-calendar-month]")?.textContent ?? null);
+    await browser.waitUntil(async () => (await inFrame(browser, month, "#probe-767")) === "2026년 5월", {
+      timeout: 10_000,
+      timeoutMsg: "the calendar did not show its month",
+    });
     await browser.execute(() => document.querySelectorAll('iframe[id^="probe-"]').forEach((f) => f.remove()));
   });
 

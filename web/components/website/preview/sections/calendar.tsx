@@ -5,7 +5,7 @@
 import { addMonths, format, isSameMonth, isToday, subMonths } from "date-fns";
 import { ko } from "date-fns/locale";
 import { Cake, CalendarDays, ChevronLeft, ChevronRight, X } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useState, useSyncExternalStore } from "react";
 import { createPortal } from "react-dom";
 
 import type { Row } from "@/lib/website/hosted-client";
@@ -112,13 +112,15 @@ function DayPanel({ day, lists, dark, onClose }: { day: Date; lists: Lists; dark
   );
 }
 
+const noSubscription = () => () => {};
+
 export function CalendarSection({ content, settings, siteKey }: SectionProps) {
   const tone = sectionTone(settings, { background: "#ffffff", text: "#09090b" });
   const t = cardTone(tone.dark);
-  const [mounted, setMounted] = useState(false);
+  // False while the exported page is hydrated, true in the browser after it.
+  const mounted = useSyncExternalStore(noSubscription, () => true, () => false);
   const [month, setMonth] = useState(CALENDAR_START);
   const [chosen, setChosen] = useState<Date | null>(null);
-  useEffect(() => setMounted(true), []);
   const { data: lists } = useSiteRead(
     siteKey,
     async (c) => {
