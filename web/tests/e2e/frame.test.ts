@@ -69,6 +69,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/finance?tab=budget": "[data-budget-tab]",
   "/dashboard/finance?tab=reports": "[data-reports-tab]",
   "/dashboard/migration": "[data-member-import]",
+  "/dashboard/website": "[data-website-builder]",
 };
 
 describe("dashboard frame", () => {
