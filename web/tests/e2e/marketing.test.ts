@@ -80,7 +80,16 @@ describe("product pages", () => {
       await waitPath(browser(), path);
       assert.equal(await heading(browser()), PAGES.find(([p]) => p === path)![1], path);
     }
-    assert.equal(await browser().execute(() => (window as unknown as { __samePage?: boolean }).__samePage), true, "a bar link reloaded the page");
+    // A footer link, clicked at the bottom of a page: the next page starts at its top at once.
+    await browser().execute(() => window.scrollTo({ top: document.body.scrollHeight, behavior: "instant" }));
+    await browser().$("footer a[href='/about']").click();
+    let scrolled: number | null = null;
+    await browser().waitUntil(async () => {
+      scrolled = await browser().execute(() => (location.pathname === "/about" ? window.scrollY : null));
+      return scrolled !== null;
+    });
+    assert.equal(scrolled, 0);
+    assert.equal(await browser().execute(() => (window as unknown as { __samePage?: boolean }).__samePage), true, "a link reloaded the page");
   });
 
   test('"/features#compliance" puts the section and its heading below the fixed bar', async () => {
