@@ -78,7 +78,7 @@ function Hero() {
             period={chip.period}
             delay={chip.delay}
             className={`absolute z-10 ${chip.from === "md" ? "hidden md:block" : "hidden lg:block"} ${
-              ["-left-6 top-16", "-right-6 top-40", "-left-10 bottom-24"][i]
+              ["-left-8 -top-5", "-right-6 top-40", "-left-10 bottom-12"][i]
             }`}
           >
             <div className="flex items-center gap-2.5 rounded-xl border border-line bg-card px-3.5 py-2.5 shadow-elevation-lg">
