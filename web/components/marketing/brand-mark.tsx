@@ -5,7 +5,7 @@ export function BrandMark({ tone = "light" }: { tone?: "light" | "ink" }) {
       <span className="flex size-8 items-center justify-center overflow-hidden rounded-lg border border-line bg-card">
         <img src="/images/logo.png" alt="라수 로고" width={24} height={24} className="size-6 object-contain" />
       </span>
-      <span className={`text-lg font-bold tracking-tight ${tone === "ink" ? "text-white" : "text-text"}`}>라수</span>
+      <span className={`text-lg font-bold tracking-tight ${tone === "ink" ? "text-on-ink" : "text-text"}`}>라수</span>
     </>
   );
 }

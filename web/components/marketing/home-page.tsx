@@ -21,7 +21,7 @@ function TextLink({ href, children, tone = "light" }: { href: string; children: 
   return (
     <Link
       href={href}
-      className={`inline-flex items-center gap-1.5 text-sm font-semibold ${tone === "ink" ? "text-white hover:text-ink-text" : "text-brand-strong hover:underline"}`}
+      className={`inline-flex items-center gap-1.5 text-sm font-semibold ${tone === "ink" ? "text-on-ink hover:text-ink-text" : "text-brand-strong hover:underline"}`}
     >
       {children}
       <ArrowRight className="size-4" aria-hidden />
@@ -114,7 +114,7 @@ function PrivacyDiagram() {
   return (
     <div className="flex flex-col items-center">
       <div className="w-full rounded-2xl border border-ink-line bg-ink-card p-5">
-        <p className="flex items-center gap-2 text-sm font-bold text-white">
+        <p className="flex items-center gap-2 text-sm font-bold text-on-ink">
           <Lock className="size-4" aria-hidden />
           교회 컴퓨터 (로컬)
         </p>
@@ -134,7 +134,7 @@ function PrivacyDiagram() {
         <span className="text-xs text-ink-text">공개용 콘텐츠만 선택적으로 발행</span>
       </div>
       <div className="w-full rounded-2xl border border-ink-line bg-ink-card p-5">
-        <p className="text-sm font-bold text-white">클라우드 (공개 영역)</p>
+        <p className="text-sm font-bold text-on-ink">클라우드 (공개 영역)</p>
         <div className="mt-3 flex flex-wrap gap-2">
           {["교회 홈페이지", "모바일 주보", "설교 영상 링크"].map((tag) => (
             <span key={tag} className="rounded-lg border border-ink-line px-2.5 py-1 text-xs text-ink-text">
@@ -210,7 +210,7 @@ export function HomePage() {
               <ShieldCheck className="size-3.5" aria-hidden />
               개인정보 보호 원칙
             </span>
-            <h2 className="mt-4 text-3xl font-bold leading-tight tracking-tight text-white md:text-4xl">
+            <h2 className="mt-4 text-3xl font-bold leading-tight tracking-tight text-on-ink md:text-4xl">
               교인 정보는 교회 밖으로
               <br />
               나가지 않습니다
@@ -220,7 +220,7 @@ export function HomePage() {
             </p>
             <ul className="mt-6 flex flex-col gap-3">
               {["로컬 우선 저장", "클라우드에는 공개 콘텐츠만", "엑셀 명부 가져오기"].map((point) => (
-                <li key={point} className="flex items-center gap-2.5 text-sm font-semibold text-white">
+                <li key={point} className="flex items-center gap-2.5 text-sm font-semibold text-on-ink">
                   <Check className="size-4 text-brand" aria-hidden />
                   {point}
                 </li>
