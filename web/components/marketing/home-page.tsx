@@ -129,7 +129,8 @@ function PrivacyDiagram() {
       </div>
       <div className="flex items-center gap-3 py-2">
         <span className="relative h-14 w-px bg-ink-line">
-          <RunningDot period={PRIVACY_DOT_PERIOD} className="bg-brand" />
+          {/* The line is 56 px high; the 8 px dot runs its length. */}
+          <RunningDot period={PRIVACY_DOT_PERIOD} distance={48} className="bg-brand" />
         </span>
         <span className="text-xs text-ink-text">공개용 콘텐츠만 선택적으로 발행</span>
       </div>

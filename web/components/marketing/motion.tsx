@@ -82,9 +82,11 @@ export function StaggerItem({ children, className }: { children: ReactNode; clas
 /** Bobs up by `distance` px and back once per `period` s, without end. */
 export function Bob({ children, className, distance, period, delay }: { children: ReactNode; className?: string; distance: number; period: number; delay: number }) {
   return (
+    // The whole transform rather than `y`: the browser's own animation runs
+    // it, not a script on every frame.
     <m.div
       className={className}
-      animate={{ y: [0, -distance, 0] }}
+      animate={{ transform: ["translateY(0px)", `translateY(${-distance}px)`, "translateY(0px)"] }}
       transition={{ duration: period, delay, repeat: Infinity, ease: "easeInOut" }}
     >
       {children}
@@ -92,14 +94,18 @@ export function Bob({ children, className, distance, period, delay }: { children
   );
 }
 
-/** A dot that runs down its (relatively positioned) parent once per `period` s, without end. */
-export function RunningDot({ period, className }: { period: number; className?: string }) {
+/**
+ * A dot that runs `distance` px down from the top of its (relatively
+ * positioned) parent once per `period` s, without end; moved by transform,
+ * so nothing is laid out again on its way.
+ */
+export function RunningDot({ period, distance, className }: { period: number; distance: number; className?: string }) {
   return (
     <m.span
       aria-hidden
-      className={`absolute left-1/2 size-2 -translate-x-1/2 rounded-full ${className ?? ""}`}
-      initial={{ top: "0%", opacity: 0 }}
-      animate={{ top: ["0%", "100%"], opacity: [0, 1, 0] }}
+      className={`absolute left-1/2 top-0 -ml-1 size-2 rounded-full ${className ?? ""}`}
+      initial={{ opacity: 0 }}
+      animate={{ transform: ["translateY(0px)", `translateY(${distance}px)`], opacity: [0, 1, 0] }}
       transition={{ duration: period, repeat: Infinity, ease: "easeInOut" }}
     />
   );
