@@ -4,7 +4,7 @@
 // the window recorded) and shows its photos, loaded as they scroll into
 // view, from the shell's asset origin.
 import { Calendar, Camera, ChevronDown, Image as ImageIcon, Loader2, Plus, Star, Trash2, Upload } from "lucide-react";
-import { useRef, useState, type DragEvent } from "react";
+import { memo, useRef, useState, type DragEvent } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
@@ -203,29 +203,81 @@ function OpenAlbum({ album, g }: { album: AlbumWithCount; g: ReturnType<typeof u
       ) : g.photos.length === 0 ? (
         <p className="py-6 text-center text-[13px] text-text-tertiary">아직 사진이 없습니다.</p>
       ) : (
-        <div className="grid grid-cols-2 gap-2 md:grid-cols-4 xl:grid-cols-6" data-photo-grid="">
-          {g.photos.map((photo) => (
-            <PhotoTile key={photo.id} photo={photo} cover={photo.image_url === album.cover_image_url} onCover={() => void g.setCover(album, photo)} onDelete={() => void g.removePhoto(photo)} />
-          ))}
-        </div>
+        <PhotoGrid photos={g.photos} coverUrl={album.cover_image_url} onCover={(photo) => void g.setCover(album, photo)} onDelete={(photo) => void g.removePhoto(photo)} />
       )}
     </div>
   );
 }
 
-function PhotoTile({ photo, cover, onCover, onDelete }: { photo: PhotoRow; cover: boolean; onCover: () => void; onDelete: () => void }) {
+/**
+ * The open album's photos. A tile's two buttons exist only while the pointer
+ * is over it or it has the focus, so an album of a thousand photos lays out
+ * a thousand images and not three thousand controls.
+ */
+function PhotoGrid({
+  photos,
+  coverUrl,
+  onCover,
+  onDelete,
+}: {
+  photos: readonly PhotoRow[];
+  coverUrl: string | null;
+  onCover: (photo: PhotoRow) => void;
+  onDelete: (photo: PhotoRow) => void;
+}) {
+  const [active, setActive] = useState<string | null>(null);
   return (
-    <div className="group relative aspect-square overflow-hidden rounded-lg bg-fill" data-photo={photo.id}>
-      <img src={getFileUrl(GALLERY_BUCKET, photo.image_url)} alt={photo.caption ?? ""} loading="lazy" decoding="async" className="h-full w-full object-cover" />
-      {cover ? <span className="absolute left-1.5 top-1.5 rounded bg-brand px-1.5 py-0.5 text-[10px] font-bold text-on-brand">커버</span> : null}
-      <div className="absolute inset-0 flex items-center justify-center gap-2 bg-backdrop opacity-0 transition-opacity focus-within:opacity-100 group-hover:opacity-100">
-        <button type="button" title="커버로 설정" aria-label="커버로 설정" onClick={onCover} className="rounded-full bg-card p-2 text-warning">
-          <Star size={14} aria-hidden />
-        </button>
-        <button type="button" title="삭제" aria-label="삭제" onClick={onDelete} className="rounded-full bg-card p-2 text-danger">
-          <Trash2 size={14} aria-hidden />
-        </button>
-      </div>
+    <div className="grid grid-cols-2 gap-2 md:grid-cols-4 xl:grid-cols-6" data-photo-grid="" onMouseLeave={() => setActive(null)}>
+      {photos.map((photo) => (
+        <PhotoTile
+          key={photo.id}
+          photo={photo}
+          cover={photo.image_url === coverUrl}
+          active={active === photo.id}
+          onActive={setActive}
+          onCover={onCover}
+          onDelete={onDelete}
+        />
+      ))}
     </div>
   );
 }
+
+const PhotoTile = memo(function PhotoTile({
+  photo,
+  cover,
+  active,
+  onActive,
+  onCover,
+  onDelete,
+}: {
+  photo: PhotoRow;
+  cover: boolean;
+  active: boolean;
+  onActive: (id: string | null) => void;
+  onCover: (photo: PhotoRow) => void;
+  onDelete: (photo: PhotoRow) => void;
+}) {
+  return (
+    <div
+      className="relative aspect-square overflow-hidden rounded-lg bg-fill"
+      data-photo={photo.id}
+      tabIndex={0}
+      onMouseEnter={() => onActive(photo.id)}
+      onFocus={() => onActive(photo.id)}
+    >
+      <img src={getFileUrl(GALLERY_BUCKET, photo.image_url)} alt={photo.caption ?? ""} loading="lazy" decoding="async" className="h-full w-full object-cover" />
+      {cover ? <span className="absolute left-1.5 top-1.5 rounded bg-brand px-1.5 py-0.5 text-[10px] font-bold text-on-brand">커버</span> : null}
+      {active ? (
+        <div className="absolute inset-0 flex items-center justify-center gap-2 bg-backdrop">
+          <button type="button" title="커버로 설정" aria-label="커버로 설정" onClick={() => onCover(photo)} className="rounded-full bg-card p-2 text-warning">
+            <Star size={14} aria-hidden />
+          </button>
+          <button type="button" title="삭제" aria-label="삭제" onClick={() => onDelete(photo)} className="rounded-full bg-card p-2 text-danger">
+            <Trash2 size={14} aria-hidden />
+          </button>
+        </div>
+      ) : null}
+    </div>
+  );
+});

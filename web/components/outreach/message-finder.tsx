@@ -2,7 +2,7 @@
 // "성도 찾기": search and filters over the members with a phone, and the
 // result list whose rows toggle the selection.
 import { ChevronDown, Search, X } from "lucide-react";
-import { useDeferredValue, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 
 import { controlClass } from "@/components/common/field";
 import { VirtualRows } from "@/components/finance/virtual-rows";
@@ -26,10 +26,9 @@ export function MessageFinder({
   const [search, setSearch] = useState("");
   const [department, setDepartment] = useState("");
   const [role, setRole] = useState("");
-  const deferred = useDeferredValue(search);
   const departments = useMemo(() => firstSeen(members.map((m) => m.department)), [members]);
   const roles = useMemo(() => firstSeen(members.map((m) => m.role)), [members]);
-  const results = useMemo(() => findMembers(eligible, { search: deferred, department, role }), [eligible, deferred, department, role]);
+  const results = useMemo(() => findMembers(eligible, { search, department, role }), [eligible, search, department, role]);
   const chosen = results.filter((m) => selected.has(m.id)).length;
   const filtering = search !== "" || department !== "" || role !== "";
 

@@ -2,7 +2,7 @@
 // The sermon library: the whole list read once, filtered in memory by
 // category, series and text, revealed 12 cards at a time.
 import { Plus, Search, Video, X } from "lucide-react";
-import { useCallback, useDeferredValue, useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
@@ -37,11 +37,10 @@ export function SermonsPage() {
   const [search, setSearch] = useState("");
   const [shown, setShown] = useState(SERMON_PAGE_SIZE);
   const [editor, setEditor] = useState<Editor>(null);
-  const deferredSearch = useDeferredValue(search);
 
   const knownSeries = useMemo(() => knownValues(rows.map((r) => r.series)), [rows]);
   const knownPreachers = useMemo(() => knownValues(rows.map((r) => r.preacher)), [rows]);
-  const matches = useMemo(() => filterSermons(rows, { category, series, search: deferredSearch }), [rows, category, series, deferredSearch]);
+  const matches = useMemo(() => filterSermons(rows, { category, series, search }), [rows, category, series, search]);
   const filtered = isFiltered({ category, series, search });
 
   const refilter = (apply: () => void) => {
