@@ -55,6 +55,22 @@ function tinyPng(): Buffer {
 
 const setInput = (selector: string, value: string) =>
   `const el = document.querySelector(${JSON.stringify(selector)}); Object.getOwnPropertyDescriptor(el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype, "value").set.call(el, ${JSON.stringify(value)}); el.dispatchEvent(new Event("input", { bubbles: true }));`;
+/** Render plus layout of an input event, measured inside the page (React commits a discrete event at once). */
+async function renderAndLayout(browser: Browser, selector: string, value: string): Promise<number> {
+  return browser.execute(
+    (sel: string, v: string) => {
+      const t0 = performance.now();
+      const el = document.querySelector(sel) as HTMLInputElement;
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(el, v);
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+      void document.body.offsetHeight;
+      return performance.now() - t0;
+    },
+    selector,
+    value,
+  );
+}
+
 const textIs = (selector: string, text: string) => `document.querySelector(${JSON.stringify(selector)})?.textContent === ${JSON.stringify(text)}`;
 
 async function main(): Promise<void> {
@@ -97,7 +113,13 @@ async function main(): Promise<void> {
       sermonKeys.push(await timed(browser, setInput('input[aria-label="설교 검색"]', "요한복음 3"), textIs("[data-sermon-count]", `총 ${verseMatches}개의 설교 (전체 2000개 중)`)));
       sermonKeys.push(await timed(browser, setInput('input[aria-label="설교 검색"]', ""), textIs("[data-sermon-count]", "총 2000개의 설교")));
     }
-    console.log(`sermons (2,000) filter keystroke: ${stats(sermonKeys)}`);
+    console.log(`sermons (2,000) filter keystroke, to the painted frame: ${stats(sermonKeys)}`);
+    const sermonRender: number[] = [];
+    for (let r = 0; r < runs; r++) {
+      sermonRender.push(await renderAndLayout(browser, 'input[aria-label="설교 검색"]', "요한복음 3"));
+      sermonRender.push(await renderAndLayout(browser, 'input[aria-label="설교 검색"]', ""));
+    }
+    console.log(`sermons (2,000) filter keystroke, render and layout: ${stats(sermonRender)}`);
 
     // Messages: a finder keystroke, then a record to all 5,000.
     await openPage(browser, "/dashboard/messages");
@@ -107,7 +129,13 @@ async function main(): Promise<void> {
       finderKeys.push(await timed(browser, setInput('input[aria-label="성도 검색"]', "성도12"), textIs("[data-finder-count]", "검색 결과 111명")));
       finderKeys.push(await timed(browser, setInput('input[aria-label="성도 검색"]', ""), textIs("[data-finder-count]", "검색 결과 5000명")));
     }
-    console.log(`messages (5,000 members) finder keystroke: ${stats(finderKeys)}`);
+    console.log(`messages (5,000 members) finder keystroke, to the painted frame: ${stats(finderKeys)}`);
+    const finderRender: number[] = [];
+    for (let r = 0; r < runs; r++) {
+      finderRender.push(await renderAndLayout(browser, 'input[aria-label="성도 검색"]', "성도12"));
+      finderRender.push(await renderAndLayout(browser, 'input[aria-label="성도 검색"]', ""));
+    }
+    console.log(`messages (5,000 members) finder keystroke, render and layout: ${stats(finderRender)}`);
     const saves: number[] = [];
     for (let r = 0; r < Math.min(runs, 3); r++) {
       await openPage(browser, "/dashboard/messages");
