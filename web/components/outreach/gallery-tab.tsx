@@ -4,7 +4,7 @@
 // the window recorded) and shows its photos, loaded as they scroll into
 // view, from the shell's asset origin.
 import { Calendar, Camera, ChevronDown, Image as ImageIcon, Loader2, Plus, Star, Trash2, Upload } from "lucide-react";
-import { memo, useRef, useState, type DragEvent } from "react";
+import { memo, useRef, useState, type DragEvent, type ReactNode } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
@@ -86,7 +86,9 @@ export function GalleryTab({ notify }: { notify: Notify }) {
       ) : (
         <div className="flex flex-col gap-3">
           {g.albums.map((album) => (
-            <AlbumCard key={album.id} album={album} open={g.openId === album.id} g={g} />
+            <AlbumCard key={album.id} album={album} open={g.openId === album.id} onToggle={g.toggleAlbum} onDelete={g.removeAlbum}>
+              {g.openId === album.id ? <OpenAlbum album={album} g={g} /> : null}
+            </AlbumCard>
           ))}
         </div>
       )}
@@ -94,12 +96,24 @@ export function GalleryTab({ notify }: { notify: Notify }) {
   );
 }
 
-function AlbumCard({ album, open, g }: { album: AlbumWithCount; open: boolean; g: ReturnType<typeof useGallery> }) {
+const AlbumCard = memo(function AlbumCard({
+  album,
+  open,
+  onToggle,
+  onDelete,
+  children,
+}: {
+  album: AlbumWithCount;
+  open: boolean;
+  onToggle: (id: string) => void;
+  onDelete: (album: AlbumWithCount) => Promise<void>;
+  children: ReactNode;
+}) {
   const cover = getFileUrl(GALLERY_BUCKET, album.cover_image_url ?? "");
   return (
     <div className="rounded-xl border border-line bg-card" data-album={album.id}>
       <div className="flex items-center gap-3 p-3">
-        <button type="button" onClick={() => g.toggleAlbum(album.id)} aria-expanded={open} className="flex min-w-0 flex-1 items-center gap-3 text-left">
+        <button type="button" onClick={() => onToggle(album.id)} aria-expanded={open} className="flex min-w-0 flex-1 items-center gap-3 text-left">
           <span className="flex h-16 w-16 shrink-0 items-center justify-center overflow-hidden rounded-lg bg-fill">
             {cover ? <img src={cover} alt={album.title} className="h-full w-full object-cover" /> : <ImageIcon size={22} className="text-text-tertiary" aria-hidden />}
           </span>
@@ -120,13 +134,13 @@ function AlbumCard({ album, open, g }: { album: AlbumWithCount; open: boolean; g
             {album.description ? <span className="truncate text-[12px] text-text-secondary">{album.description}</span> : null}
           </span>
         </button>
-        <IconButton icon={Trash2} label="앨범 삭제" tone="danger" size={16} onClick={() => void g.removeAlbum(album)} />
+        <IconButton icon={Trash2} label="앨범 삭제" tone="danger" size={16} onClick={() => void onDelete(album)} />
         <ChevronDown size={18} className={`text-text-tertiary transition-transform ${open ? "rotate-180" : ""}`} aria-hidden />
       </div>
-      {open ? <OpenAlbum album={album} g={g} /> : null}
+      {children}
     </div>
   );
-}
+});
 
 function OpenAlbum({ album, g }: { album: AlbumWithCount; g: ReturnType<typeof useGallery> }) {
   const picker = useRef<HTMLInputElement>(null);
