@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 import { after, before, describe, test } from "node:test";
 
-import { appPid, openUncovered, repoRoot, startApp, type Browser, type RunningApp } from "./support/app";
+import { appPid, openUncovered, openedAddresses, repoRoot, startApp, type Browser, type RunningApp } from "./support/app";
 import { nextAlert, recordAlerts, setField } from "./support/page";
 import { select, sql } from "./support/sql";
 
@@ -109,6 +109,13 @@ describe("outreach", () => {
     assert.match(card.text, /2026년 3월 1일/);
     assert.ok(card.titleHeight > 0, "the title is laid out");
     assert.equal(await browser.$("[data-sermon-card] a").getAttribute("href"), "https://youtu.be/Ab_c-123?si=x");
+    // The card opens its video in the system's browser; the app stays on its page.
+    await browser.$("[data-sermon-card] a").click();
+    await browser.waitUntil(async () => openedAddresses(app.home).includes("https://youtu.be/Ab_c-123?si=x"), {
+      timeout: 10_000,
+      timeoutMsg: "the video address was not handed to the system opener",
+    });
+    assert.equal(await browser.$("[data-sermons-page]").isExisting(), true);
   });
 
   test("two members handed over from the member list are saved as one preparation record, once", async () => {
