@@ -11,7 +11,7 @@ import { controlClass } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import { nowIso } from "@/lib/data/values";
 import { isDesktopShell } from "@/lib/shell/desktop";
-import { APP_SAVE_FAILED, HOSTING_NEW_PROJECT, appChurchName, appSettingsForm, isHosted } from "@/lib/outreach/app";
+import { APP_SAVE_FAILED, DEFAULT_THEME_COLOR, HOSTING_NEW_PROJECT, appChurchName, appSettingsForm, isHosted } from "@/lib/outreach/app";
 import { getWebsite, updateWebsite } from "@/lib/website/data";
 
 const GUIDE = [
@@ -26,7 +26,7 @@ export function AppSettingsTab() {
   const [id, setId] = useState<string | null>(null);
   const [name, setName] = useState<string | null>(null);
   const [description, setDescription] = useState("");
-  const [color, setColor] = useState("#1e3a8a");
+  const [color, setColor] = useState(DEFAULT_THEME_COLOR);
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
 

@@ -12,7 +12,7 @@ import { IconButton } from "@/components/common/icon-button";
 import { getFileUrl } from "@/lib/data/file-url";
 import type { PhotoRow } from "@/lib/data/rows";
 import { GALLERY_BUCKET } from "@/lib/outreach/gallery";
-import { takeDroppedPhotos } from "@/lib/outreach/gallery-data";
+import { takeDroppedPhotos } from "@/lib/outreach/gallery-drop";
 
 import { useGallery, type AlbumFields, type AlbumWithCount, type GalleryUpload } from "./use-gallery";
 

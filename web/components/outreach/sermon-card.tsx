@@ -11,11 +11,11 @@ import { cardImage, isWebAddress, shownCategory, type SermonCategory } from "@/l
 
 /** Badge classes and the card's gradient per category. */
 export const CATEGORY_LOOK: Record<SermonCategory, { badge: string; dot: string; gradient: string }> = {
-  주일예배: { badge: "bg-accent text-brand", dot: "bg-brand", gradient: "linear-gradient(135deg, #3366FF 0%, #6541F2 100%)" },
-  수요예배: { badge: "bg-success-soft text-success", dot: "bg-success", gradient: "linear-gradient(135deg, #1E5652 0%, #3F8F89 100%)" },
-  새벽기도: { badge: "bg-fill text-text-secondary", dot: "bg-text-secondary", gradient: "linear-gradient(135deg, #171717 0%, #45474D 100%)" },
-  특별집회: { badge: "bg-warning-soft text-warning", dot: "bg-warning", gradient: "linear-gradient(135deg, #FF970F 0%, #FFB347 100%)" },
-  기타: { badge: "bg-violet-soft text-violet", dot: "bg-violet", gradient: "linear-gradient(135deg, #6541F2 0%, #B57DEC 100%)" },
+  주일예배: { badge: "bg-accent text-brand", dot: "bg-brand", gradient: "var(--sermon-sunday)" },
+  수요예배: { badge: "bg-success-soft text-success", dot: "bg-success", gradient: "var(--sermon-wednesday)" },
+  새벽기도: { badge: "bg-fill text-text-secondary", dot: "bg-text-secondary", gradient: "var(--sermon-dawn)" },
+  특별집회: { badge: "bg-warning-soft text-warning", dot: "bg-warning", gradient: "var(--sermon-special)" },
+  기타: { badge: "bg-violet-soft text-violet", dot: "bg-violet", gradient: "var(--sermon-other)" },
 };
 
 function Cover({ row }: { row: SermonRow }) {

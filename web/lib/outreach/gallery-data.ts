@@ -1,6 +1,5 @@
 // The gallery: albums, photo rows and the photo upload.
 import { bytesToBase64 } from "../shell/base64";
-import { takeDroppedFiles } from "../shell/drop";
 import { deleteLocalPhoto, uploadDroppedPhoto, uploadLocalPhoto } from "../shell/photos";
 import type { LocalDb } from "../data/local-db";
 import type { AlbumRow, PhotoRow, RowInput } from "../data/rows";
@@ -20,15 +19,6 @@ export interface UploadFile {
 export interface DroppedUpload {
   readonly sourcePath: string;
   readonly name: string;
-}
-
-/**
- * The files of the latest drop onto the window, as uploads by their recorded
- * paths: a drop from the desktop gives the page no File objects.
- */
-export async function takeDroppedPhotos(): Promise<DbResult<DroppedUpload[]>> {
-  const dropped = await takeDroppedFiles();
-  return { data: dropped.data.map((f) => ({ sourcePath: f.path, name: f.name })), error: dropped.error };
 }
 
 const PHOTO_LIMIT_BYTES = 50 * 1024 * 1024;
