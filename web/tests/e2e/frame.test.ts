@@ -70,6 +70,10 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/finance?tab=reports": "[data-reports-tab]",
   "/dashboard/migration": "[data-member-import]",
   "/dashboard/website": "[data-website-builder]",
+  "/dashboard/sermons": "[data-sermons-page]",
+  "/dashboard/messages": "[data-messages-page]",
+  "/dashboard/community": "[data-community-page]",
+  "/dashboard/app": "[data-app-intro]",
 };
 
 describe("dashboard frame", () => {
