@@ -187,7 +187,7 @@ describe("the schema version", () => {
 describe("a file of a newer version", () => {
   test("is refused on every operation with the update message, logged, and left byte-identical", async () => {
     dirs = await makeHostDirs();
-    // Make a current file holding one member, then mark it version 13.
+    // Make a current file holding one member, then mark it one version above the latest.
     h = await startDataHost({ dirs });
     const member = await h.db.insertRow("people", h.db.withTenant({ name: "미래의 교인" }));
     assert.equal(member.error, null);
