@@ -113,8 +113,9 @@ const GUARD_DUPLICATE_UNLINKED_DONATION =
   GUARD_DUPLICATE_DONATION_TAIL;
 const GUARD_DUPLICATE_EXPENSE =
   "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND payment_date >= ? AND payment_date < ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
-const INSERT_HISTORY =
-  "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
+// The history's time is the engine's own UTC text ("YYYY-MM-DD HH:MM:SS"), as
+// for every other history row, so the batch row sorts among them.
+const INSERT_HISTORY = "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by) VALUES (?, ?, ?, ?, ?)";
 
 /** A member's name as the duplicate guard compares it. */
 export function memberNameKey(name: unknown): string {
@@ -296,7 +297,7 @@ function memberStatements(
   }
   out.push({
     sql: INSERT_HISTORY,
-    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer(), nowIso()],
+    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer()],
   });
   return out;
 }
