@@ -45,6 +45,25 @@ describe("schedule", () => {
     await app?.close();
   });
 
+  test("a required field's refusal is Korean, and typing a value clears it", async () => {
+    await browser.$("[data-cal-new]").click();
+    await browser.$("[data-cal-editor]").waitForExist();
+    await setField(browser, "[data-cal-title]", "");
+    await browser.$("[data-cal-submit]").click();
+    const refused = await browser.execute(() => {
+      const field = document.querySelector<HTMLInputElement>("[data-cal-title]");
+      return { message: field?.validationMessage ?? "", valid: field?.checkValidity() ?? true };
+    });
+    assert.equal(refused.message, "이 입력란을 채워 주세요.");
+    assert.equal(refused.valid, false);
+    assert.equal(await browser.$("[data-cal-editor]").isExisting(), true, "nothing was saved");
+    await setField(browser, "[data-cal-title]", "수요예배");
+    const typed = await browser.execute(() => document.querySelector<HTMLInputElement>("[data-cal-title]")?.validationMessage ?? "?");
+    assert.equal(typed, "");
+    await browser.keys("Escape");
+    await waitForGone(browser, "[data-cal-editor]");
+  });
+
   test("a weekly event shows on each week of the month grid, and one occurrence is removed", async () => {
     await browser.$("[data-cal-new]").click();
     await browser.$("[data-cal-editor]").waitForExist();
