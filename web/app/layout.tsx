@@ -3,6 +3,7 @@ import localFont from "next/font/local";
 import type { ReactNode } from "react";
 
 import { DbProvider } from "@/components/common/db-provider";
+import { KoreanValidity } from "@/components/common/korean-validity";
 
 import "./globals.css";
 
@@ -52,6 +53,7 @@ export default function RootLayout({ children }: Readonly<{ children: ReactNode 
     // a footer); in-page anchors still scroll smoothly.
     <html lang="ko" data-scroll-behavior="smooth" className={`${geistSans.variable} ${geistMono.variable} h-full antialiased`}>
       <body className="flex min-h-full flex-col">
+        <KoreanValidity />
         <DbProvider>{children}</DbProvider>
       </body>
     </html>

@@ -126,8 +126,9 @@ const EXPENSE_MATCH =
 const lineGuard = (match: string) => `INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM json_each(?) j WHERE EXISTS (${match}))`;
 const firstLine = (match: string) => `SELECT j.value ->> '$[0]' AS line FROM json_each(?) j WHERE EXISTS (${match}) ORDER BY j.key LIMIT 1`;
 
-const INSERT_HISTORY =
-  "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
+// The history's time is the engine's own UTC text ("YYYY-MM-DD HH:MM:SS"), as
+// for every other history row, so the batch row sorts among them.
+const INSERT_HISTORY = "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by) VALUES (?, ?, ?, ?, ?)";
 
 /** A member's name as the duplicate guard compares it. */
 export function memberNameKey(name: unknown): string {
@@ -328,7 +329,7 @@ function memberStatements(
   }
   out.push({
     sql: INSERT_HISTORY,
-    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer(), nowIso()],
+    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer()],
   });
   return out;
 }

@@ -145,6 +145,9 @@ describe("member imports", () => {
     assert.deepEqual(s[4], { sql: "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1", values: [key, "invalid-target"] });
     const history = await bridgeSelect<Row>(h.host, "SELECT person_id, person_name, action, performed_by FROM member_audit_logs");
     assert.deepEqual(history, [{ person_id: null, person_name: "1명 등록 / 1명 수정", action: "batch_create", performed_by: "관리자" }]);
+    // The batch row's time is the engine's UTC text like every history row, so it sorts among them.
+    const [stamp] = await bridgeSelect<{ created_at: string }>(h.host, "SELECT created_at FROM member_audit_logs");
+    assert.match(stamp.created_at, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/);
     assert.deepEqual(await bridgeSelect(h.host, "SELECT name, phone FROM people ORDER BY name"), [
       { name: " 김 ", phone: "010-12 34\t5" },
       { name: "박", phone: "02" },
