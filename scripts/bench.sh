@@ -10,6 +10,8 @@
 #   ([rows] [runs], default 10000 3) go to both.
 #   bench/save_document_bench     a 100 MiB document saved through the staged
 #     upload path, against cp of the same file (5 runs).
+#   bench/json_read_bench         reading a write message of 200,000 statements
+#     sent as objects against the same statements as arrays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -21,3 +23,4 @@ cmake --build "$BUILD_DIR" --target benchmarks -j"${JOBS:-4}"
 RASU_STDIO=${RASU_STDIO:-$PWD/$BUILD_DIR/rasu-stdio} "$BUILD_DIR/bench/write_transaction_bench" "$@"
 (cd web && RASU_STDIO=${RASU_STDIO:-$PWD/../$BUILD_DIR/rasu-stdio} node --import tsx ../bench/page_write_bench.ts "$@")
 "$BUILD_DIR/bench/save_document_bench"
+"$BUILD_DIR/bench/json_read_bench"
