@@ -29,7 +29,8 @@
 // text. Statement errors reject with SQLite's own message.
 //
 // Settings: {"preload": ["sqlite:rasu.db", ...]}, loaded by Init; any failure
-// fails Init (and with it the start-up).
+// fails Init (and with it the start-up). Before anything opens, Init puts
+// right a restore that was cut off half-way (plugins/restore_recovery.h).
 //
 // select writes its rows straight to JSON text (the same text the JSON tree
 // would print: integers, shortest round-trip reals, UTF-8 text with stray
@@ -38,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <charconv>
 #include <string_view>
 #include <unordered_set>
@@ -46,6 +48,7 @@
 #include "core/core.h"
 #include "plugins/common/utf8.h"
 #include "plugins/plugins.h"
+#include "plugins/restore_recovery.h"
 #include "plugins/sql_backup.h"
 #include "sql/schema_steps.h"
 
@@ -186,6 +189,14 @@ class SqlPlugin : public Plugin {
   std::string name() const override { return "sql"; }
 
   Status Init(const Json& settings) override {
+    if (!core_.databases().folder().empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(core_.databases().folder(), ec);
+      if (!ec) {
+        Status recovered = instance_.AcquireAndRecover(core_.databases().folder());
+        if (!recovered.ok()) return recovered;
+      }
+    }
     if (!settings.is_object() || !settings.contains("preload")) return Status::Ok();
     const Json& preload = settings["preload"];
     if (!preload.is_array()) return Status::Error("sql plugin: preload must be a list of connection strings");
@@ -349,6 +360,7 @@ class SqlPlugin : public Plugin {
   }
 
   Core& core_;
+  InstanceLock instance_;
 };
 
 }  // namespace
