@@ -7,7 +7,11 @@
 // location of its folder); ATTACH inherits that. Page SQL reaches other files
 // only through ATTACH and VACUUM INTO (which SQLite runs as an ATTACH of its
 // target), and an authorizer lets those through only for the files
-// AttachAllowed accepts.
+// AttachAllowed accepts. SQLite then opens every file by a walk that follows
+// no link at all (sql/link_free_files.h), so a folder swapped for a link
+// after the check fails the open instead of leading outside. Page SQL cannot
+// move SQLite's temporary files either (PRAGMA temp_store_directory and
+// data_store_directory are refused).
 #pragma once
 
 #include <cstddef>
@@ -40,8 +44,9 @@ struct ConnectionOptions {
 // names it by a parameter or an expression, which is refused: its value is
 // not known when the statement is checked). "" (a temporary database, as a
 // plain VACUUM attaches) and ":memory:" are always allowed; "file:" URIs and
-// relative names never; any other path when, links resolved, it lies below
-// attach_folder or attach_allowed accepts it.
+// relative names never; any other path when it is written as the file's real
+// location (absolute, no link, no "." or "..") and lies below attach_folder
+// or attach_allowed accepts it.
 bool AttachAllowed(const char* file, const ConnectionOptions& options);
 
 // How JSON values become SQL parameters.
