@@ -181,6 +181,7 @@ Status AppWindow::Open(void (*on_closed)()) {
 }
 
 AppWindow::~AppWindow() {
+  if (core_bound_ != 0) g_source_remove(core_bound_);
   if (core_shutdown_.joinable()) core_shutdown_.join();
   StopExitWatches();
   if (context_ != nullptr) g_object_unref(context_);
@@ -310,6 +311,16 @@ void AppWindow::OnDestroy(GtkWidget*, gpointer data) {
       self->MaybeFinish();
     });
   });
+  self->core_bound_ = g_timeout_add(
+      kCoreDownBoundMs,
+      +[](gpointer w) -> gboolean {
+        auto* window = static_cast<AppWindow*>(w);
+        window->core_bound_ = 0;
+        window->core_overdue_ = true;
+        window->MaybeFinish();
+        return G_SOURCE_REMOVE;
+      },
+      self);
   self->ReleaseContext();
 }
 
@@ -385,9 +396,13 @@ void AppWindow::NetworkGone() {
 }
 
 void AppWindow::MaybeFinish() {
-  if (finished_ || !network_gone_ || !core_down_) return;
+  if (finished_ || !network_gone_ || !(core_down_ || core_overdue_)) return;
   finished_ = true;
-  core_shutdown_.join();
+  if (core_bound_ != 0) g_source_remove(core_bound_);
+  core_bound_ = 0;
+  // An overdue core keeps its thread; the caller ends the process without
+  // joining it (Abandoned()).
+  if (core_down_) core_shutdown_.join();
   if (on_closed_) on_closed_();
 }
 

@@ -11,7 +11,12 @@
 //    may hold it back through the leave-page question); once the view is
 //    closed, the process ends as soon as the network process, which holds
 //    the page's localStorage, has written it out and exited (it does so
-//    when the web context that owns it is gone) — not after a fixed time;
+//    when the web context that owns it is gone) — not after a fixed time.
+//    The core winds down meanwhile: SQL still running is interrupted and
+//    rolled back (Core::Shutdown). Work that is not done within
+//    kCoreDownBoundMs of the close (a message still being read, a file being
+//    sealed) is not waited for: the process ends without it (Abandoned()),
+//    which a write transaction survives as a kill does, rolled back whole;
 //  - with automation allowed (--automation), a WebDriver session drives
 //    this same web view, and script dialogs are left to the driver (all but
 //    the leave-page question, which a driver cannot answer).
@@ -58,6 +63,10 @@ class AppWindow {
   // Closes the window without asking the page (SIGTERM, Ctrl+C): the
   // page's storage is still written out before `on_closed` runs.
   void Close();
+  // After `on_closed`: true when the core had not wound down in time or a
+  // message is still being read; the caller then ends the process at once
+  // (_exit) instead of waiting for them in the destructors.
+  bool Abandoned() const { return !core_down_ || channel_.Reading(); }
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
@@ -85,6 +94,8 @@ class AppWindow {
   // When its end cannot be watched: about twice the half second after
   // which WebKit commits the page's storage.
   static constexpr guint kUnwatchedGraceMs = 1200;
+  // How long after the window is gone the end waits for the core.
+  static constexpr guint kCoreDownBoundMs = 150;
 
   Core& core_;
   GtkUiBackend& ui_;
@@ -98,6 +109,8 @@ class AppWindow {
   bool close_allowed_ = false;  // the page agreed (or a signal asked) to close
   bool network_gone_ = false;
   bool core_down_ = false;
+  bool core_overdue_ = false;  // kCoreDownBoundMs passed
+  guint core_bound_ = 0;
   bool finished_ = false;
   std::thread core_shutdown_;
   struct ExitWatch {

@@ -48,7 +48,6 @@ void MessageChannel::Detach() {
   detached_ = true;
   pieces_->held.clear();
   // A message being read now sees `detached_` before it would reach the core.
-  reader_.WaitIdle();
 }
 
 gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -73,13 +72,16 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
     g_bytes_unref(bytes);
     return TRUE;
   }
+  self->reading_.fetch_add(1, std::memory_order_acq_rel);
   self->reader_.Post([self, call, bytes] {
     gsize n = 0;
     const char* t = static_cast<const char*>(g_bytes_get_data(bytes, &n));
-    self->Start(call, std::string_view(t, n));
+    // After the window closed nothing more is read.
+    self->Start(call, self->detached_ ? std::string_view() : std::string_view(t, n));
     // The bytes were made by JavaScriptCore on the main thread; they are
     // released there too.
     PostToMain([bytes] { g_bytes_unref(bytes); });
+    self->reading_.fetch_sub(1, std::memory_order_acq_rel);
   });
   return TRUE;
 }

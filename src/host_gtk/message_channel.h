@@ -60,9 +60,13 @@ class MessageChannel {
   // Main thread: registers the handler and the relay script on `manager`;
   // `view` is the web view whose address decides the origin check.
   void Install(WebKitUserContentManager* manager, WebKitWebView* view);
-  // Main thread: the web view is gone. Later calls are refused, and once this
-  // returns no message still being read reaches the core.
+  // Main thread: the web view is gone. Later calls are refused, and so is a
+  // message still being read when it has been read; this does not wait for
+  // that reading (a large message takes up to a second), so closing the
+  // window is never held by it.
   void Detach();
+  // True while the reader thread reads a message.
+  bool Reading() const { return reading_.load(std::memory_order_acquire) > 0; }
 
   // Messages up to this size are read on the main thread at arrival (well
   // under a millisecond); larger ones on the reader thread.
@@ -85,6 +89,7 @@ class MessageChannel {
   Core& core_;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> detached_{false};
+  std::atomic<int> reading_{0};  // messages posted to the reader, not yet done
   // Pieces of answers still to be pulled; main thread only. Shared with the
   // calls in flight, which may end after the channel.
   std::shared_ptr<Pieces> pieces_;

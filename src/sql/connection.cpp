@@ -189,6 +189,10 @@ std::string Connection::LastError() const {
 
 bool Connection::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 
+void Connection::Interrupt() {
+  if (db_ != nullptr) sqlite3_interrupt(db_);
+}
+
 Status Connection::Close() {
   if (db_ == nullptr) return Status::Ok();
   for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);

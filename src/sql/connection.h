@@ -87,6 +87,10 @@ class Connection {
 
   // True while a transaction is open on this connection.
   bool InTransaction() const;
+  // Stops the statement running on this connection now (SQLite's interrupt,
+  // safe from another thread while the connection is open); an interrupted
+  // write rolls its whole transaction back.
+  void Interrupt();
   // Finalizes the cached statements and closes the handle.
   Status Close();
 
