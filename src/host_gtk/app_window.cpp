@@ -30,9 +30,11 @@
 namespace rasu::host {
 namespace {
 
+// Page world, top frame only: the bridge and the scripts that build on it
+// (frames get no channel; see page_scripts.h).
 void AddScript(WebKitUserContentManager* manager, const std::string& source) {
   if (source.empty()) return;
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
@@ -122,7 +124,7 @@ Status AppWindow::Open(void (*on_closed)()) {
                                   WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(content, shell_style);
   webkit_user_style_sheet_unref(shell_style);
-  AddScript(content, BridgeScript());
+  AddScript(content, BridgeScript(channel_.secret()));
   for (const std::string& script : core_.PageScripts()) AddScript(content, script);
   if (options_.report_ready) {
     AddScript(content, kBenchReadyScript);

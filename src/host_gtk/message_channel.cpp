@@ -29,7 +29,8 @@ struct MessageChannel::Pieces {
   std::uint64_t next = 0;
 };
 
-MessageChannel::MessageChannel(Core& core) : core_(core), pieces_(std::make_shared<Pieces>()), reader_(1) {}
+MessageChannel::MessageChannel(Core& core)
+    : core_(core), secret_(NewChannelSecret()), pieces_(std::make_shared<Pieces>()), reader_(1) {}
 
 void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
@@ -37,7 +38,7 @@ void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* v
   std::string signal = std::string("script-message-with-reply-received::") + kMessageHandler;
   g_signal_connect(manager, signal.c_str(), G_CALLBACK(&MessageChannel::OnMessage), this);
   WebKitUserScript* relay = webkit_user_script_new_for_world(
-      RelayScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      RelayScript(secret_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       kRelayWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, relay);
   webkit_user_script_unref(relay);

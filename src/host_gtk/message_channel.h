@@ -14,7 +14,9 @@
 //
 // Calls are accepted only while the web view shows a page of the app's own
 // origin; otherwise they are refused with "Command {cmd} not allowed from
-// this page".
+// this page". Only the top document's bridge reaches the relay (frames get
+// none, and the events between the two are named by a secret of this run:
+// see page_scripts.h).
 //
 // Threads and ownership (WebKit's JavaScriptCore objects are not thread-safe,
 // and its allocator must see them freed where they were made):
@@ -60,6 +62,8 @@ class MessageChannel {
   // Main thread: registers the handler and the relay script on `manager`;
   // `view` is the web view whose address decides the origin check.
   void Install(WebKitUserContentManager* manager, WebKitWebView* view);
+  // The secret in the channel's event types (page_scripts.h), for the bridge.
+  const std::string& secret() const { return secret_; }
   // Main thread: the web view is gone. Later calls are refused, and so is a
   // message still being read when it has been read; this does not wait for
   // that reading (a large message takes up to a second), so closing the
@@ -87,6 +91,7 @@ class MessageChannel {
   static void Pull(Call* call, std::string_view text);
 
   Core& core_;
+  const std::string secret_;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> detached_{false};
   std::atomic<int> reading_{0};  // messages posted to the reader, not yet done
