@@ -151,6 +151,7 @@ Status AppWindow::Open(void (*on_closed)()) {
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&AppWindow::OnScriptDialog), this);
   g_signal_connect(view_, "close", G_CALLBACK(&AppWindow::OnViewClose), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&AppWindow::OnLoadChanged), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&AppWindow::OnWebProcessTerminated), this);
   drops_.Attach(GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -286,6 +287,35 @@ void AppWindow::OnViewClose(WebKitWebView*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
   self->close_allowed_ = true;
   if (self->window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(self->window_));
+}
+
+void AppWindow::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  // Ended on purpose (through the API), or the window is closing: nothing
+  // to bring back.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || self->window_ == nullptr) return;
+  const gint64 now = g_get_monotonic_time();
+  const bool soon = self->last_page_restart_ != 0 &&
+                    now - self->last_page_restart_ < gint64{kPageRestartWindowSeconds} * G_USEC_PER_SEC;
+  self->page_ends_in_a_row_ = soon ? self->page_ends_in_a_row_ + 1 : 1;
+  self->last_page_restart_ = now;
+  PageRestartPlan plan = PlanPageRestart(
+      reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? PageEnd::kMemory : PageEnd::kCrashed, self->page_ends_in_a_row_);
+  std::fprintf(stderr, "rasu: the page's web process ended (%s); %s\n",
+               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed",
+               plan.action == PageRestart::kGiveUp ? "not loaded again" : "loading the app again");
+  // The page's listeners went with it.
+  ForgetPageListeners(self->core_, "main");
+  const gchar* current = webkit_web_view_get_uri(view);
+  if (plan.action == PageRestart::kReloadCurrent && current != nullptr && IsAppUri(current)) {
+    webkit_web_view_load_uri(view, current);
+  } else if (plan.action != PageRestart::kGiveUp) {
+    webkit_web_view_load_uri(view, AppUrl(self->options_.config->window.url).c_str());
+  }
+  if (self->restart_notice_open_) return;
+  self->restart_notice_open_ = true;
+  ShowMessageDialog(self->window_, {plan.title, plan.message, "warning", {"확인"}},
+                    [self](std::size_t) { self->restart_notice_open_ = false; });
 }
 
 gboolean AppWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {

@@ -17,6 +17,9 @@
 //    kCoreDownBoundMs of the close (a message still being read, a file being
 //    sealed) is not waited for: the process ends without it (Abandoned()),
 //    which a write transaction survives as a kill does, rolled back whole;
+//  - when the web process under the page ends (a crash, or WebKit ending it
+//    for its memory), the app page is loaded again and a Korean message
+//    says so (PlanPageRestart: no endless loop of reloads);
 //  - with automation allowed (--automation), a WebDriver session drives
 //    this same web view, and script dialogs are left to the driver (all but
 //    the leave-page question, which a driver cannot answer).
@@ -74,6 +77,7 @@ class AppWindow {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer);
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer);
   static void OnViewClose(WebKitWebView*, gpointer);
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer);
   static void OnDestroy(GtkWidget*, gpointer);
   // After the window is gone: lets the web context go and watches its
@@ -107,6 +111,11 @@ class AppWindow {
   WebKitWebView* view_ = nullptr;
   void (*on_closed_)() = nullptr;
   bool close_allowed_ = false;  // the page agreed (or a signal asked) to close
+  // Ends of the web process in a row (see PlanPageRestart) and the time of
+  // the last restart (monotonic, microseconds); one notice open at a time.
+  int page_ends_in_a_row_ = 0;
+  gint64 last_page_restart_ = 0;
+  bool restart_notice_open_ = false;
   bool network_gone_ = false;
   bool core_down_ = false;
   bool core_overdue_ = false;  // kCoreDownBoundMs passed
