@@ -219,9 +219,8 @@ std::string RelayScript(const std::string& secret) {
 std::string DeliverEventScript(const std::string& event, const std::string& payload_json) {
   // ASCII-only JSON keeps U+2028/U+2029 and stray bytes out of the source.
   std::string name = Json(event).dump(-1, ' ', true, Json::error_handler_t::replace);
-  return "(function(e,p){var d=function(w){try{if(typeof w.__RASU_DELIVER_EVENT__==='function')"
-         "w.__RASU_DELIVER_EVENT__(e,p)}catch(_){}try{for(var i=0;i<w.frames.length;i++)d(w.frames[i])}"
-         "catch(_){}};d(window)})(" +
+  return "(function(e,p){try{if(typeof window.__RASU_DELIVER_EVENT__==='function')"
+         "window.__RASU_DELIVER_EVENT__(e,p)}catch(_){}})(" +
          name + "," + payload_json + ");";
 }
 

@@ -60,7 +60,8 @@ std::string BridgeScript(const std::string& secret);
 // Private world, top frame: forwards requests to the native handler.
 std::string RelayScript(const std::string& secret);
 // A script that hands `event` with `payload_json` to the page's listeners
-// (window.__RASU_DELIVER_EVENT__ of the page and its same-origin frames).
+// (window.__RASU_DELIVER_EVENT__ of the top document; frames, which have no
+// channel, get no events either).
 std::string DeliverEventScript(const std::string& event, const std::string& payload_json);
 
 }  // namespace rasu::host
