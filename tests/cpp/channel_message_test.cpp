@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,14 +80,16 @@ std::string Statements(int count, bool objects) {
   return out + "]}}";
 }
 
-// Best of `runs` readings of `text`, in seconds.
-double ReadSeconds(const std::string& text, int runs) {
+// Best of `runs` readings of `text`, in seconds; `check` sees each reading.
+double ReadSeconds(const std::string& text, int runs,
+                   const std::function<void(const Result<CommandMessage>&)>& check = {}) {
   double best = 1e9;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     Result<CommandMessage> r = ParseCommandMessage(text);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(r.ok());
+    if (check) check(r);
     best = std::min(best, took.count());
   }
   return best;
@@ -100,11 +103,12 @@ double ReadSeconds(const std::string& text, int runs) {
 TEST(CommandMessageText, ReadingIsLinearInTheNumberOfObjects) {
   const std::string small = Statements(12'500, true);
   const std::string large = Statements(200'000, true);
-  Result<CommandMessage> r = ParseCommandMessage(large);
-  ASSERT_TRUE(r.ok()) << r.error();
-  ASSERT_EQ(r.value().args["statements"].size(), 200'000u);
-  EXPECT_EQ(r.value().args["statements"][199'999]["values"][0], "member-199999");
-  const double ratio = ReadSeconds(large, 2) / ReadSeconds(small, 5);
+  const double large_s = ReadSeconds(large, 2, [](const Result<CommandMessage>& r) {
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r.value().args["statements"].size(), 200'000u);
+    EXPECT_EQ(r.value().args["statements"][199'999]["values"][0], "member-199999");
+  });
+  const double ratio = large_s / ReadSeconds(small, 5);
   EXPECT_LT(ratio, 40.0) << "16x the statements took " << ratio << "x as long";
 
   // The limit still holds behind a long array, and is found without reading
