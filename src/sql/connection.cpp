@@ -174,6 +174,12 @@ Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path, co
   }
   std::unique_ptr<Connection> conn(new Connection(db, options));
   sqlite3_set_authorizer(db, &Connection::Authorize, conn.get());
+  if (options.stop != nullptr) {
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void* stop) -> int { return static_cast<const std::atomic<bool>*>(stop)->load(std::memory_order_acquire) ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(options.stop));
+  }
   auto fk = conn->Execute("PRAGMA foreign_keys = ON", nullptr, BindRule::kPage);
   if (!fk.ok()) return R::Error(fk.error());
   return R(std::move(conn));

@@ -14,6 +14,7 @@
 // data_store_directory are refused).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,11 @@ struct ConnectionOptions {
   std::string attach_folder;
   // ... and those this accepts (given the real location; unset: none).
   std::function<bool(const std::string&)> attach_allowed;
+  // When set: once it reads true, a running statement stops within a
+  // thousand steps of SQLite's machine (SQLITE_INTERRUPT; a write's whole
+  // transaction is rolled back), whenever the flag turned. (SQLite's own
+  // interrupt is lost when it comes between two statements.)
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // The authorizer's decision for an ATTACH of `file` (null when the statement

@@ -13,7 +13,7 @@ Result<std::shared_ptr<Pool>> Pool::Open(std::string path, PoolOptions options) 
   using R = Result<std::shared_ptr<Pool>>;
   if (options.max_borrowed == 0) options.max_borrowed = 1;
   std::shared_ptr<Pool> pool(new Pool(std::move(path), options));
-  auto page = Connection::Open(pool->path_, options.connection);
+  auto page = Connection::Open(pool->path_, pool->options_.connection);
   if (!page.ok()) return R::Error(page.error());
   pool->page_ = page.take();
   pool->live_.push_back(pool->page_.get());

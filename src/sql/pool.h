@@ -9,8 +9,9 @@
 // When the app closes, Interrupt stops what runs on every connection at once
 // and refuses new borrowers: the process must not outlive its window by the
 // length of a long write, and a write that is cut off is rolled back whole
-// (SQLite's interrupt ends the statement and its transaction; a write
-// command sees Interrupted() between its statements and rolls back itself).
+// (an interrupted statement ends with its transaction, whether it was
+// running or about to start: ConnectionOptions::stop; a write command sees
+// Interrupted() between its statements and rolls back itself).
 #pragma once
 
 #include <atomic>
@@ -93,11 +94,13 @@ class Pool : public std::enable_shared_from_this<Pool> {
 
  private:
   friend class Lease;
-  Pool(std::string path, PoolOptions options) : path_(std::move(path)), options_(options) {}
+  Pool(std::string path, PoolOptions options) : path_(std::move(path)), options_(options) {
+    options_.connection.stop = &interrupted_;
+  }
   void Release(std::unique_ptr<Connection> conn, bool discard);
 
   const std::string path_;
-  const PoolOptions options_;
+  PoolOptions options_;  // its connections stop once interrupted_ is set
 
   std::mutex page_mu_;
   std::unique_ptr<Connection> page_;  // null once closed

@@ -237,7 +237,10 @@ TEST_F(WriteTransactionTest, ClosingTheAppStopsALongWriteAndKeepsNothingOfIt) {
 
   core_->Shutdown();
   Reply r = answer.get();
-  EXPECT_EQ(r.error(), "SQLite write statement 1 failed");
+  // Stopped in the slow statement, or already in the first one.
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error() == "SQLite write statement 1 failed" || r.error() == "SQLite write statement 0 failed")
+      << r.error();
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((config_ + "/rasu.db").c_str(), &db), SQLITE_OK);
