@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/json.h"
+#include "common/json.h"
 
 namespace {
 

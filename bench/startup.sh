@@ -5,7 +5,8 @@
 # (bench/startup_bare.c) that loads a page from a custom scheme and makes
 # one command round trip. Both print their age in milliseconds at that
 # moment and end; the app does so only when the benchmark sets
-# RASU_BENCH_STARTUP=1.
+# RASU_BENCH_STARTUP=1, and only in a build configured with
+# -DRASU_TEST_HOOKS=ON (the test build; the app as shipped ignores it).
 #   warm: the same home for every run, after one run not counted;
 #   cold: a fresh home for every run (a new database and new web data) and,
 #         where the system allows it, the page cache dropped first.
@@ -17,6 +18,11 @@ BUILD_DIR=${BUILD_DIR:-build}
 RUNS=${1:-10}
 if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+if ! grep -qx 'RASU_TEST_HOOKS:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+  echo "$BUILD_DIR is not configured with -DRASU_TEST_HOOKS=ON, so its app ignores RASU_BENCH_STARTUP;" >&2
+  echo "configure it with: cmake -S . -B $BUILD_DIR -DRASU_TEST_HOOKS=ON" >&2
+  exit 1
 fi
 cmake --build "$BUILD_DIR" --target rasu startup_bare >/dev/null
 APP=$BUILD_DIR/rasu

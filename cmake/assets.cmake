@@ -85,8 +85,14 @@ endfunction()
 set(RASU_BUNDLED_FONT_DIRS
   "web/node_modules/pretendard/dist/public/variable=/_fonts"
   "web/node_modules/wanted-sans/fonts/variable=/_fonts")
+# The calendar connector's bundle, served as /integrations/rasu-calendar.mcpb:
+# tools/build-connector.mjs (run by scripts/setup.sh) writes it into this
+# folder. The folder is made here so that a build without the bundle still
+# embeds the rest; the page then reports the bundle as missing.
+set(RASU_CONNECTOR_DIST "${CMAKE_SOURCE_DIR}/integrations/calendar-connector/dist")
+file(MAKE_DIRECTORY "${RASU_CONNECTOR_DIST}")
 rasu_add_asset_catalog(rasu_embedded_assets "${RASU_WEB_OUT}" "${CMAKE_BINARY_DIR}/generated/assets"
-  EXCLUDE_FROM_ALL EXTRA ${RASU_BUNDLED_FONT_DIRS} ${RASU_ASSET_EXTRA_DIRS})
+  EXCLUDE_FROM_ALL EXTRA ${RASU_BUNDLED_FONT_DIRS} "${RASU_CONNECTOR_DIST}=/integrations" ${RASU_ASSET_EXTRA_DIRS})
 
 # The C++ asset tests read a small fixture export through the same
 # generator. The test executables are defined after this file, hence the

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/path_parts.h"
+#include "common/path_text.h"
 
 namespace rasu {
 namespace {

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "acl/call_context.h"
 #include "acl/path_scope.h"
-#include "acl/table.h"
-#include "core/call_context.h"
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
+#include "manifest/acl_table.h"
 
 namespace rasu {
 

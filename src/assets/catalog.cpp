@@ -8,6 +8,8 @@ namespace rasu {
 
 namespace {
 
+constexpr std::string_view kIntegrationsPrefix = "/integrations/";
+
 bool IsHtmlKey(std::string_view key) {
   auto ends_with = [&](std::string_view suffix) {
     if (key.size() < suffix.size()) return false;
@@ -188,9 +190,14 @@ std::optional<std::string> AssetCatalog::Resolve(std::string_view request_path) 
 
   // Only exact keys match: "..", NUL bytes and the like never reach
   // anything but the stored files.
-  for (const std::string& candidate : {path, path + ".html", path + "/index.html", std::string("/index.html")}) {
+  for (const std::string& candidate : {path, path + ".html", path + "/index.html"}) {
     if (Find(candidate) != nullptr) return candidate;
   }
+  // The integration packages (the HWP studio, the proofreading worker and
+  // its data) are fetched by scripts: a missing file there must fail as
+  // missing, not arrive as the home page's HTML.
+  if (path.rfind(kIntegrationsPrefix, 0) == 0) return std::nullopt;
+  if (Find("/index.html") != nullptr) return std::string("/index.html");
   return std::nullopt;
 }
 

@@ -39,7 +39,8 @@ class AssetCatalog {
   std::vector<const Entry*> EntriesUnder(std::string_view prefix) const;
   // Request path (possibly with query, fragment, trailing "/", %-escapes) to
   // the key it resolves to: path, path + ".html", path + "/index.html", then
-  // "/index.html". Empty when even the root page is missing.
+  // "/index.html" -- except below "/integrations/", where a missing file
+  // resolves to nothing. Empty too when even the root page is missing.
   std::optional<std::string> Resolve(std::string_view request_path) const;
   // Resolves and answers a request; `base_csp` is the configured policy.
   AssetResponse Serve(std::string_view request_path, std::string_view base_csp) const;

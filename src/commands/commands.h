@@ -3,7 +3,7 @@
 // answers one JSON value or one plain error text.
 #pragma once
 
-#include "core/json.h"
+#include "common/json.h"
 #include "core/reply.h"
 
 namespace rasu {

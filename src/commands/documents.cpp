@@ -9,7 +9,7 @@
 
 #include "commands/commands.h"
 #include "commands/documents_store.h"
-#include "core/args.h"
+#include "common/args.h"
 #include "platform/explorer.h"
 #include "platform/os_error.h"
 

@@ -40,11 +40,12 @@
 
 #include "commands/commands.h"
 #include "commands/documents_store.h"
-#include "commands/siphash.h"
 #include "commands/upload_staging.h"
-#include "core/args.h"
+#include "common/args.h"
+#include "common/siphash.h"
 #include "core/core.h"
 #include "platform/confined.h"
+#include "platform/fs_seam.h"
 #include "platform/os_error.h"
 
 namespace rasu {
@@ -121,7 +122,7 @@ Result<std::string> MoveFree(int from_dir, const std::string& from_name, int fro
                              const std::string& name) {
   for (unsigned long long n = 0;; ++n) {
     std::string candidate = Candidate(name, n);
-    if (::renameat2(from_dir, from_name.c_str(), to_dir, candidate.c_str(), RENAME_NOREPLACE) == 0) return candidate;
+    if (Ops().RenameAt(from_dir, from_name.c_str(), to_dir, candidate.c_str(), RENAME_NOREPLACE) == 0) return candidate;
     if (errno == EEXIST) continue;
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS) return Result<std::string>::Error(LastOsError());
     break;
@@ -129,12 +130,12 @@ Result<std::string> MoveFree(int from_dir, const std::string& from_name, int fro
   auto created = CreateFree(to_dir, name);
   if (!created.ok()) return Result<std::string>::Error(created.error());
   Status copied = CopyContent(from_fd, created.value().fd.get());
-  if (copied.ok() && ::close(created.value().fd.release()) != 0) copied = Status::Error(LastOsError());
+  if (copied.ok() && created.value().fd.Close() != 0) copied = Status::Error(LastOsError());
   if (!copied.ok()) {
-    ::unlinkat(to_dir, created.value().name.c_str(), 0);
+    Ops().UnlinkAt(to_dir, created.value().name.c_str(), 0);
     return Result<std::string>::Error(copied.message());
   }
-  ::unlinkat(from_dir, from_name.c_str(), 0);
+  Ops().UnlinkAt(from_dir, from_name.c_str(), 0);
   return created.value().name;
 }
 
@@ -243,7 +244,7 @@ Reply SaveStaged(const Json& args, Core& core) {
     staging::StagedFile* file;
     bool moved = false;
     ~Cleanup() {
-      if (!moved) ::unlinkat(file->folder.get(), file->name.c_str(), 0);
+      if (!moved) Ops().UnlinkAt(file->folder.get(), file->name.c_str(), 0);
     }
   } cleanup{&file};
 
@@ -299,7 +300,7 @@ Reply MoveStored(const Json& args, Core& core) {
   auto from_dir = OpenVerifiedCategory(target.value().root, source.value().category);
   if (!from_dir.ok()) return Reply::Err(from_dir.error());
   const std::string& name = source.value().name;
-  Fd from(::openat(from_dir.value().get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  Fd from(Ops().OpenAt(from_dir.value().get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
   if (from.get() < 0) return Reply::Err(LastOsError());
   struct stat st;
   if (::fstat(from.get(), &st) != 0) return Reply::Err(LastOsError());

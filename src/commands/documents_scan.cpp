@@ -17,7 +17,7 @@
 
 #include "commands/commands.h"
 #include "commands/documents_store.h"
-#include "core/args.h"
+#include "common/args.h"
 #include "platform/os_error.h"
 
 namespace rasu {

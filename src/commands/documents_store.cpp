@@ -8,8 +8,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "commands/base64_strict.h"
-#include "commands/siphash.h"
+#include "common/base64.h"
+#include "common/siphash.h"
 #include "core/core.h"
 #include "platform/os_error.h"
 

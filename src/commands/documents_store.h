@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/path_text.h"
+#include "common/status.h"
+#include "common/utf8.h"
 #include "platform/confined.h"
 #include "platform/fs_seam.h"
-#include "platform/path_parts.h"
-#include "plugins/common/utf8.h"
 
 namespace rasu {
 class Core;

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "commands/commands.h"
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 
 namespace rasu {

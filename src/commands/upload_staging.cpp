@@ -15,9 +15,10 @@
 #include <mutex>
 #include <vector>
 
-#include "commands/siphash.h"
+#include "common/path_text.h"
+#include "common/siphash.h"
+#include "platform/fs_seam.h"
 #include "platform/os_error.h"
-#include "platform/path_parts.h"
 
 namespace rasu::staging {
 namespace {
@@ -79,7 +80,7 @@ void SweepFolder(int folder_fd) {
     if (Registry().find(name.substr(0, 32)) == Registry().end()) stale.emplace_back(name);
   }
   ::closedir(dir);
-  for (const std::string& name : stale) ::unlinkat(folder_fd, name.c_str(), 0);
+  for (const std::string& name : stale) Ops().UnlinkAt(folder_fd, name.c_str(), 0);
 }
 
 // Drops uploads idle past the limit. Called with the registry locked.
@@ -90,7 +91,7 @@ void DropIdle() {
     std::unique_lock held(up->lock, std::try_to_lock);
     if (held.owns_lock() && now - up->last > kIdleLimit) {
       up->dropped = true;
-      ::unlinkat(up->folder.get(), up->name.c_str(), 0);
+      Ops().UnlinkAt(up->folder.get(), up->name.c_str(), 0);
       it = Registry().erase(it);
     } else {
       ++it;
@@ -132,10 +133,10 @@ Status HashFile(Upload& up) {
 Result<Fd> OpenFolder(const std::string& config_dir) {
   if (config_dir.empty()) return Result<Fd>::Error(kNoConfig);
   if (Status s = documents::CreateDirAll(config_dir); !s.ok()) return Result<Fd>::Error(s.message());
-  Fd config(::open(config_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd config(Ops().OpenAt(AT_FDCWD, config_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (config.get() < 0) return Result<Fd>::Error(LastOsError());
-  if (::mkdirat(config.get(), kFolderName, 0700) != 0 && errno != EEXIST) return Result<Fd>::Error(LastOsError());
-  Fd folder(::openat(config.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (Ops().MkdirAt(config.get(), kFolderName, 0700) != 0 && errno != EEXIST) return Result<Fd>::Error(LastOsError());
+  Fd folder(Ops().OpenAt(config.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
   if (folder.get() < 0) return Result<Fd>::Error(LastOsError());
   return folder;
 }
@@ -151,7 +152,7 @@ Result<std::shared_ptr<Upload>> Start(const std::string& config_dir, std::string
   if (Registry().empty()) SweepFolder(folder.value().get());
   auto up = std::make_shared<Upload>();
   up->name = FileName(id);
-  int fd = ::openat(folder.value().get(), up->name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = Ops().OpenAt(folder.value().get(), up->name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return R::Error(LastOsError());
   up->file = Fd(fd);
   up->folder = std::move(folder.value());
@@ -212,7 +213,7 @@ Result<Json> AppendPiece(const std::string& config_dir, std::string_view id, std
   // Pieces of one upload are written side by side, each at its own place.
   Status written = Status::Ok();
   for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::pwrite(up->file.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    ssize_t n = Ops().PWrite(up->file.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       written = Status::Error(LastOsError());
@@ -273,7 +274,7 @@ void DiscardUpload(std::string_view id) {
     Registry().erase(it);
   }
   up->dropped = true;
-  ::unlinkat(up->folder.get(), up->name.c_str(), 0);
+  Ops().UnlinkAt(up->folder.get(), up->name.c_str(), 0);
 }
 
 std::size_t OpenUploads() {

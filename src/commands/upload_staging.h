@@ -25,8 +25,8 @@
 #include <string_view>
 
 #include "commands/documents_store.h"
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu::staging {
 

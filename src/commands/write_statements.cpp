@@ -1,6 +1,6 @@
 #include "commands/write_statements.h"
 
-#include "core/args.h"
+#include "common/args.h"
 
 namespace rasu {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "acl/call_context.h"
 #include "acl/dropped_files.h"
 #include "acl/permissions.h"
-#include "core/call_context.h"
-#include "core/json.h"
+#include "common/json.h"
 #include "core/plugin.h"
 #include "core/reply.h"
 #include "core/thread_pool.h"

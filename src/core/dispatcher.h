@@ -1,10 +1,13 @@
 // The application's own commands: the eleven names the page may call without
-// the "plugin:" prefix. Not subject to the permission checks.
+// the "plugin:" prefix. Not subject to the permission checks. The core hands
+// every call without that prefix to command_dispatcher, which is defined
+// with the commands (commands/dispatcher.cpp), so the core names none of
+// them.
 #pragma once
 
 #include <string>
 
-#include "core/json.h"
+#include "common/json.h"
 #include "core/reply.h"
 
 namespace rasu {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "core/call_context.h"
-#include "core/json.h"
+#include "acl/call_context.h"
+#include "common/json.h"
+#include "common/status.h"
 #include "core/reply.h"
-#include "core/status.h"
 
 namespace rasu {
 

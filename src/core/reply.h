@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "core/json.h"
+#include "common/json.h"
 
 namespace rasu {
 

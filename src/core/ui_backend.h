@@ -3,10 +3,8 @@
 // from a script of prepared answers. Calls come from worker threads and may
 // block until the user answers.
 //
-// Operations the plugins pass on, by their page-side names, with the page's
-// argument object unchanged unless noted:
-//
-// ShowDialog(op, args):
+// ShowDialog(op, args): by the page-side names, with the page's argument
+// object unchanged:
 //   "open"    args = the page's options: {title?, filters?: [{name,
 //             extensions: ["hwp", ..]}], multiple?, directory?, recursive?,
 //             defaultPath?, canCreateDirectories?}
@@ -26,25 +24,12 @@
 //   The page's window.confirm is not routed here: the host answers the web
 //   view's own script-dialog request.
 //
-// WindowOp(label, op, args), args = {label?, ...}: "activity_name",
-//   "available_monitors", "close", "current_monitor", "cursor_position",
-//   "destroy", "get_all_windows", "inner_position", "inner_size",
-//   "internal_toggle_maximize", "is_always_on_top", "is_closable",
-//   "is_decorated", "is_enabled", "is_focused", "is_fullscreen",
-//   "is_maximizable", "is_maximized", "is_minimizable", "is_minimized",
-//   "is_resizable", "is_visible", "monitor_from_point" {x, y},
-//   "outer_position", "outer_size", "primary_monitor", "scale_factor",
-//   "scene_identifier", "theme", "title". Sizes and positions as {width,
-//   height} / {x, y} in physical pixels, scale_factor a number, theme "light"
-//   or "dark", monitors {name, size, position, scaleFactor} or null. An
-//   operation the host cannot do answers an error, never a made-up value.
-//
-// WebviewOp(label, op, args): "set_webview_zoom" {label?, value} (value is
-//   already checked to be a finite number above 0), "get_all_webviews",
-//   "webview_position", "webview_size", "internal_toggle_devtools",
-//   "print_document" {label?, html, landscape?} (html already checked to be a
-//   non-empty text, landscape absent or a boolean) → "printed" or
-//   "cancelled" once the print is over, an error when it failed.
+// The window and its web view: typed operations, one for each thing the
+//   host does; the window and webview plugins map the page-side names onto
+//   them and shape the answers the page receives. Each names the window or
+//   web view by its label ("main"); an unknown label or a window that is
+//   gone answers an error, never a made-up value. Sizes and positions are in
+//   physical pixels.
 //
 // EmitToPage(event, payload): the page's bridge calls the handlers the page
 //   registered for `event` ("plugin:event|listen"). Whether the page listens
@@ -53,12 +38,78 @@
 //   ForgetPageListeners() when a new page loads.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
+
+struct PhysicalSize {
+  double width = 0;
+  double height = 0;
+};
+
+struct PhysicalPosition {
+  double x = 0;
+  double y = 0;
+};
+
+struct MonitorInfo {
+  std::optional<std::string> name;  // the model, when the system names one
+  PhysicalSize size;
+  PhysicalPosition position;
+  int scale_factor = 1;
+  // The part that panels and docks leave free.
+  PhysicalSize work_size;
+  PhysicalPosition work_position;
+};
+
+// What the page may read of a window, read in one go.
+struct WindowState {
+  std::string title;
+  double scale_factor = 1;
+  PhysicalSize inner_size;  // the content, without the frame
+  PhysicalSize outer_size;  // with the frame
+  PhysicalPosition inner_position;
+  PhysicalPosition outer_position;
+  bool maximized = false;
+  bool minimized = false;
+  bool fullscreen = false;
+  bool focused = false;
+  bool visible = false;
+  bool decorated = false;
+  bool resizable = false;
+  bool maximizable = false;
+  bool minimizable = false;
+  bool closable = false;
+  bool enabled = false;
+  bool always_on_top = false;
+  bool dark_theme = false;
+};
+
+// The monitors of the window's display.
+struct MonitorLayout {
+  std::vector<MonitorInfo> all;
+  std::optional<MonitorInfo> current;  // the one the window is on
+  std::optional<MonitorInfo> primary;
+};
+
+// The changes a page may make to its window.
+enum class WindowChange {
+  kToggleMaximize,  // maximise, or restore a maximised window; nothing when it is not resizable
+  kClose,           // as the title bar's close button does (the page may still be asked)
+  kDestroy,         // gone at once
+};
+
+struct WebviewState {
+  PhysicalSize size;
+  PhysicalPosition position;  // within its window
+};
+
+enum class PrintOutcome { kPrinted, kCancelled };
 
 class UiBackend {
  public:
@@ -67,10 +118,25 @@ class UiBackend {
   // receives: for open a path, a list of paths or null; for save a path or
   // null; for ask/confirm a boolean; for message null (or the button chosen).
   virtual Result<Json> ShowDialog(const std::string& op, const Json& args) = 0;
-  // Window and web-view operations by their page-side names, for the window
-  // with the given label.
-  virtual Result<Json> WindowOp(const std::string& label, const std::string& op, const Json& args) = 0;
-  virtual Result<Json> WebviewOp(const std::string& label, const std::string& op, const Json& args) = 0;
+
+  // The labels of the windows there are.
+  virtual std::vector<std::string> WindowLabels() = 0;
+  virtual Result<WindowState> ReadWindow(const std::string& label) = 0;
+  // The pointer's position on the window's display.
+  virtual Result<PhysicalPosition> CursorPosition(const std::string& label) = 0;
+  virtual Result<MonitorLayout> ReadMonitors(const std::string& label) = 0;
+  // The monitor at (or nearest to) a point of the window's display.
+  virtual Result<std::optional<MonitorInfo>> MonitorAt(const std::string& label, PhysicalPosition point) = 0;
+  virtual Status ChangeWindow(const std::string& label, WindowChange change) = 0;
+
+  virtual Result<WebviewState> ReadWebview(const std::string& label) = 0;
+  // `factor` is a finite number above 0 (1 is 100 %).
+  virtual Status SetWebviewZoom(const std::string& label, double factor) = 0;
+  // Prints `html` (a whole document) in a web view of the host's own, never
+  // in the page; answered once the print is over (or cancelled), an error
+  // when it failed.
+  virtual Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, bool landscape) = 0;
+
   // Delivers an event to the page(s).
   virtual void EmitToPage(const std::string& event, const Json& payload) = 0;
 };

@@ -47,7 +47,7 @@ struct WindowOptions {
   std::string data_dir;   // persistent web view data (localStorage, ...)
   std::string cache_dir;
   bool automation = false;
-  // Start-up benchmark only (RASU_BENCH_STARTUP=1, never set by the app):
+  // Start-up benchmark only (RASU_BENCH_STARTUP=1, see test_hooks.h):
   // once the dashboard frame is usable, print the process's age in
   // milliseconds on standard output and end the process.
   bool report_ready = false;

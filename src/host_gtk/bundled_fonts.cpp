@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/brotli_decode.h"
-#include "commands/siphash.h"
+#include "common/siphash.h"
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
 
@@ -61,7 +61,12 @@ std::string ContentsName(const std::vector<const AssetCatalog::Entry*>& entries)
 
 // Creates (or empties) the file `path` for writing, never through a link.
 Fd CreateFile(const std::string& path) {
-  return Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+  return Fd(Ops().OpenAt(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+}
+
+// rename(2), through the file-system seam: 0, or -1 with errno.
+int Rename(const std::string& from, const std::string& to) {
+  return Ops().RenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
 }
 
 // Writes all of `bytes` to `fd`, the file `path`.
@@ -90,8 +95,8 @@ Status WriteIfChanged(const std::string& path, const std::string& text) {
   if (ReadSmallFile(path) == text) return Status::Ok();
   std::string temp = path + kTempPrefix + std::to_string(::getpid());
   Status written = WriteWhole(temp, text);
-  if (written.ok() && ::rename(temp.c_str(), path.c_str()) != 0) written = Status::Error(path + ": " + LastOsError());
-  if (!written.ok()) ::unlink(temp.c_str());
+  if (written.ok() && Rename(temp, path) != 0) written = Status::Error(path + ": " + LastOsError());
+  if (!written.ok()) Ops().UnlinkAt(AT_FDCWD, temp.c_str(), 0);
   return written;
 }
 
@@ -131,11 +136,11 @@ Status CopyFonts(const std::vector<const AssetCatalog::Entry*>& entries, const s
   if (status.ok()) {
     // The old folder steps aside first (rename cannot replace a folder that
     // has files in it); it is removed once the new one is in place.
-    if (::rename(current.c_str(), old.c_str()) != 0 && errno != ENOENT) {
+    if (Rename(current, old) != 0 && errno != ENOENT) {
       status = Status::Error(current + ": " + LastOsError());
-    } else if (::rename(temp.c_str(), current.c_str()) != 0) {
+    } else if (Rename(temp, current) != 0) {
       status = Status::Error(current + ": " + LastOsError());
-      ::rename(old.c_str(), current.c_str());
+      Rename(old, current);
     }
   }
   fs::remove_all(temp, ec);

@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "assets/catalog.h"
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu::host {
 

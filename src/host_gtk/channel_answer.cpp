@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/json.h"
+#include "common/json.h"
+#include "common/utf8.h"
 #include "host_gtk/page_scripts.h"
-#include "plugins/common/utf8.h"
 
 namespace rasu::host {
 

@@ -27,7 +27,7 @@ struct Printing {
   bool loaded = false;
   bool answered = false;
   std::string failure;
-  std::function<void(Result<Json>)> done;
+  std::function<void(Result<PrintOutcome>)> done;
 };
 
 // Destroys the view off its own signal handlers.
@@ -43,7 +43,7 @@ void Dispose(Printing* p) {
       p);
 }
 
-void Answer(Printing* p, Result<Json> result) {
+void Answer(Printing* p, Result<PrintOutcome> result) {
   if (p->answered) return;
   p->answered = true;
   if (p->operation != nullptr) g_signal_handlers_disconnect_by_data(p->operation, p);
@@ -83,8 +83,8 @@ void OnPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
 
 void OnPrintFinished(WebKitPrintOperation*, gpointer data) {
   auto* p = static_cast<Printing*>(data);
-  if (!p->failure.empty()) return Answer(p, Result<Json>::Error("인쇄하지 못했습니다: " + p->failure));
-  Answer(p, Json("printed"));
+  if (!p->failure.empty()) return Answer(p, Result<PrintOutcome>::Error("인쇄하지 못했습니다: " + p->failure));
+  Answer(p, PrintOutcome::kPrinted);
 }
 
 // Runs from an idle source: the dialog runs its own loop, which must not
@@ -111,7 +111,7 @@ gboolean StartPrint(gpointer data) {
     return G_SOURCE_REMOVE;
   }
   if (webkit_print_operation_run_dialog(p->operation, p->parent) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-    Answer(p, Json("cancelled"));
+    Answer(p, PrintOutcome::kCancelled);
   }
   return G_SOURCE_REMOVE;
 }
@@ -127,20 +127,21 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
   auto* p = static_cast<Printing*>(data);
   if (p->loaded) return FALSE;
   p->loaded = true;  // load-changed still reports FINISHED; nothing is printed
-  Answer(p, Result<Json>::Error(std::string("인쇄할 문서를 열지 못했습니다: ") +
+  Answer(p, Result<PrintOutcome>::Error(std::string("인쇄할 문서를 열지 못했습니다: ") +
                                 (error != nullptr && error->message != nullptr ? error->message : "")));
   return TRUE;
 }
 
 void OnProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-  Answer(static_cast<Printing*>(data), Result<Json>::Error("인쇄하던 문서의 처리 과정이 끝나 버렸습니다."));
+  Answer(static_cast<Printing*>(data), Result<PrintOutcome>::Error("인쇄하던 문서의 처리 과정이 끝나 버렸습니다."));
 }
 
 }  // namespace
 
 void SetPrintToPdfFolder(std::string folder) { PdfFolder() = std::move(folder); }
 
-void PrintDocument(GtkWindow* parent, WebKitWebView* like, PrintJob job, std::function<void(Result<Json>)> done) {
+void PrintDocument(GtkWindow* parent, WebKitWebView* like, PrintJob job,
+                   std::function<void(Result<PrintOutcome>)> done) {
   auto* p = new Printing;
   p->parent = parent;
   p->landscape = job.landscape;

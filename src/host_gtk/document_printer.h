@@ -19,7 +19,7 @@
 // The print: A4 (landscape when asked), through GTK's print dialog on the
 // main window; or, when a folder is set (the end-to-end tests), straight to
 // a PDF file "print-<n>.pdf" in that folder with no dialog. `done` answers
-// "printed" or "cancelled", or an error when the document cannot be loaded
+// printed or cancelled, or an error when the document cannot be loaded
 // or printed or its web process ends; it is called once, on the main thread.
 #pragma once
 
@@ -29,8 +29,8 @@
 #include <functional>
 #include <string>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/status.h"
+#include "core/ui_backend.h"
 
 namespace rasu::host {
 
@@ -41,7 +41,8 @@ struct PrintJob {
 
 // Main thread. `like` is the main web view (its context and address are
 // used), `parent` the window the dialog belongs to.
-void PrintDocument(GtkWindow* parent, WebKitWebView* like, PrintJob job, std::function<void(Result<Json>)> done);
+void PrintDocument(GtkWindow* parent, WebKitWebView* like, PrintJob job,
+                   std::function<void(Result<PrintOutcome>)> done);
 
 // Main thread, before any print: print to PDF files in `folder` instead of
 // opening the dialog (empty: the dialog).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "host_gtk/document_printer.h"
@@ -117,28 +119,71 @@ Result<MessagePlan> PlanMessage(const std::string& op, const Json& o) {
   return plan;
 }
 
-Json Size(double w, double h) { return Json{{"width", std::lround(w)}, {"height", std::lround(h)}}; }
-Json Position(double x, double y) { return Json{{"x", std::lround(x)}, {"y", std::lround(y)}}; }
+PhysicalSize Size(double w, double h, double scale) { return PhysicalSize{w * scale, h * scale}; }
+PhysicalPosition Position(double x, double y, double scale) { return PhysicalPosition{x * scale, y * scale}; }
 
-Json MonitorJson(GdkMonitor* monitor) {
-  if (monitor == nullptr) return nullptr;
+std::optional<MonitorInfo> Monitor(GdkMonitor* monitor) {
+  if (monitor == nullptr) return std::nullopt;
   int scale = gdk_monitor_get_scale_factor(monitor);
   GdkRectangle geo, work;
   gdk_monitor_get_geometry(monitor, &geo);
   gdk_monitor_get_workarea(monitor, &work);
   const char* model = gdk_monitor_get_model(monitor);
-  Json m = Json::object();
-  m["name"] = model ? Json(model) : Json(nullptr);
-  m["size"] = Size(geo.width * scale, geo.height * scale);
-  m["position"] = Position(geo.x * scale, geo.y * scale);
-  m["scaleFactor"] = scale;
-  m["workArea"] = Json{{"position", Position(work.x * scale, work.y * scale)},
-                       {"size", Size(work.width * scale, work.height * scale)}};
+  MonitorInfo m;
+  if (model != nullptr) m.name = model;
+  m.size = Size(geo.width, geo.height, scale);
+  m.position = Position(geo.x, geo.y, scale);
+  m.scale_factor = scale;
+  m.work_size = Size(work.width, work.height, scale);
+  m.work_position = Position(work.x, work.y, scale);
   return m;
 }
 
-Result<Json> Unsupported(const char* what, const std::string& op) {
-  return Result<Json>::Error(std::string(what) + " operation " + op + " is not supported");
+bool DarkTheme() {
+  gboolean dark = FALSE;
+  gchar* theme = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme,
+               nullptr);
+  bool is_dark = dark || (theme != nullptr && g_str_has_suffix(theme, "-dark"));
+  g_free(theme);
+  return is_dark;
+}
+
+WindowState ReadWindowState(GtkWindow* window) {
+  GtkWidget* widget = GTK_WIDGET(window);
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);
+  WindowState w;
+  w.scale_factor = gtk_widget_get_scale_factor(widget);
+  const double scale = w.scale_factor;
+  w.title = gtk_window_get_title(window) ? gtk_window_get_title(window) : "";
+  int width = 0, height = 0;
+  gtk_window_get_size(window, &width, &height);
+  w.inner_size = Size(width, height, scale);
+  GdkRectangle frame{0, 0, 0, 0};
+  if (gdk) gdk_window_get_frame_extents(gdk, &frame);
+  w.outer_size = Size(frame.width, frame.height, scale);
+  w.outer_position = Position(frame.x, frame.y, scale);
+  int x = 0, y = 0;
+  if (gdk) gdk_window_get_origin(gdk, &x, &y);
+  w.inner_position = Position(x, y, scale);
+  w.maximized = gtk_window_is_maximized(window);
+  w.minimized = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  w.fullscreen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  w.focused = gtk_window_is_active(window);
+  w.visible = gtk_widget_is_visible(widget);
+  w.decorated = gtk_window_get_decorated(window);
+  w.resizable = w.maximizable = gtk_window_get_resizable(window);
+  w.minimizable = true;
+  w.closable = gtk_window_get_deletable(window);
+  w.enabled = gtk_widget_is_sensitive(widget);
+  w.always_on_top = (state & GDK_WINDOW_STATE_ABOVE) != 0;
+  w.dark_theme = DarkTheme();
+  return w;
+}
+
+Result<Json> Unsupported(const std::string& op) {
+  return Result<Json>::Error("dialog operation " + op + " is not supported");
 }
 
 bool IsMainLabel(const std::string& label) { return label.empty() || label == "main"; }
@@ -183,28 +228,7 @@ Result<Json> GtkUiBackend::ShowDialog(const std::string& op, const Json& args) {
       });
     });
   }
-  return Unsupported("dialog", op);
-}
-
-Result<Json> GtkUiBackend::WindowOp(const std::string& label, const std::string& op, const Json& args) {
-  if (!IsMainLabel(label)) return Result<Json>::Error("window not found: " + label);
-  return calls_.Call([this, op, args](MainThreadCalls::Done done) { done(WindowOpOnMain(op, args)); });
-}
-
-Result<Json> GtkUiBackend::WebviewOp(const std::string& label, const std::string& op, const Json& args) {
-  if (!IsMainLabel(label)) return Result<Json>::Error("webview not found: " + label);
-  if (op == "print_document") {
-    auto html = args.find("html");
-    if (html == args.end() || !html->is_string()) return Result<Json>::Error("print_document needs the html text");
-    auto landscape = args.find("landscape");
-    PrintJob job{html->get<std::string>(), landscape != args.end() && landscape->is_boolean() && landscape->get<bool>()};
-    // Answered when the print has finished, failed or been cancelled.
-    return calls_.Call([this, job = std::move(job)](MainThreadCalls::Done done) mutable {
-      if (view_ == nullptr) return done(Result<Json>::Error(kWindowClosed));
-      PrintDocument(window_, view_, std::move(job), done);
-    });
-  }
-  return calls_.Call([this, op, args](MainThreadCalls::Done done) { done(WebviewOpOnMain(op, args)); });
+  return Unsupported(op);
 }
 
 void GtkUiBackend::EmitToPage(const std::string& event, const Json& payload) {
@@ -217,125 +241,121 @@ void GtkUiBackend::EmitToPage(const std::string& event, const Json& payload) {
   });
 }
 
-Result<Json> GtkUiBackend::WindowOpOnMain(const std::string& op, const Json& args) {
-  if (window_ == nullptr) return Result<Json>::Error(kWindowClosed);
-  GtkWidget* widget = GTK_WIDGET(window_);
-  GdkWindow* gdk = gtk_widget_get_window(widget);
-  double scale = gtk_widget_get_scale_factor(widget);
-  GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);
-  GdkDisplay* display = gtk_widget_get_display(widget);
-
-  if (op == "title") return Json(gtk_window_get_title(window_) ? gtk_window_get_title(window_) : "");
-  if (op == "scale_factor") return Json(scale);
-  if (op == "inner_size") {
-    int w = 0, h = 0;
-    gtk_window_get_size(window_, &w, &h);
-    return Size(w * scale, h * scale);
-  }
-  if (op == "outer_size" || op == "outer_position") {
-    GdkRectangle frame{0, 0, 0, 0};
-    if (gdk) gdk_window_get_frame_extents(gdk, &frame);
-    if (op == "outer_size") return Size(frame.width * scale, frame.height * scale);
-    return Position(frame.x * scale, frame.y * scale);
-  }
-  if (op == "inner_position") {
-    int x = 0, y = 0;
-    if (gdk) gdk_window_get_origin(gdk, &x, &y);
-    return Position(x * scale, y * scale);
-  }
-  if (op == "cursor_position") {
-    int x = 0, y = 0;
-    GdkSeat* seat = gdk_display_get_default_seat(display);
-    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-    if (pointer) gdk_device_get_position(pointer, nullptr, &x, &y);
-    return Position(x * scale, y * scale);
-  }
-  if (op == "is_maximized") return Json(static_cast<bool>(gtk_window_is_maximized(window_)));
-  if (op == "is_minimized") return Json((state & GDK_WINDOW_STATE_ICONIFIED) != 0);
-  if (op == "is_fullscreen") return Json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
-  if (op == "is_focused") return Json(static_cast<bool>(gtk_window_is_active(window_)));
-  if (op == "is_visible") return Json(static_cast<bool>(gtk_widget_is_visible(widget)));
-  if (op == "is_decorated") return Json(static_cast<bool>(gtk_window_get_decorated(window_)));
-  if (op == "is_resizable" || op == "is_maximizable") return Json(static_cast<bool>(gtk_window_get_resizable(window_)));
-  if (op == "is_minimizable") return Json(true);
-  if (op == "is_closable") return Json(static_cast<bool>(gtk_window_get_deletable(window_)));
-  if (op == "is_enabled") return Json(static_cast<bool>(gtk_widget_is_sensitive(widget)));
-  if (op == "is_always_on_top") return Json((state & GDK_WINDOW_STATE_ABOVE) != 0);
-  if (op == "theme") {
-    gboolean dark = FALSE;
-    gchar* theme = nullptr;
-    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme,
-                 nullptr);
-    bool is_dark = dark || (theme != nullptr && g_str_has_suffix(theme, "-dark"));
-    g_free(theme);
-    return Json(is_dark ? "dark" : "light");
-  }
-  if (op == "current_monitor") {
-    return MonitorJson(gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr);
-  }
-  if (op == "primary_monitor") return MonitorJson(gdk_display_get_primary_monitor(display));
-  if (op == "available_monitors") {
-    Json list = Json::array();
-    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-      list.push_back(MonitorJson(gdk_display_get_monitor(display, i)));
-    }
-    return list;
-  }
-  if (op == "monitor_from_point") {
-    auto x = args.find("x"), y = args.find("y");
-    if (x == args.end() || y == args.end() || !x->is_number() || !y->is_number()) {
-      return Result<Json>::Error("monitor_from_point needs the numbers x and y");
-    }
-    return MonitorJson(gdk_display_get_monitor_at_point(display, static_cast<int>(x->get<double>() / scale),
-                                                        static_cast<int>(y->get<double>() / scale)));
-  }
-  if (op == "get_all_windows") return Json::array({"main"});
-  if (op == "internal_toggle_maximize") {
-    if (gtk_window_get_resizable(window_)) {
-      if (gtk_window_is_maximized(window_)) {
-        gtk_window_unmaximize(window_);
-      } else {
-        gtk_window_maximize(window_);
-      }
-    }
-    return Json(nullptr);
-  }
-  if (op == "close") {
-    gtk_window_close(window_);
-    return Json(nullptr);
-  }
-  if (op == "destroy") {
-    gtk_widget_destroy(widget);
-    return Json(nullptr);
-  }
-  return Unsupported("window", op);
+template <typename T>
+Result<T> GtkUiBackend::OnMain(std::function<void(Answer<T>)> fn) {
+  // Shared: after Shutdown a late answer still has somewhere to go.
+  auto out = std::make_shared<std::optional<Result<T>>>();
+  Result<Json> called = calls_.Call([out, fn = std::move(fn)](MainThreadCalls::Done done) {
+    fn([out, done](Result<T> answer) {
+      out->emplace(std::move(answer));
+      done(Json(nullptr));
+    });
+  });
+  if (!called.ok()) return Result<T>::Error(called.error());
+  return std::move(**out);
 }
 
-Result<Json> GtkUiBackend::WebviewOpOnMain(const std::string& op, const Json& args) {
-  if (view_ == nullptr) return Result<Json>::Error(kWindowClosed);
-  GtkWidget* widget = GTK_WIDGET(view_);
-  double scale = gtk_widget_get_scale_factor(widget);
-  if (op == "set_webview_zoom") {
-    auto it = args.find("value");
-    if (it == args.end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0) {
-      return Result<Json>::Error("invalid zoom value: expected a positive number");
-    }
-    webkit_web_view_set_zoom_level(view_, it->get<double>());
-    return Json(nullptr);
-  }
-  if (op == "webview_zoom") return Json(webkit_web_view_get_zoom_level(view_));
-  if (op == "webview_size") {
-    return Size(gtk_widget_get_allocated_width(widget) * scale, gtk_widget_get_allocated_height(widget) * scale);
-  }
-  if (op == "webview_position") {
+template <typename T>
+Result<T> GtkUiBackend::OnWindow(const std::string& label, std::function<Result<T>(GtkWindow*)> read) {
+  if (!IsMainLabel(label)) return Result<T>::Error("window not found: " + label);
+  return OnMain<T>([this, read = std::move(read)](Answer<T> answer) {
+    answer(window_ == nullptr ? Result<T>::Error(kWindowClosed) : read(window_));
+  });
+}
+
+template <typename T>
+Result<T> GtkUiBackend::OnWebview(const std::string& label, std::function<Result<T>(WebKitWebView*)> read) {
+  if (!IsMainLabel(label)) return Result<T>::Error("webview not found: " + label);
+  return OnMain<T>([this, read = std::move(read)](Answer<T> answer) {
+    answer(view_ == nullptr ? Result<T>::Error(kWindowClosed) : read(view_));
+  });
+}
+
+std::vector<std::string> GtkUiBackend::WindowLabels() { return {"main"}; }
+
+Result<WindowState> GtkUiBackend::ReadWindow(const std::string& label) {
+  return OnWindow<WindowState>(label, [](GtkWindow* window) -> Result<WindowState> { return ReadWindowState(window); });
+}
+
+Result<PhysicalPosition> GtkUiBackend::CursorPosition(const std::string& label) {
+  return OnWindow<PhysicalPosition>(label, [](GtkWindow* window) -> Result<PhysicalPosition> {
     int x = 0, y = 0;
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
-    return Position(x * scale, y * scale);
-  }
-  if (op == "get_all_webviews") return Json::array({Json{{"label", "main"}, {"windowLabel", "main"}}});
-  if (op == "internal_toggle_devtools") return Json(nullptr);
-  return Unsupported("webview", op);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window)));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer) gdk_device_get_position(pointer, nullptr, &x, &y);
+    return Position(x, y, gtk_widget_get_scale_factor(GTK_WIDGET(window)));
+  });
+}
+
+Result<MonitorLayout> GtkUiBackend::ReadMonitors(const std::string& label) {
+  return OnWindow<MonitorLayout>(label, [](GtkWindow* window) -> Result<MonitorLayout> {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    MonitorLayout layout;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+      if (auto m = Monitor(gdk_display_get_monitor(display, i))) layout.all.push_back(*m);
+    }
+    layout.current = Monitor(gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr);
+    layout.primary = Monitor(gdk_display_get_primary_monitor(display));
+    return layout;
+  });
+}
+
+Result<std::optional<MonitorInfo>> GtkUiBackend::MonitorAt(const std::string& label, PhysicalPosition point) {
+  return OnWindow<std::optional<MonitorInfo>>(label, [point](GtkWindow* window) -> Result<std::optional<MonitorInfo>> {
+    double scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    return Monitor(gdk_display_get_monitor_at_point(gtk_widget_get_display(GTK_WIDGET(window)),
+                                                    static_cast<int>(point.x / scale),
+                                                    static_cast<int>(point.y / scale)));
+  });
+}
+
+Status GtkUiBackend::ChangeWindow(const std::string& label, WindowChange change) {
+  Result<bool> changed = OnWindow<bool>(label, [change](GtkWindow* window) -> Result<bool> {
+    switch (change) {
+      case WindowChange::kToggleMaximize:
+        if (!gtk_window_get_resizable(window)) break;
+        if (gtk_window_is_maximized(window)) {
+          gtk_window_unmaximize(window);
+        } else {
+          gtk_window_maximize(window);
+        }
+        break;
+      case WindowChange::kClose: gtk_window_close(window); break;
+      case WindowChange::kDestroy: gtk_widget_destroy(GTK_WIDGET(window)); break;
+    }
+    return true;
+  });
+  return changed.ok() ? Status::Ok() : Status::Error(changed.error());
+}
+
+Result<WebviewState> GtkUiBackend::ReadWebview(const std::string& label) {
+  return OnWebview<WebviewState>(label, [](WebKitWebView* view) -> Result<WebviewState> {
+    GtkWidget* widget = GTK_WIDGET(view);
+    double scale = gtk_widget_get_scale_factor(widget);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &x, &y);
+    return WebviewState{Size(gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget), scale),
+                        Position(x, y, scale)};
+  });
+}
+
+Status GtkUiBackend::SetWebviewZoom(const std::string& label, double factor) {
+  if (!std::isfinite(factor) || factor <= 0) return Status::Error("invalid zoom value: expected a positive number");
+  Result<bool> set = OnWebview<bool>(label, [factor](WebKitWebView* view) -> Result<bool> {
+    webkit_web_view_set_zoom_level(view, factor);
+    return true;
+  });
+  return set.ok() ? Status::Ok() : Status::Error(set.error());
+}
+
+Result<PrintOutcome> GtkUiBackend::PrintDocument(const std::string& label, const std::string& html, bool landscape) {
+  if (!IsMainLabel(label)) return Result<PrintOutcome>::Error("webview not found: " + label);
+  // Answered when the print has finished, failed or been cancelled.
+  return OnMain<PrintOutcome>([this, job = PrintJob{html, landscape}](Answer<PrintOutcome> answer) mutable {
+    if (view_ == nullptr) return answer(Result<PrintOutcome>::Error(kWindowClosed));
+    host::PrintDocument(window_, view_, std::move(job), std::move(answer));
+  });
 }
 
 }  // namespace rasu::host

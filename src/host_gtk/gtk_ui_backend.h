@@ -18,27 +18,18 @@
 //   "ask"      {message, title?, kind?, yesButtonLabel?, noButtonLabel?} -> true/false
 //   "confirm"  {message, title?, kind?, okButtonLabel?, cancelButtonLabel?} -> true/false
 //   (the options may also be given flat instead of under "options")
-// Window ops (WindowOp, label "main"):
-//   title, inner_size, outer_size ({width, height} in physical pixels),
-//   inner_position, outer_position, cursor_position ({x, y}), scale_factor,
-//   is_maximized, is_minimized, is_fullscreen, is_focused, is_visible,
-//   is_decorated, is_resizable, is_maximizable, is_minimizable, is_closable,
-//   is_enabled, is_always_on_top, theme ("light" | "dark"),
-//   current_monitor, primary_monitor, available_monitors,
-//   monitor_from_point {x, y}, get_all_windows,
-//   internal_toggle_maximize, close, destroy
-// Web-view ops (WebviewOp, label "main"):
-//   set_webview_zoom {value: factor > 0} -> null; webview_zoom -> factor;
-//   webview_size, webview_position, get_all_webviews,
-//   internal_toggle_devtools (developer tools are off: does nothing),
-//   print_document {html, landscape?} -> "printed" | "cancelled", answered
-//   when the print is over (see document_printer.h)
-// Any other op (activity_name, scene_identifier: other platforms) answers
-// "... is not supported".
+// Window and web-view operations (core/ui_backend.h): the one window "main"
+// and its web view. Developer tools are off; the print is described in
+// document_printer.h.
 #pragma once
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/ui_backend.h"
 #include "host_gtk/main_thread.h"
@@ -56,13 +47,30 @@ class GtkUiBackend : public UiBackend {
   void Shutdown();
 
   Result<Json> ShowDialog(const std::string& op, const Json& args) override;
-  Result<Json> WindowOp(const std::string& label, const std::string& op, const Json& args) override;
-  Result<Json> WebviewOp(const std::string& label, const std::string& op, const Json& args) override;
+  std::vector<std::string> WindowLabels() override;
+  Result<WindowState> ReadWindow(const std::string& label) override;
+  Result<PhysicalPosition> CursorPosition(const std::string& label) override;
+  Result<MonitorLayout> ReadMonitors(const std::string& label) override;
+  Result<std::optional<MonitorInfo>> MonitorAt(const std::string& label, PhysicalPosition point) override;
+  Status ChangeWindow(const std::string& label, WindowChange change) override;
+  Result<WebviewState> ReadWebview(const std::string& label) override;
+  Status SetWebviewZoom(const std::string& label, double factor) override;
+  Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, bool landscape) override;
   void EmitToPage(const std::string& event, const Json& payload) override;
 
  private:
-  Result<Json> WindowOpOnMain(const std::string& op, const Json& args);
-  Result<Json> WebviewOpOnMain(const std::string& op, const Json& args);
+  template <typename T>
+  using Answer = std::function<void(Result<T>)>;
+  // Runs `fn` on the main thread and waits for what it answers through its
+  // callback, at once or later (a print answers when it is over).
+  template <typename T>
+  Result<T> OnMain(std::function<void(Answer<T>)> fn);
+  // Runs `read` on the main thread with the window (the web view), unless
+  // `label` is not "main" or the window is gone.
+  template <typename T>
+  Result<T> OnWindow(const std::string& label, std::function<Result<T>(GtkWindow*)> read);
+  template <typename T>
+  Result<T> OnWebview(const std::string& label, std::function<Result<T>(WebKitWebView*)> read);
 
   MainThreadCalls calls_;
   // Main thread only.

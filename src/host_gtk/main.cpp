@@ -15,11 +15,9 @@
 //
 // Only option: --automation lets a WebDriver session (WebKitWebDriver)
 // drive the window; without it the web view refuses automation.
-// RASU_BENCH_STARTUP=1 is set by the start-up benchmark alone (see
-// AppWindow's `report_ready`); the app never sets it.
-// RASU_PRINT_TO_PDF=<folder> is set by the end-to-end tests alone: documents
-// printed through print_document become PDF files in that folder instead of
-// opening the print dialog (see document_printer.h).
+// RASU_BENCH_STARTUP and RASU_PRINT_TO_PDF, the start-up benchmark's and
+// the end-to-end tests' hooks, are honoured only by a build configured with
+// -DRASU_TEST_HOOKS=ON (test_hooks.h); the app as shipped ignores them.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -35,13 +33,14 @@
 
 #include "assets/catalog.h"
 #include "core/core.h"
-#include "core/startup.h"
 #include "host_gtk/app_window.h"
 #include "host_gtk/bundled_fonts.h"
 #include "host_gtk/document_printer.h"
 #include "host_gtk/gtk_ui_backend.h"
+#include "host_gtk/test_hooks.h"
 #include "manifest/app_context.h"
 #include "manifest/config.h"
+#include "platform/startup.h"
 #include "plugins/plugins.h"
 
 namespace {
@@ -112,11 +111,9 @@ int run(bool automation) {
   options.data_dir = core.env().app_config + "/webview/data";
   options.cache_dir = core.env().app_config + "/webview/cache";
   options.automation = automation;
-  const char* bench = std::getenv("RASU_BENCH_STARTUP");
-  options.report_ready = bench != nullptr && std::string_view(bench) == "1";
-  if (const char* pdf = std::getenv("RASU_PRINT_TO_PDF"); pdf != nullptr && *pdf != '\0') {
-    rasu::host::SetPrintToPdfFolder(pdf);
-  }
+  rasu::host::TestHooks hooks = rasu::host::ReadTestHooks();
+  options.report_ready = hooks.report_ready;
+  if (!hooks.print_to_pdf.empty()) rasu::host::SetPrintToPdfFolder(hooks.print_to_pdf);
   // The window's web process reads the fonts the copy is writing.
   if (fonts.joinable()) fonts.join();
   rasu::host::AppWindow window(core, ui, options);

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <set>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu::host {
 

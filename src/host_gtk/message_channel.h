@@ -45,8 +45,8 @@
 #include <string>
 #include <vector>
 
+#include "common/json.h"
 #include "core/core.h"
-#include "core/json.h"
 #include "core/thread_pool.h"
 #include "host_gtk/channel_answer.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/json.h"
+#include "common/json.h"
 #include "host_gtk/origins.h"
 
 namespace rasu::host {

@@ -22,10 +22,10 @@
 #include <string>
 
 #include "core/core.h"
-#include "core/startup.h"
 #include "host_stdio/test_ui.h"
 #include "manifest/config.h"
 #include "platform/fs_seam.h"
+#include "platform/startup.h"
 #include "plugins/plugins.h"
 
 namespace {

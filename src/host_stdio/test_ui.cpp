@@ -2,6 +2,10 @@
 
 namespace rasu {
 
+namespace {
+constexpr char kMain[] = "main";
+}  // namespace
+
 void TestUi::QueueDialogAnswers(const Json& answers) {
   std::lock_guard<std::mutex> lock(mu_);
   if (answers.is_array()) {
@@ -22,16 +26,49 @@ Result<Json> TestUi::ShowDialog(const std::string& op, const Json& args) {
   return a;
 }
 
-Result<Json> TestUi::WindowOp(const std::string& label, const std::string& op, const Json& args) {
-  std::lock_guard<std::mutex> lock(mu_);
-  window_state_[label + "|" + op] = args;
-  return Json(nullptr);
+WindowState TestUi::InitialWindow() {
+  WindowState w;
+  w.title = "라수";
+  w.inner_size = {1400, 900};
+  w.outer_size = {1400, 900};
+  w.visible = w.decorated = w.resizable = w.maximizable = w.minimizable = w.closable = w.enabled = true;
+  return w;
 }
 
-Result<Json> TestUi::WebviewOp(const std::string& label, const std::string& op, const Json& args) {
+std::vector<std::string> TestUi::WindowLabels() { return {kMain}; }
+
+Result<WindowState> TestUi::ReadWindow(const std::string&) {
   std::lock_guard<std::mutex> lock(mu_);
-  window_state_[label + "|" + op] = args;
-  return Json(nullptr);
+  return window_;
+}
+
+Result<PhysicalPosition> TestUi::CursorPosition(const std::string&) { return PhysicalPosition{}; }
+
+Result<MonitorLayout> TestUi::ReadMonitors(const std::string&) { return MonitorLayout{}; }
+
+Result<std::optional<MonitorInfo>> TestUi::MonitorAt(const std::string&, PhysicalPosition) {
+  return std::optional<MonitorInfo>();
+}
+
+Status TestUi::ChangeWindow(const std::string&, WindowChange change) {
+  std::lock_guard<std::mutex> lock(mu_);
+  switch (change) {
+    case WindowChange::kToggleMaximize: window_.maximized = !window_.maximized; break;
+    case WindowChange::kClose:
+    case WindowChange::kDestroy: window_.visible = false; break;
+  }
+  return Status::Ok();
+}
+
+Result<WebviewState> TestUi::ReadWebview(const std::string&) {
+  std::lock_guard<std::mutex> lock(mu_);
+  return WebviewState{window_.inner_size, {}};
+}
+
+Status TestUi::SetWebviewZoom(const std::string&, double) { return Status::Ok(); }
+
+Result<PrintOutcome> TestUi::PrintDocument(const std::string&, const std::string&, bool) {
+  return PrintOutcome::kPrinted;
 }
 
 void TestUi::EmitToPage(const std::string& event, const Json& payload) {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <set>
 
-#include "acl/resolve.h"
-#include "core/startup.h"
 #include "manifest/embedded.h"
 #include "manifest/origins.h"
+#include "manifest/resolve_permissions.h"
+#include "platform/startup.h"
 
 namespace rasu {
 namespace {

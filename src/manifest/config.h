@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "acl/table.h"
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
+#include "manifest/acl_table.h"
 
 namespace rasu {
 

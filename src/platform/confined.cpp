@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/path_text.h"
 #include "platform/os_error.h"
-#include "platform/path_parts.h"
 
 namespace rasu {
 namespace {

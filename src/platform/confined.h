@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/status.h"
+#include "common/status.h"
 #include "platform/fs_seam.h"
 
 namespace rasu {

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/path_parts.h"
+#include "common/path_text.h"
 
 namespace rasu {
 namespace {

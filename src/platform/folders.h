@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu {
 

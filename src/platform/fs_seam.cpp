@@ -22,6 +22,10 @@ int FileOps::OpenAt2(int dir, const char* path, const open_how& how) {
 
 ssize_t FileOps::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
+ssize_t FileOps::PWrite(int fd, const void* data, std::size_t size, off_t offset) {
+  return ::pwrite(fd, data, size, offset);
+}
+
 int FileOps::Fsync(int fd) { return ::fsync(fd); }
 
 int FileOps::Close(int fd) { return ::close(fd); }

@@ -1,5 +1,6 @@
-// The file operations under the native commands that store the user's files
-// (documents, photos, the file-system plugin), behind one small interface.
+// The file operations under the native code that stores files (documents,
+// photos, staged uploads, the file-system plugin, the backup, the update
+// packages, the copy of the bundled fonts), behind one small interface.
 //
 // Why: what happens when a write, an fsync or a rename fails half-way is the
 // part of a save that matters most and the one a real disk almost never
@@ -25,6 +26,7 @@ class FileOps {
   // openat2; -1 with ENOSYS where the system has none.
   virtual int OpenAt2(int dir, const char* path, const open_how& how);
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  virtual ssize_t PWrite(int fd, const void* data, std::size_t size, off_t offset);
   virtual int Fsync(int fd);
   virtual int Close(int fd);
   // renameat2: flags 0 replaces the target, RENAME_NOREPLACE never does.

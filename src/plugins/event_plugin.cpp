@@ -14,11 +14,11 @@
 #include <mutex>
 #include <string>
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 #include "plugins/common/events.h"
 #include "plugins/common/op_table.h"
-#include "plugins/common/ui_forward.h"
+#include "plugins/common/host_ui.h"
 #include "plugins/plugins.h"
 
 namespace rasu {

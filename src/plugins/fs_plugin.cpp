@@ -48,18 +48,17 @@
 #include <vector>
 
 #include "acl/path_scope.h"
-#include "core/args.h"
-#include "commands/base64_strict.h"
+#include "common/args.h"
+#include "common/base64.h"
+#include "common/path_text.h"
+#include "common/utf8.h"
 #include "core/core.h"
 #include "platform/confined.h"
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
-#include "plugins/common/base64.h"
 #include "plugins/common/base_directory.h"
 #include "plugins/common/op_table.h"
-#include "plugins/common/path_text.h"
 #include "plugins/common/resources.h"
-#include "plugins/common/utf8.h"
 #include "plugins/plugins.h"
 
 namespace rasu {

@@ -11,12 +11,12 @@
 
 #include <memory>
 
-#include "core/args.h"
+#include "common/args.h"
+#include "common/path_text.h"
 #include "core/core.h"
 #include "platform/os_error.h"
 #include "plugins/common/base_directory.h"
 #include "plugins/common/op_table.h"
-#include "plugins/common/path_text.h"
 #include "plugins/plugins.h"
 
 namespace rasu {

@@ -46,7 +46,7 @@
 #include <string>
 #include <vector>
 
-#include "core/status.h"
+#include "common/status.h"
 #include "platform/fs_seam.h"
 
 namespace rasu {

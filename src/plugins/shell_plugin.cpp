@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "core/args.h"
+#include "common/args.h"
+#include "common/utf8.h"
 #include "core/core.h"
 #include "platform/explorer.h"
 #include "plugins/common/child_process.h"
 #include "plugins/common/op_table.h"
-#include "plugins/common/utf8.h"
 #include "plugins/plugins.h"
 
 namespace rasu {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 #include "platform/confined.h"
 #include "platform/fs_seam.h"

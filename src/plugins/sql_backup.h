@@ -36,8 +36,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
 

@@ -44,9 +44,9 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/args.h"
+#include "common/args.h"
+#include "common/utf8.h"
 #include "core/core.h"
-#include "plugins/common/utf8.h"
 #include "plugins/plugins.h"
 #include "plugins/restore_recovery.h"
 #include "plugins/sql_backup.h"

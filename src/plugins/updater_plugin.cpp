@@ -73,7 +73,7 @@ class UpdaterPlugin : public OpTablePlugin {
     }
     updater_ = std::make_shared<Updater>(read.take(), CompiledConfig().version, core_.env().app_config, [this] {
       // As the Windows installer does: the app ends so the step can replace it.
-      if (core_.ui() != nullptr) (void)core_.ui()->WindowOp("main", "destroy", Json::object());
+      if (core_.ui() != nullptr) (void)core_.ui()->ChangeWindow("main", WindowChange::kDestroy);
     });
     return Status::Ok();
   }

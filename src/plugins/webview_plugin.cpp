@@ -1,8 +1,10 @@
-// "webview": the page's web view, carried out by the host
-// (UiBackend::WebviewOp) under the page-side names.
+// "webview": the page's web view, carried out by the host's web-view
+// operations (core/ui_backend.h). Each window holds one web view of its own
+// label. Every operation takes {label?}: the calling web view when absent.
 //   set_webview_zoom {label?, value}: value must be a finite number above 0
-//   get_all_webviews, webview_position, webview_size,
-//   internal_toggle_devtools {label?}
+//   get_all_webviews [{label, windowLabel}], webview_position {x, y},
+//   webview_size {width, height} (physical pixels)
+//   internal_toggle_devtools: the developer tools are off; does nothing
 //   print_document {label?, html, landscape?}: prints the HTML document in a
 //     hidden web view of the host's own (never in the page), answering
 //     "printed" or "cancelled" once the print is over; html must be a
@@ -10,38 +12,46 @@
 #include <cmath>
 #include <memory>
 
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
+#include "plugins/common/host_ui.h"
 #include "plugins/common/op_table.h"
-#include "plugins/common/ui_forward.h"
 #include "plugins/plugins.h"
 
 namespace rasu {
 namespace {
-
-constexpr const char* kWebviewOps[] = {
-    "get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size",
-};
 
 // A register of tens of thousands of rows is a few tens of MiB at most.
 constexpr std::size_t kMaxPrintHtml = 64u << 20;
 
 class WebviewPlugin : public OpTablePlugin {
  public:
-  explicit WebviewPlugin(Core& core) : OpTablePlugin("webview") {
-    for (const char* op : kWebviewOps) {
-      Add(op, [&core, op](const Json& args, const CallContext& ctx) {
-        return ForwardToUi(core, &UiBackend::WebviewOp, op, args, ctx.webview);
-      });
-    }
-    Add("set_webview_zoom", [&core](const Json& args, const CallContext& ctx) -> Result<Json> {
+  explicit WebviewPlugin(Core& core) : OpTablePlugin("webview"), core_(core) {
+    On("get_all_webviews", [](UiBackend& ui, const std::string&, const Json&) -> Result<Json> {
+      Json list = Json::array();
+      for (const std::string& label : ui.WindowLabels()) list.push_back(Json{{"label", label}, {"windowLabel", label}});
+      return list;
+    });
+    On("webview_size", [](UiBackend& ui, const std::string& label, const Json&) -> Result<Json> {
+      RASU_TRY(state, ui.ReadWebview(label));
+      return SizeJson(state.size);
+    });
+    On("webview_position", [](UiBackend& ui, const std::string& label, const Json&) -> Result<Json> {
+      RASU_TRY(state, ui.ReadWebview(label));
+      return PositionJson(state.position);
+    });
+    On("internal_toggle_devtools", [](UiBackend&, const std::string&, const Json&) -> Result<Json> {
+      return Json(nullptr);
+    });
+    On("set_webview_zoom", [](UiBackend& ui, const std::string& label, const Json& args) -> Result<Json> {
       RASU_TRY(value, ReadArg(args, "set_webview_zoom", "value"));
       if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0) {
         return Result<Json>::Error("zoom factor must be a finite number greater than 0, not " + value.dump());
       }
-      return ForwardToUi(core, &UiBackend::WebviewOp, "set_webview_zoom", args, ctx.webview);
+      RASU_CHECK(ui.SetWebviewZoom(label, value.get<double>()));
+      return Json(nullptr);
     });
-    Add("print_document", [&core](const Json& args, const CallContext& ctx) -> Result<Json> {
+    On("print_document", [](UiBackend& ui, const std::string& label, const Json& args) -> Result<Json> {
       RASU_TRY(html, ReadArg(args, "print_document", "html"));
       if (!html.is_string() || html.get_ref<const std::string&>().empty()) {
         return Result<Json>::Error("the document to print must be a non-empty text");
@@ -49,12 +59,30 @@ class WebviewPlugin : public OpTablePlugin {
       if (html.get_ref<const std::string&>().size() > kMaxPrintHtml) {
         return Result<Json>::Error("the document to print is larger than 64 MiB");
       }
-      if (auto l = args.find("landscape"); l != args.end() && !l->is_boolean()) {
-        return Result<Json>::Error("landscape must be true or false, not " + l->dump());
+      auto landscape = args.find("landscape");
+      if (landscape != args.end() && !landscape->is_boolean()) {
+        return Result<Json>::Error("landscape must be true or false, not " + landscape->dump());
       }
-      return ForwardToUi(core, &UiBackend::WebviewOp, "print_document", args, ctx.webview);
+      RASU_TRY(outcome, ui.PrintDocument(label, html.get_ref<const std::string&>(),
+                                         landscape != args.end() && landscape->get<bool>()));
+      return Json(outcome == PrintOutcome::kPrinted ? "printed" : "cancelled");
     });
   }
+
+ private:
+  // Adds `op`, run with the host and the web view the call names.
+  template <typename Fn>
+  void On(const char* op, Fn fn) {
+    Add(op, [this, op, fn](const Json& args, const CallContext& ctx) -> Result<Json> {
+      RASU_TRY(ui, HostUi(core_, op));
+      const Json& given = args.is_object() ? args : kNoArgs;
+      RASU_TRY(label, TargetLabel(*ui, given, op, ctx.webview, "webview"));
+      return fn(*ui, label, given);
+    });
+  }
+
+  static inline const Json kNoArgs = Json::object();
+  Core& core_;
 };
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/status.h"
+#include "common/status.h"
 #include "sql/connection.h"
 
 namespace rasu {

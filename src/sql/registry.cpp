@@ -7,10 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#include "common/path_text.h"
 #include "platform/confined.h"
 #include "platform/folders.h"
 #include "platform/os_error.h"
-#include "platform/path_parts.h"
 
 namespace rasu {
 namespace {

@@ -10,7 +10,7 @@
 #include <shared_mutex>
 #include <string>
 
-#include "core/status.h"
+#include "common/status.h"
 #include "sql/pool.h"
 
 namespace rasu {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/args.h"
+#include "common/args.h"
 
 namespace rasu {
 namespace {

@@ -46,8 +46,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 #include "sql/pool.h"
 
 namespace rasu {

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu::sealed_backup {
 

@@ -15,6 +15,7 @@
 #include "assets/brotli_decode.h"
 #include "assets/catalog.h"
 #include "support/memory_catalog.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {
@@ -49,7 +50,9 @@ MemoryCatalog SiteCatalog() {
                         {"/both/index.html", "both index", {}},
                         {"/_next/static/chunks/a.js", "a()", {}},
                         {"/font.woff2", std::string("wOF2\0\x01", 6), {}},
-                        {"/empty.txt", "", {}}},
+                        {"/empty.txt", "", {}},
+                        {"/integrations/rhwp/index.html", "<h1>studio</h1>", {}},
+                        {"/integrations/proofreading/worker.js", "onmessage=0", {}}},
                        {kGlobalA, kGlobalB});
 }
 
@@ -98,6 +101,34 @@ TEST(AssetServe, UnknownAddressAnswersTheHomePageWithSuccess) {
   EXPECT_EQ(r.content_type, "text/html; charset=utf-8");
   ASSERT_TRUE(r.csp.has_value());
   EXPECT_NE(r.csp->find(kHomeHash), std::string::npos);
+}
+
+TEST(AssetServe, MissingIntegrationFileAnswersNotFoundInsteadOfTheHomePage) {
+  MemoryCatalog site = SiteCatalog();
+  const std::vector<std::pair<std::string, std::string>> found = {
+      {"/integrations/rhwp/index.html", "/integrations/rhwp/index.html"},
+      {"/integrations/rhwp", "/integrations/rhwp/index.html"},
+      {"/integrations/rhwp/", "/integrations/rhwp/index.html"},
+      {"/integrations/proofreading/worker.js?v=2", "/integrations/proofreading/worker.js"},
+      // Not below the folder: the usual fallback.
+      {"/integrations", "/index.html"},
+      {"/integrations/", "/index.html"},
+      {"/integrationsx/a.js", "/index.html"},
+      {"/Integrations/proofreading/korrv.json", "/index.html"},
+  };
+  for (const auto& [request, key] : found) {
+    EXPECT_EQ(site.catalog.Resolve(request).value_or("<none>"), key) << "request " << request;
+  }
+  for (const std::string request :
+       {"/integrations/proofreading/korrv.json", "/integrations/proofreading/ko.aff?x=1", "/integrations/rhwp/missing.js",
+        "/integrations/nothing", "/%69ntegrations/proofreading/ko.dic", "/integrations/rhwp/../../index.html",
+        "http://rasu.localhost/integrations/rhwp/studio.js#x"}) {
+    EXPECT_FALSE(site.catalog.Resolve(request).has_value()) << "request " << request;
+    AssetResponse r = site.catalog.Serve(request, kPolicy);
+    EXPECT_EQ(r.status, 404) << "request " << request;
+    EXPECT_EQ(r.body.find("home"), std::string::npos);
+    EXPECT_FALSE(r.csp.has_value());
+  }
 }
 
 TEST(AssetServe, WithoutRootPageNothingResolves) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "commands/base64_strict.h"
 #include "commands/documents_store.h"
-#include "commands/siphash.h"
+#include "common/base64.h"
+#include "common/siphash.h"
 #include "documents_fixture.h"
 
 namespace rasu {

@@ -13,8 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/json.h"
+#include "common/json.h"
 #include "sql_fixture.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

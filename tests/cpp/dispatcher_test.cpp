@@ -3,10 +3,10 @@
 
 #include <future>
 
-#include "support/call.h"
-#include "core/args.h"
+#include "common/args.h"
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
+#include "support/call.h"
 
 namespace rasu {
 namespace {

@@ -13,11 +13,14 @@
 #include "commands/upload_staging.h"
 #include "documents_fixture.h"
 #include "host_gtk/upload_address.h"
+#include "platform/os_error.h"
+#include "support/failing_ops.h"
 
 namespace rasu {
 namespace {
 
 using namespace testing_documents;
+using testing_support::FailingOps;
 
 std::string NewId(int n) {
   char buf[33];
@@ -244,6 +247,41 @@ TEST_F(StagedSaveTest, LeftoverStagingFilesGoWhenANewUploadStarts) {
   EXPECT_FALSE(fs::exists(config / staging::kFolderName / (NewId(11) + ".part")));
 }
 
+TEST_F(StagedSaveTest, AStagingFileThatCannotBeMadeOrWrittenLeavesNoUpload) {
+  using Op = FailingOps::Op;
+  const std::size_t open_before = staging::OpenUploads();
+  const std::string content = RandomBytes(3000, 5);
+  struct Case {
+    Op op;
+    int nth;
+    int err;
+    const char* suffix;
+  } cases[] = {{Op::kOpen, 1, ENOSPC, ".part"}, {Op::kOpen, 1, EACCES, staging::kFolderName},
+               {Op::kPWrite, 1, EIO, ""}, {Op::kPWrite, 2, ENOSPC, ""}};
+  for (const auto& c : cases) {
+    Result<Json> staged = Json::object();
+    {
+      FailingOps ops(c.op, c.nth, c.err, c.suffix);
+      ScopedFileOps scoped(&ops);
+      staged = Stage(NewId(40), content, 1000);
+    }
+    ASSERT_FALSE(staged.ok());
+    EXPECT_EQ(staged.error(), OsErrorText(c.err));
+    EXPECT_EQ(staging::OpenUploads(), open_before);
+    EXPECT_EQ(StagingFiles(), 0u);
+    // Later pieces of the failed upload find nothing to add to.
+    EXPECT_EQ(staging::AppendPiece(config.string(), NewId(40), 2000, content.size(), content.substr(2000)).error(),
+              staging::kUnknownUpload);
+    EXPECT_EQ(staging::OpenUploads(), open_before);
+  }
+  // With the disk behaving again the same upload goes through whole.
+  auto last = Stage(NewId(40), content, 1000);
+  ASSERT_TRUE(last.ok()) << last.error();
+  Reply saved = SaveStaged(NewId(40), "회의록", "스캔.pdf");
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(ReadFile(root / "회의록" / "스캔.pdf"), content);
+}
+
 // ---- Moving a stored file ------------------------------------------------------
 
 TEST_F(StagedSaveTest, AMoveNumbersPastEveryTakenNameAndAnswersTheNewPath) {
@@ -279,6 +317,48 @@ TEST_F(StagedSaveTest, MoveCases) {
     Place("자산 대장", name, "there");
     fs::path f = Place("교적 명부", name, "moving");
     EXPECT_EQ(Move(f, "자산 대장").value()["saved_filename"], std::string(name) + " (1)");
+  }
+}
+
+TEST_F(StagedSaveTest, AMoveThatCannotRenameKeepsTheFileOrCopiesItAcrossFileSystems) {
+  using Op = FailingOps::Op;
+  using Failure = FailingOps::Failure;
+  const std::string content = RandomBytes(10000, 9);
+  struct Case {
+    std::vector<Failure> failures;
+    std::string error;  // empty: the move succeeds
+  } cases[] = {
+      {{{Op::kRename, 1, EACCES, ""}}, OsErrorText(EACCES)},
+      {{{Op::kRename, 1, EIO, ""}}, OsErrorText(EIO)},
+      // The two folders on different file systems: the content is copied.
+      {{{Op::kRename, 1, EXDEV, ""}}, ""},
+      // ... and the copy fails part-way, or cannot be made (the first open
+      // of the name is the stored file's own).
+      {{{Op::kRename, 1, EXDEV, ""}, {Op::kWrite, 2, ENOSPC, ""}}, OsErrorText(ENOSPC)},
+      {{{Op::kRename, 1, EXDEV, ""}, {Op::kOpen, 2, EMFILE, "편지.pdf"}}, OsErrorText(EMFILE)},
+  };
+  fs::create_directories(root / "임대 계약");
+  for (const auto& c : cases) {
+    fs::path file = Place("회의록", "편지.pdf", content);
+    Reply r = Reply::Err("not run");
+    {
+      FailingOps ops(c.failures);
+      ScopedFileOps scoped(&ops);
+      r = Move(file, "임대 계약");
+    }
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.ok()) << r.error();
+      EXPECT_EQ(r.value()["local_path"], (root / "임대 계약" / "편지.pdf").string());
+      EXPECT_EQ(r.value()["file_size"], content.size());
+      EXPECT_EQ(ReadFile(root / "임대 계약" / "편지.pdf"), content);
+      EXPECT_FALSE(fs::exists(file));
+      fs::remove(root / "임대 계약" / "편지.pdf");
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error(), c.error);
+      EXPECT_EQ(ReadFile(file), content) << c.error;
+      EXPECT_TRUE(fs::is_empty(root / "임대 계약")) << c.error;
+    }
   }
 }
 

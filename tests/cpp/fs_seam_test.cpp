@@ -7,39 +7,13 @@
 #include "documents_fixture.h"
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
+#include "support/failing_ops.h"
 
 namespace rasu {
 namespace {
 
 using namespace testing_documents;
-
-// Fails the n-th call (from 1) of one operation with `err`; every other
-// call reaches the system.
-class FailingOps : public FileOps {
- public:
-  enum class Op { kWrite, kFsync, kRename };
-  FailingOps(Op op, int nth, int err) : op_(op), nth_(nth), err_(err) {}
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    if (Hit(Op::kWrite)) return -1;
-    // Short writes, so that a failure can land part-way through a file.
-    return FileOps::Write(fd, data, size > 4096 ? 4096 : size);
-  }
-  int Fsync(int fd) override { return Hit(Op::kFsync) ? -1 : FileOps::Fsync(fd); }
-  int RenameAt(int a, const char* from, int b, const char* to, unsigned flags) override {
-    return Hit(Op::kRename) ? -1 : FileOps::RenameAt(a, from, b, to, flags);
-  }
-
- private:
-  bool Hit(Op op) {
-    if (op != op_ || ++calls_ != nth_) return false;
-    errno = err_;
-    return true;
-  }
-  Op op_;
-  int nth_;
-  int err_;
-  int calls_ = 0;
-};
+using testing_support::FailingOps;
 
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> out;

@@ -1,5 +1,6 @@
 // The fonts the app gives fontconfig: which configuration ours reads first,
-// the file's text, and the folder of fonts copied once, whole, per contents.
+// the file's text, and the folder of fonts copied once, whole, per contents,
+// also when a rename fails.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "host_gtk/bundled_fonts.h"
+#include "platform/os_error.h"
+#include "support/failing_ops.h"
 #include "support/memory_catalog.h"
 
 namespace rasu::host {
@@ -150,6 +153,39 @@ TEST_F(BundledFontsTest, AFailedCopyKeepsTheFolderThatWasThere) {
   std::ofstream(base_ + "/file") << "x";
   EXPECT_FALSE(InstallBundledFonts(good.catalog, base_ + "/file/fonts").ok());
   EXPECT_FALSE(WriteFontconfig(base_ + "/file/fonts", "fonts.conf").ok());
+}
+
+TEST_F(BundledFontsTest, AFailedRenameKeepsTheFolderAndTheFileThatWereThere) {
+  using testing_support::FailingOps;
+  MemoryCatalog good({{"/_fonts/A.ttf", "good", {}}}, {});
+  MemoryCatalog other({{"/_fonts/A.ttf", "other", {}}}, {});
+  ASSERT_TRUE(InstallBundledFonts(good.catalog, root_).ok());
+  Result<std::string> conf = WriteFontconfig(root_, "fonts.conf");
+  ASSERT_TRUE(conf.ok()) << conf.error();
+  const std::string conf_text = ReadAll(conf.value());
+  // The old folder stepping aside, then the new one taking its place (the
+  // old one comes back).
+  for (int nth : {1, 2}) {
+    FailingOps ops(FailingOps::Op::kRename, nth, EIO);
+    ScopedFileOps scoped(&ops);
+    Status failed = InstallBundledFonts(other.catalog, root_);
+    ASSERT_FALSE(failed.ok()) << nth;
+    EXPECT_NE(failed.message().find(OsErrorText(EIO)), std::string::npos) << failed.message();
+    EXPECT_EQ(Names(root_), (std::set<std::string>{"current", "fonts.conf"})) << nth;
+    EXPECT_EQ(ReadAll(root_ + "/current/A.ttf"), "good") << nth;
+  }
+  {
+    FailingOps ops(FailingOps::Op::kRename, 1, ENOSPC);
+    ScopedFileOps scoped(&ops);
+    Result<std::string> failed = WriteFontconfig(root_, "/etc/other.conf");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find(OsErrorText(ENOSPC)), std::string::npos) << failed.error();
+  }
+  EXPECT_EQ(ReadAll(conf.value()), conf_text);
+  EXPECT_EQ(Names(root_), (std::set<std::string>{"current", "fonts.conf"}));
+  // Once renames work again the other fonts go in.
+  ASSERT_TRUE(InstallBundledFonts(other.catalog, root_).ok());
+  EXPECT_EQ(ReadAll(root_ + "/current/A.ttf"), "other");
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include <set>
 #include <sstream>
 
-#include "acl/resolve.h"
 #include "manifest/config.h"
 #include "manifest/embedded.h"
 #include "manifest/origins.h"
+#include "manifest/resolve_permissions.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

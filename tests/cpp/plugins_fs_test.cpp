@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
+#include "common/base64.h"
 #include "platform/os_error.h"
-#include "plugins/common/base64.h"
 #include "plugins_fixture.h"
 
 namespace rasu {

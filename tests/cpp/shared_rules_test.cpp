@@ -5,8 +5,9 @@
 #include <iterator>
 
 #include "commands/documents_store.h"
-#include "core/json.h"
-#include "plugins/common/utf8.h"
+#include "common/json.h"
+#include "common/utf8.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

@@ -416,10 +416,10 @@ TEST_F(UpdaterServerTest, CancellingStopsAStalledDownloadAndLaterOnesFailAtOnce)
 class RecordingUi : public TestUi {
  public:
   RecordingUi() : TestUi([](const Json&) {}) {}
-  Result<Json> WindowOp(const std::string& label, const std::string& op, const Json& args) override {
+  Status ChangeWindow(const std::string& label, WindowChange change) override {
     std::lock_guard<std::mutex> lock(mu);
-    calls.push_back(label + "|" + op);
-    return Json(nullptr);
+    calls.push_back(label + "|" + (change == WindowChange::kDestroy ? "destroy" : "another change"));
+    return Status::Ok();
   }
   std::mutex mu;
   std::vector<std::string> calls;

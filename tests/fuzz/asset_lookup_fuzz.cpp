@@ -96,9 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const rasu::AssetCatalog& catalog = Catalog();
 
   std::optional<std::string> key = catalog.Resolve(path);
-  if (!key || catalog.Find(*key) == nullptr) std::abort();  // the root page is always there
-
   rasu::AssetResponse response = catalog.Serve(path, policy);
+  if (!key) {
+    // Only a missing file below "/integrations/" resolves to nothing (the
+    // root page answers everything else): a plain 404 without a policy.
+    if (path.find("ntegrations") == path.npos && path.find("%") == path.npos) std::abort();
+    if (response.status != 404 || response.csp) std::abort();
+    return 0;
+  }
+  if (catalog.Find(*key) == nullptr) std::abort();
   if (response.status != 200) std::abort();  // every stored file decompresses
   if (response.csp) {
     if (!key->ends_with(".html")) std::abort();

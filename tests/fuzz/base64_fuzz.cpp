@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/base64_strict.h"
+#include "common/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "commands/write_statements.h"
-#include "core/json.h"
+#include "common/json.h"
 
 namespace {
 

@@ -2,7 +2,7 @@ import type { Metadata, Viewport } from "next";
 import localFont from "next/font/local";
 import type { ReactNode } from "react";
 
-import { DbProvider } from "@/lib/data";
+import { DbProvider } from "@/components/common/db-provider";
 
 import "./globals.css";
 

@@ -1,7 +1,9 @@
 // The church's identity record, kept in this computer's browser storage (not
 // in the database). Components read it through useChurchProfile
-// (church-profile-hook.ts), which follows saves made in this document and in
-// others. This module holds no React code, so the data service may use it.
+// (components/common/use-church-profile.ts), which follows saves made in
+// this document and in others. This module holds no React code, so the data
+// operations may use it.
+import { dispatchWindowEvent, localStore } from "./shell/web-view";
 
 export const CHURCH_PROFILE_KEY = "rasu_church_profile";
 export const PROFILE_CHANGED_EVENT = "rasu:profile-changed";
@@ -30,11 +32,7 @@ export interface ChurchProfile {
 }
 
 function storage(): Storage | null {
-  try {
-    return typeof window !== "undefined" ? window.localStorage : null;
-  } catch {
-    return null;
-  }
+  return localStore();
 }
 
 /** The stored record, or null when absent or not JSON. */
@@ -46,6 +44,15 @@ export function readChurchProfile(): ChurchProfile | null {
   } catch {
     return null;
   }
+}
+
+const DEFAULT_PERFORMER = "관리자";
+
+/** Who performs a recorded change: the pastor's name from the stored profile, or "관리자". */
+export function auditPerformer(): string {
+  const name = readChurchProfile()?.pastor_name;
+  const trimmed = typeof name === "string" ? name.trim() : "";
+  return trimmed || DEFAULT_PERFORMER;
 }
 
 /** The part of the data service that saving a profile touches. */
@@ -63,7 +70,7 @@ export async function saveChurchProfile(db: ChurchProfileDb, profile: ChurchProf
   const store = storage();
   if (!store) throw new Error("브라우저 저장소를 사용할 수 없습니다.");
   store.setItem(CHURCH_PROFILE_KEY, JSON.stringify(profile));
-  window.dispatchEvent(new CustomEvent(PROFILE_CHANGED_EVENT));
+  dispatchWindowEvent(new CustomEvent(PROFILE_CHANGED_EVENT));
   const name = typeof profile.church_name === "string" ? profile.church_name.trim() : "";
   if (!name) return;
   try {

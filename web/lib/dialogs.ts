@@ -3,6 +3,7 @@
 // confirm and alert boxes stand in. They never reject.
 import { isDesktopShell } from "./shell/desktop";
 import type { MessageKind } from "./shell/dialog";
+import { webViewAlert, webViewConfirm } from "./shell/web-view";
 
 export interface ConfirmDialogOptions {
   title?: string;
@@ -23,7 +24,7 @@ export async function confirmDialog(message: string, options: ConfirmDialogOptio
       console.error(err);
     }
   }
-  return typeof window !== "undefined" && typeof window.confirm === "function" ? window.confirm(message) : false;
+  return webViewConfirm(message);
 }
 
 /** Resolves when the dialog is closed. */
@@ -37,5 +38,5 @@ export async function messageDialog(message: string, options: MessageDialogOptio
       console.error(err);
     }
   }
-  if (typeof window !== "undefined" && typeof window.alert === "function") window.alert(message);
+  webViewAlert(message);
 }

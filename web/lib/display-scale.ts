@@ -1,6 +1,7 @@
 // Display scale: the whole dashboard made smaller or larger through the web
 // view's zoom factor. The choice belongs to this computer only, so it lives
 // in browser storage and not in the database.
+import { localStore } from "./shell/web-view";
 
 export const UI_SCALE_KEY = "rasu:ui:scale";
 
@@ -27,7 +28,7 @@ export function uiScaleFactor(key: string): number {
 /** "small" or "large" when exactly that is stored; otherwise "normal". */
 export function readUiScale(): UiScaleKey {
   try {
-    const stored = window.localStorage.getItem(UI_SCALE_KEY);
+    const stored = localStore()?.getItem(UI_SCALE_KEY);
     return stored === "small" || stored === "large" ? stored : "normal";
   } catch {
     return "normal";
@@ -37,7 +38,7 @@ export function readUiScale(): UiScaleKey {
 /** Sets the web view's zoom to the key's factor inside the shell; never rejects. */
 export async function applyUiScale(key: string): Promise<void> {
   try {
-    const { isInShell } = await import("./shell/transport");
+    const { isInShell } = await import("./shell/desktop");
     if (!isInShell()) return;
     const { setZoom } = await import("./shell/window");
     await setZoom(uiScaleFactor(key));
@@ -49,7 +50,7 @@ export async function applyUiScale(key: string): Promise<void> {
 /** Stores the choice (ignoring a storage failure) and applies it. */
 export async function setUiScale(key: UiScaleKey): Promise<void> {
   try {
-    window.localStorage.setItem(UI_SCALE_KEY, key);
+    localStore()?.setItem(UI_SCALE_KEY, key);
   } catch {
     // Not stored: the choice is lost at the next start.
   }

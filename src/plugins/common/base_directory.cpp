@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/args.h"
+#include "common/args.h"
+#include "common/path_text.h"
 #include "platform/folders.h"
-#include "plugins/common/path_text.h"
 
 namespace rasu {
 namespace {

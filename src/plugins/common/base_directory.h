@@ -24,9 +24,9 @@
 
 #include <string>
 
+#include "common/json.h"
+#include "common/status.h"
 #include "core/core.h"
-#include "core/json.h"
-#include "core/status.h"
 
 namespace rasu {
 

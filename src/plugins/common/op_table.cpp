@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/args.h"
+#include "common/args.h"
 
 namespace rasu {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "core/json.h"
+#include "common/json.h"
+#include "common/status.h"
 #include "core/plugin.h"
-#include "core/status.h"
 
 // Inside an operation: binds `name` to the value of a Result, or answers the
 // Result's error.

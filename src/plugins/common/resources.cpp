@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/args.h"
+#include "common/args.h"
 
 namespace rasu {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
 

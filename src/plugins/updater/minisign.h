@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/status.h"
+#include "common/status.h"
 
 namespace rasu {
 

@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "core/json.h"
-#include "core/status.h"
+#include "common/json.h"
+#include "common/status.h"
 
 namespace rasu {
 

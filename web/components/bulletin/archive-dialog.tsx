@@ -75,13 +75,13 @@ export function BulletinArchiveDialog({
     onBusy(true);
     try {
       const res = await fetchArchivedRecord(port, String(doc.title ?? ""));
-      if (res.record === null) {
-        console.error(res.message);
-        notify(res.message);
+      if (res.error !== null) {
+        console.error(res.error);
+        notify(res.error);
         return;
       }
-      onLoaded(layArchivedRecord(res.record, copy));
-      notify(EDITOR_MESSAGES.archiveLoaded(res.record.date));
+      onLoaded(layArchivedRecord(res.data, copy));
+      notify(EDITOR_MESSAGES.archiveLoaded(res.data.date));
       onClose();
     } finally {
       setLoading(false);
@@ -92,40 +92,40 @@ export function BulletinArchiveDialog({
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center p-4" data-archive-dialog>
       <div className="absolute inset-0 bg-backdrop backdrop-blur-sm" onClick={onClose} aria-hidden />
-      <div role="dialog" aria-modal="true" aria-label="이전 주보 불러오기" className="relative flex max-h-[80vh] w-full max-w-[672px] flex-col overflow-hidden rounded-2xl bg-[var(--surface-card)] shadow-[var(--shadow-overlay)] animate-[rasu-pop-in_0.5s_ease-out]">
-        <div className="flex items-start justify-between border-b border-[var(--line-default)] px-5 py-4">
+      <div role="dialog" aria-modal="true" aria-label="이전 주보 불러오기" className="relative flex max-h-[80vh] w-full max-w-[672px] flex-col overflow-hidden rounded-2xl bg-card shadow-elevation-overlay animate-[rasu-pop-in_0.5s_ease-out]">
+        <div className="flex items-start justify-between border-b border-line px-5 py-4">
           <div>
             <h2 className="text-base font-bold">이전 주보 불러오기</h2>
-            <p className="text-xs text-[var(--text-tertiary)]">행정 문서함에 저장된 이전 주보의 데이터를 에디터로 불러옵니다.</p>
+            <p className="text-xs text-text-tertiary">행정 문서함에 저장된 이전 주보의 데이터를 에디터로 불러옵니다.</p>
           </div>
-          <button type="button" aria-label="닫기" onClick={onClose} className="rounded-md p-1 text-[var(--text-tertiary)] hover:bg-[var(--interaction-hover)]">
+          <button type="button" aria-label="닫기" onClick={onClose} className="rounded-md p-1 text-text-tertiary hover:bg-hover">
             <X size={18} />
           </button>
         </div>
         <div className="flex-1 overflow-y-auto px-5 py-4">
           {listing ? (
-            <p className="text-sm text-[var(--text-tertiary)]">
+            <p className="text-sm text-text-tertiary">
               <span className="inline-block animate-spin">↻</span> 이전 주보 목록을 가져오는 중...
             </p>
           ) : docs.length === 0 ? (
-            <div className="py-8 text-center text-sm text-[var(--text-tertiary)]">
-              <p className="font-semibold text-[var(--text-secondary)]">저장된 이전 주보가 없습니다.</p>
+            <div className="py-8 text-center text-sm text-text-tertiary">
+              <p className="font-semibold text-text-secondary">저장된 이전 주보가 없습니다.</p>
               <p className="mt-1">주보를 발행하여 행정 문서함에 먼저 보관해 주세요.</p>
             </div>
           ) : (
             <ul className="flex flex-col gap-2">
               {docs.map((d) => (
-                <li key={String(d.id)} className="flex items-center gap-3 rounded-lg border border-[var(--line-default)] p-3">
+                <li key={String(d.id)} className="flex items-center gap-3 rounded-lg border border-line p-3">
                   <div className="min-w-0 flex-1">
                     <div className="flex items-center gap-2">
                       <span className="truncate text-sm font-semibold">{String(d.title ?? "")}</span>
-                      <span className="rounded bg-[var(--fill-default)] px-1.5 text-[11px]">{badge(d)}</span>
+                      <span className="rounded bg-fill px-1.5 text-[11px]">{badge(d)}</span>
                     </div>
-                    <div className="text-[11px] text-[var(--text-tertiary)]">
+                    <div className="text-[11px] text-text-tertiary">
                       {(Number(d.file_size ?? 0) / 1024).toFixed(1)} KB • 보관일: {storedAt(d.created_at)}
                     </div>
                   </div>
-                  <button type="button" disabled={loading} onClick={() => void load(d)} className="rounded-md border border-[var(--line-default)] px-2.5 py-1 text-xs disabled:opacity-40">
+                  <button type="button" disabled={loading} onClick={() => void load(d)} className="rounded-md border border-line px-2.5 py-1 text-xs disabled:opacity-40">
                     불러오기
                   </button>
                 </li>
@@ -133,8 +133,8 @@ export function BulletinArchiveDialog({
             </ul>
           )}
         </div>
-        <div className="flex justify-end border-t border-[var(--line-default)] px-5 py-3">
-          <button type="button" onClick={onClose} className="rounded-md border border-[var(--line-default)] px-3 py-1.5 text-sm">
+        <div className="flex justify-end border-t border-line px-5 py-3">
+          <button type="button" onClick={onClose} className="rounded-md border border-line px-3 py-1.5 text-sm">
             닫기
           </button>
         </div>

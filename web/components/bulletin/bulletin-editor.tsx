@@ -7,27 +7,13 @@ import Link from "next/link";
 import { Loader2, Minus, Plus } from "lucide-react";
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 
-import {
-  HWP_CHOICE,
-  HWP_LABEL,
-  LEGACY_DESIGN,
-  LEGACY_LABEL,
-  ZOOM_MAX,
-  ZOOM_MIN,
-  bulletinDesigns,
-  bulletinTextFields,
-  createBulletinPort,
-  openingDate,
-  useBulletinDocument,
-  useCanvasTextEditor,
-  useCanvasZoom,
-  useDesignChoice,
-  zoomLabel,
-  type BulletinDesignProps,
-  type BulletinWorkingCopy,
-} from "@/lib/bulletin";
-import { useChurchProfile } from "@/lib/church-profile-hook";
-import { useDb } from "@/lib/data/provider";
+import { HWP_CHOICE, HWP_LABEL, LEGACY_DESIGN, LEGACY_LABEL, ZOOM_MAX, ZOOM_MIN, bulletinDesigns, bulletinTextFields, createBulletinPort, openingDate, zoomLabel, type BulletinDesignProps, type BulletinWorkingCopy } from "@/lib/bulletin";
+import { useDesignChoice } from "@/components/bulletin/use-design-choice";
+import { useCanvasZoom } from "@/components/bulletin/use-canvas-zoom";
+import { useCanvasTextEditor } from "@/components/bulletin/use-canvas-text-editor";
+import { useBulletinDocument } from "@/components/bulletin/use-bulletin-document";
+import { useChurchProfile } from "@/components/common/use-church-profile";
+import { useDb } from "@/components/common/db-provider";
 import { printElement } from "@/lib/print";
 
 import { BulletinArchiveDialog } from "./archive-dialog";
@@ -42,8 +28,8 @@ function notify(message: string): void {
 }
 
 const BUTTON_SHAPE = "inline-flex items-center gap-1.5 rounded-lg border px-3 py-1.5 text-xs font-semibold disabled:cursor-not-allowed disabled:opacity-40";
-const BUTTON = `${BUTTON_SHAPE} border-[var(--line-default)] bg-[var(--surface-card)] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]`;
-const PRIMARY_BUTTON = `${BUTTON_SHAPE} border-transparent bg-[var(--color-brand-primary)] text-on-brand hover:bg-[var(--color-brand-strong)]`;
+const BUTTON = `${BUTTON_SHAPE} border-line bg-card text-text hover:bg-hover`;
+const PRIMARY_BUTTON = `${BUTTON_SHAPE} border-transparent bg-brand text-on-brand hover:bg-brand-strong`;
 
 function designProps(copy: BulletinWorkingCopy, churchName: string, address: string, phone: string): BulletinDesignProps {
   return {
@@ -123,15 +109,15 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
       onKeyDownCapture={touch}
     >
       <div className="flex flex-wrap items-center gap-2">
-        <p className="min-w-[16rem] flex-1 text-sm text-[var(--text-secondary)]">라수 양식으로 만들거나, 쓰던 한글 주보를 가져와 편집하세요.</p>
+        <p className="min-w-[16rem] flex-1 text-sm text-text-secondary">라수 양식으로 만들거나, 쓰던 한글 주보를 가져와 편집하세요.</p>
         <button type="button" className={BUTTON} disabled title="준비 중인 기능입니다" aria-pressed={false}>
           문구 검사
         </button>
         <button type="button" className={BUTTON} onClick={choice.enterHwp}>
           내 한글 주보 편집
         </button>
-        <span className="inline-flex items-center gap-1 text-xs text-[var(--text-tertiary)]">
-          <span className="h-2 w-2 rounded-full bg-[var(--status-success)]" /> 편집 후 저장해 주세요
+        <span className="inline-flex items-center gap-1 text-xs text-text-tertiary">
+          <span className="h-2 w-2 rounded-full bg-success" /> 편집 후 저장해 주세요
         </span>
         <Link className={BUTTON} href="/dashboard/sermons">
           설교 영상 연결
@@ -165,7 +151,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
       <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto lg:flex-row lg:overflow-hidden">
         <div className="flex w-full shrink-0 flex-col gap-3 lg:w-[340px] lg:min-w-[300px] lg:max-w-[380px] lg:overflow-y-auto">
           {choice.hwpMode ? (
-            <div className="rounded-xl border border-[var(--line-default)] p-4 text-sm text-[var(--text-secondary)]">
+            <div className="rounded-xl border border-line p-4 text-sm text-text-secondary">
               한글(HWP·HWPX) 주보 편집은 아직 준비 중입니다. 라수 양식으로 돌아가 편집해 주세요.
               <button type="button" className={`${BUTTON} mt-3`} onClick={choice.leaveHwp}>
                 라수 양식으로 돌아가기
@@ -173,13 +159,13 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
             </div>
           ) : (
             <>
-              <div className="rounded-xl border border-[var(--line-default)] p-3">
-                <label htmlFor="bulletin-canvas-design" className="text-xs font-bold text-[var(--text-secondary)]">
+              <div className="rounded-xl border border-line p-3">
+                <label htmlFor="bulletin-canvas-design" className="text-xs font-bold text-text-secondary">
                   주보 디자인
                 </label>
                 <select
                   id="bulletin-canvas-design"
-                  className="mt-1 w-full rounded-md border border-[var(--line-default)] px-2 py-1.5 text-sm"
+                  className="mt-1 w-full rounded-md border border-line px-2 py-1.5 text-sm"
                   value={choice.design}
                   onChange={(e) => choice.choose(e.target.value)}
                 >
@@ -191,9 +177,9 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
                   ))}
                   <option value={HWP_CHOICE}>{HWP_LABEL}</option>
                 </select>
-                <p className="mt-1 text-[11px] text-[var(--text-tertiary)]">고른 디자인은 다른 것을 고를 때까지 그대로 유지됩니다.</p>
+                <p className="mt-1 text-[11px] text-text-tertiary">고른 디자인은 다른 것을 고를 때까지 그대로 유지됩니다.</p>
               </div>
-              <div role="tablist" className="flex gap-3 border-b border-[var(--line-default)]">
+              <div role="tablist" className="flex gap-3 border-b border-line">
                 {EDITOR_TABS.map((t) => (
                   <button
                     key={t.key}
@@ -201,7 +187,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
                     role="tab"
                     aria-selected={tab === t.key}
                     onClick={() => setTab(t.key)}
-                    className={`-mb-px border-b-2 px-1 pb-2 text-sm ${tab === t.key ? "border-[var(--color-brand-primary)] font-bold text-[var(--color-brand-primary)]" : "border-transparent text-[var(--text-tertiary)]"}`}
+                    className={`-mb-px border-b-2 px-1 pb-2 text-sm ${tab === t.key ? "border-brand font-bold text-brand" : "border-transparent text-text-tertiary"}`}
                   >
                     {t.label}
                   </button>
@@ -209,7 +195,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
               </div>
               <fieldset disabled={busy} className="min-w-0">
                 {doc.loading && (
-                  <p className="mb-2 inline-flex items-center gap-1 text-xs text-[var(--text-tertiary)]">
+                  <p className="mb-2 inline-flex items-center gap-1 text-xs text-text-tertiary">
                     <Loader2 size={12} className="animate-spin" /> 주보를 불러오는 중...
                   </p>
                 )}
@@ -228,8 +214,8 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
           )}
         </div>
 
-        <div ref={column} className="flex min-h-[520px] min-w-0 flex-1 flex-col overflow-hidden lg:min-h-0 rounded-xl border border-[var(--line-default)] bg-[var(--surface-page-alt)]">
-          <div className="flex flex-wrap items-center gap-2 border-b border-[var(--line-default)] bg-[var(--surface-card)] px-3 py-2">
+        <div ref={column} className="flex min-h-[520px] min-w-0 flex-1 flex-col overflow-hidden lg:min-h-0 rounded-xl border border-line bg-page-alt">
+          <div className="flex flex-wrap items-center gap-2 border-b border-line bg-card px-3 py-2">
             <span className="text-sm font-bold">{view === "mobile" ? "모바일 미리보기" : "주보 캔버스"}</span>
             <span className="flex-1" />
             {a4Shown && (
@@ -245,7 +231,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
                 </button>
               </div>
             )}
-            <div className="flex overflow-hidden rounded-lg border border-[var(--line-default)]">
+            <div className="flex overflow-hidden rounded-lg border border-line">
               {(
                 [
                   ["a4", "라수 양식"],
@@ -258,7 +244,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
                   aria-pressed={view === key}
                   disabled={choice.hwpMode}
                   onClick={() => setView(key)}
-                  className={`px-2.5 py-1 text-xs disabled:opacity-40 ${view === key ? "bg-[var(--color-brand-primary)] font-bold text-on-brand" : ""}`}
+                  className={`px-2.5 py-1 text-xs disabled:opacity-40 ${view === key ? "bg-brand font-bold text-on-brand" : ""}`}
                 >
                   {label}
                 </button>
@@ -266,7 +252,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
             </div>
           </div>
           {choice.hwpMode ? (
-            <div className="flex flex-1 items-center justify-center p-6 text-sm text-[var(--text-tertiary)]">한글 주보 편집 준비 중</div>
+            <div className="flex flex-1 items-center justify-center p-6 text-sm text-text-tertiary">한글 주보 편집 준비 중</div>
           ) : view === "mobile" ? (
             <div className="flex-1 overflow-auto p-5">
               <MobileBulletinPreview copy={doc.copy} />

@@ -4,8 +4,9 @@
 // the cancel button; below it the canvas itself.
 import { useRef, type ReactNode } from "react";
 
-import { fieldOptionLabel, type BulletinTextField, type CanvasTextEditor as EditorModel } from "@/lib/bulletin";
-import { CANVAS_STATUS } from "@/lib/bulletin/use-canvas-text-editor";
+import { fieldOptionLabel, type BulletinTextField } from "@/lib/bulletin";
+import { type CanvasTextEditor as EditorModel } from "@/components/bulletin/use-canvas-text-editor";
+import { CANVAS_STATUS } from "@/components/bulletin/use-canvas-text-editor";
 
 export function CanvasTextEditor({
   fields,
@@ -21,14 +22,14 @@ export function CanvasTextEditor({
   const canvas = useRef<HTMLDivElement>(null);
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <div className="sticky top-0 z-10 flex flex-col gap-1.5 border-b border-[var(--line-default)] bg-[var(--surface-card)] px-3 py-2">
+      <div className="sticky top-0 z-10 flex flex-col gap-1.5 border-b border-line bg-card px-3 py-2">
         <div className="flex flex-wrap items-center gap-2">
-          <p role="status" className="min-w-0 flex-1 text-xs text-[var(--text-secondary)]" data-canvas-status>
+          <p role="status" className="min-w-0 flex-1 text-xs text-text-secondary" data-canvas-status>
             {model.status}
           </p>
           <select
             aria-label="캔버스 수정 항목"
-            className="max-w-64 rounded-md border border-[var(--line-default)] px-2 py-1 text-xs"
+            className="max-w-64 rounded-md border border-line px-2 py-1 text-xs"
             value={model.chosen === null ? "" : String(model.chosen)}
             disabled={disabled}
             onChange={(e) => model.choose(e.target.value === "" ? null : Number(e.target.value))}
@@ -46,7 +47,7 @@ export function CanvasTextEditor({
             <textarea
               aria-label="선택한 주보 문구"
               rows={2}
-              className="min-w-0 flex-1 rounded-md border border-[var(--line-default)] px-2 py-1 text-sm"
+              className="min-w-0 flex-1 rounded-md border border-line px-2 py-1 text-sm"
               value={model.draft}
               onChange={(e) => model.setDraft(e.target.value)}
             />
@@ -54,17 +55,17 @@ export function CanvasTextEditor({
               type="button"
               disabled={model.stale || disabled}
               onClick={model.apply}
-              className="rounded-md bg-[var(--color-brand-primary)] px-3 py-1.5 text-xs font-bold text-on-brand disabled:opacity-40"
+              className="rounded-md bg-brand px-3 py-1.5 text-xs font-bold text-on-brand disabled:opacity-40"
             >
               적용
             </button>
-            <button type="button" aria-label="문구 편집 취소" onClick={model.cancel} className="rounded-md border border-[var(--line-default)] px-2 py-1.5 text-xs">
+            <button type="button" aria-label="문구 편집 취소" onClick={model.cancel} className="rounded-md border border-line px-2 py-1.5 text-xs">
               취소
             </button>
           </div>
         )}
         {model.chosen !== null && model.stale && (
-          <p role="alert" className="text-xs text-[var(--status-danger)]">
+          <p role="alert" className="text-xs text-danger">
             {CANVAS_STATUS.stale}
           </p>
         )}

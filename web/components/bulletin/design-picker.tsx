@@ -11,7 +11,7 @@ import { Check, ChevronLeft, Sparkles } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
 
 import { bulletinDesigns, pickerStart, readStoredDesign, storeDesignChoice, type BulletinDesign, type DesignId } from "@/lib/bulletin";
-import { usePickerStages } from "@/lib/bulletin/use-picker-stages";
+import { usePickerStages } from "@/components/bulletin/use-picker-stages";
 
 import { designRenderers, pickerRenderer } from "./designs/renderers";
 import { PrintRules, PrintRulesGiven } from "./designs/sheet";
@@ -28,7 +28,7 @@ const Thumbnail = memo(function Thumbnail({ id, live }: { id: DesignId; live: bo
   const Renderer = designRenderers[id];
   return (
     <div
-      className="relative overflow-hidden rounded-[10px] border border-[var(--line-default)] bg-paper [&_.a4-sheet~.a4-sheet]:hidden!"
+      className="relative overflow-hidden rounded-[10px] border border-line bg-paper [&_.a4-sheet~.a4-sheet]:hidden!"
       style={{ aspectRatio: "297 / 210" }}
       aria-hidden="true"
       data-thumbnail={id}
@@ -51,7 +51,7 @@ function DesignCard({ design, chosen, applied, live, onChoose }: { design: Bulle
       onClick={onChoose}
       aria-pressed={chosen}
       data-design-card={design.id}
-      className="flex flex-col gap-2 rounded-xl bg-[var(--surface-card)] p-2.5 text-left"
+      className="flex flex-col gap-2 rounded-xl bg-card p-2.5 text-left"
       style={
         chosen
           ? { border: `2px solid ${design.primaryColor}`, boxShadow: "var(--shadow-md)" }
@@ -64,10 +64,10 @@ function DesignCard({ design, chosen, applied, live, onChoose }: { design: Bulle
           {chosen && <Check size={12} className="text-on-brand" />}
         </span>
         <span className="text-sm font-bold">{design.name}</span>
-        {applied && <span className="rounded bg-[var(--color-brand-soft)] px-1.5 text-[11px] font-semibold text-[var(--color-brand-strong)]">사용 중</span>}
+        {applied && <span className="rounded bg-brand-soft px-1.5 text-[11px] font-semibold text-brand-strong">사용 중</span>}
       </div>
-      <p className="text-xs text-[var(--text-secondary)]">{design.description}</p>
-      <p className="text-[11px] text-[var(--text-tertiary)]">본문 글꼴 · {design.fontLabel}</p>
+      <p className="text-xs text-text-secondary">{design.description}</p>
+      <p className="text-[11px] text-text-tertiary">본문 글꼴 · {design.fontLabel}</p>
     </button>
   );
 }
@@ -105,23 +105,23 @@ export function BulletinDesignPicker() {
   return (
     <div data-design-picker className="-mx-4 -my-5 flex flex-col overflow-hidden break-keep md:-mx-7 md:-my-6" style={{ height: "calc(100vh - 3.5rem)" }}>
       <PrintRules />
-      <div className="flex h-[52px] shrink-0 items-center gap-3 border-b border-[var(--line-default)] px-6">
-        <Link href="/dashboard/bulletin" className="inline-flex items-center gap-0.5 text-sm text-[var(--text-secondary)] hover:text-[var(--text-primary)]">
+      <div className="flex h-[52px] shrink-0 items-center gap-3 border-b border-line px-6">
+        <Link href="/dashboard/bulletin" className="inline-flex items-center gap-0.5 text-sm text-text-secondary hover:text-text">
           <ChevronLeft size={16} /> 주보 관리로
         </Link>
-        <span className="h-4 w-px bg-[var(--line-default)]" />
+        <span className="h-4 w-px bg-line" />
         <h1 className="font-display text-[14px] font-bold">주보 디자인 선택</h1>
-        <span className="rounded-full bg-[var(--fill-default)] px-2 py-0.5 text-[11px]">{bulletinDesigns.length}가지 템플릿</span>
+        <span className="rounded-full bg-fill px-2 py-0.5 text-[11px]">{bulletinDesigns.length}가지 템플릿</span>
         <span className="flex-1" />
-        <Link href="/dashboard/bulletin?mode=canvas" className="text-xs text-[var(--text-secondary)] underline-offset-2 hover:underline">
+        <Link href="/dashboard/bulletin?mode=canvas" className="text-xs text-text-secondary underline-offset-2 hover:underline">
           내 한글 주보 편집
         </Link>
         {confirmed && (
-          <span className="inline-flex items-center gap-1 text-xs font-semibold text-[var(--status-success)] animate-[rasu-pop-in_0.3s_ease-out]" data-applied-notice>
+          <span className="inline-flex items-center gap-1 text-xs font-semibold text-success animate-[rasu-pop-in_0.3s_ease-out]" data-applied-notice>
             <Check size={14} /> 적용 완료!
           </span>
         )}
-        <span className="text-xs text-[var(--text-secondary)]">
+        <span className="text-xs text-text-secondary">
           선택: <b data-chosen-name>{entry.name}</b>
         </span>
         <button
@@ -129,28 +129,28 @@ export function BulletinDesignPicker() {
           onClick={apply}
           disabled={chosen === applied}
           data-apply-design
-          className="rounded-lg bg-[var(--color-brand-primary)] px-3 py-1.5 text-xs font-bold text-on-brand disabled:opacity-50"
+          className="rounded-lg bg-brand px-3 py-1.5 text-xs font-bold text-on-brand disabled:opacity-50"
         >
           {chosen === applied ? "적용됨" : "이 디자인 적용"}
         </button>
       </div>
       <div className="flex min-h-0 flex-1">
-        <div className="w-[440px] shrink-0 overflow-y-auto border-r border-[var(--line-default)] p-5 xl:w-[520px]">
+        <div className="w-[440px] shrink-0 overflow-y-auto border-r border-line p-5 xl:w-[520px]">
           <h2 className="text-sm font-bold">디자인 템플릿</h2>
-          <p className="mb-3 text-xs text-[var(--text-tertiary)]">분위기에 맞는 한 가지를 골라 적용하세요</p>
+          <p className="mb-3 text-xs text-text-tertiary">분위기에 맞는 한 가지를 골라 적용하세요</p>
           <div className="grid grid-cols-2 gap-3">
             {bulletinDesigns.map((d) => (
               <DesignCard key={d.id} design={d} chosen={d.id === chosen} applied={d.id === applied} live={stages.thumbnails} onChoose={() => setChosen(d.id)} />
             ))}
           </div>
-          <div className="mt-4 flex gap-2 rounded-xl bg-[var(--color-brand-soft)] p-3 text-xs text-[var(--text-secondary)]">
-            <Sparkles size={16} className="shrink-0 text-[var(--color-brand-primary)]" />
+          <div className="mt-4 flex gap-2 rounded-xl bg-brand-soft p-3 text-xs text-text-secondary">
+            <Sparkles size={16} className="shrink-0 text-brand" />
             <p>
               디자인을 선택하고 <b>“이 디자인 적용”</b>을 누르면, 주보 관리에서 이 템플릿으로 표시됩니다. 콘텐츠 편집과 인쇄는 주보 관리에서 진행합니다.
             </p>
           </div>
         </div>
-        <div className="min-w-0 flex-1 overflow-y-auto bg-[var(--surface-page-alt)] p-7" data-picker-preview={chosen}>
+        <div className="min-w-0 flex-1 overflow-y-auto bg-page-alt p-7" data-picker-preview={chosen}>
           <div className="mx-auto max-w-[1000px]">
             <PrintRulesGiven.Provider value>{preview}</PrintRulesGiven.Provider>
           </div>

@@ -38,11 +38,11 @@ export const EDITOR_TABS: readonly { key: EditorTab; label: string }[] = [
 ];
 
 const INPUT =
-  "w-full rounded-md border border-[var(--line-default)] bg-[var(--surface-card)] px-2.5 py-1.5 text-sm text-[var(--text-primary)] outline-none focus:border-[var(--color-brand-primary)] disabled:opacity-60";
+  "w-full rounded-md border border-line bg-card px-2.5 py-1.5 text-sm text-text outline-none focus:border-brand disabled:opacity-60";
 
 function Labeled({ label, children, wide = false }: { label: string; children: ReactNode; wide?: boolean }) {
   return (
-    <label className={`flex flex-col gap-1 text-xs font-medium text-[var(--text-secondary)] ${wide ? "col-span-2" : ""}`}>
+    <label className={`flex flex-col gap-1 text-xs font-medium text-text-secondary ${wide ? "col-span-2" : ""}`}>
       {label}
       {children}
     </label>
@@ -69,9 +69,9 @@ function BasicTab({ copy, update, churchName }: EditorFormProps) {
         {churchName !== null ? (
           <input className={INPUT} value={churchName} readOnly aria-readonly="true" />
         ) : (
-          <span className="text-xs text-[var(--text-tertiary)]">
+          <span className="text-xs text-text-tertiary">
             교회설정에서 교회명을 먼저 입력하세요{" "}
-            <Link className="text-[var(--color-brand-primary)] underline" href="/dashboard/setup">
+            <Link className="text-brand underline" href="/dashboard/setup">
               교회설정
             </Link>
           </span>
@@ -100,7 +100,7 @@ function BasicTab({ copy, update, churchName }: EditorFormProps) {
 }
 
 const ICON_BUTTON =
-  "inline-flex h-7 w-7 items-center justify-center rounded-md text-[var(--text-tertiary)] hover:bg-[var(--interaction-hover)] disabled:opacity-30";
+  "inline-flex h-7 w-7 items-center justify-center rounded-md text-text-tertiary hover:bg-hover disabled:opacity-30";
 
 function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps) {
   const rows = copy.mainWorshipRows;
@@ -108,7 +108,7 @@ function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps)
     <div className="flex flex-col gap-3">
       <div className="flex items-center justify-between">
         <h3 className="text-sm font-bold">주일 예배 순서</h3>
-        <button type="button" className="inline-flex items-center gap-1 rounded-md border border-[var(--line-default)] px-2 py-1 text-xs" onClick={() => update(addMainRow())}>
+        <button type="button" className="inline-flex items-center gap-1 rounded-md border border-line px-2 py-1 text-xs" onClick={() => update(addMainRow())}>
           <Plus size={14} /> 순서 추가
         </button>
       </div>
@@ -119,11 +119,11 @@ function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps)
             key={`${row.id}-${i}`}
             data-row-card={i}
             onClick={() => onSelectRow(i)}
-            className={`rounded-lg border p-2.5 ${selectedRow === i ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-soft)]" : "border-[var(--line-default)]"}`}
+            className={`rounded-lg border p-2.5 ${selectedRow === i ? "border-brand bg-brand-soft" : "border-line"}`}
           >
             <div className="flex items-center gap-1.5">
-              <GripVertical size={14} className="shrink-0 text-[var(--text-tertiary)]" aria-hidden />
-              <span className="w-5 shrink-0 text-xs font-bold text-[var(--text-tertiary)]">{String(i + 1).padStart(2, "0")}</span>
+              <GripVertical size={14} className="shrink-0 text-text-tertiary" aria-hidden />
+              <span className="w-5 shrink-0 text-xs font-bold text-text-tertiary">{String(i + 1).padStart(2, "0")}</span>
               <input className={`${INPUT} w-24 shrink-0`} placeholder="구분" value={row.type} onChange={(e) => update(updateMainRow(i, { type: e.target.value }))} />
               <input className={INPUT} placeholder="순서명" value={row.title} onChange={(e) => update(setRowTitle(i, e.target.value))} />
             </div>
@@ -132,7 +132,7 @@ function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps)
                 type="button"
                 aria-pressed={shared}
                 onClick={() => update(toggleShared(i))}
-                className={`rounded-full border px-2 py-0.5 text-xs ${shared ? "border-[var(--color-brand-primary)] bg-[var(--color-brand-primary)] text-on-brand" : "border-[var(--line-default)]"}`}
+                className={`rounded-full border px-2 py-0.5 text-xs ${shared ? "border-brand bg-brand text-on-brand" : "border-line"}`}
               >
                 통합
               </button>
@@ -148,14 +148,14 @@ function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps)
               </button>
             </div>
             {shared ? (
-              <label className="mt-1.5 flex flex-col gap-1 text-[11px] text-[var(--text-tertiary)]">
+              <label className="mt-1.5 flex flex-col gap-1 text-[11px] text-text-tertiary">
                 전 부 공통 담당
                 <input className={INPUT} placeholder="다같이, 인도자 등" value={row.persons?.[0] ?? ""} onChange={(e) => update(setRowPerson(i, 0, e.target.value))} />
               </label>
             ) : (
               <div className="mt-1.5 grid gap-1.5" style={{ gridTemplateColumns: `repeat(${Math.max(1, copy.mainWorshipCols.length)}, minmax(0, 1fr))` }}>
                 {copy.mainWorshipCols.map((col, slot) => (
-                  <label key={slot} className="flex flex-col gap-1 text-[11px] text-[var(--text-tertiary)]">
+                  <label key={slot} className="flex flex-col gap-1 text-[11px] text-text-tertiary">
                     {columnShortLabel(col.name)}
                     <input className={INPUT} placeholder="담당자" value={row.persons?.[slot] ?? ""} onChange={(e) => update(setRowPerson(i, slot, e.target.value))} />
                   </label>
@@ -167,7 +167,7 @@ function WorshipTab({ copy, update, selectedRow, onSelectRow }: EditorFormProps)
       })}
       <h3 className="mt-3 text-sm font-bold">기타 예배</h3>
       {copy.otherServices.map((s, i) => (
-        <div key={`${s.id}-${i}`} className="flex flex-col gap-1.5 rounded-lg border border-[var(--line-default)] p-2.5">
+        <div key={`${s.id}-${i}`} className="flex flex-col gap-1.5 rounded-lg border border-line p-2.5">
           <div className="flex gap-1.5">
             <input className={INPUT} placeholder="예배명" value={s.name} onChange={(e) => update(setOtherService(i, "name", e.target.value))} />
             <input className={`${INPUT} w-28 shrink-0`} placeholder="인도자" value={s.leader} onChange={(e) => update(setOtherService(i, "leader", e.target.value))} />
@@ -249,11 +249,11 @@ function NewsTab({ copy, update, donorBusy, onBuildDonors }: EditorFormProps) {
           type="button"
           disabled={donorBusy}
           onClick={onBuildDonors}
-          className="inline-flex w-fit items-center gap-1.5 rounded-md border border-[var(--line-default)] px-2.5 py-1.5 text-xs font-medium disabled:opacity-60"
+          className="inline-flex w-fit items-center gap-1.5 rounded-md border border-line px-2.5 py-1.5 text-xs font-medium disabled:opacity-60"
         >
           {donorBusy && <Loader2 size={14} className="animate-spin" />} 이번 주 헌금자 불러오기
         </button>
-        <p className="text-[11px] text-[var(--text-tertiary)]">
+        <p className="text-[11px] text-text-tertiary">
           예배일 기준 최근 7일간 입력된 헌금 내역에서 헌금하신 분을 분류별로 불러옵니다. (금액 제외 · 불러온 뒤 자유롭게 수정 가능)
         </p>
         <textarea className={INPUT} name="bulletin-donors" rows={6} placeholder={DONOR_PLACEHOLDER} value={copy.donorList} onChange={(e) => update(setPart("donorList", e.target.value))} />

@@ -47,7 +47,7 @@ export const CalendarHeader = memo(function CalendarHeader({ view, current, quer
             aria-pressed={view === v.key}
             data-cal-view-switch={v.key}
             onClick={() => onView(v.key)}
-            className={`rounded-md px-3 py-1 text-[13px] font-semibold ${view === v.key ? "bg-card text-text shadow-[var(--shadow-sm)]" : "text-text-secondary"}`}
+            className={`rounded-md px-3 py-1 text-[13px] font-semibold ${view === v.key ? "bg-card text-text shadow-elevation-sm" : "text-text-secondary"}`}
           >
             {v.label}
           </button>

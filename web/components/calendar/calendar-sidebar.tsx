@@ -56,7 +56,7 @@ function MiniMonth({ current, today, setCurrent }: Pick<Props, "current" | "toda
               day === today
                 ? "bg-brand font-bold text-on-brand"
                 : day === current
-                  ? "bg-[var(--blue-95)] font-bold text-text"
+                  ? "bg-accent font-bold text-text"
                   : day.slice(0, 7) === month
                     ? "text-text-secondary"
                     : "text-text-tertiary";
@@ -93,7 +93,7 @@ function LectionaryPanel({ current }: { current: string }) {
             </span>
           ) : null}
           {entry.anniversary ? (
-            <span title={entry.anniversary} className="truncate rounded border-l-[2.5px] border-[var(--cal-anniversary)] bg-[var(--cal-anniversary-soft)] px-1.5 py-0.5 font-semibold text-[var(--cal-anniversary)]">
+            <span title={entry.anniversary} className="truncate rounded border-l-[2.5px] border-cal-anniversary bg-cal-anniversary-soft px-1.5 py-0.5 font-semibold text-cal-anniversary">
               {entry.anniversary}
             </span>
           ) : null}

@@ -13,5 +13,5 @@ export function tintStyle(color: string, border = 2): CSSProperties {
 
 /** The Sunday or Saturday colour of a column, else nothing. */
 export function weekendClass(weekday: number): string {
-  return weekday === 0 ? "text-[var(--cal-sunday)]" : weekday === 6 ? "text-[var(--cal-saturday)]" : "";
+  return weekday === 0 ? "text-cal-sunday" : weekday === 6 ? "text-cal-saturday" : "";
 }

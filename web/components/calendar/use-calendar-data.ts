@@ -8,9 +8,9 @@
 import { useCallback, useEffect, useState } from "react";
 
 import type { BirthdayMemberRow, LifeEventRow, PastoralEventRow } from "@/lib/calendar";
-import { getCalendarSourceLists, getPastoralEvents } from "@/lib/data/ops/calendar";
-import { getMembersWithBirthdays } from "@/lib/data/ops/members";
-import { useDb } from "@/lib/data/provider";
+import { getCalendarSourceLists, getPastoralEvents } from "@/lib/calendar/data";
+import { getMembersWithBirthdays } from "@/lib/members/data";
+import { useDb } from "@/components/common/db-provider";
 
 export const CALENDAR_CHANGED_EVENT = "rasu:calendar-changed";
 

@@ -8,8 +8,8 @@
 import { useCallback, useState } from "react";
 
 import { EDITOR_TEXTS, eventRowValues, occurrenceDeleteQuestion, validateEventForm, type EventForm, type PastoralEventRow } from "@/lib/calendar";
-import { createPastoralEvent, deletePastoralEvent, deletePastoralOccurrence, updatePastoralEvent } from "@/lib/data/ops/calendar";
-import { useDb } from "@/lib/data/provider";
+import { createPastoralEvent, deletePastoralEvent, deletePastoralOccurrence, updatePastoralEvent } from "@/lib/calendar/data";
+import { useDb } from "@/components/common/db-provider";
 import { confirmDialog, messageDialog } from "@/lib/dialogs";
 
 import type { CalendarData } from "./use-calendar-data";

@@ -5,8 +5,8 @@
 import { useCallback } from "react";
 
 import { EDITOR_TEXTS, MOVE_SERIES_QUESTION, planMove, type CalendarItem, type PastoralEventRow } from "@/lib/calendar";
-import { updatePastoralEvent } from "@/lib/data/ops/calendar";
-import { useDb } from "@/lib/data/provider";
+import { updatePastoralEvent } from "@/lib/calendar/data";
+import { useDb } from "@/components/common/db-provider";
 import { confirmDialog, messageDialog } from "@/lib/dialogs";
 
 export function useEventMove(mergeEvent: (row: PastoralEventRow) => void) {

@@ -7,8 +7,8 @@
 import { useCallback, useEffect, useState } from "react";
 
 import { carryOverConfirmText, carryOverDoneText, DELETE_CONFIRM, NOTHING_TO_COPY, roadmapAddRow, roadmapYearRows, SETUP_ALL_PRESENT, type RoadmapAddForm } from "@/lib/calendar";
-import { copyLastYearEvents, createPastoralEvent, deletePastoralEvent, getPastoralEvents, seedLiturgicalDays } from "@/lib/data/ops/calendar";
-import { useDb } from "@/lib/data/provider";
+import { copyLastYearEvents, createPastoralEvent, deletePastoralEvent, getPastoralEvents, seedLiturgicalDays } from "@/lib/calendar/data";
+import { useDb } from "@/components/common/db-provider";
 import type { PastoralEventRow } from "@/lib/data/rows";
 import { confirmDialog, messageDialog } from "@/lib/dialogs";
 

@@ -53,7 +53,7 @@ export function Modal({
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
-        className={`flex max-h-[90vh] w-full ${width} flex-col overflow-hidden rounded-2xl bg-card shadow-[var(--shadow-overlay)] outline-none`}
+        className={`flex max-h-[90vh] w-full ${width} flex-col overflow-hidden rounded-2xl bg-card shadow-elevation-overlay outline-none`}
       >
         <div className="flex items-center justify-between gap-3 border-b border-line px-5 py-4">
           <h2 id={titleId} className="text-[16px] font-bold text-text">

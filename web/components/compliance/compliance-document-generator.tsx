@@ -13,7 +13,7 @@ import type { ComplianceItem } from "@/lib/compliance/catalogue";
 import { DOCUMENT_FONT, DOCUMENT_STYLE, PRINT_BODY_STYLE } from "@/lib/compliance/document";
 import { generatorHint } from "@/lib/compliance/generated";
 import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
-import { useDocumentGenerator } from "@/lib/compliance/use-document-generator";
+import { useDocumentGenerator } from "@/components/compliance/use-document-generator";
 import { messageDialog } from "@/lib/dialogs";
 import { printLongDocument } from "@/lib/print";
 
@@ -55,8 +55,8 @@ export function ComplianceDocumentGenerator({
   const content = () => (edited.current && body.current ? body.current.innerHTML : (gen.html ?? ""));
 
   const store = async () => {
-    const error = await gen.save(content());
-    if (error) await messageDialog("문서함 저장에 실패했습니다. 다시 시도해주세요.", { kind: "error" });
+    const saved = await gen.save(content());
+    if (saved.error) await messageDialog("문서함 저장에 실패했습니다. 다시 시도해주세요.", { kind: "error" });
   };
 
   const ready = gen.html !== null && !gen.loadError;
@@ -69,9 +69,9 @@ export function ComplianceDocumentGenerator({
   const print = async () => {
     setPrinting(true);
     const markup = `<style>${DOCUMENT_STYLE}</style><div id="print-area" style="${PRINT_BODY_STYLE}">${content()}</div>`;
-    const error = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
+    const printed = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
     setPrinting(false);
-    if (error) await messageDialog(error, { kind: "error" });
+    if (printed.error) await messageDialog(printed.error, { kind: "error" });
   };
 
   const actions = (
@@ -144,7 +144,7 @@ export function ComplianceDocumentGenerator({
           ) : null}
         </div>
         <div className="min-h-0 flex-1 overflow-y-auto bg-page p-4">
-          <div id={containerId} className="mx-auto w-[210mm] max-w-full bg-paper shadow-[var(--shadow-md)]" style={{ minHeight: "297mm" }}>
+          <div id={containerId} className="mx-auto w-[210mm] max-w-full bg-paper shadow-elevation-md" style={{ minHeight: "297mm" }}>
             {sheet}
           </div>
         </div>
@@ -154,7 +154,7 @@ export function ComplianceDocumentGenerator({
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-backdrop p-4" data-document-generator>
-      <div role="dialog" aria-modal="true" aria-label="서류 자동 생성" className="flex max-h-[95vh] w-full max-w-[900px] flex-col overflow-hidden rounded-2xl bg-card shadow-[var(--shadow-overlay)]">
+      <div role="dialog" aria-modal="true" aria-label="서류 자동 생성" className="flex max-h-[95vh] w-full max-w-[900px] flex-col overflow-hidden rounded-2xl bg-card shadow-elevation-overlay">
         <div className="flex items-start justify-between gap-3 border-b border-line px-5 py-4">
           <div className="min-w-0 break-keep">
             <h2 className="text-[16px] font-bold text-text">서류 자동 생성</h2>

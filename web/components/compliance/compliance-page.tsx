@@ -6,7 +6,7 @@ import { AlertTriangle, ExternalLink, Info, Settings } from "lucide-react";
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { DocumentUploadDialog } from "@/components/records/document-upload-dialog";
+import { DocumentUploadDialog } from "@/components/documents/document-upload-dialog";
 import { DENOMINATION_LABELS, ORGANIZATION_LABELS, inspectionMonthOf } from "@/lib/compliance/catalogue";
 import { canGenerate } from "@/lib/compliance/generated";
 import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
@@ -33,7 +33,7 @@ const DENOMINATION_LINKS: Record<string, { title: string; line: string; href: st
 const COUNT_CARDS = [
   { key: "critical", label: "위험", tone: "bg-danger-soft text-danger" },
   { key: "warning", label: "주의", tone: "bg-warning-soft text-warning" },
-  { key: "info", label: "권장", tone: "bg-[var(--color-brand-soft)] text-brand" },
+  { key: "info", label: "권장", tone: "bg-brand-soft text-brand" },
   { key: "complete", label: "완료", tone: "bg-success-soft text-success" },
 ] as const;
 
@@ -106,7 +106,7 @@ export function CompliancePage() {
             </button>
           </div>
 
-          <p className="inline-flex w-fit items-center gap-1.5 rounded-full bg-[var(--color-brand-soft)] px-3 py-1 text-[12px] font-semibold text-brand" data-compliance-due>
+          <p className="inline-flex w-fit items-center gap-1.5 rounded-full bg-brand-soft px-3 py-1 text-[12px] font-semibold text-brand" data-compliance-due>
             <Info size={14} aria-hidden />
             {page.dueLabel}
           </p>
@@ -128,13 +128,11 @@ export function CompliancePage() {
               aria-label={`${link.title} (새 창)`}
               onClick={(e) => {
                 e.preventDefault();
-                openExternal(link.href).then(
-                  () => setLinkError(null),
-                  (err) => {
-                    console.error("opening the denomination page failed", err);
-                    setLinkError("교단 홈페이지를 열지 못했습니다.");
-                  },
-                );
+                void openExternal(link.href).then((opened) => {
+                  if (opened.error === null) return setLinkError(null);
+                  console.error("opening the denomination page failed", opened.error);
+                  setLinkError("교단 홈페이지를 열지 못했습니다.");
+                });
               }}
               className="flex items-center gap-3 rounded-2xl border border-line bg-card px-4 py-3 hover:bg-hover"
             >

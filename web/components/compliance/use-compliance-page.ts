@@ -13,9 +13,9 @@ import {
   summarizeCompliance,
   type ComplianceItem,
 } from "@/lib/compliance/catalogue";
-import { useComplianceStatuses } from "@/lib/compliance/use-compliance-statuses";
-import { useDb } from "@/lib/data/provider";
-import { getWebsite, updateWebsite } from "@/lib/data/ops/website";
+import { useComplianceStatuses } from "@/components/compliance/use-compliance-statuses";
+import { useDb } from "@/components/common/db-provider";
+import { getWebsite, updateWebsite } from "@/lib/website/data";
 
 export type OpenDialog =
   | { kind: "profile" }

@@ -1,127 +1,118 @@
 "use client";
-// The documents page: every requirement of the church's list that the
-// generator can write, grouped, plus the funeral report; the chosen one is
-// shown beside the list (the generator inline, or the funeral form). A
-// generated document marks its requirement complete for this year through
-// the shared status queue.
-import Link from "next/link";
-import { ChevronRight } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
+// The church's document store as the user sees it: category folders on the
+// left, and the documents of the chosen folder or one HTML document in the
+// editor on the right.
+import { FilePlus2, Upload } from "lucide-react";
 
-import { ComplianceDocumentGenerator } from "@/components/compliance/compliance-document-generator";
-import { useChurchProfile } from "@/lib/church-profile-hook";
-import { DENOMINATION_LABELS, requirementsFor, type ComplianceItem, type DenominationKey } from "@/lib/compliance/catalogue";
-import { writableGroups } from "@/lib/compliance/generated";
-import { useDb } from "@/lib/data/provider";
-import { setComplianceStatus } from "@/lib/data/ops/compliance";
-import { messageDialog } from "@/lib/dialogs";
+import { DocumentEditor } from "./document-editor";
+import { DocumentTable } from "./document-table";
+import { DocumentUploadDialog } from "./document-upload-dialog";
+import { fileDropHandlers } from "./file-drop";
+import { FolderList } from "./folder-list";
+import { MoveDialog } from "./move-dialog";
+import { useDocumentsPage } from "./use-documents-page";
 
-import { FuneralReportForm } from "./funeral-report-form";
-
-type Selection = { kind: "funeral" } | { kind: "item"; item: ComplianceItem } | null;
-
-export const MARK_FAILED =
-  "서류는 문서함에 저장했지만 필수서류 점검 상태는 바꾸지 못했습니다. 필수서류 관리에서 직접 완료로 표시해 주세요.";
-
-function Entry({ label, selected, onClick, data }: { label: string; selected: boolean; onClick: () => void; data: string }) {
-  return (
-    <button
-      type="button"
-      onClick={onClick}
-      aria-current={selected ? "true" : undefined}
-      className={`flex w-full items-center justify-between gap-2 rounded-lg px-3 py-2 text-left text-[13px] ${
-        selected ? "bg-[var(--color-brand-soft)] font-semibold text-brand" : "text-text hover:bg-hover"
-      }`}
-      data-documents-entry={data}
-    >
-      <span className="min-w-0">{label}</span>
-      {selected ? <ChevronRight size={14} aria-hidden /> : null}
-    </button>
-  );
-}
+const LIST_DROP = "\u0000list";
 
 export function DocumentsPage() {
-  const db = useDb();
-  const { raw: profile, loaded } = useChurchProfile();
-  const [selection, setSelection] = useState<Selection>(null);
-  const [deepLinkId, setDeepLinkId] = useState<string | null>(null);
-  const groups = useMemo(() => writableGroups(requirementsFor(profile)), [profile]);
-  const count = groups.reduce((n, g) => n + g.items.length, 0) + 1;
-
-  useEffect(() => {
-    setDeepLinkId(new URLSearchParams(window.location.search).get("person_id"));
-  }, []);
-
-  if (!loaded) return <section data-documents-page aria-busy="true" />;
-  if (!profile) {
-    return (
-      <section className="break-keep" data-documents-page>
-        <div className="rounded-2xl border border-line bg-card p-6 text-[14px] text-text" data-documents-no-profile>
-          교회 프로필이 설정되지 않았어요.
-          <br />
-          <b>필수서류 관리</b>에서 먼저 프로필을 설정해주세요.
-          <div className="mt-3">
-            <Link href="/dashboard/compliance" className="font-semibold text-brand underline">
-              프로필 설정하러 가기
-            </Link>
-          </div>
-        </div>
-      </section>
-    );
-  }
-
-  const denomination = DENOMINATION_LABELS[String(profile.denomination) as DenominationKey] ?? "";
-  const complete = async (itemKey: string) => {
-    setSelection(null);
-    const res = await setComplianceStatus(db, new Date().getFullYear(), itemKey, "complete");
-    if (res.error) await messageDialog(MARK_FAILED, { kind: "error" });
-  };
+  const page = useDocumentsPage();
+  const listDrop = fileDropHandlers(
+    () => page.setDropTarget(LIST_DROP),
+    () => page.setDropTarget(null),
+    (files) => page.dropFiles(files, null),
+  );
 
   return (
-    <section className="flex flex-col gap-3 break-keep" aria-label="서류 작성·발급" data-documents-page>
-      <p className="text-[13px] text-text-secondary" data-documents-count>
-        작성 가능 <b className="text-text">{count}종</b> · {String(profile.church_name ?? "")} · {denomination}
-      </p>
-      <div className="flex gap-4">
-        <nav className="w-[280px] shrink-0 overflow-y-auto rounded-2xl border border-line bg-card p-2" style={{ maxHeight: "80vh" }} aria-label="작성할 서류">
-          <p className="px-3 pt-2 pb-1 text-[11px] font-semibold text-text-tertiary">특수 보고서</p>
-          <Entry label="소천보고서 발급" selected={selection?.kind === "funeral"} onClick={() => setSelection({ kind: "funeral" })} data="funeral" />
-          {groups.map((g) => (
-            <div key={g.label} data-documents-group={g.label}>
-              <p className="px-3 pt-3 pb-1 text-[11px] font-semibold text-text-tertiary">
-                {g.icon} {g.label}
-              </p>
-              {g.items.map((item) => (
-                <Entry
-                  key={item.item_key}
-                  label={item.item_name}
-                  selected={selection?.kind === "item" && selection.item.item_key === item.item_key}
-                  onClick={() => setSelection({ kind: "item", item })}
-                  data={item.item_key}
-                />
-              ))}
-            </div>
-          ))}
-        </nav>
-        <div className="min-w-0 flex-1 overflow-hidden rounded-2xl border border-line bg-card" style={{ minHeight: "70vh" }} data-documents-panel>
-          {selection?.kind === "funeral" ? (
-            <FuneralReportForm deepLinkId={deepLinkId} />
-          ) : selection?.kind === "item" ? (
-            <ComplianceDocumentGenerator
-              key={selection.item.item_key}
-              mode="inline"
-              item={selection.item}
-              churchProfile={profile}
-              onClose={() => setSelection(null)}
-              onComplete={(key) => void complete(key)}
-            />
-          ) : (
-            <p className="flex h-full min-h-[200px] items-center justify-center text-[13px] text-text-tertiary">
-              왼쪽 목록에서 작성할 서류를 선택해주세요
-            </p>
-          )}
+    <section className="flex flex-col gap-4" aria-label="교회 행정 문서함" data-records-page>
+      <div className="flex flex-wrap items-center justify-between gap-3">
+        <p className="text-[13px] text-text-secondary">
+          문서를 직접 작성하거나 저장된 서류의 본문을 눌러 수정할 수 있습니다. 한글·워드 파일은 파일로 등록해 보관합니다.
+        </p>
+        <div className="flex gap-2">
+          <button
+            type="button"
+            onClick={page.newDocument}
+            disabled={page.saving}
+            className="inline-flex items-center gap-1.5 rounded-lg border border-line bg-card px-3.5 py-2 text-[13px] font-semibold text-text disabled:opacity-50"
+          >
+            <FilePlus2 size={14} aria-hidden />새 문서 작성
+          </button>
+          <button
+            type="button"
+            onClick={page.openUploadButton}
+            className="inline-flex items-center gap-1.5 rounded-lg bg-brand px-3.5 py-2 text-[13px] font-semibold text-on-brand"
+            data-open-upload
+          >
+            <Upload size={14} aria-hidden />
+            파일 등록
+          </button>
         </div>
       </div>
+
+      <div className="flex flex-col items-start gap-4 md:flex-row">
+        <FolderList
+          folders={page.folders}
+          selected={page.selected}
+          dropTarget={page.dropTarget}
+          onSelect={page.selectFolder}
+          onDropTarget={page.setDropTarget}
+          onDropFiles={page.dropFiles}
+          onAddFolder={page.addFolder}
+        />
+
+        {page.editor ? (
+          <DocumentEditor editor={page.editor} folders={page.folders} />
+        ) : (
+          <div className="flex min-w-0 flex-1 flex-col rounded-2xl border border-line bg-card">
+            <h2 className="border-b border-line px-4 py-3 text-[15px] font-bold text-text" data-selected-folder>
+              {page.selected}
+            </h2>
+            <div
+              {...listDrop}
+              className={`min-h-[320px] overflow-x-auto rounded-b-2xl px-2 ${
+                page.dropTarget === LIST_DROP ? "bg-brand-soft ring-2 ring-inset ring-brand" : ""
+              }`}
+              data-documents-area
+            >
+              {page.loading ? (
+                <p className="py-16 text-center text-[13px] text-text-tertiary">불러오는 중...</p>
+              ) : (
+                <DocumentTable
+                  documents={page.documents}
+                  checkingId={page.checkingId}
+                  checkPercent={page.checkPercent}
+                  onOpen={page.openDocument}
+                  onVerify={page.verify}
+                  onMove={page.setMoveDoc}
+                  onOpenFolder={page.openFolder}
+                  onDelete={page.remove}
+                />
+              )}
+            </div>
+          </div>
+        )}
+      </div>
+
+      {page.upload ? (
+        <DocumentUploadDialog
+          isOpen
+          onClose={page.closeUpload}
+          onSuccess={page.uploadDone}
+          categories={page.categories}
+          initialCategory={page.upload.category}
+          initialFiles={page.upload.files}
+        />
+      ) : null}
+
+      {page.moveDoc ? (
+        <MoveDialog
+          doc={page.moveDoc}
+          categories={page.categories}
+          moving={page.moving}
+          onChoose={page.move}
+          onClose={page.closeMove}
+        />
+      ) : null}
     </section>
   );
 }

@@ -6,8 +6,8 @@ import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { AmountInput, Field } from "@/components/common/field";
-import { useDb } from "@/lib/data";
-import { upsertBudget } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { upsertBudget } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { BUDGET_MESSAGES, type BudgetForm as Form, EMPTY_BUDGET_FORM, checkBudgetForm } from "@/lib/finance/budgets";
 import { DONATION_KINDS, EXPENSE_DEPARTMENTS, departmentItems } from "@/lib/finance/vocabulary";

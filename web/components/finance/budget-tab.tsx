@@ -8,8 +8,8 @@ import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
-import { useDb } from "@/lib/data";
-import { deleteBudget } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { deleteBudget } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import { formatKrw } from "@/lib/format";

@@ -5,9 +5,9 @@ import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { AmountInput, Field } from "@/components/common/field";
-import { useDb } from "@/lib/data";
-import type { DonorCandidate } from "@/lib/data/ops/finance";
-import { createDonation, updateDonation } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import type { DonorCandidate } from "@/lib/finance/data";
+import { createDonation, updateDonation } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { type DonationForm as Form, checkDonationForm, newDonationRecord, saveDonationError } from "@/lib/finance/ledger";
 import { DONATION_KINDS, PAYMENT_METHODS } from "@/lib/finance/vocabulary";

@@ -6,7 +6,7 @@ import { useMemo, useState } from "react";
 
 import { controlClass } from "@/components/common/field";
 import { IconButton } from "@/components/common/icon-button";
-import { type PickerPerson, donorDescription, donorPickerState, matchDonors, sameNameCount } from "@/lib/finance/ledger";
+import { type PickerMember, donorDescription, donorPickerState, matchDonors, sameNameCount } from "@/lib/finance/ledger";
 
 export function DonorPicker({
   people,
@@ -14,7 +14,7 @@ export function DonorPicker({
   anonymous,
   onChange,
 }: {
-  people: readonly PickerPerson[];
+  people: readonly PickerMember[];
   donorId: string | null;
   anonymous: boolean;
   onChange: (next: { donorId: string | null; anonymous: boolean }) => void;

@@ -7,8 +7,8 @@ import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { AmountInput, Field } from "@/components/common/field";
-import { useDb } from "@/lib/data";
-import { createExpense, updateExpense } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { createExpense, updateExpense } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import { EXPENSE_FORM_MESSAGES, type ExpenseForm as Form, checkExpenseForm, expenseEditQuestion } from "@/lib/finance/budgets";

@@ -8,8 +8,8 @@ import { useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
-import { useDb } from "@/lib/data";
-import { deleteExpense } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { deleteExpense } from "@/lib/finance/data";
 import type { ExpenseRow } from "@/lib/data/rows";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";

@@ -4,7 +4,7 @@
 import { Pencil, Trash2 } from "lucide-react";
 
 import { IconButton } from "@/components/common/icon-button";
-import type { LedgerDonation } from "@/lib/data/ops/finance";
+import type { LedgerDonation } from "@/lib/finance/data";
 import { formatKrw } from "@/lib/format";
 import { TONE_TOKENS, donorLabel, initialBadge, isPendingStatus, kindTone } from "@/lib/finance/vocabulary";
 

@@ -10,7 +10,7 @@ import { useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { Field } from "@/components/common/field";
-import { useChurchProfile } from "@/lib/church-profile-hook";
+import { useChurchProfile } from "@/components/common/use-church-profile";
 import { groupKo } from "@/lib/format";
 import {
   RECEIPT_MESSAGES,

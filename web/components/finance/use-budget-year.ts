@@ -5,8 +5,8 @@
 // and is said; only the latest year's answers apply.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { type ItemSum, type KindSum, getBudgets, getDonationKindSums, getExpenseItemSums } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { type ItemSum, type KindSum, getBudgets, getDonationKindSums, getExpenseItemSums } from "@/lib/finance/data";
 import type { BudgetRow } from "@/lib/data/rows";
 import { errorText } from "@/lib/data/values";
 import { EXPENSE_FORM_MESSAGES, budgetActuals, budgetLines, budgetSummary } from "@/lib/finance/budgets";

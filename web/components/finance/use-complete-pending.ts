@@ -4,8 +4,8 @@
 // pending).
 import { useCallback, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { updateDonation, updateExpense } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { updateDonation, updateExpense } from "@/lib/finance/data";
 import { confirmDialog, messageDialog } from "@/lib/dialogs";
 import { COMPLETE_CRASHED, COMPLETE_DONATION_CONFIRM, COMPLETE_EXPENSE_CONFIRM, completionFailure } from "@/lib/finance/ledger";
 import { COMPLETED_STATUS } from "@/lib/finance/vocabulary";

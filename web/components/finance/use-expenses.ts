@@ -5,8 +5,8 @@
 // and says so, and a failed budget read counts as no budget, also said.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { getBudgets, getExpenses } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { getBudgets, getExpenses } from "@/lib/finance/data";
 import type { BudgetRow, ExpenseRow } from "@/lib/data/rows";
 import { errorText } from "@/lib/data/values";
 import { EXPENSE_FORM_MESSAGES } from "@/lib/finance/budgets";

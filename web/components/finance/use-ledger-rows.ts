@@ -7,8 +7,8 @@
 // `reload`, called after every write, forgets them all first.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { type LedgerDonation, getLedgerDonations, getPendingDonations, monthRange } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { type LedgerDonation, getLedgerDonations, getPendingDonations, monthRange } from "@/lib/finance/data";
 import type { DbResult } from "@/lib/data/types";
 import { errorText } from "@/lib/data/values";
 import { LEDGER_MESSAGES } from "@/lib/finance/ledger";

@@ -8,8 +8,8 @@
 // donation line, and every failure is alerted.
 import { useCallback, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { getImportCandidates } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { getImportCandidates } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { messageDialog } from "@/lib/dialogs";
 import type { MappedLine } from "@/lib/finance/column-mapper";
@@ -26,7 +26,7 @@ import {
   recognizeOfferingWorkbook,
 } from "@/lib/finance/offering-import";
 import { type WorkbookRows, readWorkbookFile } from "@/lib/spreadsheet/read-workbook";
-import { useSpareWorkbookWorker } from "@/lib/spreadsheet/use-spare-worker";
+import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
 
 const alert = (message: string) => messageDialog(message, { kind: "warning" });
 

@@ -6,8 +6,8 @@
 // leaves the lines on screen, so the same save can be tried again safely.
 import { useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { importLocalData } from "@/lib/data/ops/import";
+import { useDb } from "@/components/common/db-provider";
+import { importLocalData } from "@/lib/member-import/data";
 import { messageDialog } from "@/lib/dialogs";
 import {
   type ImportExpenseRow,

@@ -5,8 +5,8 @@
 // dropped; a failed search says so under the field.
 import { useCallback, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { searchMembers } from "@/lib/data/ops/members";
+import { useDb } from "@/components/common/db-provider";
+import { searchMembers } from "@/lib/members/data";
 
 export interface ReceiptMember {
   id: string;
@@ -36,20 +36,18 @@ export function useReceiptMember(onSelect: (member: ReceiptMember | null) => voi
         setError(null);
         return;
       }
-      try {
-        const answer = await searchMembers(db, value.trim());
-        if (mine !== seq.current) return;
-        if (answer.error) throw new Error(answer.error);
-        setHits(
-          answer.data.slice(0, HITS_SHOWN).map((m) => ({ id: String(m.id), name: String(m.name ?? ""), phone: m.phone ?? null, address: m.address ?? null })),
-        );
-        setError(null);
-      } catch (err) {
-        if (mine !== seq.current) return;
-        console.error(err);
+      const answer = await searchMembers(db, value.trim());
+      if (mine !== seq.current) return;
+      if (answer.error) {
+        console.error(answer.error);
         setHits([]);
         setError(SEARCH_FAILED);
+        return;
       }
+      setHits(
+        answer.data.slice(0, HITS_SHOWN).map((m) => ({ id: String(m.id), name: String(m.name ?? ""), phone: m.phone ?? null, address: m.address ?? null })),
+      );
+      setError(null);
     },
     [db],
   );

@@ -7,8 +7,8 @@
 // receipt once it is stored. Nothing here sees the resident number.
 import { useCallback, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { appendDonationReceiptEvent } from "@/lib/data/ops/receipts";
+import { useDb } from "@/components/common/db-provider";
+import { appendDonationReceiptEvent } from "@/lib/finance/receipts-data";
 import {
   type MemberReceipt,
   RECEIPT_MESSAGES,

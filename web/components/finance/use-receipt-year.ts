@@ -6,8 +6,8 @@
 // which disables every action until the year loads cleanly.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { getDonationReceiptEvents, getReceiptYearGifts } from "@/lib/data/ops/receipts";
+import { useDb } from "@/components/common/db-provider";
+import { getDonationReceiptEvents, getReceiptYearGifts } from "@/lib/finance/receipts-data";
 import { RECEIPT_MESSAGES, type ReceiptEvent, type ReceiptGiftSum } from "@/lib/finance/receipts";
 
 export interface ReceiptYearState {

@@ -7,7 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import { todayIso } from "@/lib/dates";
-import { useDb } from "@/lib/data";
+import { useDb } from "@/components/common/db-provider";
 import {
   type DonationReportGroup,
   type ExpenseReportGroup,
@@ -16,7 +16,7 @@ import {
   getDonationReportGroups,
   getExpenseReportGroups,
   getFinancialReports,
-} from "@/lib/data/ops/finance";
+} from "@/lib/finance/data";
 import type { BudgetRow } from "@/lib/data/rows";
 import { REPORT_MESSAGES } from "@/lib/finance/reports";
 

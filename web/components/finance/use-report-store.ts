@@ -4,9 +4,9 @@
 // report is shown and printed as stored (its HTML cleaned on the way).
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { auditPerformer } from "@/lib/data/audit";
-import { useDb } from "@/lib/data";
-import { type FinancialReport, getFinancialReport, saveFinancialReport } from "@/lib/data/ops/finance";
+import { auditPerformer } from "@/lib/church-profile";
+import { useDb } from "@/components/common/db-provider";
+import { type FinancialReport, getFinancialReport, saveFinancialReport } from "@/lib/finance/data";
 import { printDocumentElement } from "@/lib/documents";
 import { type FinancialReportData, type ReportPeriod, REPORT_MESSAGES, renderFinancialReportHtml, reportAuditDetails } from "@/lib/finance/reports";
 

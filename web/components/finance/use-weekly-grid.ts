@@ -6,8 +6,8 @@
 // own answer, keeping edits typed while the save ran.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { type DonationLineWrite, deleteDonation, getDonations, saveDonationLines } from "@/lib/data/ops/finance";
+import { useDb } from "@/components/common/db-provider";
+import { type DonationLineWrite, deleteDonation, getDonations, saveDonationLines } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import {

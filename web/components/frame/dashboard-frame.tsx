@@ -11,7 +11,7 @@
 // when it mounts.
 import { Suspense, type ReactNode } from "react";
 
-import { AppLockProvider } from "@/lib/app-lock";
+import { AppLockProvider } from "@/components/app-lock/provider";
 import { readLockSettingsEarly } from "@/lib/app-lock/early-read";
 import { DEFAULT_TENANT } from "@/lib/data/local-db";
 import { isDesktopShell } from "@/lib/shell/desktop";
@@ -21,17 +21,17 @@ import { DesktopOnlyGate } from "./desktop-only-gate";
 import { DesktopRootSetup } from "./desktop-root-setup";
 import { HeaderCrumbProvider } from "./header-crumb";
 import { IconRail } from "./icon-rail";
-import { LockScreen } from "./lock-screen";
-import { AutoBackupOnStart } from "@/components/settings/auto-backup-on-start";
+import { LockScreen } from "@/components/app-lock/lock-screen";
+import { AutoBackupOnStart } from "@/components/backup/auto-backup-on-start";
 
 import { ExternalCalendarProvider } from "./not-built";
 import { SidebarProvider } from "./sidebar-context";
-import { UpdatePrompt } from "./update-prompt";
+import { UpdatePrompt } from "@/components/updater/update-prompt";
 
 if (isDesktopShell()) readLockSettingsEarly(DEFAULT_TENANT);
 
 function HeaderPlaceholder() {
-  return <div className="h-14 shrink-0 border-b border-[var(--line-soft)]" />;
+  return <div className="h-14 shrink-0 border-b border-line-soft" />;
 }
 
 export function DashboardFrame({ children }: { children: ReactNode }) {
@@ -45,7 +45,7 @@ export function DashboardFrame({ children }: { children: ReactNode }) {
           <SidebarProvider>
             <HeaderCrumbProvider>
               <div
-                className="rasu-desktop flex min-h-screen bg-[var(--surface-page)] text-[var(--text-primary)]"
+                className="rasu-desktop flex min-h-screen bg-page text-text"
                 data-dashboard-frame
               >
                 <Suspense>
@@ -56,7 +56,7 @@ export function DashboardFrame({ children }: { children: ReactNode }) {
                     <DashboardHeader />
                   </Suspense>
                   <div
-                    className="flex-1 overflow-y-auto bg-[var(--surface-page)] px-4 py-5 md:px-7 md:py-6"
+                    className="flex-1 overflow-y-auto bg-page px-4 py-5 md:px-7 md:py-6"
                     data-page-area
                   >
                     {children}

@@ -7,23 +7,23 @@ import Link from "next/link";
 import { usePathname, useSearchParams } from "next/navigation";
 import { useEffect, useRef, useState } from "react";
 
-import { useAppLock } from "@/lib/app-lock";
+import { useAppLock } from "@/components/app-lock/provider";
 import { koreanDateWithWeekday } from "@/lib/dates";
 import { areaForPath, currentSub, subHref, type NavArea, type NavSub } from "@/lib/navigation";
 
 import { useHeaderCrumbExtra } from "./header-crumb";
-import { NotificationBell } from "./notification-bell";
+import { NotificationBell } from "@/components/reminders/notification-bell";
 import { ProfileMenu } from "./profile-menu";
 import { useSidebar } from "./sidebar-context";
 import { SubMenuItems } from "./sub-menu-items";
 import { useDismiss } from "./use-dismiss";
 
 function Heading({ children }: { children: string }) {
-  return <span className="truncate font-bold text-[var(--text-primary)]">{children}</span>;
+  return <span className="truncate font-bold text-text">{children}</span>;
 }
 
 function Chevron() {
-  return <ChevronRight size={14} className="shrink-0 text-[var(--text-tertiary)]" aria-hidden />;
+  return <ChevronRight size={14} className="shrink-0 text-text-tertiary" aria-hidden />;
 }
 
 function SubSwitcher({ area, sub }: { area: NavArea; sub: NavSub }) {
@@ -37,15 +37,15 @@ function SubSwitcher({ area, sub }: { area: NavArea; sub: NavSub }) {
         aria-haspopup="menu"
         aria-expanded={open}
         onClick={() => setOpen(!open)}
-        className="flex min-w-0 items-center gap-1 rounded-md px-1 py-0.5 text-sm hover:bg-[var(--interaction-hover)]"
+        className="flex min-w-0 items-center gap-1 rounded-md px-1 py-0.5 text-sm hover:bg-hover"
       >
         <Heading>{sub.label}</Heading>
-        <ChevronDown size={14} className="shrink-0 text-[var(--text-tertiary)]" aria-hidden />
+        <ChevronDown size={14} className="shrink-0 text-text-tertiary" aria-hidden />
       </button>
       {open ? (
         <div
           role="menu"
-          className="rasu-pop-in absolute left-0 top-full z-50 mt-1.5 min-w-[190px] rounded-xl border border-[var(--line-default)] bg-[var(--surface-card)] p-1.5 shadow-[var(--shadow-md)]"
+          className="rasu-pop-in absolute left-0 top-full z-50 mt-1.5 min-w-[190px] rounded-xl border border-line bg-card p-1.5 shadow-elevation-md"
         >
           <SubMenuItems area={area} currentHref={subHref(sub)} onChoose={() => setOpen(false)} />
         </div>
@@ -60,7 +60,7 @@ function Breadcrumbs() {
   const extra = useHeaderCrumbExtra();
   const area = areaForPath(pathname);
   const sub = currentSub(area, pathname, tab);
-  const crumbLink = "shrink-0 whitespace-nowrap text-[var(--text-tertiary)] hover:text-[var(--text-secondary)]";
+  const crumbLink = "shrink-0 whitespace-nowrap text-text-tertiary hover:text-text-secondary";
 
   let tail;
   if (extra) {
@@ -101,25 +101,25 @@ export function DashboardHeader() {
   useEffect(() => setDateText(koreanDateWithWeekday()), []);
 
   return (
-    <header className="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-[var(--line-soft)] bg-[var(--surface-page)] px-4 md:px-7">
+    <header className="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-line-soft bg-page px-4 md:px-7">
       <div className="flex min-w-0 items-center gap-2 md:gap-3.5">
         <button
           type="button"
           aria-label="메뉴 열기"
           onClick={() => setOpen(true)}
-          className="flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)] md:hidden"
+          className="flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-text-secondary hover:bg-hover md:hidden"
         >
           <Menu size={18} aria-hidden />
         </button>
         <div className="hidden w-[180px] shrink-0 md:block">
           <ProfileMenu church />
         </div>
-        <div aria-hidden className="hidden h-[18px] w-px shrink-0 bg-[var(--line-soft)] md:block" />
+        <div aria-hidden className="hidden h-[18px] w-px shrink-0 bg-line-soft md:block" />
         <Breadcrumbs />
         {dateText ? (
           <span
             data-header-date
-            className="hidden shrink-0 rounded-md bg-[var(--surface-page-alt)] px-2 py-1 text-xs text-[var(--text-tertiary)] sm:inline-block"
+            className="hidden shrink-0 rounded-md bg-page-alt px-2 py-1 text-xs text-text-tertiary sm:inline-block"
           >
             {dateText}
           </span>
@@ -132,13 +132,13 @@ export function DashboardHeader() {
             aria-label="화면 잠금"
             title="화면 잠금"
             onClick={lock}
-            className="flex h-[34px] w-[34px] items-center justify-center rounded-lg text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)]"
+            className="flex h-[34px] w-[34px] items-center justify-center rounded-lg text-text-secondary hover:bg-hover"
           >
             <Lock size={16} aria-hidden />
           </button>
         ) : null}
         <NotificationBell />
-        <div aria-hidden className="h-[18px] w-px bg-[var(--line-soft)]" />
+        <div aria-hidden className="h-[18px] w-px bg-line-soft" />
         <ProfileMenu />
       </div>
     </header>

@@ -17,14 +17,14 @@ export function DesktopOnlyGate({ children }: { children: ReactNode }) {
   if (inShell) return <>{children}</>;
   return (
     <div
-      className="flex min-h-screen flex-col items-center justify-center gap-4 bg-[var(--surface-page)] px-6 text-center"
+      className="flex min-h-screen flex-col items-center justify-center gap-4 bg-page px-6 text-center"
       data-desktop-only-page
     >
-      <div className="flex h-16 w-16 items-center justify-center rounded-2xl border border-[var(--line-soft)] bg-[var(--surface-card)]">
-        <MonitorDown size={28} className="text-[var(--color-brand-primary)]" aria-hidden />
+      <div className="flex h-16 w-16 items-center justify-center rounded-2xl border border-line-soft bg-card">
+        <MonitorDown size={28} className="text-brand" aria-hidden />
       </div>
-      <h1 className="font-display text-xl font-bold text-[var(--text-primary)]">라수는 데스크톱 앱 전용입니다</h1>
-      <p className="max-w-sm text-sm leading-relaxed text-[var(--text-secondary)]">
+      <h1 className="font-display text-xl font-bold text-text">라수는 데스크톱 앱 전용입니다</h1>
+      <p className="max-w-sm text-sm leading-relaxed text-text-secondary">
         교적·헌금 등 관리자 데이터는 개인정보 보호를 위해 데스크톱 앱에서만 다룹니다. 라수 앱을 설치해 실행해 주세요.
       </p>
     </div>

@@ -35,7 +35,7 @@ function useCurrentLocation() {
 }
 
 function RailSeparator() {
-  return <div aria-hidden className="mx-auto my-1.5 h-px w-8 shrink-0 bg-[var(--line-default)]" />;
+  return <div aria-hidden className="mx-auto my-1.5 h-px w-8 shrink-0 bg-line" />;
 }
 
 function RailButton({
@@ -53,10 +53,10 @@ function RailButton({
 }) {
   const Icon = area.icon;
   const tone = current
-    ? "bg-[var(--surface-card)] text-[var(--color-brand-primary)] shadow-[var(--shadow-sm)]"
+    ? "bg-card text-brand shadow-elevation-sm"
     : popoverOpen
-      ? "bg-[var(--surface-card)] text-[var(--text-secondary)]"
-      : "text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)]";
+      ? "bg-card text-text-secondary"
+      : "text-text-secondary hover:bg-hover";
   const className = `rasu-rail-btn flex w-[58px] shrink-0 flex-col items-center gap-1 rounded-xl py-2 transition-colors ${tone}`;
   const content = (
     <>
@@ -112,16 +112,16 @@ function SubMenu({
     <div
       role="menu"
       aria-label={`${area.label} 세부 메뉴`}
-      className="rasu-submenu rasu-pop-in fixed z-[60] min-w-[200px] rounded-xl border border-[var(--line-default)] bg-[var(--surface-card)] p-1.5 shadow-[var(--shadow-lg)]"
+      className="rasu-submenu rasu-pop-in fixed z-[60] min-w-[200px] rounded-xl border border-line bg-card p-1.5 shadow-elevation-lg"
       style={{ top: popover.top, left: popover.left }}
       data-area={area.key}
     >
       <span
         aria-hidden
-        className="absolute -left-[6px] h-3 w-3 rotate-45 border-b border-l border-[var(--line-default)] bg-[var(--surface-card)]"
+        className="absolute -left-[6px] h-3 w-3 rotate-45 border-b border-l border-line bg-card"
         style={{ top: popover.arrowOffset }}
       />
-      <div className="px-2.5 pb-1 pt-1.5 text-xs font-bold text-[var(--text-tertiary)]">{area.label}</div>
+      <div className="px-2.5 pb-1 pt-1.5 text-xs font-bold text-text-tertiary">{area.label}</div>
       <SubMenuItems area={area} currentHref={currentHref} onChoose={onChoose} />
     </div>
   );
@@ -190,14 +190,14 @@ function Rail({ onClose }: { onClose?: () => void }) {
   return (
     <nav
       aria-label="주 메뉴"
-      className="flex h-full w-[68px] flex-col items-center gap-1 overflow-y-auto border-r border-[var(--line-soft)] bg-[var(--fill-default)] py-[10px]"
+      className="flex h-full w-[68px] flex-col items-center gap-1 overflow-y-auto border-r border-line-soft bg-fill py-[10px]"
     >
       {onClose ? (
         <button
           type="button"
           aria-label="메뉴 닫기"
           onClick={onClose}
-          className="mb-1 flex h-9 w-9 shrink-0 items-center justify-center rounded-lg text-[var(--text-secondary)] hover:bg-[var(--interaction-hover)]"
+          className="mb-1 flex h-9 w-9 shrink-0 items-center justify-center rounded-lg text-text-secondary hover:bg-hover"
         >
           <X size={18} aria-hidden />
         </button>
@@ -209,7 +209,7 @@ function Rail({ onClose }: { onClose?: () => void }) {
         </Fragment>
       ))}
       <RailSeparator />
-      <div className="text-[10px] font-semibold text-[var(--text-tertiary)]">확장</div>
+      <div className="text-[10px] font-semibold text-text-tertiary">확장</div>
       {extensionAreaKeys.map(button)}
       <div className="flex-1" />
       {button("settings")}

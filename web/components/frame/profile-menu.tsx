@@ -5,8 +5,8 @@ import { Archive, ChevronDown, Lock, Plug, Settings, ShieldCheck, type LucideIco
 import Link from "next/link";
 import { useCallback, useRef, useState } from "react";
 
-import { useAppLock } from "@/lib/app-lock";
-import { useChurchProfile } from "@/lib/church-profile-hook";
+import { useAppLock } from "@/components/app-lock/provider";
+import { useChurchProfile } from "@/components/common/use-church-profile";
 
 import { useDismiss } from "./use-dismiss";
 
@@ -43,38 +43,38 @@ export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; 
       <summary
         ref={summaryRef}
         aria-label={church ? "교회 설정 메뉴" : "프로필 메뉴"}
-        className="flex cursor-pointer list-none items-center gap-2 rounded-lg px-1 py-1 hover:bg-[var(--interaction-hover)] [&::-webkit-details-marker]:hidden"
+        className="flex cursor-pointer list-none items-center gap-2 rounded-lg px-1 py-1 hover:bg-hover [&::-webkit-details-marker]:hidden"
       >
-        <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-[var(--color-brand-primary)] text-[11px] font-bold text-on-brand">
+        <span className="flex h-7 w-7 shrink-0 items-center justify-center rounded-full bg-brand text-[11px] font-bold text-on-brand">
           {church ? "라수" : pastorInitials}
         </span>
         {church ? (
           <span className="flex min-w-0 flex-1 flex-col leading-tight">
-            <span className="truncate text-sm font-bold text-[var(--text-primary)]">{churchName}</span>
-            <span className="truncate text-[11px] text-[var(--text-tertiary)]">{pastorDisplay}</span>
+            <span className="truncate text-sm font-bold text-text">{churchName}</span>
+            <span className="truncate text-[11px] text-text-tertiary">{pastorDisplay}</span>
           </span>
         ) : null}
-        <ChevronDown size={12} className="shrink-0 text-[var(--text-tertiary)]" aria-hidden />
+        <ChevronDown size={12} className="shrink-0 text-text-tertiary" aria-hidden />
       </summary>
       <div
-        className={`rasu-pop-in absolute top-full z-50 mt-1.5 w-60 rounded-xl border border-[var(--line-soft)] bg-[var(--surface-card)] p-1.5 shadow-[var(--shadow-lg)] ${
+        className={`rasu-pop-in absolute top-full z-50 mt-1.5 w-60 rounded-xl border border-line-soft bg-card p-1.5 shadow-elevation-lg ${
           church ? "left-0" : "right-0"
         }`}
       >
         <div className="px-2.5 pb-2 pt-1.5">
-          <div className="truncate text-sm font-bold text-[var(--text-primary)]">{churchName}</div>
-          <div className="truncate text-xs text-[var(--text-secondary)]">{pastorDisplay}</div>
+          <div className="truncate text-sm font-bold text-text">{churchName}</div>
+          <div className="truncate text-xs text-text-secondary">{pastorDisplay}</div>
         </div>
-        <nav aria-label="프로필 설정" className="border-t border-[var(--line-soft)] pt-1">
+        <nav aria-label="프로필 설정" className="border-t border-line-soft pt-1">
           {ENTRIES.map(({ tab, label, icon: Icon }) => (
             <Link
               key={tab}
               href={`/dashboard/setup?tab=${tab}`}
               prefetch={false}
               onClick={choose}
-              className="flex items-center gap-2 rounded-lg px-2.5 py-2 text-[13px] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+              className="flex items-center gap-2 rounded-lg px-2.5 py-2 text-[13px] text-text hover:bg-hover"
             >
-              <Icon size={15} className="text-[var(--text-secondary)]" aria-hidden />
+              <Icon size={15} className="text-text-secondary" aria-hidden />
               {label}
             </Link>
           ))}
@@ -85,9 +85,9 @@ export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; 
                 setOpen(false);
                 lock();
               }}
-              className="flex w-full items-center gap-2 rounded-lg px-2.5 py-2 text-left text-[13px] text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+              className="flex w-full items-center gap-2 rounded-lg px-2.5 py-2 text-left text-[13px] text-text hover:bg-hover"
             >
-              <Lock size={15} className="text-[var(--text-secondary)]" aria-hidden />
+              <Lock size={15} className="text-text-secondary" aria-hidden />
               화면 잠금
             </button>
           ) : null}

@@ -27,8 +27,8 @@ export function SubMenuItems({
         onClick={onChoose}
         className={`block whitespace-nowrap rounded-lg px-2.5 py-2 text-[13.5px] ${
           current
-            ? "bg-[var(--blue-95)] font-semibold text-[var(--color-brand-strong)]"
-            : "font-medium text-[var(--text-primary)] hover:bg-[var(--interaction-hover)]"
+            ? "bg-accent font-semibold text-brand-strong"
+            : "font-medium text-text hover:bg-hover"
         }`}
       >
         {sub.label}

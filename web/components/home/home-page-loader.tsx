@@ -10,7 +10,7 @@
 import dynamic from "next/dynamic";
 import { useState } from "react";
 
-import { useAppLock } from "@/lib/app-lock";
+import { useAppLock } from "@/components/app-lock/provider";
 
 function HomeOutline() {
   return (

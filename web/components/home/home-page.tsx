@@ -9,16 +9,16 @@ import { FileText, MessageSquare, Newspaper, Plus, UserPlus } from "lucide-react
 import Link from "next/link";
 import { useEffect } from "react";
 
-import { CareTaskPanel } from "@/components/people/care-task-panel";
+import { CareTaskPanel } from "@/components/members/care-task-panel";
 import { OnboardingGuide } from "@/components/onboarding/onboarding-guide";
-import { useChurchProfile } from "@/lib/church-profile-hook";
-import { useDb } from "@/lib/data";
+import { useChurchProfile } from "@/components/common/use-church-profile";
+import { useDb } from "@/components/common/db-provider";
 import { nextSundayIso } from "@/lib/dates";
-import { useWorkQueue } from "@/lib/finance/use-work-queue";
-import { queueHeadingSuffix } from "@/lib/finance/work-queue";
+import { useWorkQueue } from "@/components/home/use-work-queue";
+import { queueHeadingSuffix } from "@/lib/home/work-queue";
 import { loadHomeCompliance, loadHomeStats } from "@/lib/home/load";
 import { EMPTY_STATS } from "@/lib/home/rules";
-import { useHomeCard } from "@/lib/home/use-home-card";
+import { useHomeCard } from "@/components/home/use-home-card";
 import { ComplianceWarning, NotificationCard, StatChips } from "./main-cards";
 import { CARD, MonthBirthdaysCard, WeekScheduleCard } from "./side-cards";
 import { WorkQueueSection } from "./work-queue";

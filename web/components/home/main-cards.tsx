@@ -8,7 +8,7 @@ import { formatKrw } from "@/lib/format";
 import { complianceChipText, needsComplianceWarning, type HomeCompliance } from "@/lib/home/compliance";
 import { loadHomeNotifications } from "@/lib/home/load";
 import type { HomeStats } from "@/lib/home/rules";
-import { useHomeCard } from "@/lib/home/use-home-card";
+import { useHomeCard } from "@/components/home/use-home-card";
 import { CARD, Placeholder } from "./side-cards";
 
 export function StatChips({ stats, compliance }: { stats: HomeStats; compliance: HomeCompliance }) {

@@ -7,7 +7,7 @@ import Link from "next/link";
 import { todayIso } from "@/lib/dates";
 import { loadMonthBirthdays, loadWeekSchedule } from "@/lib/home/load";
 import { offsetText, type ScheduleTone } from "@/lib/home/rules";
-import { useHomeCard } from "@/lib/home/use-home-card";
+import { useHomeCard } from "@/components/home/use-home-card";
 
 const TONE_BAR: Readonly<Record<ScheduleTone, string>> = {
   blue: "bg-brand",

@@ -1,7 +1,7 @@
 "use client";
 // The work queue section ("처리할 일"): items by group with their priority,
 // the snooze form ("나중에 보기"), "해당 없음", and the hidden items with
-// "다시 표시". State and reload rules are in lib/finance/use-work-queue; the
+// "다시 표시". State and reload rules are in use-work-queue.ts and lib/home; the
 // home page owns the queue's state, since its greeting counts today's items.
 import { FileText, HeartHandshake, Wallet } from "lucide-react";
 import Link from "next/link";
@@ -18,8 +18,8 @@ import {
   groupEmptyText,
   hiddenItemLabel,
   queueHeadingSuffix,
-} from "@/lib/finance/work-queue";
-import type { useWorkQueue } from "@/lib/finance/use-work-queue";
+} from "@/lib/home/work-queue";
+import type { useWorkQueue } from "@/components/home/use-work-queue";
 
 export type WorkQueue = ReturnType<typeof useWorkQueue>;
 

@@ -4,10 +4,10 @@
 // stored before the import; leaving the page discards everything.
 import { useState } from "react";
 
-import { useDb } from "@/lib/data";
-import { useImportPreview } from "@/lib/member-import/use-import-preview";
-import { useMemberWorkbook } from "@/lib/member-import/use-member-workbook";
-import { useRunImport } from "@/lib/member-import/use-run-import";
+import { useDb } from "@/components/common/db-provider";
+import { useImportPreview } from "@/components/member-import/use-import-preview";
+import { useMemberWorkbook } from "@/components/member-import/use-member-workbook";
+import { useRunImport } from "@/components/member-import/use-run-import";
 
 import { CompleteStep } from "./complete-step";
 import { MappingStep } from "./mapping-step";

@@ -2,7 +2,7 @@
 // The checked rows: status, sheet (with several sheets), every member field
 // and the decision buttons of duplicates. Windowed, so a file of 10,000 rows
 // paints only the rows in view.
-import { VirtualRows } from "@/components/people/virtual-rows";
+import { VirtualRows } from "@/components/members/virtual-rows";
 import { PERSON_FIELDS } from "@/lib/data/person-fields";
 import { STATUS_LABELS, type RowStatus, type ValidatedRow } from "@/lib/member-import/validate";
 

@@ -13,7 +13,7 @@ import {
   stepStatusWord,
   toggleDeferred,
 } from "@/lib/onboarding/guide";
-import { useOnboardingGuide } from "@/lib/onboarding/use-onboarding-guide";
+import { useOnboardingGuide } from "@/components/onboarding/use-onboarding-guide";
 
 const STATUS_TONE: Record<string, string> = {
   완료: "bg-success-soft text-success",

@@ -11,7 +11,7 @@ import { Field, OptionSelect } from "@/components/common/field";
 import { bodyNamesFor, DENOMINATION_LABELS, organizationLabelsFor } from "@/lib/compliance/catalogue";
 import { INDEPENDENCE_TYPES, PASTOR_TITLES, REGION_TYPES } from "@/lib/compliance/profile-form";
 import { churchFormText } from "@/lib/settings/church-form";
-import { useChurchSettings } from "@/lib/settings/use-church-settings";
+import { useChurchSettings } from "@/components/settings/use-church-settings";
 
 const MONTHS = Array.from({ length: 12 }, (_, i) => i + 1);
 

@@ -10,7 +10,7 @@ import { LOCK_TIMEOUT_OPTIONS, PIN_LENGTH, sanitizePinInput } from "@/lib/app-lo
 import { AUDIT_ACTION_LABELS, auditFieldLabel, parseChangedFields, type MemberAuditAction } from "@/lib/data";
 import type { MemberAuditLogRow } from "@/lib/data/rows";
 import { SECURITY_MESSAGES } from "@/lib/settings/security";
-import { useSecuritySettings } from "@/lib/settings/use-security-settings";
+import { useSecuritySettings } from "@/components/settings/use-security-settings";
 
 function PinField({ label, value, onChange, name }: { label: string; value: string; onChange: (v: string) => void; name: string }) {
   return (

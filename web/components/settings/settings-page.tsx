@@ -7,7 +7,7 @@ import { Suspense, type ReactNode } from "react";
 
 import { OnboardingGuide } from "@/components/onboarding/onboarding-guide";
 
-import { BackupSettings } from "./backup-settings";
+import { BackupSettings } from "@/components/backup/backup-settings";
 import { ChurchSettings } from "./church-settings";
 import { DisplaySettings } from "./display-settings";
 import { ExternalConnectionsSection } from "./external-connections-section";

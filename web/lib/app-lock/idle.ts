@@ -1,5 +1,6 @@
 // Idle detection of the app lock: user activity on the window resets the
 // clock, and a check every 10 seconds locks once the idle limit has passed.
+import { activityTarget } from "../shell/web-view";
 
 export const IDLE_CHECK_INTERVAL_MS = 10_000;
 export const ACTIVITY_EVENTS = ["mousemove", "mousedown", "keydown", "touchstart", "wheel"] as const;
@@ -13,10 +14,10 @@ export interface IdleWatchEnv {
 
 function browserEnv(): IdleWatchEnv {
   return {
-    target: window,
+    target: activityTarget(),
     now: () => Date.now(),
-    setInterval: (fn, ms) => window.setInterval(fn, ms),
-    clearInterval: (handle) => window.clearInterval(handle as number),
+    setInterval: (fn, ms) => setInterval(fn, ms),
+    clearInterval: (handle) => clearInterval(handle as ReturnType<typeof setInterval>),
   };
 }
 

@@ -1,5 +1,4 @@
 // The app lock: PIN rules and hashing, settings, the provider and its hook.
-export { AppLockProvider, useAppLock, type LockScreenProps } from "./provider";
 export type { AppLockState } from "./state";
 export {
   APP_LOCK_KEYS,
@@ -12,4 +11,3 @@ export {
   verifyStoredPin,
 } from "./settings";
 export { PIN_LENGTH, hashPin, isValidPin, lockBackoffSeconds, newPinSalt, sanitizePinInput, verifyPin } from "./pin";
-export { useLockScreen } from "./use-lock-screen";

@@ -5,6 +5,7 @@
 import { dialog, fs, isInShell, path } from "../shell";
 import { exportEncrypted, stageRestore, withBackupProgress, type BackupFilePhase } from "../shell/backup";
 import type { FolderEntry } from "./rules";
+import { dispatchWindowEvent, localStore } from "../shell/web-view";
 
 /** The live database's connection text. */
 export const LIVE_DB = "sqlite:rasu.db";
@@ -55,11 +56,7 @@ export const EXPORT_FILTER = { name: "라수 암호화 백업", extensions: ["ra
 export const PICK_FILTER = { name: "라수 백업", extensions: ["rasubak", "db"] };
 
 function storage(): Storage | null {
-  try {
-    return typeof window !== "undefined" ? window.localStorage : null;
-  } catch {
-    return null;
-  }
+  return localStore();
 }
 
 /** Bytes per read or write call: a whole backup never travels as one message. */
@@ -141,16 +138,7 @@ export const shellBackupPort: BackupPort = {
   storageGet: (key) => storage()?.getItem(key) ?? null,
   storageSet: (key, value) => storage()?.setItem(key, value),
   storageRemove: (key) => storage()?.removeItem(key),
-  dispatch: (event) => {
-    if (typeof window !== "undefined") window.dispatchEvent(event);
-  },
+  dispatch: (event) => dispatchWindowEvent(event),
   now: () => new Date(),
   randomId: () => globalThis.crypto.randomUUID(),
 };
-
-/** The message of a thrown value: the shell rejects with plain strings. */
-export function thrownText(err: unknown): string {
-  if (typeof err === "string") return err;
-  if (err instanceof Error) return err.message;
-  return String(err);
-}

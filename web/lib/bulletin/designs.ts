@@ -5,6 +5,7 @@
 // not given at all (undefined).
 import { bulletinSampleData } from "./defaults";
 import type { OfferingAccount, OtherService, ServiceColumn, VolunteerRow, WorshipRow } from "./types";
+import { localStore } from "../shell/web-view";
 
 export interface BulletinDesign {
   id: DesignId;
@@ -117,11 +118,7 @@ export const DESIGN_STORAGE_KEY = "bulletin-template-id";
 export const HWP_STORAGE_KEY = "bulletin-design-hwp";
 
 function store(): Storage | null {
-  try {
-    return typeof window !== "undefined" ? window.localStorage : null;
-  } catch {
-    return null;
-  }
+  return localStore();
 }
 
 /** The stored design id (any text, also `legacy`), or null. */

@@ -8,7 +8,3 @@ export * from "./text-fields";
 export * from "./designs";
 export * from "./port";
 export * from "./zoom";
-export * from "./use-bulletin-document";
-export * from "./use-canvas-zoom";
-export * from "./use-design-choice";
-export * from "./use-canvas-text-editor";

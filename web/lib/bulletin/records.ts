@@ -7,7 +7,7 @@
 // the current value. A list key holding something that is not a list counts
 // as absent (the record then cannot blank the editor's rows by accident).
 import { addDaysIso, nextSundayIso, normalizeIsoDate } from "../dates";
-import type { BulletinRow, BulletinInput, WeekDonation } from "../data/ops/bulletin";
+import type { BulletinRow, BulletinInput, WeekDonation } from "./data";
 import { blankWorkingCopy } from "./defaults";
 import type { BulletinWorkingCopy, OfferingAccount, OtherService, ServiceColumn, VolunteerRow, WorshipRow } from "./types";
 

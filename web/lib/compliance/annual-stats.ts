@@ -15,7 +15,7 @@ import { memberTitle } from "../finance/ledger";
 import { bodyNamesFor } from "./catalogue";
 import { text } from "./document";
 
-export interface StatsPerson {
+export interface StatsMember {
   name?: string | null;
   gender?: string | null;
   birth_date?: string | null;
@@ -138,7 +138,7 @@ function firstGroup<T>(groups: readonly T[], words: (g: T) => readonly string[],
   return groups.findIndex((g) => words(g).some((w) => value.includes(w)));
 }
 
-export function annualStatistics(people: readonly StatsPerson[], finance: StatsFinance, year: number): AnnualStatistics {
+export function annualStatistics(people: readonly StatsMember[], finance: StatsFinance, year: number): AnnualStatistics {
   const y = String(year);
   const ministers = MINISTER_TITLES.map(() => new Tally());
   const elders = new Tally();
@@ -273,7 +273,7 @@ const money = (n: number) => groupKo(Math.round(n));
 
 export function annualStatisticsReport(
   profile: ChurchProfile,
-  people: readonly StatsPerson[],
+  people: readonly StatsMember[],
   finance: StatsFinance,
   now: Date = new Date(),
 ): string {

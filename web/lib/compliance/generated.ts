@@ -3,7 +3,7 @@
 // "minutes_"), the statistics report (aggregate_stats), then the member
 // register of the key. A requirement with none of these cannot be generated.
 import type { ChurchProfile } from "../church-profile";
-import { annualStatisticsReport, type StatsFinance, type StatsPerson } from "./annual-stats";
+import { annualStatisticsReport, type StatsFinance, type StatsMember } from "./annual-stats";
 import type { ComplianceItem } from "./catalogue";
 import { BLANK_FORM_TEMPLATES, minutesTemplate } from "./forms";
 import { buildRegisterHtml, REGISTER_TEMPLATES } from "./registers";
@@ -48,7 +48,7 @@ export function generatorHint(kind: GeneratedKind, count: number, mode: "modal" 
 export function buildGeneratedDocument(
   item: Pick<ComplianceItem, "item_key" | "legal_basis" | "auto_generate_type">,
   profile: ChurchProfile,
-  people: readonly (StatsPerson & { name: string })[],
+  people: readonly (StatsMember & { name: string })[],
   finance: StatsFinance | null,
   docNumber: string,
   now: Date = new Date(),

@@ -20,13 +20,13 @@ export interface RegisterVariant {
   formNumber?: string;
 }
 
-type RegisterPerson = Partial<MemberRow> & { name: string };
+type RegisterMember = Partial<MemberRow> & { name: string };
 
 export interface RegisterTemplate {
   title: string;
   columns: readonly RegisterColumn[];
   /** Who the register lists, in its order. */
-  select: (people: readonly RegisterPerson[]) => RegisterPerson[];
+  select: (people: readonly RegisterMember[]) => RegisterMember[];
   kehc?: RegisterVariant;
   foursquare?: RegisterVariant;
 }
@@ -35,15 +35,15 @@ const col = (key: string, label: string, width?: string): RegisterColumn => ({ k
 const BASE = [col("index", "번호", "50px"), col("name", "성명", "80px"), col("gender", "성별", "50px"), col("birth_date", "생년월일", "100px")];
 
 const NAME_ORDER = new Intl.Collator("ko");
-const byName = (a: RegisterPerson, b: RegisterPerson) => NAME_ORDER.compare(a.name, b.name);
+const byName = (a: RegisterMember, b: RegisterMember) => NAME_ORDER.compare(a.name, b.name);
 /** Stored-text order; a missing date sorts as the text "null", after dated members. */
-const byText = (field: keyof MemberRow) => (a: RegisterPerson, b: RegisterPerson) => {
+const byText = (field: keyof MemberRow) => (a: RegisterMember, b: RegisterMember) => {
   const x = String(a[field] ?? "null");
   const y = String(b[field] ?? "null");
   return x < y ? -1 : x > y ? 1 : 0;
 };
-const where = (test: (p: RegisterPerson) => boolean, order: (a: RegisterPerson, b: RegisterPerson) => number) =>
-  (people: readonly RegisterPerson[]) => people.filter(test).sort(order);
+const where = (test: (p: RegisterMember) => boolean, order: (a: RegisterMember, b: RegisterMember) => number) =>
+  (people: readonly RegisterMember[]) => people.filter(test).sort(order);
 const withStatus = (status: string) => where((p) => p.status === status, byName);
 
 export const REGISTER_TEMPLATES: Readonly<Record<string, RegisterTemplate>> = {
@@ -132,7 +132,7 @@ export function registerLayout(template: RegisterTemplate, denomination: unknown
 }
 
 /** One cell's escaped text. */
-export function registerCell(person: RegisterPerson, key: string, index: number, kehcVariant: boolean): string {
+export function registerCell(person: RegisterMember, key: string, index: number, kehcVariant: boolean): string {
   if (key === "index") return String(index + 1);
   if (key === "role") return text(memberTitle(person) || "-");
   const value = (person as Record<string, unknown>)[key];
@@ -160,10 +160,10 @@ export const EMPTY_REGISTER_TEXT = "등록된 교인이 없습니다. 교적 관
 export function buildRegisterHtml(
   item: Pick<ComplianceItem, "item_key" | "legal_basis">,
   profile: ChurchProfile,
-  people: readonly RegisterPerson[],
+  people: readonly RegisterMember[],
   docNumber: string,
   now: Date = new Date(),
-): { html: string; listed: RegisterPerson[] } | null {
+): { html: string; listed: RegisterMember[] } | null {
   const template = REGISTER_TEMPLATES[item.item_key];
   if (!template) return null;
   const layout = registerLayout(template, profile.denomination);

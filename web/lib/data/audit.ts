@@ -1,6 +1,6 @@
 // Change history of the member register: action labels, the changed-fields
-// text stored in `member_audit_logs.changed_fields`, and who performed a change.
-import { readChurchProfile } from "../church-profile";
+// text stored in `member_audit_logs.changed_fields`. Who performed a change
+// comes from the church profile (auditPerformer in lib/church-profile.ts).
 import { PERSON_FIELDS } from "./person-fields";
 
 export type MemberAuditAction = "create" | "update" | "delete" | "batch_create";
@@ -63,15 +63,6 @@ export function parseChangedFields(text: string | null | undefined): ChangedFiel
   } catch {
     return {};
   }
-}
-
-const DEFAULT_PERFORMER = "관리자";
-
-/** The pastor's name from the stored church profile, or "관리자". */
-export function auditPerformer(): string {
-  const name = readChurchProfile()?.pastor_name;
-  const trimmed = typeof name === "string" ? name.trim() : "";
-  return trimmed || DEFAULT_PERFORMER;
 }
 
 const FIELD_LABELS = new Map(PERSON_FIELDS.map((f) => [f.key, f.label.replace(/\s*\([^)]*\)$/, "")]));

@@ -1,8 +1,8 @@
-// The local data store: the data service's core, its provider and shared
-// helpers. The operations are imported from ./ops/<domain> (e.g.
-// `import { getMembers } from "@/lib/data/ops/members"`); they are not
-// re-exported here, so a page loads only the domains it uses.
-export { DbContext, DbProvider, useDb } from "./provider";
+// The local data store's core: the data service, its rows and shared
+// helpers. It names no area. The operations live in their areas'
+// lib/<area>/data.ts (e.g. `import { getMembers } from "@/lib/members/data"`),
+// so a page loads only the areas it uses; the provider and `useDb` are
+// components/common/db-provider.tsx.
 export { LocalDb, DEFAULT_TENANT } from "./local-db";
 export type { CommittedWrite, DbResult, Row, SqliteWriteResult, SqliteWriteStatement } from "./types";
 export type * from "./rows";
@@ -11,17 +11,15 @@ export { SAFE_COLUMN_NAME, errorText, isSafeColumnName, newId, nowIso, sha256Hex
 export { CLOSED_MESSAGE, DATABASE_NAME, closePageDatabase, isDatabaseClosed, openDatabase } from "./connection";
 export { LATEST_SCHEMA_VERSION, MIGRATIONS, NEWER_SCHEMA_MESSAGE } from "./migrations";
 export type { SchemaMigration } from "./migrations";
-export { MESSAGE_STATUSES, PERSON_ROLES, RECEIPT_EVENT_TYPES, TABLE_NAMES } from "./schema";
+export { MESSAGE_STATUSES, MEMBER_ROLES, RECEIPT_EVENT_TYPES, TABLE_NAMES } from "./schema";
 export type { TableName } from "./schema";
 export { PERSON_FIELDS } from "./person-fields";
 export type { PersonField } from "./person-fields";
 export {
   AUDIT_ACTION_LABELS,
   auditFieldLabel,
-  auditPerformer,
   diffChangedFields,
   parseChangedFields,
 } from "./audit";
 export type { ChangedFields, FieldChange, MemberAuditAction } from "./audit";
 export { ASSET_ORIGIN, getFileUrl } from "./file-url";
-export { BULLETIN_FORMAT_MESSAGE, decodeBulletinRow } from "./ops/bulletin";

@@ -1,15 +1,14 @@
 // LocalDb: the core of the data service, the one way pages reach the local
 // database. It holds the tenant and what every operation shares: the statement
 // runners and the generic insert and update. The operations themselves are
-// plain functions in ./ops/<domain>.ts that take a LocalDb first:
+// plain functions in each area's lib/<area>/data.ts that take a LocalDb first:
 //
-//   import { getMembers } from "@/lib/data/ops/members";
+//   import { getMembers } from "@/lib/members/data";
 //   const res = await getMembers(db);
 //
 // Safe forms used throughout: table names are the schema's own constants,
 // column names pass SAFE_COLUMN_NAME, and every value is bound as a parameter.
-import { invoke } from "../shell/transport";
-import type { SqlValue } from "../shell/sql";
+import { executeWriteTransaction, type SqlValue } from "../shell/sql";
 import { openDatabase, selectAfterOpening } from "./connection";
 import type { TableRows } from "./rows";
 import { isTableName, type TableName } from "./schema";
@@ -76,7 +75,7 @@ export class LocalDb {
     try {
       await openDatabase();
       const payload = statements.map((s) => ({ sql: s.sql, values: bind(s.values ?? []) }));
-      const results = await invoke<SqliteWriteResult[]>("execute_sqlite_write_transaction", { statements: payload });
+      const results: SqliteWriteResult[] = await executeWriteTransaction(payload);
       return { data: results, error: null };
     } catch (err) {
       return { data: null, error: errorText(err) };

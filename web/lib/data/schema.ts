@@ -12,7 +12,7 @@ function checkIn(column: string, values: readonly string[]): string {
 }
 
 /** Standard offices of the `people.role` CHECK list. */
-export const PERSON_ROLES = [
+export const MEMBER_ROLES = [
   "목사",
   "전도사",
   "강도사",
@@ -176,7 +176,7 @@ CREATE TABLE IF NOT EXISTS people (
   ${TENANT},
   name TEXT NOT NULL,
   phone TEXT,
-  role TEXT ${checkIn("role", PERSON_ROLES)},
+  role TEXT ${checkIn("role", MEMBER_ROLES)},
   gender TEXT ${checkIn("gender", ["M", "F", "기타"])},
   birth_date TEXT,
   birth_date_is_lunar INTEGER DEFAULT 0,

@@ -5,6 +5,7 @@
 import DOMPurify, { type Config } from "dompurify";
 
 import { type PrintOptions, printElement } from "../print";
+import { hasWindow } from "../shell/web-view";
 
 // A document's HTML may begin with its style sheet; without FORCE_BODY the
 // parser would move that into <head> and it would be lost.
@@ -12,7 +13,7 @@ const SANITIZE_CONFIG: Config = { FORCE_BODY: true };
 
 /** The document's HTML without scripts, event handlers or unsafe links; "" where no DOM is available. */
 export function sanitizeDocumentHtml(html: string | null | undefined): string {
-  if (!html || typeof window === "undefined" || !DOMPurify.isSupported) return "";
+  if (!html || !hasWindow() || !DOMPurify.isSupported) return "";
   return String(DOMPurify.sanitize(html, SANITIZE_CONFIG));
 }
 

@@ -43,8 +43,8 @@ export function expiryStatus(expiration: string, now: Date = new Date()): Expiry
   const at = new Date(Date.UTC(2000, 0, 1));
   at.setUTCFullYear(y, m - 1, d);
   const ahead = at.getTime() - now.getTime();
-  const window = EXPIRY_WARNING_DAYS * DAY_MS;
+  const warnSpan = EXPIRY_WARNING_DAYS * DAY_MS;
   if (ahead < 0) return { tone: "expired", warn: true };
-  if (ahead < window) return { tone: "soon", warn: true };
-  return { tone: "normal", warn: ahead <= window };
+  if (ahead < warnSpan) return { tone: "soon", warn: true };
+  return { tone: "normal", warn: ahead <= warnSpan };
 }

@@ -6,7 +6,7 @@ import {
   deleteLocalDocument,
   getLocalDocuments,
   updateLocalDocument,
-} from "../data/ops/documents";
+} from "./data";
 import type { LocalDocumentRow, RowInput } from "../data/rows";
 import type { DbResult } from "../data/types";
 import { newId } from "../data/values";

@@ -354,7 +354,7 @@ export function completionFailure(answer: { data: { status?: string | null } | n
 // --- The donor picker -----------------------------------------------------------
 
 /** The member fields the picker reads. */
-export interface PickerPerson {
+export interface PickerMember {
   id: string;
   name: string;
   phone?: string | null;
@@ -386,7 +386,7 @@ function digitsOf(text: string | null | undefined): string {
  * the phone digits when the query holds at least four digits. Names equal
  * to the query come first, the rest in Korean order; at most eight.
  */
-export function matchDonors<P extends PickerPerson>(people: readonly P[], query: string, limit = 8): P[] {
+export function matchDonors<P extends PickerMember>(people: readonly P[], query: string, limit = 8): P[] {
   const q = compact(query);
   if (q === "") return [];
   const digits = digitsOf(q);
@@ -405,7 +405,7 @@ export function memberTitle(p: { church_title?: string | null; role?: string | n
 }
 
 /** "권사 · 3구역 · 1960년생 · …5678 · 별세": the non-empty parts joined. */
-export function donorDescription(p: PickerPerson): string {
+export function donorDescription(p: PickerMember): string {
   const parts: string[] = [memberTitle(p), (p.small_group ?? "").trim()];
   const year = (p.birth_date ?? "").slice(0, 4);
   if (/^\d{4}$/.test(year)) parts.push(`${year}년생`);
@@ -421,9 +421,9 @@ export function sameNameCount(people: readonly { name: string }[], name: string)
   return people.reduce((n, p) => (p.name === name ? n + 1 : n), 0);
 }
 
-export type DonorPickerState = { kind: "anonymous" } | { kind: "chosen"; person: PickerPerson } | { kind: "searching" };
+export type DonorPickerState = { kind: "anonymous" } | { kind: "chosen"; person: PickerMember } | { kind: "searching" };
 
-export function donorPickerState(people: readonly PickerPerson[], donorId: string | null, anonymous: boolean): DonorPickerState {
+export function donorPickerState(people: readonly PickerMember[], donorId: string | null, anonymous: boolean): DonorPickerState {
   if (anonymous) return { kind: "anonymous" };
   const person = donorId ? people.find((p) => p.id === donorId) : undefined;
   return person ? { kind: "chosen", person } : { kind: "searching" };

@@ -5,11 +5,11 @@
 import { readChurchProfile, type ChurchProfile } from "../church-profile";
 import { addDaysIso, todayIso } from "../dates";
 import type { LocalDb } from "../data/local-db";
-import { getPastoralEvents } from "../data/ops/calendar";
-import { loadComplianceStatuses } from "../data/ops/compliance";
-import { getDonations } from "../data/ops/finance";
-import { getMembersRegisteredSince } from "../data/ops/home";
-import { getMembersWithBirthdays } from "../data/ops/members";
+import { getPastoralEvents } from "../calendar/data";
+import { loadComplianceStatuses } from "../compliance/data";
+import { getDonations } from "../finance/data";
+import { getMembersRegisteredSince } from "./data";
+import { getMembersWithBirthdays } from "../members/data";
 import type { DbResult } from "../data/types";
 import { generateReminders, loadNotifications } from "../reminders";
 import { homeComplianceSummary, type HomeCompliance } from "./compliance";

@@ -6,7 +6,7 @@
 import { birthdayInYear, formatBirthdayShort } from "../birthdays";
 import { expandOccurrences, type RecurringEventFields } from "../calendar/recurrence";
 import { addDaysIso, daysBetween, todayIso, weekdayOfIso } from "../dates";
-import { matchesQuickFilter } from "../people/filters";
+import { matchesQuickFilter } from "../members/filters";
 import type { MemberRow } from "../data/rows";
 
 const UPCOMING_DAYS = 30;

@@ -13,7 +13,7 @@
 // - Gender, the lunar flag and the role/title pair follow fixed word lists.
 // - Records are null-prototype objects whose keys are member fields only.
 import { isRealDate, normalizeIsoDate } from "../dates";
-import { CHURCH_TITLES, roleForTitle } from "../people/titles";
+import { CHURCH_TITLES, roleForTitle } from "../members/titles";
 import type { ColumnMapping } from "./mapping";
 import type { ParsedSheet } from "./sheets";
 import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";

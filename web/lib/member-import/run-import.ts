@@ -3,7 +3,7 @@
 // local backup before anything is written; a backup that fails stops the
 // import. Answers { data, error }: data null when the user cancelled.
 import type { BackupResult } from "../backup/local";
-import type { ImportRequest, ImportResult } from "../data/ops/import";
+import type { ImportRequest, ImportResult } from "./data";
 import type { DbResult } from "../data/types";
 import { importCounts, overwriteQuestion, planImport, type ImportCounts, type ValidatedRow } from "./validate";
 

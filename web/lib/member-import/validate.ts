@@ -15,7 +15,7 @@
 // functions, as its duplicate guard compares them, so a stored " 김철수" is
 // the same person as "김철수" here and the file's row is reported as a
 // duplicate, not refused later by the guard.
-import { IMPORT_COLUMNS, memberNameKey, memberPhoneDigits, type MemberUpdate } from "../data/ops/import";
+import { IMPORT_COLUMNS, memberNameKey, memberPhoneDigits, type MemberUpdate } from "./data";
 import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
 import { IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
 

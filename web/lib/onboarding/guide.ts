@@ -6,8 +6,8 @@
 // tested with a table of cases; the reads and writes go through the data
 // service's settings and member count.
 import type { LocalDb } from "../data/local-db";
-import { getMemberCount } from "../data/ops/members";
-import { getAppSettings, setAppSetting } from "../data/ops/settings";
+import { getMemberCount } from "../members/data";
+import { getAppSettings, setAppSetting } from "../data/settings";
 import type { DbResult } from "../data/types";
 
 export type GuideStepKey = "church" | "people" | "backup";

@@ -9,7 +9,7 @@ import {
   type NotificationUpsert,
   type PastoralEventRow,
   type Result,
-} from "./ops";
+} from "./port";
 
 const BIRTHDAY_WINDOW_DAYS = 5;
 const EVENT_WINDOW_DAYS = 7;

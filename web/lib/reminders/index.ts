@@ -10,5 +10,4 @@ export {
   markAllNotificationsRead,
   markNotificationRead,
 } from "./generate";
-export type { NotificationRow } from "./ops";
-export { useNotificationBell } from "./use-notification-bell";
+export type { NotificationRow } from "./port";

@@ -13,3 +13,7 @@ export function isDesktopShell(): boolean {
   if (typeof window === "undefined") return false;
   return window.__RASU_INTERNALS__ !== undefined || window.__RASU__ !== undefined;
 }
+
+// Whether native commands can be called here (inside the shell, or with a
+// test transport set): the transport's own answer, for callers outside lib/shell.
+export { isInShell } from "./transport";

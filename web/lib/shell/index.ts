@@ -1,7 +1,7 @@
 // The shell's page interfaces. Pages import the module they need (or this
-// index); every call goes through transport.invoke.
-export { invoke, isInShell, setTransport } from "./transport";
-export type { Transport } from "./transport";
+// index); every call goes through transport.invoke, which stays inside
+// lib/shell (tests set their transport with transport.setTransport).
+export { isInShell } from "./desktop";
 export { base64ToBytes, bytesToBase64 } from "./base64";
 export * as sql from "./sql";
 export * as fs from "./fs";

@@ -6,6 +6,8 @@
 //   "plugin:sql|close"   {db}                  -> true / null
 //   "plugin:sql|apply_schema" {db, steps, reads?} -> {from, to, applied, repaired, reads?}
 //     (reads: selects run once the file is at the schema, answered in order)
+//   "execute_sqlite_write_transaction" {statements: [{sql, values}]}
+//                                              -> [{rowsAffected, lastInsertId}]
 // Values bind by JSON kind (null, text, number as REAL, anything else as its
 // JSON text), so callers pass booleans as 1 and 0.
 import { invoke } from "./transport";
@@ -103,3 +105,23 @@ export class Database {
 }
 
 export const load = Database.load;
+
+/** One statement of a native write transaction, its values already bound. */
+export interface WriteStatementRequest {
+  sql: string;
+  values: SqlValue[];
+}
+
+/** The write command's answer for one statement, in statement order. */
+export interface WriteStatementResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+/**
+ * Runs the statements as one native transaction on the app's database: all
+ * take effect or none. Rejects with the command's error text.
+ */
+export function executeWriteTransaction(statements: readonly WriteStatementRequest[]): Promise<WriteStatementResult[]> {
+  return invoke<WriteStatementResult[]>("execute_sqlite_write_transaction", { statements });
+}

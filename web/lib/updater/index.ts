@@ -1,3 +1,3 @@
 export { resetUpdateCheckFlag, runUpdatePrompt, updateQuestion, UPDATE_TEXTS, UPDATE_TITLE } from "./prompt";
 export type { UpdateOutcome, UpdatePort } from "./prompt";
-export { shellUpdatePort, useUpdatePrompt } from "./use-update-prompt";
+export { shellUpdatePort } from "./port";

@@ -7,14 +7,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { useApp } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 const DB = "sqlite:rasu.db";
 
 describe("messages on the command channel", () => {
-  const app = useApp({ shellCheck: true });
+  const app = useSharedApp({ shellCheck: true });
 
   test("a message nesting arrays 5,000 deep is refused with an error, and the app goes on", async () => {
     // The deepest tree the page's own JSON.stringify writes is a few thousand

@@ -12,7 +12,7 @@ import { after, before } from "node:test";
 import { resetPageDatabase } from "./page-database";
 import { LocalDb } from "../../lib/data/service";
 import { startStdioHost, type HostDirs, type StdioHost } from "./stdio-host";
-import { getAppSetting } from "../../lib/data/ops/settings";
+import { getAppSetting } from "../../lib/data/settings";
 
 export interface DataHost {
   host: StdioHost;

@@ -12,7 +12,7 @@ import { describe, test } from "node:test";
 
 import { HEADER_BYTES } from "../../lib/backup/format";
 import { exportEncrypted, stageRestore } from "../../lib/shell/backup";
-import { createMember } from "../../lib/data/ops/members";
+import { createMember } from "../../lib/members/data";
 import { useDataHost } from "../support/data-host";
 import { pythonOpen, pythonSeal } from "../support/python-backup";
 

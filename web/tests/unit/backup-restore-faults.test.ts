@@ -11,8 +11,8 @@ import { afterEach, beforeEach, describe, test } from "node:test";
 
 import { PIECE_BYTES, shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
-import { backupDatabase } from "../../lib/data/ops/maintenance";
-import { createMember, getMembers } from "../../lib/data/ops/members";
+import { backupDatabase } from "../../lib/backup/data";
+import { createMember, getMembers } from "../../lib/members/data";
 import { startDataHost, type DataHost } from "../support/data-host";
 
 let h: DataHost;

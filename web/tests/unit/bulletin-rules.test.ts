@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import type { BulletinRow } from "../../lib/data/ops/bulletin";
+import type { BulletinRow } from "../../lib/bulletin/data";
 import {
   MAGAZINE_DEFAULTS,
   PROOFREADING_MESSAGES,

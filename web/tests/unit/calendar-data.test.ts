@@ -14,7 +14,7 @@ import {
   getPastoralEvents,
   getPastoralEventsForRange,
   seedLiturgicalDays,
-} from "../../lib/data/ops/calendar";
+} from "../../lib/calendar/data";
 import { LocalDb } from "../../lib/data/service";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 

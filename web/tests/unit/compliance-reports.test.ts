@@ -6,8 +6,8 @@ import assert from "node:assert/strict";
 import { before, describe, test } from "node:test";
 
 import { annualStatistics, annualStatisticsReport } from "../../lib/compliance/annual-stats";
-import { fileFuneralReport, FUNERAL_MEMBER_MISSING, getYearFinanceTotals } from "../../lib/data/ops/compliance";
-import { getMembers } from "../../lib/data/ops/members";
+import { fileFuneralReport, FUNERAL_MEMBER_MISSING, getYearFinanceTotals } from "../../lib/compliance/data";
+import { getMembers } from "../../lib/members/data";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
 const h = useDataHost();

@@ -14,8 +14,8 @@ import {
   saveGeneratedDocument,
   setComplianceStatus,
   type LegacyStatusStore,
-} from "../../lib/data/ops/compliance";
-import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+} from "../../lib/compliance/data";
+import { getAppSetting, setAppSetting } from "../../lib/data/settings";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
 describe("sanitizeComplianceStatuses", () => {

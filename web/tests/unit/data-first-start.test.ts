@@ -8,7 +8,7 @@ import { describe, test } from "node:test";
 
 import { resetPageDatabase } from "../support/page-database";
 import { LATEST_SCHEMA_VERSION, SCHEMA_STEPS } from "../../lib/data/migrations";
-import { getAppSetting } from "../../lib/data/ops/settings";
+import { getAppSetting } from "../../lib/data/settings";
 import { TABLE_NAMES } from "../../lib/data/schema";
 import type { SchemaStepRequest } from "../../lib/shell/sql";
 import { setTransport, type Transport } from "../../lib/shell/transport";

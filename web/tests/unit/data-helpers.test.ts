@@ -14,10 +14,10 @@ import {
   diffChangedFields,
   parseChangedFields,
 } from "../../lib/data/audit";
-import { decodeBulletinRow } from "../../lib/data/ops/bulletin";
+import { decodeBulletinRow } from "../../lib/bulletin/data";
 import { ASSET_ORIGIN, getFileUrl } from "../../lib/data/file-url";
 import { PERSON_FIELDS } from "../../lib/data/person-fields";
-import { DbProvider, useDb } from "../../lib/data/provider";
+import { DbProvider, useDb } from "../../components/common/db-provider";
 import { SCHEMA_SQL, splitSchemaScript } from "../../lib/data/schema";
 import { LocalDb } from "../../lib/data/service";
 import { SAFE_COLUMN_NAME, newId, nowIso, sha256Hex, toSqlValue } from "../../lib/data/values";

@@ -14,7 +14,7 @@ import { setTransport, type Transport } from "../../lib/shell/transport";
 import { whileCapturing } from "../support/console-capture";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
 import { makeHostDirs, type HostDirs } from "../support/stdio-host";
-import { getAppSetting, setAppSetting } from "../../lib/data/ops/settings";
+import { getAppSetting, setAppSetting } from "../../lib/data/settings";
 
 const LATEST = String(LATEST_SCHEMA_VERSION);
 

@@ -9,8 +9,8 @@ import { setTransport } from "../../lib/shell/transport";
 import type { TableName } from "../../lib/data/schema";
 import { whileCapturing } from "../support/console-capture";
 import { bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
-import { logMemberAudit } from "../../lib/data/ops/members";
-import { getAppSetting, getAppSettings, setAppSetting } from "../../lib/data/ops/settings";
+import { logMemberAudit } from "../../lib/members/data";
+import { getAppSetting, getAppSettings, setAppSetting } from "../../lib/data/settings";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 const ISO_UTC = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;

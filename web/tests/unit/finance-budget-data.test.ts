@@ -16,7 +16,7 @@ import {
   getExpenses,
   updateExpense,
   upsertBudget,
-} from "../../lib/data/ops/finance";
+} from "../../lib/finance/data";
 import {
   budgetActuals,
   budgetLines,

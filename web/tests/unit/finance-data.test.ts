@@ -15,8 +15,8 @@ import {
   getPendingDonations,
   monthRange,
   saveDonationLines,
-} from "../../lib/data/ops/finance";
-import { createMember } from "../../lib/data/ops/members";
+} from "../../lib/finance/data";
+import { createMember } from "../../lib/members/data";
 import { monthCards } from "../../lib/finance/ledger";
 import { DONATION_KINDS } from "../../lib/finance/vocabulary";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";

@@ -4,7 +4,7 @@ import { describe, it } from "node:test";
 import {
   type DonationForm,
   type DonationRow,
-  type PickerPerson,
+  type PickerMember,
   addressWithoutQueue,
   checkDonationForm,
   completionFailure,
@@ -218,7 +218,7 @@ describe("donation form", () => {
 });
 
 describe("donor picker", () => {
-  const people: PickerPerson[] = [
+  const people: PickerMember[] = [
     { id: "1", name: "김 하나", phone: "010-1234-5678" },
     { id: "2", name: "박하나", phone: "010-9999-1234" },
     { id: "3", name: "김하나", phone: null },

@@ -8,8 +8,8 @@ import { beforeEach, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
-import { importLocalData } from "../../lib/data/ops/import";
-import { getMembers } from "../../lib/data/ops/members";
+import { importLocalData } from "../../lib/member-import/data";
+import { getMembers } from "../../lib/members/data";
 import {
   type ImportExpenseRow,
   type ImportRow,

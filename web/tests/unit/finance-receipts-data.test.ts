@@ -6,8 +6,8 @@ import assert from "node:assert/strict";
 import { before, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
-import { getDonations } from "../../lib/data/ops/finance";
-import { appendDonationReceiptEvent, getDonationReceiptEvents, getReceiptYearGifts } from "../../lib/data/ops/receipts";
+import { getDonations } from "../../lib/finance/data";
+import { appendDonationReceiptEvent, getDonationReceiptEvents, getReceiptYearGifts } from "../../lib/finance/receipts-data";
 import {
   type ReceiptEvent,
   type ReceiptEventType,

@@ -7,9 +7,9 @@ import { ComingSoon } from "../../components/common/coming-soon";
 import { DesktopOnlyGate } from "../../components/frame/desktop-only-gate";
 import { HeaderCrumbProvider, useHeaderCrumbExtra } from "../../components/frame/header-crumb";
 import { ExternalCalendarProvider } from "../../components/frame/not-built";
-import { UpdatePrompt } from "../../components/frame/update-prompt";
+import { UpdatePrompt } from "../../components/updater/update-prompt";
 import { useSidebar } from "../../components/frame/sidebar-context";
-import { useAppLock } from "../../lib/app-lock";
+import { useAppLock } from "../../components/app-lock/provider";
 import { koreanDateWithWeekday } from "../../lib/dates";
 
 describe("frame outside the shell and outside its providers", () => {

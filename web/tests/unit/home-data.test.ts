@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { before, describe, test } from "node:test";
 
 import { LocalDb } from "../../lib/data/service";
-import { getMembersRegisteredSince, hasAnyMember } from "../../lib/data/ops/home";
+import { getMembersRegisteredSince, hasAnyMember } from "../../lib/home/data";
 import { homeReads, loadHomeStats } from "../../lib/home/load";
 import { bridgeExecute, useDataHost } from "../support/data-host";
 

@@ -15,7 +15,7 @@ import {
   weeklyGivingTotal,
   type ScheduleEvent,
 } from "../../lib/home/rules";
-import { batchedSettingReader } from "../../lib/finance/work-queue";
+import { batchedSettingReader } from "../../lib/home/work-queue";
 
 // Local times, so the local calendar date is the one named.
 const WEDNESDAY = new Date(2026, 5, 17, 10, 0); // 2026-06-17

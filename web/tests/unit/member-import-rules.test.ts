@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
-import type { ImportRequest } from "../../lib/data/ops/import";
+import type { ImportRequest } from "../../lib/member-import/data";
 import {
   buildRecord,
   normalizeGender,

@@ -7,8 +7,8 @@ import { beforeEach, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
-import { importLocalData } from "../../lib/data/ops/import";
-import { getMembers } from "../../lib/data/ops/members";
+import { importLocalData } from "../../lib/member-import/data";
+import { getMembers } from "../../lib/members/data";
 import type { MemberRow } from "../../lib/data/rows";
 import { autoMapHeaders } from "../../lib/member-import/mapping";
 import { buildImportRows } from "../../lib/member-import/normalise";

@@ -1,5 +1,5 @@
-import { DocumentsPage } from "@/components/documents/documents-page";
+import { GeneratorPage } from "@/components/compliance/generator-page";
 
 export default function Page() {
-  return <DocumentsPage />;
+  return <GeneratorPage />;
 }

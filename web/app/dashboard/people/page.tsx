@@ -1,8 +1,8 @@
 import { Suspense } from "react";
 
-import { MemberListPage } from "@/components/people/member-list-page";
+import { MemberListPage } from "@/components/members/member-list-page";
 
-export default function PeoplePage() {
+export default function MembersPage() {
   return (
     <Suspense>
       <MemberListPage />

@@ -1,5 +1,5 @@
-import { RecordsPage } from "@/components/records/records-page";
+import { DocumentsPage } from "@/components/documents/documents-page";
 
 export default function Page() {
-  return <RecordsPage />;
+  return <DocumentsPage />;
 }

@@ -1,0 +1,38 @@
+"use client";
+// One home card's data: loaded once when the card mounts, with the time of
+// that moment; an answer that arrives after the page was left is dropped.
+// Every card has its own, so no card waits for another. The load starts
+// just after the mount's effects have run: the frame's own first reads (the
+// app lock's settings, which uncover the frame) are asked for in its effects,
+// which run after its children's, and must not queue behind the cards.
+import { useEffect, useState } from "react";
+
+import { useDb } from "@/components/common/db-provider";
+import { homeReads, type HomeReads } from "@/lib/home/load";
+
+/**
+ * null until the load answers. `mark` names the performance mark set when
+ * the answer is taken ("home:{mark}"; read by the home page benchmark only).
+ */
+export function useHomeCard<T>(load: (reads: HomeReads, now: Date) => Promise<T>, mark: string): T | null {
+  const db = useDb();
+  const [data, setData] = useState<T | null>(null);
+  useEffect(() => {
+    let live = true;
+    const start = window.setTimeout(() => {
+      void load(homeReads(db), new Date()).then(
+        (answer) => {
+          if (!live) return;
+          setData(answer);
+          performance.mark(`home:${mark}`);
+        },
+        () => undefined,
+      );
+    }, 0);
+    return () => {
+      live = false;
+      window.clearTimeout(start);
+    };
+  }, [db, load, mark]);
+  return data;
+}

@@ -1,0 +1,395 @@
+// The atomic import of a member list or of offerings and expenses: one native
+// write transaction stores every row or none. An import key derived from the
+// request's content is stored with the rows, so the same request is stored at
+// most once; guard statements refuse rows that duplicate stored records by
+// inserting that key a second time, which fails the whole transaction.
+//
+// Members are the same person when their names, trimmed of white space, and
+// their phone digits (without hyphens, spaces, tabs and line feeds) are
+// equal; the page's checks use the same two functions (memberNameKey,
+// memberPhoneDigits) so they agree with the guard. New members are checked
+// against the stored ones by ONE guard statement (a single pass over the
+// members, the request's identities looked up in a set), not one scan per
+// new member, so a list of 10,000 is checked in one pass instead of
+// 50 million row comparisons. Two new members of the same identity in one
+// request are refused before anything is written.
+//
+// The native side names only the failing statement's position; a guard
+// that fails is reported with the member it concerns, so the user learns
+// which row duplicates whom instead of a statement number.
+import { normalizeIsoDate } from "../dates";
+import { auditPerformer } from "../church-profile";
+import type { LocalDb } from "../data/local-db";
+import type { DbResult, SqliteWriteStatement } from "../data/types";
+import { newId, nowIso, sha256Hex } from "../data/values";
+import { getAppSetting } from "../data/settings";
+
+type ImportRecord = Record<string, unknown>;
+
+export interface MemberUpdate {
+  id: string;
+  data: ImportRecord;
+}
+
+export type ImportRequest =
+  | { kind: "members"; members: ImportRecord[]; updates: MemberUpdate[] }
+  | { kind: "finance"; donations: ImportRecord[]; expenses: ImportRecord[] };
+
+export interface ImportResult {
+  created: number;
+  updated: number;
+  alreadyImported: boolean;
+}
+
+export const IMPORT_MESSAGES = {
+  missingName: "교인 이름 또는 대상 식별자가 없습니다",
+  badAmount: "0원 초과의 유효한 금액만 가져올 수 있습니다",
+  badDate: "날짜를 확인해 주세요",
+  duplicateInRequest: (name: string, phone: string) =>
+    `같은 이름·연락처의 교인이 가져올 목록에 두 번 있습니다: ${name}${phone ? ` (${phone})` : " (연락처 없음)"}. 아무것도 저장하지 않았습니다.`,
+  duplicateMember: (name: string, phone: string) =>
+    `이미 등록된 교인과 이름·연락처가 같습니다: ${name}${phone ? ` (${phone})` : " (연락처 없음)"}. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
+  duplicateMemberUnnamed:
+    "이미 등록된 교인과 이름·연락처가 같은 교인이 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
+  missingTarget: (name: string) =>
+    `덮어쓸 교인을 찾지 못했습니다: ${name}. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.`,
+} as const;
+
+/** Columns an import writes, per table; other members of a record are not written. */
+export const IMPORT_COLUMNS = {
+  people: [
+    "name",
+    "phone",
+    "role",
+    "gender",
+    "birth_date",
+    "birth_date_is_lunar",
+    "address",
+    "department",
+    "small_group",
+    "family_id",
+    "family_role",
+    "registration_date",
+    "notes",
+    "is_deceased",
+    "church_title",
+    "group_name",
+    "status",
+    "baptism_date",
+    "baptism_type",
+    "occupation",
+    "ordination_date",
+    "home_phone",
+    "vehicle_info",
+    "faith_head_name",
+    "faith_head_relation",
+  ],
+  giving_transactions: ["person_id", "amount", "purpose", "transaction_date", "payment_method", "currency", "status"],
+  expenses: ["category", "sub_category", "description", "amount", "vendor", "payment_method", "payment_date", "status"],
+} as const;
+
+type ImportTable = keyof typeof IMPORT_COLUMNS;
+type Bound = string | number | boolean | null;
+
+const INSERT_KEY = "INSERT INTO _meta (key, value) VALUES (?, ?)";
+// The white space JavaScript's trim() removes, for SQLite's TRIM(X, Y).
+const TRIMMED_CHARS = "char(9,10,11,12,13,32,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288,65279)";
+const MEMBER_IDENTITY = `TRIM(name, ${TRIMMED_CHARS}) || char(31) || REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(phone, ''), '-', ''), ' ', ''), char(9), ''), char(10), '')`;
+const GUARD_DUPLICATE_MEMBERS = `INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)))`;
+const FIND_DUPLICATE_MEMBER = `SELECT name, phone FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)) LIMIT 1`;
+const GUARD_ONE_CHANGE = "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1";
+// The donation guard in two forms with the same meaning as
+// COALESCE(person_id, '') = ?: a member's line looks among that member's
+// gifts (the person index), an unlinked line among the unlinked gifts of
+// the day (the date index). Either way only a few rows are read, not the
+// whole ledger.
+const GUARD_DUPLICATE_DONATION_TAIL =
+  "AND amount = ? AND transaction_date >= ? AND transaction_date < ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
+const GUARD_DUPLICATE_DONATION =
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND person_id = ? " +
+  GUARD_DUPLICATE_DONATION_TAIL;
+const GUARD_DUPLICATE_UNLINKED_DONATION =
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? " +
+  GUARD_DUPLICATE_DONATION_TAIL;
+const GUARD_DUPLICATE_EXPENSE =
+  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND payment_date >= ? AND payment_date < ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
+const INSERT_HISTORY =
+  "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
+
+/** A member's name as the duplicate guard compares it. */
+export function memberNameKey(name: unknown): string {
+  return name === undefined || name === null ? "" : String(name).trim();
+}
+
+/** A member's phone as the duplicate guard compares it: without hyphens, spaces, tabs and line feeds. */
+export function memberPhoneDigits(phone: unknown): string {
+  return phone === undefined || phone === null ? "" : String(phone).replace(/[- \t\n]/g, "");
+}
+
+function memberIdentity(member: ImportRecord): string {
+  return `${memberNameKey(member.name)}\u001f${memberPhoneDigits(member.phone)}`;
+}
+
+// Records of one import share a few key lists; each distinct list is sorted
+// once (the collation order is costly for thousands of records). A list
+// without array-index keys ("0", "12") or "toJSON" keeps the order its
+// object is built in, so such a record's text is one JSON.stringify of an object built in
+// sorted key order: the same text as joining the members one by one.
+interface KeyOrder {
+  sorted: string[];
+  plain: boolean;
+}
+
+const keyOrders = new Map<string, KeyOrder>();
+const ARRAY_INDEX = /^(?:0|[1-9]\d*)$/;
+
+function keyOrder(record: ImportRecord): KeyOrder {
+  const keys = Object.keys(record);
+  const shape = keys.join("\u0000");
+  let order = keyOrders.get(shape);
+  if (!order) {
+    const plain = !keys.some((k) => ARRAY_INDEX.test(k) || k === "toJSON");
+    order = { sorted: [...keys].sort((a, b) => a.localeCompare(b)), plain };
+    if (keyOrders.size > 1000) keyOrders.clear();
+    keyOrders.set(shape, order);
+  }
+  return order;
+}
+
+/** JSON text of one record: members with a value, keys in ascending order. */
+function canonicalRecordJson(record: ImportRecord | undefined): string | undefined {
+  if (record === null || typeof record !== "object") return JSON.stringify(record);
+  const { sorted, plain } = keyOrder(record);
+  if (plain) {
+    // Without a prototype, "__proto__" is a key like any other.
+    const copy = Object.create(null) as ImportRecord;
+    for (const key of sorted) copy[key] = record[key];
+    return JSON.stringify(copy);
+  }
+  const parts: string[] = [];
+  for (const key of sorted) {
+    const value = JSON.stringify(record[key]);
+    if (value !== undefined) parts.push(`${JSON.stringify(key)}:${value}`);
+  }
+  return `{${parts.join(",")}}`;
+}
+
+/** JSON text of an object from members given as already-made JSON texts, in the given order. */
+function objectJson(members: Array<[string, string | undefined]>): string {
+  return `{${members
+    .filter(([, text]) => text !== undefined)
+    .map(([key, text]) => `${JSON.stringify(key)}:${text}`)
+    .join(",")}}`;
+}
+
+function recordsJson(records: readonly ImportRecord[]): string {
+  return `[${records.map((r) => canonicalRecordJson(r) ?? "null").join(",")}]`;
+}
+
+/** The text whose digest identifies a request: compact JSON with every record's keys sorted. */
+export function canonicalImportJson(request: ImportRequest): string {
+  if (request.kind === "members") {
+    const updates = `[${request.updates
+      .map((u) => objectJson([["id", JSON.stringify(u.id)], ["data", canonicalRecordJson(u.data)]]))
+      .join(",")}]`;
+    return objectJson([
+      ["kind", JSON.stringify(request.kind)],
+      ["members", recordsJson(request.members)],
+      ["updates", updates],
+    ]);
+  }
+  return objectJson([
+    ["kind", JSON.stringify(request.kind)],
+    ["donations", recordsJson(request.donations)],
+    ["expenses", recordsJson(request.expenses)],
+  ]);
+}
+
+/** "import:v1:{tenant}:{SHA-256 of the canonical JSON}". */
+export async function importKey(tenant: string, request: ImportRequest): Promise<string> {
+  return `import:v1:${tenant}:${await sha256Hex(canonicalImportJson(request))}`;
+}
+
+function importCounts(request: ImportRequest): { created: number; updated: number } {
+  if (request.kind === "members") return { created: request.members.length, updated: request.updates.length };
+  return { created: request.donations.length + request.expenses.length, updated: 0 };
+}
+
+function isBlank(value: unknown): boolean {
+  return value === undefined || value === null || String(value).trim() === "";
+}
+
+function isPositiveAmount(value: unknown): boolean {
+  return typeof value === "number" && Number.isFinite(value) && value > 0;
+}
+
+function requestProblem(request: ImportRequest): string | null {
+  if (request.kind === "members") {
+    if (request.members.some((m) => isBlank(m?.name))) return IMPORT_MESSAGES.missingName;
+    if (request.updates.some((u) => isBlank(u?.id) || isBlank(u?.data?.name))) return IMPORT_MESSAGES.missingName;
+    const seen = new Set<string>();
+    for (const member of request.members) {
+      const identity = memberIdentity(member);
+      if (seen.has(identity)) return IMPORT_MESSAGES.duplicateInRequest(memberNameKey(member.name), textOrEmpty(member.phone).trim());
+      seen.add(identity);
+    }
+    return null;
+  }
+  if (![...request.donations, ...request.expenses].every((r) => isPositiveAmount(r?.amount))) return IMPORT_MESSAGES.badAmount;
+  if (request.donations.some((d) => normalizeIsoDate(d.transaction_date as string) === null)) return IMPORT_MESSAGES.badDate;
+  if (request.expenses.some((e) => normalizeIsoDate(e.payment_date as string) === null)) return IMPORT_MESSAGES.badDate;
+  return null;
+}
+
+/** The record's writable columns that have a value, in the record's own order. */
+function takenColumns(table: ImportTable, record: ImportRecord): string[] {
+  const allowed: readonly string[] = IMPORT_COLUMNS[table];
+  return Object.keys(record).filter((key) => allowed.includes(key) && record[key] !== undefined);
+}
+
+function rowInsertion(db: LocalDb, table: ImportTable, record: ImportRecord): SqliteWriteStatement {
+  const taken = takenColumns(table, record);
+  const columns = [...taken, "id", "tenant_id", "created_at"];
+  const values = [...taken.map((c) => record[c] as Bound), newId(), db.tenantId, nowIso()];
+  return {
+    sql: `INSERT INTO ${table} (${columns.join(",")}) VALUES (${columns.map(() => "?").join(",")})`,
+    values,
+  };
+}
+
+function textOrEmpty(value: unknown): string {
+  return value === undefined || value === null ? "" : String(value);
+}
+
+/** What a failed guard statement means to the user, by the statement's position in the transaction. */
+type GuardMessages = Map<number, string>;
+
+/** Marks the guard of new members: its message names the stored member, found after the failure. */
+const DUPLICATE_MEMBER_GUARD = "duplicate-member";
+
+function memberStatements(
+  db: LocalDb,
+  key: string,
+  request: Extract<ImportRequest, { kind: "members" }>,
+  counts: { created: number; updated: number },
+  guards: GuardMessages,
+  offset: number,
+): SqliteWriteStatement[] {
+  const tenant = db.tenantId;
+  const out: SqliteWriteStatement[] = [];
+  if (request.members.length > 0) {
+    guards.set(offset, DUPLICATE_MEMBER_GUARD);
+    out.push({
+      sql: GUARD_DUPLICATE_MEMBERS,
+      values: [key, "duplicate-member", tenant, JSON.stringify(request.members.map(memberIdentity))],
+    });
+  }
+  for (const member of request.members) out.push(rowInsertion(db, "people", member));
+  for (const update of request.updates) {
+    const columns = takenColumns("people", update.data);
+    out.push({
+      sql: `UPDATE people SET ${columns.map((c) => `${c} = ?`).join(",")}, updated_at = ? WHERE id = ? AND tenant_id = ?`,
+      values: [...columns.map((c) => update.data[c] as Bound), nowIso(), update.id, tenant],
+    });
+    guards.set(offset + out.length, IMPORT_MESSAGES.missingTarget(String(update.data.name).trim()));
+    out.push({ sql: GUARD_ONE_CHANGE, values: [key, "invalid-target"] });
+  }
+  out.push({
+    sql: INSERT_HISTORY,
+    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer(), nowIso()],
+  });
+  return out;
+}
+
+/**
+ * The values a duplicate guard binds for one day: the range of stored
+ * texts that begin with the day, then the day itself. The range lets the
+ * date index find the few rows of that day; the exact comparison of the
+ * first ten characters stays the rule (a stored time part still matches).
+ * Without the range every guard read the whole table, so a file of
+ * thousands of lines over a ledger of a year took seconds.
+ */
+function dayBounds(day: string): [string, string, string] {
+  const next = day.slice(0, -1) + String.fromCharCode(day.charCodeAt(day.length - 1) + 1);
+  return [day, next, day];
+}
+
+function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequest, { kind: "finance" }>): SqliteWriteStatement[] {
+  const tenant = db.tenantId;
+  const out: SqliteWriteStatement[] = [];
+  for (const d of request.donations) {
+    out.push({
+      sql: textOrEmpty(d.person_id) === "" ? GUARD_DUPLICATE_UNLINKED_DONATION : GUARD_DUPLICATE_DONATION,
+      values: [
+        key,
+        "duplicate-donation",
+        tenant,
+        textOrEmpty(d.person_id),
+        d.amount as number,
+        ...dayBounds(normalizeIsoDate(d.transaction_date as string) as string),
+        textOrEmpty(d.purpose),
+      ],
+    });
+    out.push(rowInsertion(db, "giving_transactions", d));
+  }
+  for (const e of request.expenses) {
+    out.push({
+      sql: GUARD_DUPLICATE_EXPENSE,
+      values: [
+        key,
+        "duplicate-expense",
+        tenant,
+        e.amount as number,
+        ...dayBounds(normalizeIsoDate(e.payment_date as string) as string),
+        textOrEmpty(e.category),
+        textOrEmpty(e.description),
+      ],
+    });
+    out.push(rowInsertion(db, "expenses", e));
+  }
+  return out;
+}
+
+/**
+ * Stores a whole import in one transaction, once. A request already stored
+ * (now or by a concurrent call) answers alreadyImported without writing.
+ */
+export async function importLocalData(db: LocalDb, request: ImportRequest): Promise<DbResult<ImportResult | null>> {
+  const key = await importKey(db.tenantId, request);
+  const counts = importCounts(request);
+  const already: DbResult<ImportResult> = { data: { ...counts, alreadyImported: true }, error: null };
+
+  const stored = await getAppSetting(db, key);
+  if (stored.error) return { data: null, error: stored.error };
+  if (stored.data !== null) return already;
+
+  const problem = requestProblem(request);
+  if (problem !== null) return { data: null, error: problem };
+
+  const guards: GuardMessages = new Map();
+  const statements: SqliteWriteStatement[] = [
+    { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
+    ...(request.kind === "members"
+      ? memberStatements(db, key, request, counts, guards, 1)
+      : financeStatements(db, key, request)),
+  ];
+  const written = await db.runWriteTransaction(statements);
+  if (!written.error) return { data: { ...counts, alreadyImported: false }, error: null };
+
+  const after = await getAppSetting(db, key);
+  if (!after.error && after.data !== null) return already;
+  return { data: null, error: (await guardMessage(db, request, written.error, guards)) ?? written.error };
+}
+
+/** The user's message for a failed guard statement, or null for any other failure. */
+async function guardMessage(db: LocalDb, request: ImportRequest, error: string, guards: GuardMessages): Promise<string | null> {
+  const m = /^SQLite write statement (\d+) failed$/.exec(error);
+  const meaning = m ? guards.get(Number(m[1])) : undefined;
+  if (meaning !== DUPLICATE_MEMBER_GUARD || request.kind !== "members") return meaning ?? null;
+  const found = await db.selectOne<{ name: string | null; phone: string | null }>(FIND_DUPLICATE_MEMBER, [
+    db.tenantId,
+    JSON.stringify(request.members.map(memberIdentity)),
+  ]);
+  if (found.error || !found.data) return IMPORT_MESSAGES.duplicateMemberUnnamed;
+  return IMPORT_MESSAGES.duplicateMember(memberNameKey(found.data.name), textOrEmpty(found.data.phone).trim());
+}

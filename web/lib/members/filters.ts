@@ -1,0 +1,160 @@
+// The member list's filters, all in memory on the loaded rows: the quick
+// filters (also used by the home page), titles, small groups, birth-year
+// bounds and the search box. The page recomputes them on every input change,
+// so none of them reads the database.
+import { birthdayInYear } from "../birthdays";
+import { normalizeIsoDate } from "../dates";
+import type { MemberRow } from "../data/rows";
+import { displayTitle } from "./titles";
+
+export type QuickFilter = "all" | "missing-phone" | "recent" | "birthday";
+
+export const QUICK_FILTER_LABELS: Record<Exclude<QuickFilter, "all">, string> = {
+  recent: "최근 30일 등록",
+  birthday: "14일 안 생일",
+  "missing-phone": "연락처 없음",
+};
+
+/** Status words that take a member out of every quick filter but "all". */
+const INACTIVE_STATUS = ["별세", "이명", "전출", "비활동", "구역제외"];
+const RECENT_DAYS = 30;
+const BIRTHDAY_DAYS = 14;
+const DAY_MS = 86_400_000;
+
+type FilterMember = Pick<
+  MemberRow,
+  "phone" | "home_phone" | "registration_date" | "birth_date" | "birth_date_is_lunar" | "is_deceased" | "status"
+>;
+
+function localMidnight(d: Date): number {
+  return new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
+}
+
+/** Whole days from today's local midnight to the local midnight of an ISO date. */
+function daysFrom(today: Date, iso: string): number {
+  const [y, m, d] = iso.split("-").map(Number);
+  return Math.round((new Date(y, m - 1, d).getTime() - localMidnight(today)) / DAY_MS);
+}
+
+function blank(v: string | null | undefined): boolean {
+  return (v ?? "").trim() === "";
+}
+
+export function isActiveMember(p: Pick<FilterMember, "is_deceased" | "status">): boolean {
+  if (p.is_deceased !== null && p.is_deceased !== undefined && Number(p.is_deceased) !== 0) return false;
+  const status = p.status ?? "";
+  return !INACTIVE_STATUS.some((w) => status.includes(w));
+}
+
+export function matchesQuickFilter(p: FilterMember, filter: QuickFilter, today: Date): boolean {
+  if (filter === "all") return true;
+  if (!isActiveMember(p)) return false;
+  if (filter === "missing-phone") return blank(p.phone) && blank(p.home_phone);
+  if (filter === "recent") {
+    const reg = normalizeIsoDate(p.registration_date);
+    if (reg === null) return false;
+    const n = -daysFrom(today, reg);
+    return n >= 0 && n < RECENT_DAYS;
+  }
+  if (filter === "birthday") {
+    if (!p.birth_date) return false;
+    const lunar = Number(p.birth_date_is_lunar ?? 0) !== 0;
+    const year = today.getFullYear();
+    return [year, year + 1].some((y) => {
+      const when = birthdayInYear(p.birth_date!, lunar, y);
+      if (!when) return false;
+      const n = daysFrom(today, when);
+      return n >= 0 && n < BIRTHDAY_DAYS;
+    });
+  }
+  return false;
+}
+
+/** The search form of a text: every white space removed, lower-cased. */
+export function normalizeSearch(text: string | null | undefined): string {
+  return (text ?? "").replace(/\s+/g, "").toLowerCase();
+}
+
+const SEARCH_FIELDS = ["name", "phone", "department", "role", "church_title", "small_group"] as const;
+
+/**
+ * The search key of one member, built once per load: the normalised fields
+ * joined by a separator that a normalised query cannot contain.
+ */
+export function searchKey(p: Pick<MemberRow, (typeof SEARCH_FIELDS)[number]>): string {
+  return SEARCH_FIELDS.map((f) => normalizeSearch(p[f])).join("\u0000");
+}
+
+/** A four-digit year bound, or null (any other text counts as no bound). */
+export function yearBound(text: string): number | null {
+  return /^\d{4}$/.test(text) ? Number(text) : null;
+}
+
+/** Only digits, at most four: what the birth-year inputs keep as typed. */
+export function yearInput(text: string): string {
+  return text.replace(/\D/g, "").slice(0, 4);
+}
+
+export interface MemberFilters {
+  quick: QuickFilter;
+  titles: readonly string[];
+  groups: readonly string[];
+  yearFrom: string;
+  yearTo: string;
+  search: string;
+}
+
+export const NO_FILTERS: MemberFilters = { quick: "all", titles: [], groups: [], yearFrom: "", yearTo: "", search: "" };
+
+/** True when any chip condition (everything but the search text) is set. */
+export function hasChips(f: MemberFilters): boolean {
+  return f.quick !== "all" || f.titles.length > 0 || f.groups.length > 0 || yearBound(f.yearFrom) !== null || yearBound(f.yearTo) !== null;
+}
+
+/**
+ * The members that pass every condition, in list order. `keys` holds the
+ * search key of each member (same index), so a keystroke only scans text.
+ */
+export function filterMembers<P extends MemberRow>(members: readonly P[], keys: readonly string[], f: MemberFilters, today: Date): P[] {
+  const titles = new Set(f.titles);
+  const groups = new Set(f.groups);
+  const from = yearBound(f.yearFrom);
+  const to = yearBound(f.yearTo);
+  const query = normalizeSearch(f.search);
+  const out: P[] = [];
+  for (let i = 0; i < members.length; i++) {
+    const p = members[i];
+    if (f.quick !== "all" && !matchesQuickFilter(p, f.quick, today)) continue;
+    if (titles.size > 0 && !titles.has(displayTitle(p)) && !titles.has(p.role ?? "")) continue;
+    if (groups.size > 0 && !groups.has(p.small_group ?? "")) continue;
+    if (from !== null || to !== null) {
+      const m = /^(\d{4})/.exec(p.birth_date ?? "");
+      if (!m) continue;
+      const y = Number(m[1]);
+      if ((from !== null && y < from) || (to !== null && y > to)) continue;
+    }
+    if (query !== "" && !keys[i].includes(query)) continue;
+    out.push(p);
+  }
+  return out;
+}
+
+/** Titles for the "직분" menu: CHURCH_TITLES order, then others in list order, each with its count. */
+export function titleCounts(members: readonly MemberRow[], churchTitles: readonly string[]): Array<[string, number]> {
+  const counts = new Map<string, number>();
+  for (const p of members) {
+    const t = displayTitle(p);
+    if (t) counts.set(t, (counts.get(t) ?? 0) + 1);
+  }
+  const known = churchTitles.filter((t) => counts.has(t)).map((t) => [t, counts.get(t)!] as [string, number]);
+  const known_ = new Set(churchTitles);
+  const others = [...counts.entries()].filter(([t]) => !known_.has(t));
+  return [...known, ...others];
+}
+
+/** Small groups with their counts, in Korean collation. */
+export function groupCounts(members: readonly MemberRow[]): Array<[string, number]> {
+  const counts = new Map<string, number>();
+  for (const p of members) if (p.small_group) counts.set(p.small_group, (counts.get(p.small_group) ?? 0) + 1);
+  return [...counts.entries()].sort(([a], [b]) => a.localeCompare(b, "ko"));
+}
