@@ -27,6 +27,15 @@ constexpr char kRollbackFailed[] =
     "복원이 중단되어 이전 자료로 되돌리던 중 파일을 옮기지 못했습니다. 앱 데이터 폴더의 rasu.db.pre-restore- 파일을 "
     "확인해 주세요";
 
+constexpr char kBackupFolder[] = "backups";
+constexpr const char* kExportTemporaries[] = {"export-tmp.db", "export-tmp.db-journal"};
+
+// ".rasu-{anything}.db.part": a database copy that never became its file.
+bool IsCopyPart(const std::string& name) {
+  static const std::regex kPart("^\\.rasu-.+\\.db\\.part$");
+  return std::regex_match(name, kPart);
+}
+
 bool Has(const std::set<std::string>& present, const std::string& name) { return present.count(name) > 0; }
 
 // The id of an incoming copy's name ("rasu-restore-{id}.db"), or "".
@@ -82,9 +91,19 @@ RestoreRecoveryPlan PlanRestoreRecovery(const std::set<std::string>& present) {
     }
   }
   for (const std::string& name : present) {
-    if (name == kStagingName || name.rfind(kIncomingPrefix, 0) == 0) plan.removals.push_back(name);
+    if (name == kStagingName || name.rfind(kIncomingPrefix, 0) == 0 || IsCopyPart(name)) {
+      plan.removals.push_back(name);
+    }
   }
   return plan;
+}
+
+std::vector<std::string> PlanBackupFolderCleanup(const std::set<std::string>& present) {
+  std::vector<std::string> out;
+  for (const std::string& name : present) {
+    if (IsCopyPart(name) || name == kExportTemporaries[0] || name == kExportTemporaries[1]) out.push_back(name);
+  }
+  return out;
 }
 
 Status InstanceLock::AcquireAndRecover(const std::string& folder) {
@@ -123,6 +142,17 @@ Status InstanceLock::AcquireAndRecover(const std::string& folder) {
     }
   }
   if (removed) (void)SyncFolder(dir.get());
+
+  // (A folder under one of these names is not ours: unlinkat leaves it.)
+  Fd backups(Ops().OpenAt(dir.get(), kBackupFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  std::set<std::string> in_backups;
+  if (backups.ok() && ListFolder(backups.get(), &in_backups)) {
+    for (const std::string& name : PlanBackupFolderCleanup(in_backups)) {
+      if (Ops().UnlinkAt(backups.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        std::fprintf(stderr, "rasu: backups/%s is left for the next start: %s\n", name.c_str(), LastOsError().c_str());
+      }
+    }
+  }
   if (lock_.ok()) (void)::flock(lock_.get(), LOCK_SH);
   return Status::Ok();
 }

@@ -35,6 +35,12 @@
 // leaves an incoming copy behind, and none is ever used again. Safety copies
 // are never removed.
 //
+// The same start removes what a killed copy left: the parts of database
+// copies (".rasu-*.db.part", beside the file they were to become; never
+// listed, never used) in the folder and in its "backups" folder, and the
+// export's temporary copy "backups/export-tmp.db" (plugins/sql_backup.h).
+// A finished copy is never touched: it has its own name by then.
+//
 // Only a process that is alone on the folder does this: every app process
 // holds a shared lock (flock) on the configuration folder itself for its
 // life, and the recovery runs only under an exclusive one, so a second
@@ -64,6 +70,8 @@ struct RestoreRecoveryPlan {
   bool operator==(const RestoreRecoveryPlan&) const = default;
 };
 RestoreRecoveryPlan PlanRestoreRecovery(const std::set<std::string>& present);
+// What to remove of the names `present` in the "backups" folder.
+std::vector<std::string> PlanBackupFolderCleanup(const std::set<std::string>& present);
 
 // Holds the configuration folder's lock for the life of the process
 // (shared), after recovering an interrupted restore in `folder` when no other

@@ -10,10 +10,11 @@
 //                                       native transaction: sql/schema_steps.h)
 //   export_encrypted {db, target, password}  -> null
 //   stage_restore {file, password?, candidate} -> {encrypted}
-//                                       (the encrypted export and the
-//                                       restore's incoming copy, streamed on
-//                                       the command pool with progress
-//                                       events: plugins/sql_backup.h)
+//   backup_database {db, target}      -> null
+//                                       (the encrypted export, the
+//                                       restore's incoming copy and the
+//                                       automatic copies, on the command
+//                                       pool: plugins/sql_backup.h)
 //
 // apply_schema's `reads` ([{query, values?}, ...]) are selects run on the
 // page connection once the file is at the steps' schema, answered in order
@@ -219,6 +220,11 @@ class SqlPlugin : public Plugin {
       reply(ApplySchemaSteps(args));
     } else if (op == kExportEncryptedCommand || op == kStageRestoreCommand) {
       RunBackupFile(op, args, std::move(reply));
+    } else if (op == kBackupDatabaseCommand) {
+      core_.pool().Post([this, args = Json(args), reply = std::move(reply)]() mutable {
+        Result<Json> out = BackupDatabase(core_, args);
+        reply(out.ok() ? Reply::Ok(out.take()) : Reply::Err(out.error()));
+      });
     } else {
       reply(Reply::Err("Command plugin:sql|" + op + " not found"));
     }

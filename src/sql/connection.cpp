@@ -140,6 +140,7 @@ int Connection::Authorize(void* self, int action, const char* a, const char* b, 
     return SQLITE_DENY;
   }
   if (action != SQLITE_ATTACH) return SQLITE_OK;
+  if (a != nullptr && !conn->also_attach_.empty() && conn->also_attach_ == a) return SQLITE_OK;
   if (AttachAllowed(a, conn->options_)) return SQLITE_OK;
   conn->refused_ = a == nullptr ? "ATTACH needs the file name written as text in the statement"
                                 : "a database outside the application folder cannot be attached or written: " +

@@ -99,6 +99,10 @@ class Connection {
   void Interrupt();
   // Finalizes the cached statements and closes the handle.
   Status Close();
+  // Until called again: ATTACH (and so VACUUM INTO) may also name exactly
+  // `file`, written as its real location, which the caller has judged
+  // itself (a copy's part beside a target the rules allow); "" for none.
+  void AllowAttachOf(std::string file) { also_attach_ = std::move(file); }
 
  private:
   explicit Connection(sqlite3* db, const ConnectionOptions& options) : db_(db), options_(options) {}
@@ -117,6 +121,7 @@ class Connection {
   std::unordered_map<std::string, Cached> cache_;
   std::uint64_t clock_ = 0;
   std::string refused_;  // what the authorizer last refused, for the error text
+  std::string also_attach_;
 };
 
 }  // namespace rasu

@@ -91,6 +91,8 @@ class Pool : public std::enable_shared_from_this<Pool> {
   // refuses new borrowers from now on ("database is closing").
   void Interrupt();
   bool Interrupted() const { return interrupted_.load(std::memory_order_acquire); }
+  // What every connection of the pool is opened with (its ATTACH rule).
+  const ConnectionOptions& connection_options() const { return options_.connection; }
 
  private:
   friend class Lease;

@@ -65,10 +65,22 @@ TEST(RestoreRecoveryPlan, EachStateOfTheSwap) {
        {{}, {kIncoming, other}}},
       {"a safety copy without its incoming copy: nothing moves", {kSafety, kSafety + "-wal"}, {}},
       {"names that only look alike stay", {"rasu.db", "rasu-restore", "xrasu-restore-1.db", "restore-tmp.part.keep"}, {}},
+      {"the part of a copy that was cut off goes",
+       {"rasu.db", "." + kIncoming + ".part", ".rasu.db.part.x", "rasu-x.db.part", "..part"},
+       {{}, {"." + kIncoming + ".part"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlanRestoreRecovery(c.present), c.plan) << c.name;
   }
+}
+
+TEST(RestoreRecoveryPlan, TheBackupFolderLosesOnlyWhatACutOffCopyLeft) {
+  const std::set<std::string> present = {
+      "rasu-20261218-020000.db",        "rasu-20261218-030000.db", ".rasu-20261218-030001.db.part",
+      "export-tmp.db",                  "export-tmp.db-journal",   "export-tmp.db.keep",
+      ".rasu-20261218-030001.db.part2", "plain.db",                ".hidden"};
+  EXPECT_EQ(PlanBackupFolderCleanup(present),
+            (std::vector<std::string>{".rasu-20261218-030001.db.part", "export-tmp.db", "export-tmp.db-journal"}));
 }
 
 // The old database holds "old" in its main file and "old-wal" only in its
@@ -219,6 +231,24 @@ TEST_F(RestoreRecoveryStart, AFailedMoveBackFailsTheStartAndTheNextStartRecovers
 
 // Another process of the app holds the folder (it may be in the middle of
 // this very restore): its files are left where they are.
+// A copy killed half way (the part beside its name) and an export killed
+// after its copy: the next start removes both, and every finished backup
+// stays.
+TEST_F(RestoreRecoveryStart, TheStartRemovesWhatKilledCopiesLeftAndKeepsTheBackups) {
+  const std::string backups = config_ + "/backups";
+  fs::create_directories(backups + "/export-tmp.db.d");
+  for (const std::string name : {"rasu-20261218-010000.db", ".rasu-20261218-010001.db.part", "export-tmp.db"}) {
+    std::ofstream(backups + "/" + name) << "x";
+  }
+  std::ofstream(config_ + "/." + kIncoming + ".part") << "x";
+  ASSERT_TRUE(Start().ok());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(backups)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"export-tmp.db.d", "rasu-20261218-010000.db"}));
+  EXPECT_FALSE(fs::exists(config_ + "/." + kIncoming + ".part"));
+}
+
 TEST_F(RestoreRecoveryStart, AnotherRunningProcessKeepsItsFiles) {
   MakeLiveAndIncoming();
   Move("rasu.db", kSafety);
