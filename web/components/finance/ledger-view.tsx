@@ -34,8 +34,8 @@ import { OfferingImportDialog } from "./offering-import-dialog";
 import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
 import { useLedgerRows } from "./use-ledger-rows";
-import { VirtualRows } from "./virtual-rows";
 import { ErrorNote } from "@/components/common/error-note";
+import { VirtualRows } from "@/components/common/virtual-rows";
 
 const ROW_HEIGHT = 44;
 
@@ -204,7 +204,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
             <VirtualRows
               items={visible}
               rowHeight={ROW_HEIGHT}
-              height={Math.min(visible.length * ROW_HEIGHT, 520)}
+              maxHeight={520}
               keyOf={(r: LedgerDonation) => r.id}
               render={(r) => (
                 <LedgerRow
