@@ -9,7 +9,7 @@
 // and the range; birthdays and yearly life events are built for the one or
 // two calendar years the range touches.
 import { birthdayOccurrencesInYear } from "../birthdays";
-import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "./day-math";
+import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "../dates";
 import { lectionaryEntry, liturgicalColor, type LectionaryEntry } from "./lectionary";
 import { expandOccurrences } from "./recurrence";
 

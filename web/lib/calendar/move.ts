@@ -8,7 +8,7 @@
 // rule); a drop on the same day moves the time of the whole series, which
 // the page confirms first. A drop that would run past midnight is refused
 // rather than silently cut.
-import { dayNumberOf, shiftIso } from "./day-math";
+import { dayNumberOf, shiftIso } from "../dates";
 import type { CalendarItem } from "./items";
 import { parseRecurrence } from "./recurrence";
 import { GRID_START_MINUTE, parseTimeMinutes } from "./views";
