@@ -12,7 +12,8 @@
 // mapper.
 import { normalizeIsoDate } from "../dates";
 import { groupKo } from "../format";
-import { commaNumber, findKoreanDate, parseSheetDate, stripBrackets } from "./sheet-text";
+import { readSheetDate } from "../spreadsheet/dates";
+import { commaNumber, findKoreanDate, stripBrackets } from "./sheet-text";
 import { COMPLETED_STATUS, DEFAULT_PAYMENT_METHOD } from "./vocabulary";
 
 export type ImportStatus = "pending" | "valid" | "missing" | "ambiguous" | "error";
@@ -112,7 +113,7 @@ export function findFormDate(rows: SheetGrid, acceptWrittenDates: boolean): stri
       const korean = findKoreanDate(text);
       if (korean) return korean;
       if (acceptWrittenDates) {
-        const written = parseSheetDate(text);
+        const written = readSheetDate(text, "displayed");
         if (written && written >= "2000-01-01") return written;
       }
     }
