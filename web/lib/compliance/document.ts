@@ -8,7 +8,7 @@
 //   ("2024. 3. 15."), never through a Date object, so there is no day shift
 //   west of UTC and no "Invalid Date" for odd texts (those print as stored).
 import type { ChurchProfile } from "../church-profile";
-import { escapeHtml } from "../finance/reports";
+import { escapeHtml } from "../format";
 import { bodyNamesFor, DENOMINATION_LABELS, type DenominationKey } from "./catalogue";
 
 /** Escaped text of any value (null and undefined give ""). */

@@ -12,7 +12,7 @@
 // budget; a department with a whole-department line and item lines is
 // planned at its whole-department line (see budgets.ts), not at the sum.
 import { normalizeIsoDate } from "../dates";
-import { groupKo } from "../format";
+import { escapeHtml, groupKo } from "../format";
 import { type BudgetRow } from "./budgets";
 import { compareKo } from "./ledger";
 import { ratioText } from "./money";
@@ -282,11 +282,6 @@ export function buildFinancialReport(
 export { ratioText };
 
 // --- The stored document -----------------------------------------------------------------
-
-/** Escapes "&" first, then "<", ">", double quote and apostrophe. */
-export function escapeHtml(text: string): string {
-  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&apos;");
-}
 
 function won(n: number): string {
   return `${groupKo(n)}원`;

@@ -18,7 +18,7 @@ import {
   weekdayOf,
   weekdayOfIso,
 } from "../../lib/dates";
-import { formatKrw, formatKrwShort } from "../../lib/format";
+import { escapeHtml, formatKrw, formatKrwShort } from "../../lib/format";
 
 describe("formatKrwShort", () => {
   const cases: Array<[number, string]> = [
@@ -64,6 +64,20 @@ describe("formatKrw", () => {
       assert.equal(formatKrw(n), `₩${n.toLocaleString("ko-KR", { maximumFractionDigits: 3 })}`);
     }
   });
+});
+
+describe("escapeHtml", () => {
+  const cases: Array<[string, string]> = [
+    [`<a href="x">'&'</a>`, "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;"],
+    ["<주보> & 순서", "&lt;주보&gt; &amp; 순서"],
+    // "&" first: an entity already written is escaped once more, not left as it is.
+    ["&lt;", "&amp;lt;"],
+    ["교회", "교회"],
+    ["", ""],
+  ];
+  for (const [text, html] of cases) {
+    it(`${JSON.stringify(text)} → ${JSON.stringify(html)}`, () => assert.equal(escapeHtml(text), html));
+  }
 });
 
 describe("business dates", () => {
