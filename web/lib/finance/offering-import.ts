@@ -12,6 +12,7 @@
 // mapper.
 import { normalizeIsoDate } from "../dates";
 import { groupKo } from "../format";
+import { phoneKey } from "../members/identity";
 import { readSheetDate } from "../spreadsheet/dates";
 import { commaNumber, findKoreanDate, stripBrackets } from "./sheet-text";
 import { COMPLETED_STATUS, DEFAULT_PAYMENT_METHOD } from "./vocabulary";
@@ -379,10 +380,6 @@ export function linesFromMapper(lines: ReadonlyArray<{ date: string; name: strin
 }
 
 // --- Matching and review ------------------------------------------------------------
-
-function phoneKey(text: string | null | undefined): string {
-  return (text ?? "").replace(/[-\s]+/g, "");
-}
 
 /**
  * Each line against the members: error lines stay; no member of that exact
