@@ -11,9 +11,13 @@ import { renderToStaticMarkup } from "react-dom/server";
 import { Trash2 } from "lucide-react";
 
 import { ConfirmDialog } from "../../components/common/confirm";
+import { DateRange } from "../../components/common/date-range";
 import { Field } from "../../components/common/field";
+import { FilterChips } from "../../components/common/filter-chips";
+import { FormCard } from "../../components/common/form-card";
 import { IconButton } from "../../components/common/icon-button";
 import { Modal } from "../../components/common/modal";
+import { VirtualRows } from "../../components/common/virtual-rows";
 
 const webRoot = join(dirname(fileURLToPath(import.meta.url)), "../..");
 
@@ -91,6 +95,71 @@ describe("shared UI pieces", () => {
     const button = attributesOf(html, "button");
     assert.deepEqual([button["aria-label"], button.title, button.type], ["삭제", "삭제", "button"]);
     assert.match(attributesOf(html, "svg")["aria-hidden"], /true/);
+  });
+});
+
+describe("shared list and form pieces", () => {
+  test("a form card is a section named by its title, or a form when it submits, with its note and description", () => {
+    const plain = renderToStaticMarkup(createElement(FormCard, { title: "화면 글자 크기", "data-display-settings": true, children: "본문" }));
+    assert.equal(attributesOf(plain, "section")["aria-label"], "화면 글자 크기");
+    assert.match(plain, /data-display-settings="true"/);
+    assert.match(plain, /<h2[^>]*>화면 글자 크기<\/h2>본문/);
+    assert.doesNotMatch(plain, /<form|<header/);
+    const form = renderToStaticMarkup(
+      createElement(FormCard, {
+        title: "백업 복원",
+        aside: createElement("span", null, "사용 중"),
+        description: "파일로 되돌립니다",
+        onSubmit: () => {},
+        children: createElement("button", { type: "submit" }, "저장"),
+      }),
+    );
+    assert.equal(attributesOf(form, "form")["aria-label"], "백업 복원");
+    assert.match(form, /<header[^>]*><h2[^>]*>백업 복원<\/h2><span>사용 중<\/span><p[^>]*>파일로 되돌립니다<\/p><\/header><button type="submit">저장<\/button><\/form>/);
+  });
+
+  test("filter chips press the chosen one and count the others' rows, not an empty one's", () => {
+    const chips = [
+      { key: null, label: "전체", count: 12 },
+      { key: "십일조", label: "십일조", count: 7 },
+      { key: "감사헌금", label: "감사헌금", count: 0 },
+    ];
+    const html = renderToStaticMarkup(createElement(FilterChips<string | null>, { label: "헌금 종류", chips, value: "십일조", onChange: () => {} }));
+    assert.equal(attributesOf(html, "div", 'role="group"')["aria-label"], "헌금 종류");
+    const buttons = [...html.matchAll(/<button[^>]*aria-pressed="(true|false)"[^>]*>(.*?)<\/button>/g)].map((m) => [m[1], m[2]]);
+    assert.deepEqual(buttons, [
+      ["false", "전체 12"],
+      ["true", "십일조 7"],
+      ["false", "감사헌금"],
+    ]);
+  });
+
+  test("a date range is two labelled date fields; only the end takes the latest date", () => {
+    const html = renderToStaticMarkup(createElement(DateRange, { from: "2026-01-01", to: "", onFrom: () => {}, onTo: () => {}, max: "2026-05-04" }));
+    const from = attributesOf(html, "input", 'aria-label="시작일"');
+    const to = attributesOf(html, "input", 'aria-label="종료일"');
+    assert.deepEqual([from.type, from.value, from.max], ["date", "2026-01-01", undefined]);
+    assert.deepEqual([to.type, to.value, to.max], ["date", "", "2026-05-04"]);
+  });
+
+  test("a windowed list draws the rows of its first view and keeps the whole height in its spacers", () => {
+    const items = Array.from({ length: 10_000 }, (_, i) => `교인${i}`);
+    const html = renderToStaticMarkup(
+      createElement(VirtualRows<string>, {
+        items,
+        rowHeight: 50,
+        maxHeight: 500,
+        keyOf: (item) => item,
+        render: (item, index) => createElement("span", { "data-row": index }, item),
+        "data-member-rows": items.length,
+      }),
+    );
+    const drawn = [...html.matchAll(/data-row="(\d+)"/g)].map((m) => Number(m[1]));
+    // Ten rows fill the view; eight more are drawn below it.
+    assert.deepEqual(drawn, Array.from({ length: 18 }, (_, i) => i));
+    const spacers = [...html.matchAll(/<div style="height:(\d+)(?:px)?" aria-hidden="true">/g)].map((m) => Number(m[1]));
+    assert.deepEqual(spacers, [0, (10_000 - 18) * 50]);
+    assert.match(html, /data-virtual-rows="10000"[^>]*data-member-rows="10000"|data-member-rows="10000"[^>]*data-virtual-rows="10000"/);
   });
 });
 
