@@ -38,7 +38,7 @@ export function FormCard({
       {children}
     </>
   );
-  const classes = `flex flex-col gap-3 rounded-xl border border-line bg-card p-5 ${className}`;
+  const classes = `flex flex-col gap-3 rounded-xl border border-line bg-card p-5${className ? ` ${className}` : ""}`;
   if (onSubmit) {
     const submit = (e: FormEvent) => {
       e.preventDefault();

@@ -10,7 +10,9 @@ import { createElement } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { Trash2 } from "lucide-react";
 
+import { ChurchProfileFields } from "../../components/common/church-profile-fields";
 import { ConfirmDialog } from "../../components/common/confirm";
+import { ChurchProfileDialog } from "../../components/compliance/church-profile-dialog";
 import { DateRange } from "../../components/common/date-range";
 import { Field } from "../../components/common/field";
 import { FilterChips } from "../../components/common/filter-chips";
@@ -160,6 +162,53 @@ describe("shared list and form pieces", () => {
     const spacers = [...html.matchAll(/<div style="height:(\d+)(?:px)?" aria-hidden="true">/g)].map((m) => Number(m[1]));
     assert.deepEqual(spacers, [0, (10_000 - 18) * 50]);
     assert.match(html, /data-virtual-rows="10000"[^>]*data-member-rows="10000"|data-member-rows="10000"[^>]*data-virtual-rows="10000"/);
+  });
+});
+
+describe("the church profile's fields", () => {
+  /** The label texts, in order. */
+  const labels = (html: string) => [...html.matchAll(/<label[^>]*>(.*?)<\/label>/g)].map((m) => m[1].replace(/<[^>]+>/g, ""));
+
+  test("in the compliance dialog: one a row, its own wording, the regional body of the denomination, no elders when unorganised", () => {
+    const html = renderToStaticMarkup(
+      createElement(ChurchProfileDialog, {
+        profile: { tenant_id: "local", church_name: "새빛교회", denomination: "kehc", organization_type: "unorganized", member_count: 40 },
+        onClose: () => {},
+        onSave: async () => {},
+      }),
+    );
+    assert.deepEqual(labels(html), [
+      "교회 명칭", "소속 교단", "교회 조직 유형", "성도 수", "지방회 정기검사 월",
+      "지방회명", "지역구분", "자립구분", "교회 창립일", "교회 주소", "고유번호 (기부금영수증 발급용)", "교회 전화번호", "FAX", "이메일",
+      "담임목사 성명", "담임목사 연락처", "담임목사 구분",
+    ]);
+    assert.match(html, /<h3[^>]*>교세보고서 추가 정보<\/h3>/);
+    assert.match(html, /<h4[^>]*>담임목사 정보<\/h4>/);
+    assert.equal(attributesOf(html, "input", "data-profile-name").value, "새빛교회");
+    assert.equal(attributesOf(html, "input", 'type="number"').value, "40");
+    assert.equal(attributesOf(html, "input", 'placeholder="예: 서울특별시 강남구 ..."').type, "text");
+    assert.doesNotMatch(html, /type="checkbox"/);
+  });
+
+  test("in cards of rows: the shared wording, required marks, the elders box beside the month, and each control marked", () => {
+    const values: Record<string, string | number | boolean> = { denomination: "pck_tonghap", organization_type: "organized", has_elders: true, presbytery_inspection_month: 4 };
+    const html = renderToStaticMarkup(
+      createElement(ChurchProfileFields, {
+        groups: [
+          { title: "교회 기본 정보", as: "card", rows: [["church_name"], ["has_elders", "presbytery_inspection_month"]] },
+          { title: "담임목사 정보", as: "card", rows: [["pastor_name", "pastor_phone"]] },
+        ],
+        value: (key) => values[key] ?? "",
+        onChange: () => {},
+        required: ["church_name"],
+        marks: (key) => ({ "data-church-field": key }),
+      }),
+    );
+    assert.deepEqual(labels(html), ["교회 명칭*", "시무장로 유무", "노회 정기검사 월", "담임목사 성명", "연락처 (M.P)"]);
+    assert.deepEqual([...html.matchAll(/<section aria-label="([^"]+)"/g)].map((m) => m[1]), ["교회 기본 정보", "담임목사 정보"]);
+    assert.match(html, /<div class="grid grid-cols-1 gap-3 sm:grid-cols-2"><label class="[^"]*self-end[^"]*"><input type="checkbox" data-church-field="has_elders" checked=""\/>시무장로 유무<\/label>/);
+    assert.equal(attributesOf(html, "input", 'data-church-field="church_name"')["aria-label"], "교회 명칭");
+    assert.match(html, /data-church-field="presbytery_inspection_month">(<option[^>]*>\d+월<\/option>){3}<option value="4" selected="">4월</);
   });
 });
 
