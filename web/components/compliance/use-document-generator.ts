@@ -9,6 +9,7 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 import type { ChurchProfile } from "@/lib/church-profile";
 import { todayIso } from "@/lib/dates";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "@/lib/compliance/data";
 import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
@@ -30,9 +31,10 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
   const [saved, setSaved] = useState(false);
 
   const kind: GeneratedKind | null = useMemo(() => generatedKind(item), [item]);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     setHtml(null);
     setSaved(false);
     setLoadError(null);
@@ -44,7 +46,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
         kind === "stats" ? getYearFinanceTotals(db, year) : Promise.resolve(null),
       ]);
       performance.mark("generator:load-end");
-      if (!live) return;
+      if (!isLatest()) return;
       const failed = members.error ?? finance?.error ?? null;
       if (failed !== null) {
         console.error("Failed to load:", failed);
@@ -61,10 +63,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
       setCount(built.count);
       setHtml(built.html);
     })();
-    return () => {
-      live = false;
-    };
-  }, [db, item, kind, profile, docNumber]);
+  }, [db, item, kind, profile, docNumber, latest]);
 
   /** Stores the current body (edits included); answers the error text or null. */
   const save = useCallback(

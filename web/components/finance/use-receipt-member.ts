@@ -3,9 +3,10 @@
 // search; shorter texts clear the hits), the first five hits while nobody
 // is chosen, and the choice. An answer overtaken by newer typing is
 // dropped; a failed search says so under the field.
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { searchMembers } from "@/lib/members/data";
 
 export interface ReceiptMember {
@@ -25,12 +26,12 @@ export function useReceiptMember(onSelect: (member: ReceiptMember | null) => voi
   const [hits, setHits] = useState<ReceiptMember[]>([]);
   const [selected, setSelected] = useState<ReceiptMember | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   const search = useCallback(
     async (value: string) => {
       setText(value);
-      const mine = ++seq.current;
+      const isLatest = latest();
       if (Array.from(value.trim()).length < MEMBER_SEARCH_MIN) {
         setHits([]);
         setError(null);
@@ -38,41 +39,41 @@ export function useReceiptMember(onSelect: (member: ReceiptMember | null) => voi
       }
       try {
         const answer = await searchMembers(db, value.trim());
-        if (mine !== seq.current) return;
+        if (!isLatest()) return;
         if (answer.error) throw new Error(answer.error);
         setHits(
           answer.data.slice(0, HITS_SHOWN).map((m) => ({ id: String(m.id), name: String(m.name ?? ""), phone: m.phone ?? null, address: m.address ?? null })),
         );
         setError(null);
       } catch (err) {
-        if (mine !== seq.current) return;
+        if (!isLatest()) return;
         console.error(err);
         setHits([]);
         setError(SEARCH_FAILED);
       }
     },
-    [db],
+    [db, latest],
   );
 
   const choose = useCallback(
     (member: ReceiptMember) => {
-      seq.current += 1;
+      latest(); // a search still on its way no longer applies
       setSelected(member);
       setText(member.name);
       setHits([]);
       onSelect(member);
     },
-    [onSelect],
+    [onSelect, latest],
   );
 
   const clear = useCallback(() => {
-    seq.current += 1;
+    latest();
     setSelected(null);
     setText("");
     setHits([]);
     setError(null);
     onSelect(null);
-  }, [onSelect]);
+  }, [onSelect, latest]);
 
   return { text, hits: selected ? [] : hits, selected, error, search, choose, clear };
 }

@@ -5,6 +5,7 @@ import { Loader2, X } from "lucide-react";
 import { useEffect, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { searchMembers } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
 import { displayTitle, familyCandidates } from "@/lib/members";
@@ -28,25 +29,23 @@ export function FamilySearch({
   const [text, setText] = useState("");
   const [hits, setHits] = useState<MemberRow[] | null>(null);
   const [searching, setSearching] = useState(false);
+  const latest = useLatestLoad();
   useEffect(() => {
+    const isLatest = latest();
     const q = text.trim();
     if (!q) {
       setHits(null);
       return;
     }
-    let live = true;
     const timer = setTimeout(async () => {
       setSearching(true);
       const res = await searchMembers(db, q);
-      if (!live) return;
+      if (!isLatest()) return;
       setSearching(false);
       setHits(res.error ? [] : familyCandidates(res.data, shownIds, LIMIT));
     }, DEBOUNCE_MS);
-    return () => {
-      live = false;
-      clearTimeout(timer);
-    };
-  }, [db, text, shownIds]);
+    return () => clearTimeout(timer);
+  }, [db, text, shownIds, latest]);
 
   return (
     <div className="rounded-xl border border-line p-3" data-family-search>

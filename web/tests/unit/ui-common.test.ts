@@ -19,6 +19,7 @@ import { FilterChips } from "../../components/common/filter-chips";
 import { FormCard } from "../../components/common/form-card";
 import { IconButton } from "../../components/common/icon-button";
 import { Modal } from "../../components/common/modal";
+import { LatestLoads } from "../../components/common/use-latest-load";
 import { VirtualRows } from "../../components/common/virtual-rows";
 
 const webRoot = join(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -163,6 +164,22 @@ describe("shared list and form pieces", () => {
     assert.deepEqual(spacers, [0, (10_000 - 18) * 50]);
     assert.match(html, /data-virtual-rows="10000"[^>]*data-member-rows="10000"|data-member-rows="10000"[^>]*data-virtual-rows="10000"/);
   });
+});
+
+test("latest load wins: an overtaken load and every load after leaving the page find their answer stale", () => {
+  const loads = new LatestLoads();
+  const first = loads.begin();
+  const second = loads.begin();
+  // The first answer arrives after the second load started.
+  assert.deepEqual([first(), second()], [false, true]);
+  // A choice that supersedes the search, without reading.
+  loads.begin();
+  assert.equal(second(), false);
+  const third = loads.begin();
+  assert.equal(third(), true, "a ticket holds until something newer starts");
+  loads.stop();
+  assert.equal(third(), false, "no answer reaches a component that has gone");
+  assert.equal(loads.begin()(), true, "a load started again after a remount applies");
 });
 
 describe("the church profile's fields", () => {
