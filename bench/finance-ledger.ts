@@ -73,7 +73,7 @@ async function main(): Promise<void> {
           `document.querySelector('[data-ledger-view] [data-ledger-row]') !== null && (document.querySelector('[data-month-card="total"] [data-amount]')?.getAttribute('data-amount') ?? '0') !== '0'`,
         ),
       );
-      const current = await browser.$("[data-ledger-view]").getAttribute("data-month");
+      const current = (await browser.$("[data-ledger-view]").getAttribute("data-month")) ?? "";
       const [y, m] = current.split("-").map(Number);
       const prev = new Date(y, m - 2, 1);
       const prevKey = `${prev.getFullYear()}-${String(prev.getMonth() + 1).padStart(2, "0")}`;
@@ -108,7 +108,7 @@ async function main(): Promise<void> {
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, iso);
         input.dispatchEvent(new Event("input", { bubbles: true }));
       }, r);
-      await browser.waitUntil(async () => (await browser.$("[data-weekly-grid]").getAttribute("data-date")).startsWith("2030"), { timeout: 10_000 });
+      await browser.waitUntil(async () => ((await browser.$("[data-weekly-grid]").getAttribute("data-date")) ?? "").startsWith("2030"), { timeout: 10_000 });
       await browser.waitUntil(async () => !(await browser.$('[data-weekly-grid] [role="status"]').isExisting()), { timeout: 10_000 });
       await browser.$('[data-cell="0:name"]').click();
       paste.push(

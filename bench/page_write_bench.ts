@@ -13,11 +13,11 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
-import { resetPageDatabaseForTests } from "../web/lib/data/connection";
 import { LocalDb } from "../web/lib/data/local-db";
 import { SCHEMA_STEPS } from "../web/lib/data/migrations";
 import { getAppSetting } from "../web/lib/data/settings";
 import type { SqliteWriteStatement } from "../web/lib/data/types";
+import { resetPageDatabase } from "../web/tests/support/page-database";
 import { startStdioHost } from "../web/tests/support/stdio-host";
 
 const rows = Number(process.argv[2] ?? 10000);
@@ -62,12 +62,13 @@ async function pagePath(dir: string): Promise<number> {
     const host = await startStdioHost();
     try {
       host.install();
-      resetPageDatabaseForTests();
+      resetPageDatabase();
       const db = new LocalDb();
-      // The opening logs each schema step; keep the figures alone on screen.
+      // The first read opens the file and brings it to the latest schema,
+      // which logs each step; keep the figures alone on screen.
       const { log, info } = console;
       console.log = console.info = () => undefined;
-      const opened = await getAppSetting(db, "schema_version").finally(() => {
+      const opened = await db.selectOne("SELECT value FROM _meta WHERE key = 'schema_version'").finally(() => {
         console.log = log;
         console.info = info;
       });

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the write benchmarks. Not a test: it prints timings only.
+# (The page benchmarks, each run on its own, are listed in bench/README.md.)
 #   bench/write_transaction_bench  like with like: the stdio host answering one
 #     JSON request line against the sqlite3 shell running the same INSERTs
 #     (both whole processes, request to committed file), and the command in
@@ -9,15 +10,15 @@
 #   BUILD_DIR (default build) selects the build directory; arguments
 #   ([rows] [runs], default 10000 3) go to both.
 #   bench/save_document_bench     a 100 MiB document saved through the staged
-#     upload path, against cp of the same file (5 runs).
+#     upload path, against cp of the same file (5 runs; SAVE_MIB and
+#     SAVE_RUNS change that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 BUILD_DIR=${BUILD_DIR:-build}
-if [[ ! -f $BUILD_DIR/CMakeCache.txt ]]; then
-  GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
-  cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
+configure_build "$BUILD_DIR"
 cmake --build "$BUILD_DIR" --target benchmarks -j"${JOBS:-4}"
 RASU_STDIO=${RASU_STDIO:-$PWD/$BUILD_DIR/rasu-stdio} "$BUILD_DIR/bench/write_transaction_bench" "$@"
 (cd web && RASU_STDIO=${RASU_STDIO:-$PWD/../$BUILD_DIR/rasu-stdio} node --import tsx ../bench/page_write_bench.ts "$@")
-"$BUILD_DIR/bench/save_document_bench"
+"$BUILD_DIR/bench/save_document_bench" "${SAVE_MIB:-100}" "${SAVE_RUNS:-5}"

@@ -22,11 +22,9 @@ if ((${#targets[@]} == 0)); then
   done
 fi
 
-GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
-if [[ ! -f build-asan/CMakeCache.txt ]]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON
-fi
+# shellcheck source=lib.sh
+source scripts/lib.sh
+CC=clang-14 CXX=clang++-14 configure_build build-asan -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON
 cmake --build build-asan -j"$(nproc)" --target rasu_fuzzers
 
 status=0

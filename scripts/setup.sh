@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages, npm packages), then builds the
 # front end and the native shell into build/. Safe to run again.
+#
+#   ./scripts/setup.sh               build/ as the app ships (run.sh)
+#   ./scripts/setup.sh --test-hooks  build/ with the test hooks compiled in
+#                                    (printing to PDF files, the start-up
+#                                    benchmark's marks); test.sh and bench.sh
+#
+# Switching between the two rebuilds only what the hooks touch, and ccache
+# hands back what was compiled before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+test_hooks=OFF
+case ${1:-} in
+  --test-hooks) test_hooks=ON ;;
+  "") ;;
+  *) echo "usage: $0 [--test-hooks]" >&2; exit 2 ;;
+esac
+
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev
   libcurl4-openssl-dev libssl-dev libbrotli-dev libgtest-dev googletest
   webkit2gtk-driver xvfb xauth dbus-x11 fonts-noto-cjk fonts-noto-color-emoji xdg-utils
@@ -40,18 +55,37 @@ if [[ -z $node_version ]] || [[ $(printf '%s\n' "$NODE_MIN" "$node_version" | so
   exit 1
 fi
 
-# Front end: npm packages, then the static export into web/out.
+# shellcheck source=lib.sh
+source scripts/lib.sh
+
+# Front end: npm packages, then the static export into web/out. The export
+# is built again only when a file it is built from changed (web/ without its
+# tests, packages and outputs, and the Node.js version): the app embeds it,
+# and a new export means a new asset catalogue and a relink.
+web_inputs() {
+  {
+    node --version
+    (cd web && find . \( -path ./node_modules -o -path ./out -o -path ./.next -o -path ./tests -o -path ./cache \
+      -o -name '*.tsbuildinfo' -o -name next-env.d.ts \) -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
+  } | sha256sum | cut -d' ' -f1
+}
+
 if [[ -f web/package.json ]]; then
   if [[ ! -d web/node_modules ]] || [[ web/package-lock.json -nt web/node_modules/.package-lock.json ]]; then
-    (cd web && npm ci --no-audit --no-fund)
+    timed "Set-up: npm packages" bash -c 'cd web && npm ci --no-audit --no-fund'
   fi
-  (cd web && npm run build)
+  stamp=web/.next/rasu-export-inputs
+  inputs=$(web_inputs)
+  if [[ ! -f web/out/index.html ]] || [[ $(cat "$stamp" 2>/dev/null) != "$inputs" ]]; then
+    rm -f "$stamp"
+    timed "Set-up: front-end build (web/out)" bash -c 'cd web && npm run build'
+    echo "$inputs" >"$stamp"
+  else
+    echo "web/out is up to date with its sources; the front-end build is skipped."
+  fi
 fi
 node tools/build-connector.mjs  # the calendar connector's bundle, which the native build embeds
 
 # Native shell.
-GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build build -j"$(nproc)"
+configure_build build "-DRASU_TEST_HOOKS=$test_hooks"
+timed "Set-up: native build (build/)" cmake --build build -j"$(nproc)"

@@ -9,27 +9,77 @@
 #   Node tests (data service through the stdio host) and end to end (the
 #     real app under Xvfb, driven by WebKitWebDriver).
 # Every step runs even when an earlier one failed; the exit status is 1 when
-# any failed. RASU_SKIP_SANITIZERS=1 leaves the two sanitizer builds out (a
+# any failed. The end of the output is a table of each step's wall and CPU
+# time. RASU_SKIP_SANITIZERS=1 leaves the two sanitizer builds out (a
 # quicker local run; CI runs them).
+#
+# Where the time goes, and what keeps it short:
+#   - the three C++ builds compile through ccache, whose cache outlives the
+#     clone: on a machine that ran the tests before, a fresh clone compiles
+#     little and mostly links;
+#   - the front end's static export is built once, and again only when its
+#     sources changed (setup.sh); the type check and ESLint keep their
+#     caches in web/ and run side by side, while the C++ steps run;
+#   - Node test files run a few at a time (each has its own stdio host and
+#     temporary folders), end-to-end files in a few groups, each group on an
+#     X server of its own (web/tests/e2e/run.ts), both scaled to the cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+
+started=$EPOCHREALTIME
+RASU_STEP_TIMES=$(mktemp)
+export RASU_STEP_TIMES
+logs=$(mktemp -d)
+trap 'rm -rf "$RASU_STEP_TIMES" "$logs"' EXIT
+
+# shellcheck source=lib.sh
+source scripts/lib.sh
+./scripts/setup.sh --test-hooks
 
 status=0
 failed=()
+step_ok=1
 step() {
   local name=$1
   shift
   echo "== $name"
-  if ! "$@"; then
+  step_ok=1
+  if ! timed "$name" "$@"; then
+    step_ok=0
     status=1
     failed+=("$name")
   fi
 }
 
+# background_step NAME CMD...: starts a step whose output is kept until
+# finish_background_steps prints it, so it does not run into the others'.
+background=()
+background_step() {
+  local name=$1 log
+  shift
+  log="$logs/${#background[@]}.log"
+  timed "$name" "$@" >"$log" 2>&1 &
+  background+=("$!:$log:$name")
+}
+finish_background_steps() {
+  local entry pid log name
+  for entry in "${background[@]}"; do
+    pid=${entry%%:*}
+    log=${entry#*:}
+    name=${log#*:}
+    log=${log%%:*}
+    echo "== $name"
+    if ! wait "$pid"; then
+      status=1
+      failed+=("$name")
+    fi
+    cat "$log"
+  done
+  background=()
+}
+
 jobs=$(nproc)
 rm -f build/ctest.log build-asan/ctest.log build-tsan/ctest.log
-GEN=(); command -v ninja >/dev/null && GEN=(-G Ninja)
 
 # The tests a ThreadSanitizer build runs: the ones that drive threads (the
 # worker pools, the message channel, the SQL bridge and what runs on them).
@@ -55,41 +105,45 @@ failed_tests() {
        shown || listed' "$1/ctest.log" | head -300
 }
 
-# configure DIR ARGS...: configures a build folder once.
-configure() {
-  local dir=$1
-  shift
-  [[ -f $dir/CMakeCache.txt ]] || cmake -S . -B "$dir" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+build_asan() {
+  CC=clang-14 CXX=clang++-14 configure_build build-asan -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON &&
+    cmake --build build-asan -j"$jobs"
 }
 
-asan() {
-  CC=clang-14 CXX=clang++-14 configure build-asan -DRASU_SANITIZE=address,undefined -DRASU_FUZZ=ON &&
-    cmake --build build-asan -j"$jobs" &&
-    ctest_in build-asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+build_tsan() {
+  configure_build build-tsan -DRASU_SANITIZE=thread "-DRASU_SANITIZER_TESTS=$TSAN_TESTS" &&
+    cmake --build build-tsan -j"$jobs"
 }
 
-tsan() {
-  configure build-tsan -DRASU_SANITIZE=thread "-DRASU_SANITIZER_TESTS=$TSAN_TESTS" &&
-    cmake --build build-tsan -j"$jobs" &&
-    ctest_in build-tsan TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-}
+# Files at once: Node test files are mostly CPU (one Node process and one
+# stdio host each); end-to-end groups are mostly waiting for a window, but
+# a page that must keep answering under load wants cores to spare.
+node_files_at_once=$((jobs / 2 < 1 ? 1 : jobs / 2 > 4 ? 4 : jobs / 2))
+e2e_groups=$((jobs / 4 < 1 ? 1 : jobs / 4 > 3 ? 3 : jobs / 4))
 
 if [[ -f web/package.json ]]; then
-  step "TypeScript type check" bash -c 'cd web && npx tsc --noEmit'
-  step "ESLint" bash -c 'cd web && npm run --silent lint'
+  # The benchmarks import the front end's modules: checked too, so a rename
+  # there cannot leave them broken unseen.
+  background_step "TypeScript type check (web/, bench/)" bash -c 'cd web && npx tsc --noEmit && npx tsc --noEmit -p ../bench'
+  background_step "ESLint" bash -c 'cd web && npm run --silent lint -- --cache --cache-location node_modules/.cache/eslint/ --cache-strategy content'
 fi
 
 step "C++ tests" ctest_in build
 
 if [[ ${RASU_SKIP_SANITIZERS:-0} != 1 ]]; then
-  step "C++ tests under AddressSanitizer + UBSan, fuzz corpora replay" asan
-  step "Concurrency tests under ThreadSanitizer" tsan
+  step "AddressSanitizer + UBSan build (build-asan)" build_asan
+  ((step_ok)) && step "C++ tests under AddressSanitizer + UBSan, fuzz corpora replay" ctest_in build-asan \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  step "ThreadSanitizer build (build-tsan)" build_tsan
+  ((step_ok)) && step "Concurrency tests under ThreadSanitizer" ctest_in build-tsan TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 fi
 
+finish_background_steps
+
 if [[ -f web/package.json ]]; then
-  step "Node tests" bash -c 'cd web && npm test'
+  step "Node tests ($node_files_at_once files at once)" bash -c "cd web && RASU_TEST_FILES_AT_ONCE=$node_files_at_once npm test"
   if grep -q '"e2e"' web/package.json; then
-    step "End-to-end tests" bash -c 'cd web && xvfb-run -a -s "-screen 0 1600x1000x24" npm run e2e'
+    step "End-to-end tests ($e2e_groups groups)" bash -c "cd web && RASU_E2E_GROUPS=$e2e_groups npm run e2e"
   fi
 fi
 
@@ -98,6 +152,13 @@ if ((status)); then
     out=$(failed_tests "$dir")
     [[ -n $out ]] && printf '== What failed in %s\n%s\n' "$dir" "$out"
   done
-  echo "== Failed: ${failed[*]}"
 fi
+
+# The whole command's CPU: this shell's finished children (every step ran
+# as one), as `times` counts them.
+times >"$logs/times"
+total_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } } END { print t }' "$logs/times")
+echo "== Step durations"
+print_step_times "$RASU_STEP_TIMES" "$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')" "$total_cpu"
+((status)) && echo "== Failed: ${failed[*]}"
 exit $status

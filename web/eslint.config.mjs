@@ -96,6 +96,16 @@ export default defineConfig([
       "@next/next/no-img-element": "off",
     },
   },
+  {
+    // What may be thrown: only Error objects (a caught value may be thrown
+    // on). Failures at lib/ boundaries are {data, error} results; a thrown
+    // text loses its stack and slips past every `instanceof Error`. The rule
+    // needs the type checker; typed linting costs about a fifth more time,
+    // so it serves this rule alone.
+    files: ["**/*.ts", "**/*.tsx"],
+    languageOptions: { parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname } },
+    rules: { "@typescript-eslint/only-throw-error": "error" },
+  },
   // Later blocks replace the rules of earlier ones for their files, so each names all its boundaries.
   { files: ["app/**", "components/**", "lib/**", "*.ts"], rules: boundaries("transport") },
   { files: ["lib/**"], rules: boundaries("transport", "react", "window") },

@@ -13,6 +13,9 @@ const nextConfig = {
   poweredByHeader: false,
   devIndicators: false,
   turbopack: { root: import.meta.dirname },
+  // The types are checked once, by the test command's own step (tsc over
+  // web/ and bench/); the export does not check them a second time.
+  typescript: { ignoreBuildErrors: true },
 };
 
 export default nextConfig;

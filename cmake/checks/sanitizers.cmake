@@ -27,16 +27,27 @@ if(RASU_SANITIZE)
   if("thread" IN_LIST rasu_sanitizers AND ("address" IN_LIST rasu_sanitizers OR "leak" IN_LIST rasu_sanitizers))
     message(FATAL_ERROR "RASU_SANITIZE: thread cannot be combined with address or leak")
   endif()
-  set(rasu_sanitize_flags -fsanitize=${RASU_SANITIZE} -fno-omit-frame-pointer -g)
+  # Line tables are what a sanitizer's report needs (functions, files and
+  # lines of its stacks); full debug information costs about a quarter more
+  # compile time and far larger objects to link.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(rasu_debug_lines -gline-tables-only)
+  else()
+    set(rasu_debug_lines -g1)
+  endif()
+  set(rasu_sanitize_flags -fsanitize=${RASU_SANITIZE} -fno-omit-frame-pointer ${rasu_debug_lines})
   if("undefined" IN_LIST rasu_sanitizers)
     # Undefined behaviour fails the test instead of printing and going on.
     list(APPEND rasu_sanitize_flags -fno-sanitize-recover=undefined)
   endif()
   add_compile_options(${rasu_sanitize_flags})
   add_link_options(-fsanitize=${RASU_SANITIZE})
-  # Optimised enough to keep the test run short, plain enough for readable stacks.
+  # Optimised enough to keep the test run short, plain enough for readable
+  # stacks; the build type's own -g gives way to the line tables above.
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-    string(REPLACE "-O2" "-O1" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
-    string(REPLACE "-O2" "-O1" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+    foreach(lang C CXX)
+      string(REPLACE "-O2" "-O1" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+      string(REGEX REPLACE "(^| )-g( |$)" "\\1${rasu_debug_lines}\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+    endforeach()
   endif()
 endif()

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "test_dirs.h"
 
 extern char** environ;
 

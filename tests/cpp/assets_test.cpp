@@ -15,6 +15,7 @@
 #include "assets/brotli_decode.h"
 #include "assets/catalog.h"
 #include "support/memory_catalog.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

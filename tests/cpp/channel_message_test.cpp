@@ -12,6 +12,7 @@
 
 #include "common/json.h"
 #include "sql_fixture.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

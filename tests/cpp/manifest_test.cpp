@@ -16,6 +16,7 @@
 #include "manifest/embedded.h"
 #include "manifest/origins.h"
 #include "manifest/resolve_permissions.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

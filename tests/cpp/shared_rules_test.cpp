@@ -7,6 +7,7 @@
 #include "commands/documents_store.h"
 #include "common/json.h"
 #include "common/utf8.h"
+#include "test_dirs.h"
 
 namespace rasu {
 namespace {

@@ -99,26 +99,30 @@ export const PRINT_FAILED = "인쇄하지 못했습니다. 다시 시도해주�
 
 /**
  * Prints a long document given as its body markup in the shell's own web
- * view; outside the shell, through the frame. Answers null once the print is
- * over or cancelled, or the error text to show.
+ * view; outside the shell, through the frame. Answers once the print is
+ * over or cancelled; a failure's error is the text to show.
  *
  * The document must carry its whole style (`elementStyles`, inline styles):
  * the page's own rules are left out. They are hundreds of font faces and the
  * whole utility sheet, which only slowed the load, and with them WebKit
  * printed the first sheet alone (faces still loading while it paginated).
  */
-export async function printLongDocument(bodyHtml: string, elementStyles: string[], options: PrintOptions = {}): Promise<string | null> {
+export async function printLongDocument(
+  bodyHtml: string,
+  elementStyles: string[],
+  options: PrintOptions = {},
+): Promise<{ data: null; error: string | null }> {
   const html = documentFor(bodyHtml, elementStyles, options, []);
   if (!isInShell()) {
     printInFrame(html);
-    return null;
+    return { data: null, error: null };
   }
   try {
     await printDocument(html, /landscape/i.test(options.pageSize ?? ""));
-    return null;
+    return { data: null, error: null };
   } catch (error) {
     console.error("[printLongDocument]", error);
-    return PRINT_FAILED;
+    return { data: null, error: PRINT_FAILED };
   }
 }
 

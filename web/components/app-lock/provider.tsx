@@ -56,13 +56,9 @@ export function AppLockProvider({
 
   const load = useCallback(
     async (lockNow: boolean, first = false) => {
-      try {
-        const settings = await ((first && takeEarlyLockSettings(localDb.tenantId)) || readLockSettings(db));
-        setCore((prev) => afterLoad(prev, settings, lockNow));
-      } catch (err) {
-        const text = err instanceof Error ? err.message : String(err);
-        setCore((prev) => afterLoadFailure(prev, text, lockNow));
-      }
+      const read = await ((first && takeEarlyLockSettings(localDb.tenantId)) || readLockSettings(db));
+      if (read.error === null) setCore((prev) => afterLoad(prev, read.data, lockNow));
+      else setCore((prev) => afterLoadFailure(prev, read.error, lockNow));
     },
     [db, localDb.tenantId],
   );

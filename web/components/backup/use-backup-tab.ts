@@ -106,12 +106,12 @@ export function useBackupTab() {
     if (!(await confirmDialog(resetQuestion(keepSetup), { title: "데이터 초기화" }))) return;
     await run(async () => {
       const res = await resetAfterBackup(db, keepSetup);
-      if (res.ok) {
+      if (res.error === null) {
         window.location.reload();
         return;
       }
       await status.reload();
-      show(false, res.error ?? "초기화하지 못했습니다.");
+      show(false, res.error || "초기화하지 못했습니다.");
     });
   };
 

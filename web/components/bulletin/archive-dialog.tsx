@@ -75,13 +75,13 @@ export function BulletinArchiveDialog({
     onBusy(true);
     try {
       const res = await fetchArchivedRecord(port, String(doc.title ?? ""));
-      if (res.record === null) {
-        console.error(res.message);
-        notify(res.message);
+      if (res.error !== null) {
+        console.error(res.error);
+        notify(res.error);
         return;
       }
-      onLoaded(layArchivedRecord(res.record, copy));
-      notify(EDITOR_MESSAGES.archiveLoaded(res.record.date));
+      onLoaded(layArchivedRecord(res.data, copy));
+      notify(EDITOR_MESSAGES.archiveLoaded(res.data.date));
       onClose();
     } finally {
       setLoading(false);

@@ -73,7 +73,7 @@ export function useBulletinDocument(port: BulletinDataPort, openingDate: string,
       setSaving(true);
       try {
         const res = await saveWorkingCopy(port, copyRef.current, churchName);
-        notify(res.message);
+        notify(res.error === null ? res.data : res.error);
       } finally {
         busySave.current = false;
         setSaving(false);
@@ -89,12 +89,12 @@ export function useBulletinDocument(port: BulletinDataPort, openingDate: string,
     setDonorBusy(true);
     try {
       const res = await fetchDonorList(port, copyRef.current.date);
-      if (res.text !== null) {
-        const text = res.text;
+      if (res.error === null) {
+        const text = res.data;
         setCopy((c) => ({ ...c, donorList: text }));
       } else {
-        console.error("헌금자 명단:", res.message);
-        notify(res.message);
+        console.error("헌금자 명단:", res.error);
+        notify(res.error);
       }
     } finally {
       busyDonor.current = false;

@@ -8,6 +8,7 @@ import { useCallback, useState } from "react";
 import { useDb } from "@/components/common/db-provider";
 import { getMember, updateMember } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
+import type { DbResult } from "@/lib/data/types";
 import { messageDialog } from "@/lib/dialogs";
 import { writableMemberFields } from "@/lib/members";
 
@@ -30,12 +31,13 @@ export function useCalendarMember() {
   const close = useCallback(() => setPerson(null), []);
 
   const save = useCallback(
-    async (form: Partial<MemberRow>) => {
-      if (!person) return;
+    async (form: Partial<MemberRow>): Promise<DbResult<null>> => {
+      if (!person) return { data: null, error: null };
       const res = await updateMember(db, person.id, writableMemberFields(form));
-      if (res.error) throw new Error(res.error);
+      if (res.error) return { data: null, error: res.error };
       if (res.data) setPerson(res.data as MemberRow);
       window.dispatchEvent(new Event(CALENDAR_CHANGED_EVENT));
+      return { data: null, error: null };
     },
     [db, person],
   );

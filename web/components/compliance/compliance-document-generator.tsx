@@ -55,8 +55,8 @@ export function ComplianceDocumentGenerator({
   const content = () => (edited.current && body.current ? body.current.innerHTML : (gen.html ?? ""));
 
   const store = async () => {
-    const error = await gen.save(content());
-    if (error) await messageDialog("문서함 저장에 실패했습니다. 다시 시도해주세요.", { kind: "error" });
+    const saved = await gen.save(content());
+    if (saved.error) await messageDialog("문서함 저장에 실패했습니다. 다시 시도해주세요.", { kind: "error" });
   };
 
   const ready = gen.html !== null && !gen.loadError;
@@ -69,9 +69,9 @@ export function ComplianceDocumentGenerator({
   const print = async () => {
     setPrinting(true);
     const markup = `<style>${DOCUMENT_STYLE}</style><div id="print-area" style="${PRINT_BODY_STYLE}">${content()}</div>`;
-    const error = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
+    const printed = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
     setPrinting(false);
-    if (error) await messageDialog(error, { kind: "error" });
+    if (printed.error) await messageDialog(printed.error, { kind: "error" });
   };
 
   const actions = (

@@ -128,13 +128,11 @@ export function CompliancePage() {
               aria-label={`${link.title} (새 창)`}
               onClick={(e) => {
                 e.preventDefault();
-                openExternal(link.href).then(
-                  () => setLinkError(null),
-                  (err) => {
-                    console.error("opening the denomination page failed", err);
-                    setLinkError("교단 홈페이지를 열지 못했습니다.");
-                  },
-                );
+                void openExternal(link.href).then((opened) => {
+                  if (opened.error === null) return setLinkError(null);
+                  console.error("opening the denomination page failed", opened.error);
+                  setLinkError("교단 홈페이지를 열지 못했습니다.");
+                });
               }}
               className="flex items-center gap-3 rounded-2xl border border-line bg-card px-4 py-3 hover:bg-hover"
             >

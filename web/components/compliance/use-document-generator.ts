@@ -8,6 +8,7 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 
 import type { ChurchProfile } from "@/lib/church-profile";
 import { todayIso } from "@/lib/dates";
+import type { DbResult } from "@/lib/data/types";
 import { useDb } from "@/components/common/db-provider";
 import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "@/lib/compliance/data";
@@ -65,9 +66,9 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
     })();
   }, [db, item, kind, profile, docNumber, latest]);
 
-  /** Stores the current body (edits included); answers the error text or null. */
+  /** Stores the current body (edits included). */
   const save = useCallback(
-    async (bodyHtml: string): Promise<string | null> => {
+    async (bodyHtml: string): Promise<DbResult<null>> => {
       setSaving(true);
       try {
         const details = JSON.stringify({
@@ -91,11 +92,11 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
         );
         if (res.error || !res.data) {
           console.error("Save failed:", res.error);
-          return res.error ?? "저장하지 못했습니다.";
+          return { data: null, error: res.error ?? "저장하지 못했습니다." };
         }
         setSaved(true);
         onComplete(item.item_key);
-        return null;
+        return { data: null, error: null };
       } finally {
         setSaving(false);
       }

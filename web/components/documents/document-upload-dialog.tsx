@@ -168,14 +168,14 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
     setError(null);
     setProgress(null);
     try {
-      const failures = await uploadDocuments(
+      const res = await uploadDocuments(
         db,
         files,
         { category, documentType, documentDate, uploaderName: uploader },
         (p) => setProgress(showsProgress(p.total) ? p : null),
       );
-      if (failures.length === 0) onSuccess();
-      else setError(failures.join("\n"));
+      if (res.error === null) onSuccess();
+      else setError(res.error);
     } finally {
       setBusy(false);
       setProgress(null);

@@ -4,7 +4,6 @@
 // text, and the discard check that guards every way out of the editor.
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import {
   NOTICES,
@@ -66,22 +65,22 @@ export function useDocumentEditor(db: DocumentStore, onSaved: () => void) {
     if (!editor || saving) return;
     setSaving(true);
     clearStatus();
-    try {
-      const html = area.current?.innerHTML ?? "";
-      const stored = await saveEditorDocument(db, editor.doc, { title, category, html });
-      // The body on screen is what was stored; it is not loaded again.
-      setEditor((prev) => (prev ? { ...prev, doc: stored } : prev));
-      setTitleState(stored.title ?? title.trim());
-      setCategoryState(stored.category ?? category);
-      setDirty(false);
-      onSaved();
-      setStatus(NOTICES.saved);
-      statusTimer.current = window.setTimeout(() => setStatus(""), SAVED_STATUS_MS);
-    } catch (err) {
-      setStatus(NOTICES.saveFailed(errorText(err)));
-    } finally {
-      setSaving(false);
+    const html = area.current?.innerHTML ?? "";
+    const res = await saveEditorDocument(db, editor.doc, { title, category, html });
+    setSaving(false);
+    if (res.error !== null || res.data === null) {
+      setStatus(NOTICES.saveFailed(res.error));
+      return;
     }
+    const stored = res.data;
+    // The body on screen is what was stored; it is not loaded again.
+    setEditor((prev) => (prev ? { ...prev, doc: stored } : prev));
+    setTitleState(stored.title ?? title.trim());
+    setCategoryState(stored.category ?? category);
+    setDirty(false);
+    onSaved();
+    setStatus(NOTICES.saved);
+    statusTimer.current = window.setTimeout(() => setStatus(""), SAVED_STATUS_MS);
   };
 
   /** A field setter that also marks the document as changed. */

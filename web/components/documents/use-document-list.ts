@@ -17,14 +17,11 @@ export function useDocumentList(db: DocumentStore) {
   const loadDocuments = useCallback(
     async (folder: string = selectedRef.current) => {
       const isLatest = latest();
-      try {
-        const docs = await documentsOf(db, folder);
-        if (isLatest()) setDocuments(docs);
-      } catch (err) {
-        console.error(err);
-      } finally {
-        if (isLatest()) setLoading(false);
-      }
+      const docs = await documentsOf(db, folder);
+      if (!isLatest()) return;
+      if (docs.error) console.error(docs.error);
+      else setDocuments(docs.data);
+      setLoading(false);
     },
     [db, latest],
   );

@@ -4,7 +4,6 @@
 // progress, moving into another category and removing the row.
 import { useState } from "react";
 
-import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import {
   NOTICES,
@@ -34,12 +33,10 @@ export function useRowActions(db: DocumentStore, { openEditor, refresh, reload }
   const [moving, setMoving] = useState(false);
 
   const openFolder = async (doc: LocalDocument) => {
-    try {
-      await openFolderOf(doc);
-    } catch (err) {
-      console.error(err);
-      notify(`${NOTICES.openFolderFailed}\n${errorText(err)}`);
-    }
+    const res = await openFolderOf(doc);
+    if (res.error === null) return;
+    console.error(res.error);
+    notify(`${NOTICES.openFolderFailed}\n${res.error}`);
   };
 
   const openDocument = async (doc: LocalDocument) => {
@@ -70,11 +67,10 @@ export function useRowActions(db: DocumentStore, { openEditor, refresh, reload }
     }
     setMoving(true);
     try {
-      await moveDocument(db, moveDoc, target);
+      const res = await moveDocument(db, moveDoc, target);
+      if (res.error !== null) return notify(NOTICES.moveFailed(res.error));
       await refresh();
       setMoveDoc(null);
-    } catch (err) {
-      notify(NOTICES.moveFailed(errorText(err)));
     } finally {
       setMoving(false);
     }
@@ -82,13 +78,10 @@ export function useRowActions(db: DocumentStore, { openEditor, refresh, reload }
 
   const remove = async (doc: LocalDocument) => {
     if (!window.confirm(NOTICES.deleteQuestion(doc.title))) return;
-    try {
-      await deleteDocument(db, doc);
-      await reload();
-    } catch (err) {
-      console.error(err);
-      notify(NOTICES.deleteFailed);
-    }
+    const res = await deleteDocument(db, doc);
+    if (res.error === null) return reload();
+    console.error(res.error);
+    notify(NOTICES.deleteFailed);
   };
 
   return {

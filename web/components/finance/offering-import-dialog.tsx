@@ -17,9 +17,7 @@ import {
   progressText,
   readyToImport,
 } from "@/lib/finance/offering-import";
-import { OFFERING_TEMPLATE_FILE_NAME, TEMPLATE_EXAMPLE_COUNT, buildOfferingTemplate } from "@/lib/finance/offering-template";
-import { saveWorkbookBytes } from "@/lib/spreadsheet/save";
-import { loadSheetJs } from "@/lib/spreadsheet/write";
+import { TEMPLATE_EXAMPLE_COUNT, saveOfferingTemplate } from "@/lib/finance/offering-template";
 
 import { ColumnMapper } from "./column-mapper";
 import { OfferingExpenseTable, OfferingReview } from "./offering-import-review";
@@ -27,14 +25,8 @@ import { useOfferingImport } from "./use-offering-import";
 import { useOfferingSave } from "./use-offering-save";
 
 async function downloadTemplate(): Promise<void> {
-  try {
-    const bytes = buildOfferingTemplate(await loadSheetJs());
-    const saved = await saveWorkbookBytes(bytes, OFFERING_TEMPLATE_FILE_NAME);
-    if (saved.error !== null) await messageDialog(saved.error, { kind: "error" });
-  } catch (err) {
-    console.error("offering import: writing the template failed", err);
-    await messageDialog("표준 양식을 만들지 못했습니다. 다시 시도해 주세요.", { kind: "error" });
-  }
+  const saved = await saveOfferingTemplate();
+  if (saved.error !== null) await messageDialog(saved.error, { kind: "error" });
 }
 
 export function OfferingImportDialog({ onClose, onSuccess }: { onClose: () => void; onSuccess: () => void }) {

@@ -22,17 +22,16 @@ export function useDonorCandidates(): {
   const ensure = useCallback(async () => {
     if (state.current !== "empty") return;
     state.current = "loading";
-    try {
-      const answer = await getDonorCandidates(db);
-      if (answer.error) throw new Error(answer.error);
-      setPeople(answer.data);
-      setError(null);
-      state.current = "loaded";
-    } catch (err) {
-      console.error(err);
+    const answer = await getDonorCandidates(db);
+    if (answer.error) {
+      console.error(answer.error);
       setError(DONATION_FORM_MESSAGES.membersFailed);
       state.current = "empty";
+      return;
     }
+    setPeople(answer.data);
+    setError(null);
+    state.current = "loaded";
   }, [db]);
 
   return { people, error, ensure };

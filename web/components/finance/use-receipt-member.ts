@@ -37,20 +37,18 @@ export function useReceiptMember(onSelect: (member: ReceiptMember | null) => voi
         setError(null);
         return;
       }
-      try {
-        const answer = await searchMembers(db, value.trim());
-        if (!isLatest()) return;
-        if (answer.error) throw new Error(answer.error);
-        setHits(
-          answer.data.slice(0, HITS_SHOWN).map((m) => ({ id: String(m.id), name: String(m.name ?? ""), phone: m.phone ?? null, address: m.address ?? null })),
-        );
-        setError(null);
-      } catch (err) {
-        if (!isLatest()) return;
-        console.error(err);
+      const answer = await searchMembers(db, value.trim());
+      if (!isLatest()) return;
+      if (answer.error) {
+        console.error(answer.error);
         setHits([]);
         setError(SEARCH_FAILED);
+        return;
       }
+      setHits(
+        answer.data.slice(0, HITS_SHOWN).map((m) => ({ id: String(m.id), name: String(m.name ?? ""), phone: m.phone ?? null, address: m.address ?? null })),
+      );
+      setError(null);
     },
     [db, latest],
   );

@@ -84,7 +84,7 @@ export function useWorkQueue(db: LocalDb, now: () => Date = () => new Date()) {
       gate.current.invalidate();
       const saved = await saveWorkItemState((k, v) => setAppSetting(db, k, v), itemId, state);
       saving.current = false;
-      if (!saved.ok) return setActionError(saved.error);
+      if (saved.error !== null) return setActionError(saved.error);
       setActionError(null);
       await reload("refresh-event");
     },

@@ -32,7 +32,11 @@ export function useImportPreview(db: LocalDb): ImportPreview {
       setValidating(true);
       try {
         const stored = await getMembers(db);
-        if (stored.error) throw new Error(stored.error);
+        if (stored.error) {
+          console.error("member import validation:", stored.error);
+          await messageDialog(VALIDATE_FAILED, { kind: "error" });
+          return;
+        }
         // In slices, so the spinner turns and the page answers while a large file is checked.
         const built = await runInSlices(buildImportRowsStepwise(sheets, mappings));
         setRows(await runInSlices(validateImportRowsStepwise(built, stored.data)));

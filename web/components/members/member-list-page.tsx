@@ -10,6 +10,7 @@ import { EmptyState } from "@/components/common/empty-state";
 import { useHeaderCrumb } from "@/components/frame/header-crumb";
 import { createMember, deleteMember, updateMember } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
+import type { DbResult } from "@/lib/data/types";
 import {
   CHURCH_TITLES,
   NO_FILTERS,
@@ -81,18 +82,20 @@ export function MemberListPage() {
   );
 
   const onSave = useCallback(
-    async (form: Form) => {
+    async (form: Form): Promise<DbResult<null>> => {
       const res = editor.mode === "create" ? await createMember(db, writableMemberFields(form) as never) : await updateMember(db, String(form.id), writableMemberFields(form));
-      if (res.error) throw new Error(res.error);
+      if (res.error) return { data: null, error: res.error };
       await load();
+      return { data: null, error: null };
     },
     [db, editor.mode, load],
   );
   const onDelete = useCallback(
     async (id: string) => {
       const res = await deleteMember(db, id);
-      if (res.error) throw new Error(res.error);
+      if (res.error) return res;
       await load();
+      return res;
     },
     [db, load],
   );

@@ -6,6 +6,7 @@ import { Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 
 import type { MemberRow } from "@/lib/data/rows";
+import type { DbResult } from "@/lib/data/types";
 import { confirmDialog } from "@/lib/dialogs";
 import { displayTitle } from "@/lib/members";
 import { CareTaskPanel } from "./care-task-panel";
@@ -46,8 +47,8 @@ export function PersonEditor({
   person: MemberRow | null;
   mode: Mode;
   onModeChange: (mode: Mode) => void;
-  onSave: (form: EditorForm) => Promise<void>;
-  onDelete?: (id: string) => Promise<void>;
+  onSave: (form: EditorForm) => Promise<DbResult<null>>;
+  onDelete?: (id: string) => Promise<DbResult<null>>;
   initialTab?: Tab;
   headerActions?: ReactNode;
   onOpenPerson?: (p: MemberRow) => void;
@@ -107,13 +108,11 @@ export function PersonEditor({
     const before = form;
     const next = withField(form, f, value);
     setForm(next);
-    try {
-      await onSave(next);
-    } catch (err) {
-      console.error(err);
-      setForm(before);
-      window.alert("저장 중 오류가 발생했습니다.");
-    }
+    const saved = await onSave(next);
+    if (saved.error === null) return;
+    console.error(saved.error);
+    setForm(before);
+    window.alert("저장 중 오류가 발생했습니다.");
   };
 
   const save = async () => {
@@ -123,12 +122,12 @@ export function PersonEditor({
     }
     setSaving(true);
     try {
-      await onSave(form);
-      if (mode === "create") onClose();
+      const saved = await onSave(form);
+      if (saved.error !== null) {
+        console.error(saved.error);
+        window.alert("저장 중 오류가 발생했습니다.");
+      } else if (mode === "create") onClose();
       else onModeChange("view");
-    } catch (err) {
-      console.error(err);
-      window.alert("저장 중 오류가 발생했습니다.");
     } finally {
       setSaving(false);
     }
@@ -147,11 +146,12 @@ export function PersonEditor({
     if (!(await confirmDialog("정말 이 교인 데이터를 삭제하시겠습니까?\n이 작업은 되돌릴 수 없습니다."))) return;
     setDeleting(true);
     try {
-      await onDelete(person.id);
-      onClose();
-    } catch (err) {
-      console.error(err);
-      window.alert("삭제 중 오류가 발생했습니다.");
+      const deleted = await onDelete(person.id);
+      if (deleted.error === null) onClose();
+      else {
+        console.error(deleted.error);
+        window.alert("삭제 중 오류가 발생했습니다.");
+      }
     } finally {
       setDeleting(false);
     }

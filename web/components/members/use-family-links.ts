@@ -7,6 +7,7 @@ import { useCallback, useState } from "react";
 import { useDb } from "@/components/common/db-provider";
 import { getMembersByFamilyId, linkFamilyMember, updateMember } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
+import type { DbResult } from "@/lib/data/types";
 import type { EditorForm } from "./member-form";
 
 export function useFamilyLinks({
@@ -18,7 +19,7 @@ export function useFamilyLinks({
   formData: EditorForm;
   setFormData: (f: EditorForm) => void;
   mode: "view" | "edit" | "create";
-  onSave: (f: EditorForm) => Promise<void>;
+  onSave: (f: EditorForm) => Promise<DbResult<null>>;
 }) {
   const db = useDb();
   const [familyMembers, setFamilyMembers] = useState<MemberRow[]>([]);
@@ -56,11 +57,8 @@ export function useFamilyLinks({
       const next = { ...formData, family_id: res.data.familyId };
       setFormData(next);
       await fetchFamilyMembers(res.data.familyId, formData.id);
-      try {
-        await onSave(next);
-      } catch (err) {
-        console.error(err);
-      }
+      const saved = await onSave(next);
+      if (saved.error !== null) console.error(saved.error);
     },
     [db, formData, setFormData, fetchFamilyMembers, onSave],
   );
@@ -71,10 +69,9 @@ export function useFamilyLinks({
         const next = { ...formData, family_role: relation || null };
         setFormData(next);
         if (mode === "view") {
-          try {
-            await onSave(next);
-          } catch (err) {
-            console.error(err);
+          const saved = await onSave(next);
+          if (saved.error !== null) {
+            console.error(saved.error);
             setFormData(formData);
             window.alert("저장 중 오류가 발생했습니다.");
           }

@@ -11,7 +11,7 @@
 // database's opening starts as soon as this module is loaded (see below).
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import { openDatabase } from "@/lib/data";
+import { ensureOpen } from "@/lib/data/helpers";
 import { useDb } from "@/components/common/db-provider";
 import { getMembers } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
@@ -39,7 +39,7 @@ const CLOSED: EditorState = { open: false, person: null, mode: "view", tab: "inf
 // starting, rather than at the frame's first effect: the opening and the
 // page's start-up overlap, and every read after it shares that one opening.
 // A failure is left to the first read, which opens again and reports it.
-if (isDesktopShell()) void openDatabase().catch(() => undefined);
+if (isDesktopShell()) void ensureOpen();
 
 export function useMemberList() {
   const db = useDb();

@@ -10,6 +10,7 @@ import { useDb } from "@/components/common/db-provider";
 import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getRecentMemberAuditLogs } from "@/lib/members/data";
 import type { MemberAuditLogRow } from "@/lib/data/rows";
+import type { DbResult } from "@/lib/data/types";
 import {
   changeLockTimeout,
   changePin,
@@ -60,12 +61,13 @@ export function useSecuritySettings() {
 
   /** Runs one flow; true when it succeeded, so the form clears its fields. */
   const run = useCallback(
-    async (flow: () => Promise<SecurityMessage | null>): Promise<boolean> => {
+    async (flow: () => Promise<DbResult<string | null>>): Promise<boolean> => {
       setSaving(true);
       try {
         const outcome = await flow();
-        if (outcome) show(outcome);
-        const ok = outcome === null || outcome.ok;
+        if (outcome.error) show({ ok: false, text: outcome.error });
+        else if (outcome.data) show({ ok: true, text: outcome.data });
+        const ok = !outcome.error;
         if (ok) {
           await reload();
           await refresh();

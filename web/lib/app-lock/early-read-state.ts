@@ -3,11 +3,11 @@
 // to tamper with it. Only early-read.ts changes it; the tests' support forgets
 // it between tests as a page reload does (web/tests/support/page-database.ts).
 // No other app code imports this module.
-import type { StoredLockSettings } from "./settings";
+import type { LockSettingsRead, StoredLockSettings } from "./settings";
 
 export interface EarlyLockRead {
   tenantId: string;
-  read: Promise<StoredLockSettings>;
+  read: Promise<LockSettingsRead>;
   taken: boolean;
   /** The settings, once the reading has answered them. */
   settled?: StoredLockSettings;

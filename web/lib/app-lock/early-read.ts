@@ -10,7 +10,7 @@
 // for its own tenant; every later load, a retry included, reads anew.
 import { LocalDb } from "../data/local-db";
 import { earlyLockReadState as state, type EarlyLockRead } from "./early-read-state";
-import { appLockDb, readLockSettings, type StoredLockSettings } from "./settings";
+import { appLockDb, readLockSettings, type LockSettingsRead, type StoredLockSettings } from "./settings";
 
 /** Whether a page at this path sits in the dashboard frame (behind the lock). */
 export function isDashboardPath(pathname: string): boolean {
@@ -22,15 +22,11 @@ export function readLockSettingsEarly(tenantId: string, read = () => readLockSet
   if (state.current) return;
   const started = read();
   const early: EarlyLockRead = { tenantId, read: started, taken: false };
-  // The answer is kept for the provider's first state. The provider reports
-  // a failure when it takes the reading; until then a rejection is not an
-  // unhandled one.
-  started.then(
-    (settings) => {
-      early.settled = settings;
-    },
-    () => undefined,
-  );
+  // The settings are kept for the provider's first state. The provider
+  // reports a failure when it takes the reading.
+  void started.then((answer) => {
+    if (answer.data) early.settled = answer.data;
+  });
   state.current = early;
 }
 
@@ -46,7 +42,7 @@ export function settledEarlyLockSettings(tenantId: string): StoredLockSettings |
 }
 
 /** The early reading for this tenant, the first time only; otherwise null. */
-export function takeEarlyLockSettings(tenantId: string): Promise<StoredLockSettings> | null {
+export function takeEarlyLockSettings(tenantId: string): Promise<LockSettingsRead> | null {
   const early = state.current;
   if (!early || early.taken || early.tenantId !== tenantId) return null;
   early.taken = true;

@@ -64,25 +64,24 @@ export function parseLockTimeout(text: string | null | undefined): number {
   return Number.isNaN(n) ? DEFAULT_LOCK_TIMEOUT_MIN : n;
 }
 
-/**
- * Reads the settings, all four in one read (the start-up waits for it).
- * Throws with the data service's error text when the read fails, so that the
- * caller can keep the screen locked.
- */
-export async function readLockSettings(db: AppLockDb): Promise<StoredLockSettings> {
+/** The settings as read, or the data service's error (the caller keeps the screen locked then). */
+export type LockSettingsRead = { data: StoredLockSettings; error: null } | { data: null; error: string };
+
+/** Reads the settings, all four in one read (the start-up waits for it). */
+export async function readLockSettings(db: AppLockDb): Promise<LockSettingsRead> {
   const off: StoredLockSettings = { enabled: false, hash: "", salt: "", timeoutMin: DEFAULT_LOCK_TIMEOUT_MIN };
   const read = await db.getAppSettings(Object.values(APP_LOCK_KEYS));
-  if (read.error) throw new Error(read.error);
+  if (read.error) return { data: null, error: read.error };
   const { [APP_LOCK_KEYS.enabled]: enabled, [APP_LOCK_KEYS.hash]: hash, [APP_LOCK_KEYS.salt]: salt } = read.data;
-  if (enabled !== "1" || !hash || !salt) return off;
-  return { enabled: true, hash, salt, timeoutMin: parseLockTimeout(read.data[APP_LOCK_KEYS.timeoutMin]) };
+  if (enabled !== "1" || !hash || !salt) return { data: off, error: null };
+  return { data: { enabled: true, hash, salt, timeoutMin: parseLockTimeout(read.data[APP_LOCK_KEYS.timeoutMin]) }, error: null };
 }
 
-/** Writes the rows together, all or nothing; null or the error text. */
-async function writeSettings(db: AppLockDb, rows: [string, string][]): Promise<string | null> {
+/** Writes the rows together, all or nothing. */
+async function writeSettings(db: AppLockDb, rows: [string, string][]): Promise<DbResult<null>> {
   const statements: WriteStatement[] = rows.map(([key, value]) => globalSettingStatement(key, value));
   const r = await db.runWriteTransaction(statements);
-  return r.error;
+  return { data: null, error: r.error };
 }
 
 /** The settings rows that switching the lock on with this PIN writes, in order. */
@@ -98,11 +97,11 @@ export async function lockSettingsRows(pin: string, timeoutMin: number, salt = n
 
 /** Switches the lock on (or changes the PIN) with a fresh salt; null or the error text. */
 export async function saveLockSettings(db: AppLockDb, pin: string, timeoutMin: number): Promise<string | null> {
-  return writeSettings(db, await lockSettingsRows(pin, timeoutMin));
+  return (await writeSettings(db, await lockSettingsRows(pin, timeoutMin))).error;
 }
 
-/** Switches the lock off; null or the error text. */
-export async function disableAppLock(db: AppLockDb): Promise<string | null> {
+/** Switches the lock off. */
+export async function disableAppLock(db: AppLockDb): Promise<DbResult<null>> {
   return writeSettings(db, [
     [APP_LOCK_KEYS.enabled, "0"],
     [APP_LOCK_KEYS.hash, ""],
@@ -110,10 +109,9 @@ export async function disableAppLock(db: AppLockDb): Promise<string | null> {
   ]);
 }
 
-/** Stores the idle minutes; null or the error text. */
-export async function setLockTimeout(db: AppLockDb, minutes: number): Promise<string | null> {
-  const r = await db.setAppSetting(APP_LOCK_KEYS.timeoutMin, String(minutes));
-  return r.error;
+/** Stores the idle minutes. */
+export function setLockTimeout(db: AppLockDb, minutes: number): Promise<DbResult<null>> {
+  return db.setAppSetting(APP_LOCK_KEYS.timeoutMin, String(minutes));
 }
 
 /** True when the PIN matches the stored hash; false when none is stored or a read fails. */

@@ -15,7 +15,8 @@
 import type { LocalDb } from "../data/local-db";
 import { BACKUP_MAGIC, isEncryptedBackup } from "./format";
 import { storeProfileForBackup } from "./local";
-import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from "./port";
+import { errorText } from "../data/values";
+import { shellBackupPort, type BackupPort, type BackupStep } from "./port";
 import { isInsideFolder, startsWithText } from "./rules";
 
 export const EXPORT_TEMP_NAME = "export-tmp.db";
@@ -75,7 +76,7 @@ export async function exportEncryptedBackup(
     await port.exportEncrypted(target, password, onStep);
     return { ok: true };
   } catch (err) {
-    return { ok: false, error: thrownText(err) };
+    return { ok: false, error: errorText(err) };
   }
 }
 
@@ -109,6 +110,6 @@ export async function pickBackupFile(
     if (!kind) return { data: null, error: EXPORT_MESSAGES.notBackup };
     return { data: { path: picked, name: fileNameOf(picked), encrypted: kind === "encrypted" }, error: null };
   } catch (err) {
-    return { data: null, error: thrownText(err) };
+    return { data: null, error: errorText(err) };
   }
 }

@@ -11,7 +11,8 @@ import { CHURCH_PROFILE_KEY, PROFILE_CHANGED_EVENT } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import { backupDatabase } from "./data";
 import { getAppSetting, setAppSetting } from "../data/settings";
-import { shellBackupPort, thrownText, type BackupPort } from "./port";
+import { errorText } from "../data/values";
+import { shellBackupPort, type BackupPort } from "./port";
 import { backupsToPrune, freeBackupFileName, isBackupDue, listedBackupNames } from "./rules";
 
 export const BACKUP_FOLDER = "backups";
@@ -86,7 +87,7 @@ export async function createBackup(db: LocalDb, port: BackupPort = shellBackupPo
     }
     return { ok: true };
   } catch (err) {
-    return { ok: false, error: thrownText(err) };
+    return { ok: false, error: errorText(err) };
   }
 }
 

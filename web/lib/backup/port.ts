@@ -142,10 +142,3 @@ export const shellBackupPort: BackupPort = {
   now: () => new Date(),
   randomId: () => globalThis.crypto.randomUUID(),
 };
-
-/** The message of a thrown value: the shell rejects with plain strings. */
-export function thrownText(err: unknown): string {
-  if (typeof err === "string") return err;
-  if (err instanceof Error) return err.message;
-  return String(err);
-}

@@ -8,8 +8,10 @@
 import { CHURCH_PROFILE_KEY, PROFILE_CHANGED_EVENT } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import { resetLocalData } from "./data";
-import { createBackup, type BackupResult } from "./local";
-import { shellBackupPort, thrownText, type BackupPort } from "./port";
+import type { DbResult } from "../data/types";
+import { errorText } from "../data/values";
+import { createBackup } from "./local";
+import { shellBackupPort, type BackupPort } from "./port";
 import { sessionStore } from "../shell/web-view";
 
 /** The text the user types to unlock the reset button; compared exactly (no trimming). */
@@ -59,18 +61,18 @@ export async function resetAfterBackup(
   keepSetup: boolean,
   port: BackupPort = shellBackupPort,
   session: SessionStore | null = pageSessionStore(),
-): Promise<BackupResult> {
+): Promise<DbResult<null>> {
   const backup = await createBackup(db, port);
-  if (!backup.ok) return { ok: false, error: `백업 실패로 초기화를 중단했습니다: ${backup.error}` };
+  if (!backup.ok) return { data: null, error: `백업 실패로 초기화를 중단했습니다: ${backup.error}` };
   const reset = await resetLocalData(db, keepSetup);
-  if (reset.error) return { ok: false, error: reset.error };
+  if (reset.error) return { data: null, error: reset.error };
   try {
     const keys = resetStorageKeys(keepSetup);
     for (const key of keys.local) port.storageRemove(key);
     for (const key of keys.session) session?.removeItem(key);
     port.dispatch(new CustomEvent(PROFILE_CHANGED_EVENT));
   } catch (err) {
-    return { ok: false, error: thrownText(err) };
+    return { data: null, error: errorText(err) };
   }
-  return { ok: true };
+  return { data: null, error: null };
 }

@@ -22,7 +22,8 @@
 import type { LocalDb } from "../data/local-db";
 import { closeDatabase, validateRestoreDatabase } from "./data";
 import { RESTORE_PENDING_KEY } from "./local";
-import { shellBackupPort, thrownText, type BackupPort, type BackupStep } from "./port";
+import { errorText } from "../data/values";
+import { shellBackupPort, type BackupPort, type BackupStep } from "./port";
 
 export const LIVE_DB_NAME = "rasu.db";
 export const JOURNAL_SUFFIXES = ["", "-wal", "-shm"] as const;
@@ -120,13 +121,13 @@ export async function restoreBackup(
           return { ok: false, error: RESTORE_MESSAGES.broken + safetyBase, restartRequired: false };
         }
       }
-      return { ok: false, error: RESTORE_MESSAGES.reverted + thrownText(err), restartRequired: true };
+      return { ok: false, error: RESTORE_MESSAGES.reverted + errorText(err), restartRequired: true };
     }
 
     port.storageSet(RESTORE_PENDING_KEY, "1");
     return { ok: true };
   } catch (err) {
-    return { ok: false, error: thrownText(err), restartRequired: closed };
+    return { ok: false, error: errorText(err), restartRequired: closed };
   } finally {
     if (candidate) {
       for (const suffix of JOURNAL_SUFFIXES) {

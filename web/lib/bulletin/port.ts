@@ -1,6 +1,6 @@
 // The bulletin's narrow data port and the steps the editor runs through it:
-// load by date, save, the donor list and the archive. Each step answers a
-// result object with the user's message; none throws. The data service's own
+// load by date, save, the donor list and the archive. Each step answers
+// {data, error}, the error being the user's message; none throws. The data service's own
 // error text goes to the console, the user sees the editor's message.
 import type { LocalDb } from "../data/local-db";
 import {
@@ -43,47 +43,43 @@ export const EDITOR_MESSAGES = {
   archiveLoaded: (date: string) => `${date} 주보를 성공적으로 불러왔습니다.`,
 } as const;
 
-/** Saves the whole copy as the bulletin of its date. */
+type Answer<T> = { data: T; error: null } | { data: null; error: string };
+
+/** Saves the whole copy as the bulletin of its date; answers the message to show. */
 export async function saveWorkingCopy(
   port: BulletinDataPort,
   copy: BulletinWorkingCopy,
   churchName: string,
-): Promise<{ ok: boolean; message: string }> {
+): Promise<Answer<string>> {
   const res = await port.saveBulletin(recordToSave(copy, churchName));
   if (res.error !== null) {
     console.error("주보 저장 실패:", res.error);
-    return { ok: false, message: EDITOR_MESSAGES.saveFailed };
+    return { data: null, error: EDITOR_MESSAGES.saveFailed };
   }
-  return { ok: true, message: EDITOR_MESSAGES.saved };
+  return { data: EDITOR_MESSAGES.saved, error: null };
 }
 
 /** The week's donor list for the worship date, or the message that explains why there is none. */
-export async function fetchDonorList(
-  port: BulletinDataPort,
-  date: string,
-): Promise<{ text: string; message: null } | { text: null; message: string }> {
+export async function fetchDonorList(port: BulletinDataPort, date: string): Promise<Answer<string>> {
   const range = donorRange(date);
-  if (!range) return { text: null, message: DONOR_MESSAGES.badDate };
+  if (!range) return { data: null, error: DONOR_MESSAGES.badDate };
   const res = await port.getWeekDonations(range.from, range.to);
   if (res.error !== null) {
     console.error("헌금 내역 조회 실패:", res.error);
-    return { text: null, message: DONOR_MESSAGES.loadFailed };
+    return { data: null, error: DONOR_MESSAGES.loadFailed };
   }
-  if (res.data.length === 0) return { text: null, message: DONOR_MESSAGES.none(range.from, range.to) };
+  if (res.data.length === 0) return { data: null, error: DONOR_MESSAGES.none(range.from, range.to) };
   const text = donorListText(res.data);
-  return text === null ? { text: null, message: DONOR_MESSAGES.anonymousOnly } : { text, message: null };
+  return text === null ? { data: null, error: DONOR_MESSAGES.anonymousOnly } : { data: text, error: null };
 }
 
 /** The stored record of an archived document's date, or the full failure message. */
-export async function fetchArchivedRecord(
-  port: BulletinDataPort,
-  title: string,
-): Promise<{ record: BulletinRow; message: null } | { record: null; message: string }> {
+export async function fetchArchivedRecord(port: BulletinDataPort, title: string): Promise<Answer<BulletinRow>> {
   const date = dateInTitle(title);
-  const fail = (reason: string) => ({ record: null, message: EDITOR_MESSAGES.archivePrefix + reason });
+  const fail = (reason: string) => ({ data: null, error: EDITOR_MESSAGES.archivePrefix + reason });
   if (!date) return fail(EDITOR_MESSAGES.archiveNoDate);
   const res = await port.getBulletinByDate(date);
   if (res.error !== null) return fail(res.error);
   if (!res.data) return fail(EDITOR_MESSAGES.archiveMissing);
-  return { record: res.data, message: null };
+  return { data: res.data, error: null };
 }

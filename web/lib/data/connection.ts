@@ -48,7 +48,7 @@ export async function selectAfterOpening<T>(query: string, values: SqlValue[]): 
   const db = await awaitOpening(opening);
   const answer = (await opened).firstRead;
   if (!answer) return db.select<T>(query, values);
-  if ("error" in answer) throw answer.error;
+  if ("error" in answer) throw new Error(answer.error);
   return answer.rows as T[];
 }
 

@@ -14,13 +14,13 @@ export function ok(): DbResult<null> {
   return { data: null, error: null };
 }
 
-/** Opens the database for an operation that runs several statements; null or the failure's text. */
-export async function openFailure(): Promise<string | null> {
+/** Opens the database for an operation that runs several statements. */
+export async function ensureOpen(): Promise<DbResult<null>> {
   try {
     await openDatabase();
-    return null;
+    return ok();
   } catch (err) {
-    return errorText(err);
+    return { data: null, error: errorText(err) };
   }
 }
 
@@ -32,8 +32,8 @@ export async function executeInOrder(
   db: LocalDb,
   steps: ReadonlyArray<readonly [string, readonly unknown[]]>,
 ): Promise<DbResult<null>> {
-  const notOpen = await openFailure();
-  if (notOpen !== null) return { data: null, error: notOpen };
+  const opened = await ensureOpen();
+  if (opened.error !== null) return opened;
   for (const [sql, values] of steps) {
     const res = await db.executeStatement(sql, values);
     if (res.error) return res;
@@ -86,8 +86,7 @@ export async function batchInsert(
 ): Promise<DbResult<null>> {
   const statements = [...items.map((item) => insertStatement(table, batchRecord(db, item))), ...also];
   if (statements.length === 0) {
-    const notOpen = await openFailure();
-    return notOpen === null ? ok() : { data: null, error: notOpen };
+    return ensureOpen();
   }
   const written = await db.runWriteTransaction(statements);
   return written.error ? { data: null, error: written.error } : ok();

@@ -1,5 +1,6 @@
 // The records page's actions on document rows and stored files. The page
 // calls these and shows their notices; the steps and texts live here.
+import type { DbResult } from "../data/types";
 import { errorText, newId } from "../data/values";
 import { ALL_FOLDER, FOLDER_NAME_RULE_NOTICE, isValidFolderName } from "./categories";
 import { createCategoryFolder, ensureDocumentFolders, openDocumentFolder, scanDocumentFolders } from "../shell/documents";
@@ -50,28 +51,28 @@ export async function scanFolderNames(): Promise<string[]> {
   }
 }
 
-/** Every document, newest first; throws the data service's error. */
-async function allDocuments(db: DocumentStore): Promise<LocalDocument[]> {
+/** Every document, newest first. */
+async function allDocuments(db: DocumentStore): Promise<DbResult<LocalDocument[]>> {
   const res = await db.getLocalDocuments();
-  if (res.error) throw res.error;
-  return res.data.map(asLocalDocument);
+  if (res.error) return { data: [], error: res.error };
+  return { data: res.data.map(asLocalDocument), error: null };
 }
 
 /** The non-empty categories of the stored rows; [] (logged) on failure. */
 export async function rowCategories(db: DocumentStore): Promise<string[]> {
-  try {
-    const docs = await allDocuments(db);
-    return Array.from(new Set(docs.map((d) => d.category).filter((c): c is string => typeof c === "string" && c !== "")));
-  } catch (err) {
-    console.error(err);
+  const docs = await allDocuments(db);
+  if (docs.error) {
+    console.error(docs.error);
     return [];
   }
+  return Array.from(new Set(docs.data.map((d) => d.category).filter((c): c is string => typeof c === "string" && c !== "")));
 }
 
-/** The documents of one folder ("전체": all), newest created first; throws the data service's error. */
-export async function documentsOf(db: DocumentStore, folder: string): Promise<LocalDocument[]> {
+/** The documents of one folder ("전체": all), newest created first. */
+export async function documentsOf(db: DocumentStore, folder: string): Promise<DbResult<LocalDocument[]>> {
   const docs = await allDocuments(db);
-  return folder === ALL_FOLDER ? docs : docs.filter((d) => d.category === folder);
+  if (docs.error || folder === ALL_FOLDER) return docs;
+  return { data: docs.data.filter((d) => d.category === folder), error: null };
 }
 
 // --- Folders ------------------------------------------------------------------
@@ -94,11 +95,16 @@ export async function createFolder(answer: string | null): Promise<{ notice: str
   }
 }
 
-/** Opens the folder that holds a file document in the file manager; throws on failure. */
-export async function openFolderOf(doc: Pick<LocalDocument, "local_path">): Promise<void> {
+/** Opens the folder that holds a file document in the file manager. */
+export async function openFolderOf(doc: Pick<LocalDocument, "local_path">): Promise<DbResult<null>> {
   const folder = parentFolderName(doc.local_path ?? "");
-  if (!isValidFolderName(folder)) throw NOTICES.badDocumentFolder;
-  await openDocumentFolder(folder);
+  if (!isValidFolderName(folder)) return { data: null, error: NOTICES.badDocumentFolder };
+  try {
+    await openDocumentFolder(folder);
+    return { data: null, error: null };
+  } catch (err) {
+    return { data: null, error: errorText(err) };
+  }
 }
 
 // --- Integrity ----------------------------------------------------------------
@@ -123,7 +129,7 @@ export async function verifyDocument(
     if (outcome.result !== "legacy") return { notice: INTEGRITY_NOTICES[outcome.result], recorded: false };
     if (!(await ask(NOTICES.legacyQuestion, NOTICES.legacyTitle))) return { notice: null, recorded: false };
     const res = await db.updateLocalDocument(doc.id, { file_hash: outcome.current });
-    if (res.error) throw res.error;
+    if (res.error) return { notice: NOTICES.integrityFailed(res.error), recorded: false };
     return { notice: NOTICES.legacyRecorded, recorded: true };
   } catch (err) {
     return { notice: NOTICES.integrityFailed(errorText(err)), recorded: false };
@@ -134,51 +140,51 @@ export async function verifyDocument(
 
 /**
  * Moves a document into another category. A file document's file moves
- * first; when its row cannot be changed the file is put back. Throws the
- * failure text.
+ * first; when its row cannot be changed the file is put back. A failure
+ * answers its text.
  */
 export async function moveDocument(
   db: DocumentStore,
   doc: Pick<LocalDocument, "id" | "local_path" | "content">,
   target: string,
-): Promise<void> {
+): Promise<DbResult<null>> {
   if (isHtmlDocument(doc)) {
     const res = await db.updateLocalDocument(doc.id, { category: target });
-    if (res.error) throw res.error;
-    return;
+    return { data: null, error: res.error };
   }
   const oldPath = doc.local_path;
-  const newPath = await moveToCategory(oldPath, target);
+  const moved = await moveToCategory(oldPath, target);
+  if (moved.error !== null || moved.data === null) return { data: null, error: moved.error };
+  const newPath = moved.data;
   const res = await db.updateLocalDocument(doc.id, { category: target, local_path: newPath });
-  if (!res.error) return;
-  if (newPath === oldPath) throw res.error;
+  if (!res.error || newPath === oldPath) return { data: null, error: res.error };
   try {
     await renamePath(newPath, oldPath);
   } catch {
-    throw NOTICES.moveStranded(target, newPath);
+    return { data: null, error: NOTICES.moveStranded(target, newPath) };
   }
-  throw res.error;
+  return { data: null, error: res.error };
 }
 
-/** Removes a document's row (the stored file stays); throws on failure. */
-export async function deleteDocument(db: DocumentStore, doc: Pick<LocalDocument, "id">): Promise<void> {
+/** Removes a document's row (the stored file stays). */
+export async function deleteDocument(db: DocumentStore, doc: Pick<LocalDocument, "id">): Promise<DbResult<null>> {
   const res = await db.deleteLocalDocument(doc.id);
-  if (res.error) throw res.error;
+  return { data: null, error: res.error };
 }
 
 // --- Editor -------------------------------------------------------------------
 
 /**
  * Saves the editor's document: an update of a stored one, or a new
- * authored document. Answers the stored row; throws the failure text.
+ * authored document. Answers the stored row, or the failure text.
  */
 export async function saveEditorDocument(
   db: DocumentStore,
   doc: Pick<LocalDocument, "id" | "document_date">,
   edits: { title: string; category: string; html: string },
-): Promise<LocalDocument> {
+): Promise<DbResult<LocalDocument | null>> {
   const title = edits.title.trim();
-  if (title === "") throw NOTICES.titleRequired;
+  if (title === "") return { data: null, error: NOTICES.titleRequired };
   const fields: Record<string, unknown> = {
     title,
     category: edits.category,
@@ -193,7 +199,7 @@ export async function saveEditorDocument(
         file_type: "text/html",
         document_date: doc.document_date,
       });
-  if (res.error) throw res.error;
-  if (!res.data) throw NOTICES.saveUnconfirmed;
-  return asLocalDocument(res.data);
+  if (res.error) return { data: null, error: res.error };
+  if (!res.data) return { data: null, error: NOTICES.saveUnconfirmed };
+  return { data: asLocalDocument(res.data), error: null };
 }

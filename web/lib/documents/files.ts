@@ -4,7 +4,8 @@
 // the page only reads paths it was given. Files are read through the
 // file-system plugin, whose scope admits the documents root and everything
 // below it.
-import { sha256Hex as digestHex } from "../data/values";
+import type { DbResult } from "../data/types";
+import { errorText, sha256Hex as digestHex } from "../data/values";
 import * as fs from "../shell/fs";
 import * as path from "../shell/path";
 import { INVALID_FOLDER_NAME_MESSAGE, isValidFolderName } from "./categories";
@@ -92,10 +93,14 @@ export function renamePath(from: string, to: string): Promise<void> {
  * Moves a stored file into the category's folder below the documents root
  * and answers its new full path. The native side numbers a clashing name
  * (보고서.pdf, 보고서 (1).pdf, …) and leaves a file that already lies in
- * that folder where it is.
+ * that folder where it is. A refusal answers its text; the file stays.
  */
-export async function moveToCategory(filePath: string, category: string): Promise<string> {
-  if (!isValidFolderName(category)) throw INVALID_FOLDER_NAME_MESSAGE;
-  const moved = await moveStoredDocument(filePath, category.trim());
-  return moved.local_path;
+export async function moveToCategory(filePath: string, category: string): Promise<DbResult<string | null>> {
+  if (!isValidFolderName(category)) return { data: null, error: INVALID_FOLDER_NAME_MESSAGE };
+  try {
+    const moved = await moveStoredDocument(filePath, category.trim());
+    return { data: moved.local_path, error: null };
+  } catch (err) {
+    return { data: null, error: errorText(err) };
+  }
 }

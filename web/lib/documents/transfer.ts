@@ -13,7 +13,7 @@ import { bytesToHex } from "@noble/hashes/utils.js";
 
 import type { DroppedLookup } from "../shell/drop";
 import * as fs from "../shell/fs";
-import type { PieceAddress, PieceAnswer } from "../shell/upload";
+import type { PieceAddress, PieceResult } from "../shell/upload";
 
 const MiB = 1024 * 1024;
 
@@ -122,48 +122,47 @@ export interface StagedUpload {
   sha256: string;
 }
 
-export type PieceSender = (address: PieceAddress, piece: Blob) => Promise<PieceAnswer>;
+export type PieceSender = (address: PieceAddress, piece: Blob) => Promise<PieceResult>;
+
+const NO_UPLOAD_HASH = "업로드한 파일의 해시를 받지 못했습니다";
 
 /**
  * Sends a file in pieces and answers the staged upload with the SHA-256 the
  * native side computed. The first piece starts the upload on its own; the
  * others follow with up to UPLOAD_PIECES_IN_FLIGHT under way at once, so
  * the transfer of one overlaps the writing of another. `onSent` gets the
- * bytes sent so far after each piece. Rejects with the native side's text;
- * no piece starts after a failure.
+ * bytes sent so far after each piece. A failure answers the native side's
+ * text; no piece starts after it.
  */
 export async function stageUpload(
   file: Pick<Blob, "size" | "slice">,
   send: PieceSender,
   onSent: (bytes: number) => void = () => {},
   id: string = newUploadId(),
-): Promise<StagedUpload> {
+): Promise<{ data: StagedUpload; error: null } | { data: null; error: string }> {
   const [first, ...rest] = pieceRanges(file.size);
   let sent = 0;
   let sha256: string | undefined;
-  let failed = false;
+  let failure: string | null = null;
   const one = async ([start, end]: [number, number]) => {
     const answer = await send({ id, offset: start, total: file.size }, file.slice(start, end));
+    if (answer.error !== null) {
+      failure ??= answer.error;
+      return;
+    }
     sent += end - start;
-    if (answer.sha256) sha256 = answer.sha256;
+    if (answer.data.sha256) sha256 = answer.data.sha256;
     onSent(sent);
   };
   await one(first);
   let next = 0;
   const lane = async () => {
-    while (!failed && next < rest.length) {
-      const range = rest[next++];
-      try {
-        await one(range);
-      } catch (err) {
-        failed = true;
-        throw err;
-      }
-    }
+    while (failure === null && next < rest.length) await one(rest[next++]);
   };
   await Promise.all(Array.from({ length: Math.min(UPLOAD_PIECES_IN_FLIGHT, rest.length) }, lane));
-  if (!sha256 || !/^[0-9a-f]{64}$/.test(sha256)) throw "업로드한 파일의 해시를 받지 못했습니다";
-  return { id, size: file.size, sha256 };
+  if (failure !== null) return { data: null, error: failure };
+  if (!sha256 || !/^[0-9a-f]{64}$/.test(sha256)) return { data: null, error: NO_UPLOAD_HASH };
+  return { data: { id, size: file.size, sha256 }, error: null };
 }
 
 /** Lets the page answer input and paint before the next piece of work. */

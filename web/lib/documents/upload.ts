@@ -13,6 +13,7 @@ import { pickFiles } from "../shell/dialog";
 import { findDroppedFile, takeDroppedFiles, type DroppedFileFacts, type DroppedLookup } from "../shell/drop";
 import { isInShell } from "../shell/desktop";
 import { sendUploadPiece, uploadRouteAvailable } from "../shell/upload";
+import type { DbResult } from "../data/types";
 import { errorText } from "../data/values";
 import { retentionFor } from "./categories";
 import {
@@ -175,6 +176,18 @@ async function readWhole(file: UploadSource): Promise<Uint8Array | null> {
   }
 }
 
+/** A file stored by save_document, with its SHA-256. */
+export interface StoredFile {
+  saved: SavedDocument;
+  sha256: string;
+}
+
+type StoreAnswer = { data: StoredFile; error: null } | { data: null; error: string };
+
+function storeFailure(err: unknown): StoreAnswer {
+  return { data: null, error: errorText(err) || UNKNOWN_UPLOAD_ERROR };
+}
+
 /**
  * Stores one file without recording it: answers what save_document
  * answered and the file's SHA-256, or the failure text. `onSent` gets the
@@ -185,24 +198,25 @@ export async function storeFile(
   category: string,
   route: UploadRoute,
   onSent: (bytes: number) => void = () => {},
-): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
+): Promise<StoreAnswer> {
   if (isPicked(file)) return storeFromPath(file.path, file.name, category, onSent);
   const lookup = oversizeMessage(file.size) === null && route.findDropped ? await route.findDropped(file) : null;
   const transfer = fileTransfer(file.size, lookup, route.available);
-  if (transfer.kind === "refuse") return { error: transfer.message };
+  if (transfer.kind === "refuse") return { data: null, error: transfer.message };
   if (transfer.kind === "native") return storeFromPath(transfer.path, file.name, category, onSent);
   try {
     if (transfer.kind === "staged") {
       const staged = await stageUpload(file, route.send, onSent);
-      return { saved: await saveStagedDocument(staged.id, category, file.name), sha256: staged.sha256 };
+      if (staged.error !== null) return storeFailure(staged.error);
+      return { data: { saved: await saveStagedDocument(staged.data.id, category, file.name), sha256: staged.data.sha256 }, error: null };
     }
     const bytes = await readWhole(file);
-    if (bytes === null) return { error: UNKNOWN_UPLOAD_ERROR };
+    if (bytes === null) return { data: null, error: UNKNOWN_UPLOAD_ERROR };
     const saved = await saveDocument(dataUrl(bytes, file.type), category, file.name);
     onSent(file.size);
-    return { saved, sha256: await sha256Hex(bytes) };
+    return { data: { saved, sha256: await sha256Hex(bytes) }, error: null };
   } catch (err) {
-    return { error: errorText(err) || UNKNOWN_UPLOAD_ERROR };
+    return storeFailure(err);
   }
 }
 
@@ -212,28 +226,28 @@ async function storeFromPath(
   name: string,
   category: string,
   onSent: (bytes: number) => void,
-): Promise<{ saved: SavedDocument; sha256: string } | { error: string }> {
+): Promise<StoreAnswer> {
   try {
     const { sha256, ...saved } = await savePickedDocument(path, category, name);
-    if (typeof sha256 !== "string" || sha256 === "") return { error: UNKNOWN_UPLOAD_ERROR };
+    if (typeof sha256 !== "string" || sha256 === "") return { data: null, error: UNKNOWN_UPLOAD_ERROR };
     onSent(saved.file_size);
-    return { saved, sha256 };
+    return { data: { saved, sha256 }, error: null };
   } catch (err) {
-    return { error: errorText(err) || UNKNOWN_UPLOAD_ERROR };
+    return storeFailure(err);
   }
 }
 
-/** Stores and records one file; answers null on success or the failure text. */
+/** Stores and records one file; a failure answers its text. */
 export async function uploadOne(
   db: DocumentStore,
   file: UploadItem,
   choices: UploadChoices,
   route: UploadRoute = APP_UPLOAD_ROUTE,
   onSent?: (bytes: number) => void,
-): Promise<string | null> {
+): Promise<DbResult<null>> {
   const stored = await storeFile(file, choices.category, route, onSent);
-  if ("error" in stored) return stored.error;
-  const { saved, sha256 } = stored;
+  if (stored.error !== null) return { data: null, error: stored.error };
+  const { saved, sha256 } = stored.data;
   let rowError: string | null;
   try {
     const res = await db.createLocalDocument(uploadRow(file.name, saved, sha256, choices));
@@ -241,14 +255,14 @@ export async function uploadOne(
   } catch (err) {
     rowError = errorText(err) || UNKNOWN_UPLOAD_ERROR;
   }
-  if (rowError === null) return null;
+  if (rowError === null) return { data: null, error: null };
   let removeError: string | null = null;
   try {
     await deleteDocumentFile(saved.local_path);
   } catch (err) {
     removeError = errorText(err);
   }
-  return rowFailureText(rowError, saved.saved_filename || file.name, removeError, saved.local_path);
+  return { data: null, error: rowFailureText(rowError, saved.saved_filename || file.name, removeError, saved.local_path) };
 }
 
 /** Bytes sent of all files' bytes, from the bytes sent of each. */
@@ -263,10 +277,11 @@ export function uploadProgress(sizes: readonly number[], sent: readonly number[]
 }
 
 /**
- * Stores and records every file side by side. Waits for all of them and
- * answers the distinct failure texts in list order (empty when every file
- * succeeded). A failure of one file does not stop the others. `onProgress`
- * gets the bytes sent of all files' bytes whenever a piece is done.
+ * Stores and records every file side by side. Waits for all of them; the
+ * error is the distinct failure texts in list order, one a line (null when
+ * every file succeeded). A failure of one file does not stop the others.
+ * `onProgress` gets the bytes sent of all files' bytes whenever a piece is
+ * done.
  */
 export async function uploadDocuments(
   db: DocumentStore,
@@ -274,7 +289,7 @@ export async function uploadDocuments(
   choices: UploadChoices,
   onProgress?: (progress: Progress) => void,
   route: UploadRoute = APP_UPLOAD_ROUTE,
-): Promise<string[]> {
+): Promise<DbResult<null>> {
   // A picked file's size may be unknown until it is saved; it counts as nothing.
   const sizes = files.map((f) => (f.size !== null && oversizeMessage(f.size) === null ? f.size : 0));
   const sent = files.map(() => 0);
@@ -286,5 +301,6 @@ export async function uploadDocuments(
       }),
     ),
   );
-  return Array.from(new Set(results.filter((r): r is string => r !== null)));
+  const failures = Array.from(new Set(results.flatMap((r) => (r.error === null ? [] : [r.error]))));
+  return { data: null, error: failures.length > 0 ? failures.join("\n") : null };
 }

@@ -1,8 +1,12 @@
 // The standard offering template "라수_헌금내역_표준템플릿.xlsx": a sheet to
 // fill in (headers, format hints, eleven example rows of invented people)
 // and a sheet of instructions. The contents are data here; `buildOfferingTemplate`
-// writes them with the SheetJS module the caller loads on first use.
+// writes them with a SheetJS module, and `saveOfferingTemplate` loads SheetJS
+// on first use, writes them and saves the file where the user chooses.
 import type * as XLSX from "@e965/xlsx";
+
+import { saveWorkbookBytes } from "../spreadsheet/save";
+import { loadSheetJs } from "../spreadsheet/write";
 
 export const OFFERING_TEMPLATE_FILE_NAME = "라수_헌금내역_표준템플릿.xlsx";
 
@@ -87,4 +91,21 @@ export function buildOfferingTemplate(xlsx: Pick<typeof XLSX, "utils" | "write">
   guide["!cols"] = [30, 40, 56].map((wch) => ({ wch }));
   xlsx.utils.book_append_sheet(book, guide, GUIDE_SHEET);
   return xlsx.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer;
+}
+
+export const TEMPLATE_FAILED = "표준 양식을 만들지 못했습니다. 다시 시도해 주세요.";
+
+/**
+ * Writes the template and saves it where the user chooses (SheetJS loaded on
+ * first use): data is the saved path, null when the user cancelled.
+ */
+export async function saveOfferingTemplate(): Promise<{ data: string | null; error: null } | { data: null; error: string }> {
+  let bytes: ArrayBuffer;
+  try {
+    bytes = buildOfferingTemplate(await loadSheetJs());
+  } catch (err) {
+    console.error("offering import: writing the template failed", err);
+    return { data: null, error: TEMPLATE_FAILED };
+  }
+  return saveWorkbookBytes(bytes, OFFERING_TEMPLATE_FILE_NAME);
 }

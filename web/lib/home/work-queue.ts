@@ -407,12 +407,12 @@ export async function saveWorkItemState(
   setAppSetting: (key: string, value: string) => Promise<{ error: string | null }>,
   itemId: string,
   state: WorkItemState | null,
-): Promise<{ ok: true } | { ok: false; error: string }> {
+): Promise<{ data: null; error: string | null }> {
   try {
     const answer = await setAppSetting(workItemSettingKey(itemId), serializeWorkItemState(state));
-    return answer.error ? { ok: false, error: WORK_QUEUE_MESSAGES.saveFailed } : { ok: true };
+    return { data: null, error: answer.error ? WORK_QUEUE_MESSAGES.saveFailed : null };
   } catch {
-    return { ok: false, error: WORK_QUEUE_MESSAGES.saveFailed };
+    return { data: null, error: WORK_QUEUE_MESSAGES.saveFailed };
   }
 }
 

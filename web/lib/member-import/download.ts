@@ -2,6 +2,7 @@
 // loaded on first use) and stored where the user chooses in the native save
 // dialog. Answers { data, error }: data "saved" or "cancelled"; every error
 // is Korean and nothing is thrown.
+import { errorText } from "../data/values";
 import { dialog, fs, isInShell } from "../shell";
 import { loadSheetJs, writeWorkbook, type SheetJsModule } from "../spreadsheet/write";
 import { MEMBER_TEMPLATE_FILE_NAME, memberTemplateSheets } from "./template";
@@ -28,12 +29,6 @@ export const TEMPLATE_MESSAGES = {
 
 export type TemplateSaveAnswer = { data: "saved" | "cancelled"; error: null } | { data: null; error: string };
 
-function detailOf(err: unknown): string {
-  if (typeof err === "string") return err;
-  if (err instanceof Error) return err.message;
-  return String(err);
-}
-
 export async function downloadMemberTemplate(port: TemplateSavePort = shellTemplatePort): Promise<TemplateSaveAnswer> {
   if (!port.inShell()) return { data: null, error: TEMPLATE_MESSAGES.desktopOnly };
   try {
@@ -43,6 +38,6 @@ export async function downloadMemberTemplate(port: TemplateSavePort = shellTempl
     await port.writeFile(target, new Uint8Array(bytes));
     return { data: "saved", error: null };
   } catch (err) {
-    return { data: null, error: TEMPLATE_MESSAGES.failed(detailOf(err)) };
+    return { data: null, error: TEMPLATE_MESSAGES.failed(errorText(err)) };
   }
 }

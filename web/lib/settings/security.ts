@@ -1,6 +1,7 @@
 // The security tab's flows over the app lock's settings: switching the lock
-// on, changing the PIN, switching it off and the idle time. Each answers the
-// message the tab shows; nothing is written when a check fails.
+// on, changing the PIN, switching it off and the idle time. Each answers
+// {data, error}: the success message the tab shows (none for the idle time)
+// or the failure's; nothing is written when a check fails.
 //
 // The tab counts the lock as on by the same rule as the lock itself (flag
 // "1" with a hash and a salt). A flag left on without a hash (an interrupted
@@ -17,11 +18,16 @@ import {
   verifyStoredPin,
 } from "../app-lock";
 import { parseLockTimeout, type AppLockDb } from "../app-lock/settings";
+import type { DbResult } from "../data/types";
 
+/** The tab's message bar: a success or a failure text. */
 export interface SecurityMessage {
   ok: boolean;
   text: string;
 }
+
+/** A flow's answer: the success message, or the failure's. */
+export type SecurityAnswer = { data: string; error: null } | { data: null; error: string };
 
 export interface SecurityState {
   enabled: boolean;
@@ -42,8 +48,16 @@ export const SECURITY_MESSAGES = {
   incomplete: "잠금 설정이 온전하지 않아(PIN 정보 없음) 잠금이 꺼진 것으로 표시합니다. 새 PIN으로 다시 설정해 주세요.",
 } as const;
 
-export function saveFailed(error: string): SecurityMessage {
-  return { ok: false, text: `저장에 실패했습니다: ${error}` };
+export function saveFailed(error: string): { data: null; error: string } {
+  return { data: null, error: `저장에 실패했습니다: ${error}` };
+}
+
+function refused(text: string): { data: null; error: string } {
+  return { data: null, error: text };
+}
+
+function done(text: string): { data: string; error: null } {
+  return { data: text, error: null };
 }
 
 /** The tab's view of the stored rows (all four read at once). */
@@ -59,11 +73,11 @@ export async function readSecurityState(db: AppLockDb): Promise<{ data: Security
   return { data: securityStateOf(res.data), error: null };
 }
 
-export async function enableLock(db: AppLockDb, pin: string, confirmation: string, timeoutMin: number): Promise<SecurityMessage> {
-  if (!isValidPin(pin)) return { ok: false, text: SECURITY_MESSAGES.pinRule };
-  if (pin !== confirmation) return { ok: false, text: SECURITY_MESSAGES.pinMismatch };
+export async function enableLock(db: AppLockDb, pin: string, confirmation: string, timeoutMin: number): Promise<SecurityAnswer> {
+  if (!isValidPin(pin)) return refused(SECURITY_MESSAGES.pinRule);
+  if (pin !== confirmation) return refused(SECURITY_MESSAGES.pinMismatch);
   const error = await saveLockSettings(db, pin, timeoutMin);
-  return error ? saveFailed(error) : { ok: true, text: SECURITY_MESSAGES.enabled };
+  return error ? saveFailed(error) : done(SECURITY_MESSAGES.enabled);
 }
 
 export async function changePin(
@@ -72,22 +86,22 @@ export async function changePin(
   pin: string,
   confirmation: string,
   timeoutMin: number,
-): Promise<SecurityMessage> {
-  if (!isValidPin(pin)) return { ok: false, text: SECURITY_MESSAGES.newPinRule };
-  if (pin !== confirmation) return { ok: false, text: SECURITY_MESSAGES.newPinMismatch };
-  if (!(await verifyStoredPin(db, current))) return { ok: false, text: SECURITY_MESSAGES.wrongCurrent };
+): Promise<SecurityAnswer> {
+  if (!isValidPin(pin)) return refused(SECURITY_MESSAGES.newPinRule);
+  if (pin !== confirmation) return refused(SECURITY_MESSAGES.newPinMismatch);
+  if (!(await verifyStoredPin(db, current))) return refused(SECURITY_MESSAGES.wrongCurrent);
   const error = await saveLockSettings(db, pin, timeoutMin);
-  return error ? saveFailed(error) : { ok: true, text: SECURITY_MESSAGES.changed };
+  return error ? saveFailed(error) : done(SECURITY_MESSAGES.changed);
 }
 
-export async function disableLock(db: AppLockDb, current: string): Promise<SecurityMessage> {
-  if (!(await verifyStoredPin(db, current))) return { ok: false, text: SECURITY_MESSAGES.wrongCurrent };
-  const error = await disableAppLock(db);
-  return error ? saveFailed(error) : { ok: true, text: SECURITY_MESSAGES.disabled };
+export async function disableLock(db: AppLockDb, current: string): Promise<SecurityAnswer> {
+  if (!(await verifyStoredPin(db, current))) return refused(SECURITY_MESSAGES.wrongCurrent);
+  const res = await disableAppLock(db);
+  return res.error ? saveFailed(res.error) : done(SECURITY_MESSAGES.disabled);
 }
 
-/** Stores the idle minutes; null on success, else the failure message. */
-export async function changeLockTimeout(db: AppLockDb, minutes: number): Promise<SecurityMessage | null> {
-  const error = await setLockTimeout(db, minutes);
-  return error ? saveFailed(error) : null;
+/** Stores the idle minutes; a success shows no message. */
+export async function changeLockTimeout(db: AppLockDb, minutes: number): Promise<DbResult<null>> {
+  const res = await setLockTimeout(db, minutes);
+  return res.error ? saveFailed(res.error) : res;
 }

@@ -50,7 +50,7 @@ export async function mkdir(path: string, options: MkdirOptions = {}): Promise<v
 export async function readFile(path: string): Promise<Uint8Array> {
   const answer = await invoke<unknown>("plugin:fs|read_file", { path });
   if (typeof answer !== "string") {
-    throw "plugin:fs|read_file answered no base64 text";
+    throw new Error("plugin:fs|read_file answered no base64 text");
   }
   return base64ToBytes(answer);
 }
@@ -97,7 +97,7 @@ export function openForReading(path: string): Promise<number> {
 export async function readPiece(rid: number, len: number): Promise<Uint8Array> {
   const answer = await invoke<unknown>("plugin:fs|read", { rid, len });
   if (typeof answer !== "string") {
-    throw "plugin:fs|read answered no base64 text";
+    throw new Error("plugin:fs|read answered no base64 text");
   }
   return base64ToBytes(answer);
 }

@@ -24,18 +24,20 @@ export function uploadRouteAvailable(): boolean {
   return typeof window !== "undefined" && window.location.protocol === "rasu:" && typeof fetch === "function";
 }
 
-/** Sends one piece; rejects with the native side's text. */
-export async function sendUploadPiece(address: PieceAddress, piece: Blob): Promise<PieceAnswer> {
+/** What one piece answers: the native side's count (and hash), or its failure text. */
+export type PieceResult = { data: PieceAnswer; error: null } | { data: null; error: string };
+
+/** Sends one piece; a failure answers the native side's text (or the fetch's own). */
+export async function sendUploadPiece(address: PieceAddress, piece: Blob): Promise<PieceResult> {
   const query = new URLSearchParams({ id: address.id, offset: String(address.offset), total: String(address.total) });
-  let res: Response;
   try {
     // A Blob body does not reach a custom scheme's handler intact: the
     // piece goes as one buffer, read off the page's thread.
-    res = await fetch(`/.rasu/upload?${query.toString()}`, { method: "POST", body: await piece.arrayBuffer() });
+    const res = await fetch(`/.rasu/upload?${query.toString()}`, { method: "POST", body: await piece.arrayBuffer() });
+    const text = await res.text();
+    if (!res.ok) return { data: null, error: text || `업로드 실패 (${res.status})` };
+    return { data: JSON.parse(text) as PieceAnswer, error: null };
   } catch (err) {
-    throw err instanceof Error ? err.message : String(err);
+    return { data: null, error: err instanceof Error ? err.message : String(err) };
   }
-  const text = await res.text();
-  if (!res.ok) throw text || `업로드 실패 (${res.status})`;
-  return JSON.parse(text) as PieceAnswer;
 }

@@ -6,7 +6,7 @@ import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
 
 const PAGE = "[data-backup-settings]";
 const BACKUP_NAME = /^rasu-\d{8}-\d{6}\.db$/;
@@ -32,12 +32,7 @@ describe("backup tab", () => {
   before(async () => {
     app = await startApp();
     browser = app.browser;
-    await openPage(browser, "/dashboard/setup?tab=backup");
-    await browser.$(PAGE).waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE), {
-      timeout: 30_000,
-      timeoutMsg: "the page stayed covered",
-    });
+    await openUncovered(browser, "/dashboard/setup?tab=backup", PAGE);
   });
   after(async () => {
     await app?.close();

@@ -7,48 +7,19 @@ import { after, before, describe, test } from "node:test";
 
 import { DESIGN_IDS } from "../../lib/bulletin/designs";
 import { nextSundayIso } from "../../lib/dates";
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { openPage, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
+import { holdPrint, recordAlerts, recordedAlerts } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const EDITOR = "[data-bulletin-editor]";
 const PRINT_AREA = "#bulletin-print-area";
-
-async function select<T = Record<string, unknown>>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  const res = await browser.executeAsync(
-    (q: string, v: unknown[], done: (r: { rows?: unknown[]; error?: string }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }))
-        .then(
-          (rows) => done({ rows: rows as unknown[] }),
-          (e) => done({ error: String(e) }),
-        );
-    },
-    query,
-    values,
-  );
-  assert.equal(res.error, undefined);
-  return res.rows as T[];
-}
 
 /** Opens the editor and waits until its opening load has settled. */
 async function openEditor(browser: Browser, query = ""): Promise<void> {
   await openPage(browser, `/dashboard/bulletin${query}`);
   await browser.$(`${EDITOR}[data-loading="false"]`).waitForExist({ timeout: 30_000 });
   // Alerts are recorded instead of shown.
-  await browser.execute(() => {
-    const w = window as unknown as { __alerts: string[] };
-    w.__alerts = [];
-    window.alert = (message?: unknown) => {
-      w.__alerts.push(String(message));
-    };
-  });
-}
-
-async function alerts(browser: Browser): Promise<string[]> {
-  return browser.execute(() => (window as unknown as { __alerts: string[] }).__alerts);
+  await recordAlerts(browser);
 }
 
 async function fieldValue(browser: Browser, name: string): Promise<string> {
@@ -96,20 +67,6 @@ async function clickPrinted(browser: Browser, tag: string, text: string): Promis
   assert.ok(found, `no ${tag} reading ${text}`);
 }
 
-/** Holds the print frame's print call (the frame is inspected instead of a dialog opening). */
-async function holdPrint(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const original = window.setTimeout;
-    window.setTimeout = ((fn: () => void, ms?: number) => {
-      if (ms === 300) {
-        window.setTimeout = original;
-        return 0;
-      }
-      return original(fn, ms);
-    }) as typeof window.setTimeout;
-  });
-}
-
 describe("weekly bulletin", () => {
   let app: RunningApp;
   let browser: Browser;
@@ -119,11 +76,7 @@ describe("weekly bulletin", () => {
     app = await startApp();
     browser = app.browser;
     // The first page creates the database; it must finish before another page loads.
-    await browser.$("[data-dashboard-frame]").waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(() => browser.execute(() => document.querySelector("[data-dashboard-frame]")?.closest("[inert]") === null), {
-      timeout: 30_000,
-      timeoutMsg: "the frame stayed covered",
-    });
+    await waitUncovered(browser, "[data-dashboard-frame]");
     await openEditor(browser);
     // A bulletin stored for the defaults' sample date must never be touched.
     await sql(
@@ -147,8 +100,8 @@ describe("weekly bulletin", () => {
     await tab(browser, "소식·헌금");
     await typeInto(browser, "bulletin-news", "새가족 환영회 오후 1시");
     await browser.$("[data-save-button]").click();
-    await browser.waitUntil(async () => (await alerts(browser)).length > 0, { timeout: 15_000, timeoutMsg: "no message after saving" });
-    assert.deepEqual(await alerts(browser), ["주보가 성공적으로 저장되었습니다."]);
+    await browser.waitUntil(async () => (await recordedAlerts(browser)).length > 0, { timeout: 15_000, timeoutMsg: "no message after saving" });
+    assert.deepEqual(await recordedAlerts(browser), ["주보가 성공적으로 저장되었습니다."]);
 
     const rows = await select<{ date: string; sermon_title: string; preacher: string; news: string; worship_order: string }>(
       browser,
@@ -388,7 +341,7 @@ describe("weekly bulletin", () => {
 
     await answer(true);
     await dialog.waitForExist({ reverse: true, timeout: 10_000 });
-    assert.deepEqual(await alerts(browser), ["2026-03-01 주보를 성공적으로 불러왔습니다."]);
+    assert.deepEqual(await recordedAlerts(browser), ["2026-03-01 주보를 성공적으로 불러왔습니다."]);
     assert.equal(await fieldValue(browser, "bulletin-sermon-title"), "지난 설교");
     assert.equal(await fieldValue(browser, "bulletin-preacher"), "김목자", "an empty stored value keeps the current one");
     assert.equal(await fieldValue(browser, "bulletin-date"), "2026-03-01");

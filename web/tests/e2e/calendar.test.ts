@@ -5,67 +5,16 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { openUncovered, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { answerNativeDialogs, localIso, nativeDialogs, setField } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const PAGE = "[data-pastoral-calendar]";
 
-function localIso(d: Date): string {
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
-}
-
-/** Sets a controlled field's value the way React notices it. */
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
-
-/** Native questions are answered "yes" and messages collected, so the test can read them. */
-async function answerDialogs(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const w = window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a?: unknown) => Promise<unknown> }; __dialogs: string[] };
-    const bridge = w.__RASU_INTERNALS__;
-    const real = bridge.invoke.bind(bridge);
-    w.__dialogs = [];
-    bridge.invoke = (cmd: string, args?: unknown) => {
-      if (cmd !== "plugin:dialog|message") return real(cmd, args);
-      w.__dialogs.push(String((args as { message?: unknown }).message));
-      return Promise.resolve(true);
-    };
-  });
-}
-
-async function dialogsShown(browser: Browser): Promise<string[]> {
-  return browser.execute(() => (window as unknown as { __dialogs: string[] }).__dialogs);
-}
-
-async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  return browser.executeAsync(
-    (q: string, v: unknown[], done: (rows: unknown) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
-      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(done, (e) => done(String(e)));
-    },
-    query,
-    values,
-  ) as Promise<T[]>;
-}
-
+/** Opens a schedule page; native questions are answered yes and recorded. */
 async function openSchedule(browser: Browser, path: string, ready: string): Promise<void> {
-  await openPage(browser, path);
-  await browser.$(ready).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, ready), {
-    timeout: 30_000,
-    timeoutMsg: "the page stayed covered",
-  });
-  await answerDialogs(browser);
+  await openUncovered(browser, path, ready);
+  await answerNativeDialogs(browser);
 }
 
 /** For each week row of the month grid, how many bars carry the title. */
@@ -125,7 +74,7 @@ describe("schedule", () => {
     await browser.waitUntil(async () => (await barsPerWeek(browser, "새벽기도회"))[1] === 0, { timeout: 10_000, timeoutMsg: "the occurrence stayed" });
     const counts = await barsPerWeek(browser, "새벽기도회");
     assert.deepEqual(counts.filter((n, i) => i !== 1), Array(weeks - 1).fill(1));
-    assert.ok((await dialogsShown(browser)).includes(`${occurrence} 하루만 이 반복 일정에서 뺄까요?`));
+    assert.ok((await nativeDialogs(browser)).includes(`${occurrence} 하루만 이 반복 일정에서 뺄까요?`));
 
     const rows = await select<{ recurrence: string }>(browser, "SELECT recurrence FROM pastoral_events WHERE title = '새벽기도회'");
     assert.equal(rows.length, 1);
@@ -207,7 +156,7 @@ describe("schedule", () => {
     assert.ok(await browser.$('[data-roadmap-month="12"] [data-roadmap-row="성탄절"]').isExisting());
 
     await browser.$("[data-roadmap-seed]").click();
-    await browser.waitUntil(async () => (await dialogsShown(browser)).includes("올해의 주요 절기가 이미 모두 등록되어 있습니다."), {
+    await browser.waitUntil(async () => (await nativeDialogs(browser)).includes("올해의 주요 절기가 이미 모두 등록되어 있습니다."), {
       timeout: 10_000,
       timeoutMsg: "the second set-up did not say all were there",
     });

@@ -4,14 +4,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { useApp } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 const DB = "sqlite:rasu.db";
 
 describe("the command channel under load", () => {
-  const app = useApp({ shellCheck: true });
+  const app = useSharedApp({ shellCheck: true });
 
   // A table of `count` rows of about `width` bytes each: id, a Korean name
   // and padding, so the answers carry multi-byte text.

@@ -6,14 +6,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { useApp } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 const DB = "sqlite:rasu.db";
 
 describe("messages on the command channel", () => {
-  const app = useApp({ shellCheck: true });
+  const app = useSharedApp({ shellCheck: true });
 
   test("a 120 KB message nesting arrays 60,000 deep is refused with an error, and the app goes on", async () => {
     // Sent as the bridge sends, but with the text written by hand: the page's

@@ -5,12 +5,13 @@ import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { fill, runProbe, useApp } from "./support/app";
+import { fill, runProbe } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 type Invoke = (cmd: string, args?: object) => Promise<unknown>;
 
 describe("the command channel", () => {
-  const app = useApp({ shellCheck: true });
+  const app = useSharedApp({ shellCheck: true });
 
   test("a page calls a command and shows its answer", async () => {
     await fill(app().browser, "invoke-cmd", "plugin:app|version");

@@ -6,8 +6,9 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, printedFiles, startApp, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { openPage, openUncovered, printedFiles, startApp, type Browser, type RunningApp } from "./support/app";
+import { setField } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const PAGE = "[data-compliance-page]";
 const PROFILE = {
@@ -20,12 +21,7 @@ const PROFILE = {
 };
 
 async function openCompliance(browser: Browser): Promise<void> {
-  await openPage(browser, "/dashboard/compliance");
-  await browser.$(PAGE).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(
-    () => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE),
-    { timeout: 30_000, timeoutMsg: "the page stayed covered" },
-  );
+  await openUncovered(browser, "/dashboard/compliance", PAGE);
 }
 
 function item(browser: Browser, key: string) {
@@ -37,38 +33,6 @@ async function waitStatus(browser: Browser, key: string, status: "complete" | "o
     timeout: 20_000,
     timeoutMsg: `${key} did not become ${status}`,
   });
-}
-
-/** Sets a controlled field's value the way React notices it. */
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
-
-/** Rows of a query on the app's database, through the page's bridge. */
-async function select(browser: Browser, query: string, values: unknown[]): Promise<Record<string, unknown>[]> {
-  const out = await browser.executeAsync(
-    (q: string, v: unknown[], done: (r: { rows?: unknown; error?: string }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(
-        (rows) => done({ rows }),
-        (e) => done({ error: String(e) }),
-      );
-    },
-    query,
-    values,
-  );
-  assert.equal(out.error, undefined);
-  return out.rows as Record<string, unknown>[];
 }
 
 async function count(browser: Browser, key: string): Promise<string> {

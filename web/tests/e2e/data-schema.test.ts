@@ -10,29 +10,9 @@ import { test } from "node:test";
 import { LATEST_SCHEMA_VERSION } from "../../lib/data/migrations";
 import { TABLE_NAMES } from "../../lib/data/schema";
 import { appBinary, appEnv, makeHome, removeHome, startApp, type Browser, type Home } from "./support/app";
-import { sql } from "./support/sql";
+import { select, sql } from "./support/sql";
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-/** Rows of one query through the page's own bridge. */
-async function select<T = Record<string, unknown>>(browser: Browser, query: string): Promise<T[]> {
-  const out = await browser.executeAsync(
-    (q: string, done: (r: { rows?: unknown; error?: string }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: [] }))
-        .then(
-          (rows) => done({ rows }),
-          (e) => done({ error: String(e) }),
-        );
-    },
-    query,
-  );
-  assert.equal(out.error, undefined);
-  return out.rows as T[];
-}
 
 /** Waits until the page has opened the database: every table there, the latest version stored. */
 async function waitForCompleteSchema(browser: Browser): Promise<void> {

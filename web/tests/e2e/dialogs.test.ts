@@ -2,10 +2,11 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { fill, runProbe, useApp } from "./support/app";
+import { fill, runProbe } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 describe("alert and confirm", () => {
-  const app = useApp({ shellCheck: true });
+  const app = useSharedApp({ shellCheck: true });
 
   test("alert shows a native message and the page goes on at once", async () => {
     await fill(app().browser, "dialog-text", "저장했습니다");

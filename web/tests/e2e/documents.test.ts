@@ -6,68 +6,19 @@ import { after, before, describe, test } from "node:test";
 
 import { REQUIREMENT_LISTS } from "../../lib/compliance/catalogue";
 import { canGenerate } from "../../lib/compliance/generated";
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { openPage, openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
+import { answerNativeDialogs, nativeDialogs, setField } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const PAGE = "[data-documents-page]";
 const HOSTILE = "<img src=x onerror=alert(1)>";
 const PROFILE = { tenant_id: "local", church_name: "새빛교회", denomination: "pck_tonghap", organization_type: "organized" };
 
 async function openDocuments(browser: Browser, query = ""): Promise<void> {
-  await openPage(browser, `/dashboard/documents${query}`);
-  await browser.$(`${PAGE}:not([aria-busy])`).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(
-    () => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE),
-    { timeout: 30_000, timeoutMsg: "the page stayed covered" },
-  );
+  await openUncovered(browser, `/dashboard/documents${query}`, `${PAGE}:not([aria-busy])`);
   // The native confirmation is accepted and every native message recorded.
-  await browser.execute(() => {
-    const w = window as unknown as {
-      __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
-      __nativeDialogs: string[];
-    };
-    const original = w.__RASU_INTERNALS__.invoke.bind(w.__RASU_INTERNALS__);
-    w.__nativeDialogs = [];
-    w.__RASU_INTERNALS__.invoke = (cmd, args) => {
-      if (cmd === "plugin:dialog|confirm" || cmd === "plugin:dialog|message") {
-        w.__nativeDialogs.push(String(args.message));
-        return Promise.resolve(cmd === "plugin:dialog|confirm" ? true : "Ok");
-      }
-      return original(cmd, args);
-    };
-  });
+  await answerNativeDialogs(browser);
 }
-
-async function select(browser: Browser, query: string, values: unknown[]): Promise<Record<string, unknown>[]> {
-  const out = await browser.executeAsync(
-    (q: string, v: unknown[], done: (r: { rows?: unknown; error?: string }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(
-        (rows) => done({ rows }),
-        (e) => done({ error: String(e) }),
-      );
-    },
-    query,
-    values,
-  );
-  assert.equal(out.error, undefined);
-  return out.rows as Record<string, unknown>[];
-}
-
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement;
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event("input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
-
-const nativeDialogs = (browser: Browser) => browser.execute(() => (window as unknown as { __nativeDialogs: string[] }).__nativeDialogs);
 
 describe("documents page", () => {
   let app: RunningApp;

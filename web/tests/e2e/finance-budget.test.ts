@@ -5,44 +5,9 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
+import { holdPrint, setField } from "./support/page";
 import { sql } from "./support/sql";
-
-/** Sets a controlled field's value the way React notices it. */
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
-
-/** Holds the print frame's print call, so the frame is inspected instead of a dialog opening. */
-async function holdPrint(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const original = window.setTimeout;
-    window.setTimeout = ((fn: () => void, ms?: number) => {
-      if (ms === 300) {
-        window.setTimeout = original;
-        return 0;
-      }
-      return original(fn, ms);
-    }) as typeof window.setTimeout;
-  });
-}
-
-async function waitUncovered(browser: Browser, selector: string): Promise<void> {
-  await browser.$(selector).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, selector), {
-    timeout: 30_000,
-    timeoutMsg: "the page stayed covered",
-  });
-}
 
 describe("expenses, budgets and reports", () => {
   let app: RunningApp;

@@ -9,26 +9,12 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { holdPrint } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const HOSTILE_NAME = "김영수<img src=x onerror=alert(1)>";
 const HOSTILE_CHURCH = "새빛/<b>교회</b>";
 const RESIDENT = "800101-1234567";
-
-async function select<T>(browser: Browser, query: string): Promise<T[]> {
-  const answer = await browser.executeAsync((q: string, done: (r: { rows: unknown[] | null; error: string | null }) => void) => {
-    const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
-    bridge
-      .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-      .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: [] }))
-      .then(
-        (rows) => done({ rows: rows as unknown[], error: null }),
-        (e) => done({ rows: null, error: String(e) }),
-      );
-  }, query);
-  assert.equal(answer.error, null);
-  return answer.rows as T[];
-}
 
 /**
  * Answers the native dialogs here (WebDriver cannot see a GTK dialog): the
@@ -65,20 +51,6 @@ async function watchPage(browser: Browser, savePath: string): Promise<void> {
       };
     }
   }, savePath);
-}
-
-/** Holds the print frame's print call, so the frame is inspected instead of a dialog opening. */
-async function holdPrint(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const original = window.setTimeout;
-    window.setTimeout = ((fn: () => void, ms?: number) => {
-      if (ms === 300) {
-        window.setTimeout = original;
-        return 0;
-      }
-      return original(fn, ms);
-    }) as typeof window.setTimeout;
-  });
 }
 
 async function cardValue(browser: Browser, name: string): Promise<string> {

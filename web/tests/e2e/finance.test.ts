@@ -4,44 +4,11 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { openPage, startApp, type RunningApp } from "./support/app";
+import { setField } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const TENANT = "local";
-
-async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  const answer = await browser.executeAsync(
-    (q: string, v: unknown[], done: (r: { rows: unknown[] | null; error: string | null }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }))
-        .then(
-          (rows) => done({ rows: rows as unknown[], error: null }),
-          (e) => done({ rows: null, error: String(e) }),
-        );
-    },
-    query,
-    values,
-  );
-  assert.equal(answer.error, null);
-  return answer.rows as T[];
-}
-
-/** Sets a controlled field's value the way React notices it. */
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
 
 describe("finance page", () => {
   let app: RunningApp;

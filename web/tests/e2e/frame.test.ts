@@ -6,7 +6,7 @@ import { pbkdf2Sync, randomBytes } from "node:crypto";
 import { after, before, describe, it } from "node:test";
 
 import { navAreas, subHref } from "../../lib/navigation";
-import { APP_ORIGIN, openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { APP_ORIGIN, openPage, startApp, waitForGone, waitUncovered, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const FRAME = "[data-dashboard-frame]";
@@ -15,11 +15,7 @@ const PIN_FIELD = 'input[aria-label="잠금 해제 PIN"]';
 
 /** Waits until the frame is up and open (its lock settings read, no lock screen). */
 async function waitForFrame(browser: Browser): Promise<void> {
-  await browser.$(FRAME).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, FRAME), {
-    timeout: 30_000,
-    timeoutMsg: "the frame stayed covered",
-  });
+  await waitUncovered(browser, FRAME);
 }
 
 /** Path and query of the current address. */

@@ -11,64 +11,14 @@ import { after, before, describe, test } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { holdPrint, localIso, setField } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const TENANT = "local";
 const HOSTILE = "<img src=x onerror=alert(1)>";
 
-async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  const answer = await browser.executeAsync(
-    (q: string, v: unknown[], done: (r: { rows: unknown[] | null; error: string | null }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge
-        .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
-        .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }))
-        .then(
-          (rows) => done({ rows: rows as unknown[], error: null }),
-          (e) => done({ rows: null, error: String(e) }),
-        );
-    },
-    query,
-    values,
-  );
-  assert.equal(answer.error, null);
-  return answer.rows as T[];
-}
-
-/** Sets a controlled field's value the way React notices it. */
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement;
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event("input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
-
-function localIso(d: Date): string {
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
-}
-
 async function chip(browser: Browser, key: string): Promise<string> {
   return browser.execute((k: string) => document.querySelector(`[data-chip="${k}"] [data-chip-value]`)?.textContent ?? "", key);
-}
-
-/** Keeps the print frame's print call from opening a dialog, so the frame can be read. */
-async function holdPrint(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const original = window.setTimeout;
-    window.setTimeout = ((fn: () => void, ms?: number) => {
-      if (ms === 300) {
-        window.setTimeout = original;
-        return 0;
-      }
-      return original(fn, ms);
-    }) as typeof window.setTimeout;
-  });
 }
 
 describe("home page", () => {

@@ -1,17 +1,25 @@
 // Outside addresses leave the app through the system opener; the app never
 // opens a second window and never shows another origin.
 import assert from "node:assert/strict";
-import { describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 
-import { APP_ORIGIN, SHELL_CHECK_PAGE, openPage, openedAddresses, useApp } from "./support/app";
+import { APP_ORIGIN, SHELL_CHECK_PAGE, openPage, openedAddresses } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 describe("links and navigation", () => {
-  const app = useApp({ shellCheck: true });
+  const app = useSharedApp({ shellCheck: true });
+  // The addresses this suite's tests handed to the opener (the shared app
+  // may have opened others before).
+  let earlier = 0;
+  before(() => {
+    earlier = openedAddresses(app().home).length;
+  });
+  const opened = () => openedAddresses(app().home).slice(earlier);
 
   const waitOpened = (count: number) =>
-    app().browser.waitUntil(async () => openedAddresses(app().home).length >= count, {
+    app().browser.waitUntil(async () => opened().length >= count, {
       timeout: 10_000,
-      timeoutMsg: `expected ${count} opened addresses, got ${JSON.stringify(openedAddresses(app().home))}`,
+      timeoutMsg: `expected ${count} opened addresses, got ${JSON.stringify(opened())}`,
     });
 
   const stillOnShellCheck = async () => {
@@ -25,7 +33,7 @@ describe("links and navigation", () => {
     await app().browser.$("#link-blank-mailto").click();
     await app().browser.$("#link-blank-http").click();
     await waitOpened(1);
-    assert.deepEqual(openedAddresses(app().home), ["https://example.com/"]);
+    assert.deepEqual(opened(), ["https://example.com/"]);
     await stillOnShellCheck();
   });
 
@@ -34,7 +42,7 @@ describe("links and navigation", () => {
       window.location.href = "https://example.org/away";
     });
     await waitOpened(2);
-    assert.equal(openedAddresses(app().home)[1], "https://example.org/away");
+    assert.equal(opened()[1], "https://example.org/away");
     await stillOnShellCheck();
     assert.equal(await app().browser.execute(() => typeof (window as { __RASU_INTERNALS__?: unknown }).__RASU_INTERNALS__), "object");
   });
@@ -51,7 +59,7 @@ describe("links and navigation", () => {
     });
     await app().browser.$("#popup-probe").click();
     await waitOpened(3);
-    assert.equal(openedAddresses(app().home)[2], "https://example.net/popup");
+    assert.equal(opened()[2], "https://example.net/popup");
     assert.equal(await app().browser.execute(() => document.body.dataset.popup), "true");
     await stillOnShellCheck();
   });

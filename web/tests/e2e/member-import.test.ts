@@ -9,42 +9,18 @@ import { after, before, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
+import { openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
+import { answerNativeDialogs, nativeDialogs } from "./support/page";
 
 const WIZARD = "[data-member-import]";
 const EXAMPLES = ["김성실", "이은혜", "박믿음", "최소망"].map((n) => `[가상 예시] ${n}`);
 
 async function openWizard(browser: Browser, savePath: string): Promise<void> {
-  await openPage(browser, "/dashboard/migration");
-  await browser.$(WIZARD).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, WIZARD), {
-    timeout: 30_000,
-    timeoutMsg: "the page stayed covered",
-  });
+  await openUncovered(browser, "/dashboard/migration", WIZARD);
   // The native dialogs (GTK windows WebDriver cannot reach) are answered
   // here: the save dialog picks savePath, questions are accepted, and each
   // message is recorded.
-  await browser.execute((target: string) => {
-    const w = window as unknown as {
-      __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
-      __nativeDialogs: string[];
-    };
-    const internals = w.__RASU_INTERNALS__;
-    const original = internals.invoke.bind(internals);
-    w.__nativeDialogs = [];
-    internals.invoke = (cmd, args) => {
-      if (cmd === "plugin:dialog|save") return Promise.resolve(target);
-      if (cmd === "plugin:dialog|message") {
-        w.__nativeDialogs.push(String(args.message));
-        return Promise.resolve(args.buttons ? true : "Ok");
-      }
-      return original(cmd, args);
-    };
-  }, savePath);
-}
-
-async function nativeDialogs(browser: Browser): Promise<string[]> {
-  return browser.execute(() => (window as unknown as { __nativeDialogs: string[] }).__nativeDialogs);
+  await answerNativeDialogs(browser, { savePath });
 }
 
 async function text(browser: Browser, selector: string): Promise<string> {

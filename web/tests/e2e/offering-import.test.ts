@@ -11,7 +11,8 @@ import { after, before, describe, test } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { TEMPLATE_SHEET, buildOfferingTemplate } from "../../lib/finance/offering-template";
-import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { openPage, startApp, waitForGone, type RunningApp } from "./support/app";
+import { answerNativeDialogs, nativeDialogs, setField } from "./support/page";
 import { sql } from "./support/sql";
 
 /** The template as the app writes it, with its row 2 (format hints) deleted. */
@@ -21,38 +22,6 @@ function filledTemplate(): Buffer {
   rows.splice(1, 1);
   book.Sheets[TEMPLATE_SHEET] = XLSX.utils.aoa_to_sheet(rows);
   return XLSX.write(book, { type: "buffer", bookType: "xlsx" }) as Buffer;
-}
-
-/** Native message dialogs are recorded for the test instead of shown. */
-async function recordMessages(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const w = window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> }; __messages: string[] };
-    const bridge = w.__RASU_INTERNALS__;
-    const real = bridge.invoke.bind(bridge);
-    w.__messages = [];
-    bridge.invoke = (cmd, args) => {
-      if (cmd !== "plugin:dialog|message") return real(cmd, args);
-      w.__messages.push(String(args.message));
-      return Promise.resolve("Ok");
-    };
-  });
-}
-
-async function messages(browser: Browser): Promise<string[]> {
-  return browser.execute(() => (window as unknown as { __messages: string[] }).__messages);
-}
-
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
 }
 
 describe("offering import", () => {
@@ -85,7 +54,7 @@ describe("offering import", () => {
 
   test("the template's eleven rows are matched, resolved, saved at once and shown in the ledger", async () => {
     const { browser } = app;
-    await recordMessages(browser);
+    await answerNativeDialogs(browser);
     await browser.$('[data-view-tab="ledger"]').click();
     await browser.$("[data-ledger-view]").waitForExist({ timeout: 10_000 });
     await browser.$("[data-open-import]").click();
@@ -110,7 +79,7 @@ describe("offering import", () => {
     assert.equal(await browser.$("[data-count-valid]").getAttribute("data-count-valid"), "11");
     await browser.$("[data-import-save]").click();
     await waitForGone(browser, "[data-offering-import]", 20_000);
-    assert.deepEqual(await messages(browser), ["헌금 11건 · 지출 0건을 함께 저장했습니다."]);
+    assert.deepEqual(await nativeDialogs(browser), ["헌금 11건 · 지출 0건을 함께 저장했습니다."]);
 
     await setField(browser, 'input[aria-label="시작일"]', "2026-05-01");
     await setField(browser, 'input[aria-label="종료일"]', "2026-05-31");
@@ -132,7 +101,7 @@ describe("offering import", () => {
     await browser.$('[data-import-ready="true"]').waitForExist({ timeout: 5_000 });
     await browser.$("[data-import-save]").click();
     await waitForGone(browser, "[data-offering-import]", 20_000);
-    assert.equal((await messages(browser)).at(-1), "동일한 가져오기가 이미 완료되어 중복 저장하지 않았습니다.");
+    assert.equal((await nativeDialogs(browser)).at(-1), "동일한 가져오기가 이미 완료되어 중복 저장하지 않았습니다.");
     await browser.waitUntil(async () => (await browser.$$("[data-ledger-row]").length) === 11, { timeout: 10_000 });
   });
 });

@@ -5,27 +5,11 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
-import { sql } from "./support/sql";
+import { openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
+import { answerNativeDialogs, nativeDialogs } from "./support/page";
+import { select, sql } from "./support/sql";
 
 const PAGE = "[data-people-page]";
-
-async function select<T>(browser: Browser, query: string, values: unknown[] = []): Promise<T[]> {
-  const out = await browser.executeAsync(
-    (q: string, v: unknown[], done: (r: { rows: unknown[] | null; error: string | null }) => void) => {
-      const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } })
-        .__RASU_INTERNALS__;
-      bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: v }).then(
-        (rows) => done({ rows: rows as unknown[], error: null }),
-        (e) => done({ rows: null, error: String(e) }),
-      );
-    },
-    query,
-    values,
-  );
-  assert.equal(out.error, null);
-  return out.rows as T[];
-}
 
 async function acceptAlert(browser: Browser, text: string): Promise<void> {
   await browser.waitUntil(
@@ -43,40 +27,7 @@ async function acceptAlert(browser: Browser, text: string): Promise<void> {
 }
 
 async function openList(browser: Browser, path = "/dashboard/people"): Promise<void> {
-  await openPage(browser, path);
-  await browser.$(PAGE).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE), {
-    timeout: 30_000,
-    timeoutMsg: "the page stayed covered",
-  });
-}
-
-/**
- * The native confirmation and message dialogs (a GTK dialog that WebDriver
- * cannot see) are answered by the test: confirm accepts, and each message is
- * recorded for the test to read.
- */
-async function answerNativeDialogs(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const w = window as unknown as {
-      __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
-      __nativeDialogs: string[];
-    };
-    const internals = w.__RASU_INTERNALS__;
-    const original = internals.invoke.bind(internals);
-    w.__nativeDialogs = [];
-    internals.invoke = (cmd, args) => {
-      if (cmd === "plugin:dialog|confirm" || cmd === "plugin:dialog|message") {
-        w.__nativeDialogs.push(String(args.message));
-        return Promise.resolve(cmd === "plugin:dialog|confirm" ? true : "Ok");
-      }
-      return original(cmd, args);
-    };
-  });
-}
-
-async function nativeDialogs(browser: Browser): Promise<string[]> {
-  return browser.execute(() => (window as unknown as { __nativeDialogs: string[] }).__nativeDialogs);
+  await openUncovered(browser, path, PAGE);
 }
 
 function row(browser: Browser, name: string) {

@@ -3,11 +3,13 @@
 // Korean dialog; under WebDriver the driver answers it), and a "폴더 열기"
 // that no program can carry out is reported instead of passing in silence.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { before, describe, test } from "node:test";
 
-import { openPage, openedAddresses, useApp, type Browser } from "./support/app";
+import { openPage, openedAddresses, waitUncovered, type Browser } from "./support/app";
+import { useSharedApp } from "./support/one-app";
+import { nextAlert, recordAlerts, takeAlerts } from "./support/page";
 import { sql } from "./support/sql";
 
 async function promptText(browser: Browser): Promise<string> {
@@ -26,21 +28,8 @@ async function promptText(browser: Browser): Promise<string> {
   return text;
 }
 
-async function notices(browser: Browser): Promise<string[]> {
-  return browser.execute(() => (window as unknown as { __notices: string[] }).__notices.splice(0));
-}
-
-async function nextNotice(browser: Browser): Promise<string> {
-  let got: string[] = [];
-  await browser.waitUntil(async () => (got = await notices(browser)).length > 0, {
-    timeout: 20_000,
-    timeoutMsg: "no notice shown",
-  });
-  return got[0];
-}
-
 describe("records page dialogs", () => {
-  const app = useApp();
+  const app = useSharedApp();
   let browser: Browser;
   let root: string;
 
@@ -49,16 +38,9 @@ describe("records page dialogs", () => {
     root = join(app().home.home, "라수");
     await openPage(browser, "/dashboard/records");
     await browser.$('[data-folder="재정 서류"]').waitForExist({ timeout: 30_000 });
-    await browser.waitUntil(
-      () => browser.execute(() => document.querySelector("[data-records-page]")?.closest("[inert]") === null),
-      { timeout: 30_000, timeoutMsg: "the page stayed covered" },
-    );
+    await waitUncovered(browser, "[data-records-page]");
     // The page's notices are collected instead of shown.
-    await browser.execute(() => {
-      const w = window as unknown as { __notices: string[] };
-      w.__notices = [];
-      window.alert = (m?: unknown) => void w.__notices.push(String(m));
-    });
+    await recordAlerts(browser);
   });
 
   test("새 분류 추가 asks for the name and creates the folder typed in, or nothing when cancelled", async () => {
@@ -73,7 +55,7 @@ describe("records page dialogs", () => {
     await browser.$('[data-folder="수련회 자료"]').waitForExist({ timeout: 20_000 });
     assert.ok(existsSync(join(root, "수련회 자료")));
     // One folder, one notice: the cancelled prompt created nothing.
-    assert.deepEqual(await notices(browser), ['"수련회 자료" 폴더가 생성되었습니다.']);
+    assert.deepEqual(await takeAlerts(browser), ['"수련회 자료" 폴더가 생성되었습니다.']);
   });
 
   test("폴더 열기 opens the file's folder, and says so when no program can open it", async () => {
@@ -98,13 +80,20 @@ describe("records page dialogs", () => {
       timeout: 20_000,
       timeoutMsg: "the folder was not handed to the opener",
     });
-    assert.deepEqual(await notices(browser), []);
+    assert.deepEqual(await takeAlerts(browser), []);
 
-    // As xdg-open does when no program can show folders.
-    writeFileSync(join(app().home.openerDir, "xdg-open"), "#!/bin/sh\nexit 3\n");
-    await openFolder();
-    const notice = await nextNotice(browser);
-    assert.match(notice, /^파일을 여는 중 오류가 발생했습니다\.\n/);
-    assert.match(notice, /xdg-open 종료 코드 3/);
+    // As xdg-open does when no program can show folders; the shared app's
+    // opener is put back afterwards.
+    const opener = join(app().home.openerDir, "xdg-open");
+    const working = readFileSync(opener, "utf8");
+    writeFileSync(opener, "#!/bin/sh\nexit 3\n");
+    try {
+      await openFolder();
+      const notice = await nextAlert(browser);
+      assert.match(notice, /^파일을 여는 중 오류가 발생했습니다\.\n/);
+      assert.match(notice, /xdg-open 종료 코드 3/);
+    } finally {
+      writeFileSync(opener, working);
+    }
   });
 });

@@ -7,7 +7,8 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { openUncovered, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { nextAlert, recordAlerts, setField } from "./support/page";
 import { sql } from "./support/sql";
 
 const PAGE = "[data-records-page]";
@@ -23,43 +24,6 @@ function referenceDateExpiringIn(days: number): { reference: string; expires: st
   const reference = new Date(expires);
   reference.setUTCFullYear(expires.getUTCFullYear() - 5);
   return { reference: iso(reference), expires: iso(expires) };
-}
-
-/** Sets a controlled field's value the way React notices it. */
-async function setField(browser: Browser, selector: string, value: string): Promise<void> {
-  await browser.execute(
-    (sel: string, v: string) => {
-      const el = document.querySelector(sel) as HTMLInputElement | HTMLSelectElement;
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, "value")!.set!.call(el, v);
-      el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
-    },
-    selector,
-    value,
-  );
-}
-
-/** The page's notices are collected instead of shown, so the test can read them. */
-async function captureNotices(browser: Browser): Promise<void> {
-  await browser.execute(() => {
-    const w = window as unknown as { __notices: string[] };
-    w.__notices = [];
-    window.alert = (message?: unknown) => {
-      w.__notices.push(String(message));
-    };
-  });
-}
-
-async function nextNotice(browser: Browser): Promise<string> {
-  let notice = "";
-  await browser.waitUntil(
-    async () => {
-      notice = await browser.execute(() => (window as unknown as { __notices: string[] }).__notices.shift() ?? "");
-      return notice !== "";
-    },
-    { timeout: 20_000, timeoutMsg: "no notice shown" },
-  );
-  return notice;
 }
 
 function row(browser: Browser, title: string) {
@@ -100,15 +64,10 @@ describe("records page", () => {
     app = await startApp();
     browser = app.browser;
     root = join(app.home.home, "라수");
-    await openPage(browser, "/dashboard/records");
-    await browser.$(PAGE).waitForExist({ timeout: 30_000 });
     // The frame stays inert until its lock settings are read.
-    await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, PAGE), {
-      timeout: 30_000,
-      timeoutMsg: "the page stayed covered",
-    });
+    await openUncovered(browser, "/dashboard/records", PAGE);
     await browser.$('[data-folder="재정 서류"]').waitForExist({ timeout: 30_000 });
-    await captureNotices(browser);
+    await recordAlerts(browser);
   });
   after(async () => {
     await app?.close();
@@ -157,11 +116,11 @@ describe("records page", () => {
 
   test("the integrity check tells a kept file from a changed one", async () => {
     await rowAction(browser, "출납부", "원본 무결성 검증");
-    assert.equal(await nextNotice(browser), "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
+    assert.equal(await nextAlert(browser), "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
 
     writeFileSync(join(root, "재정 서류", "출납부.txt"), "3월 출납 (고침)");
     await rowAction(browser, "출납부", "원본 무결성 검증");
-    assert.match(await nextNotice(browser), /^무결성 검증 실패: /);
+    assert.match(await nextAlert(browser), /^무결성 검증 실패: /);
   });
 
   test("a moved file goes to the other folder with its row", async () => {
@@ -178,7 +137,7 @@ describe("records page", () => {
 
     await showFolder(browser, "회의록", ["영수증 대장"]);
     await rowAction(browser, "영수증 대장", "원본 무결성 검증");
-    assert.equal(await nextNotice(browser), "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
+    assert.equal(await nextAlert(browser), "무결성 검증 완료: 등록할 때와 파일 내용이 같습니다.");
   });
 
   test("deleting a document removes its row and keeps its file", async () => {

@@ -10,7 +10,7 @@ import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
+import { openPage, openUncovered, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
 import { sql } from "./support/sql";
 
 const LOCK_SCREEN = "[data-lock-screen]";
@@ -18,12 +18,7 @@ const BACKUP_NAME = /^rasu-\d{8}-\d{6}\.db$/;
 
 /** Opens a settings tab and waits until its panel is up and not covered. */
 async function openTab(browser: Browser, tab: string, marker: string): Promise<void> {
-  await openPage(browser, `/dashboard/setup?tab=${tab}`);
-  await browser.$(marker).waitForExist({ timeout: 30_000 });
-  await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, marker), {
-    timeout: 30_000,
-    timeoutMsg: `${marker} stayed covered`,
-  });
+  await openUncovered(browser, `/dashboard/setup?tab=${tab}`, marker);
 }
 
 async function typePin(browser: Browser, field: string, pin: string): Promise<void> {

@@ -2,13 +2,16 @@
 // place: table cells of a 900×600 window. A token longer than its line (an
 // address, a file name) still breaks instead of running out of its box.
 import assert from "node:assert/strict";
-import { before, describe, test } from "node:test";
+import { after, before, describe, test } from "node:test";
 
-import { openPage, useApp } from "./support/app";
+import { openPage } from "./support/app";
+import { useSharedApp } from "./support/one-app";
 
 // Plain browser script (run through WebDriver): fills the page with a table
 // of narrow cells and a narrow box, then reports every line break that
-// falls between two Hangul syllables, and whether the box overflows.
+// falls between two Hangul syllables of one line box's text (the end of a
+// block, such as a row's title above its second line, is a line's end of
+// its own), and whether the box overflows.
 const MEASURE = `
   const host = document.createElement("div");
   host.id = "wrap-probe";
@@ -22,15 +25,25 @@ const MEASURE = `
   document.body.prepend(host);
 
   const hangul = (c) => /[\\uAC00-\\uD7A3]/.test(c);
+  // The nearest ancestor (up to the cell) that is not laid out inline.
+  const blockOf = (node, cell) => {
+    let el = node.parentElement;
+    while (el && el !== cell && ["inline", "contents"].includes(getComputedStyle(el).display)) el = el.parentElement;
+    return el;
+  };
   const splits = [];
   let wrapped = 0;
   const cells = [...host.querySelectorAll("td"), ...document.querySelectorAll("[data-documents-table] th, [data-documents-table] td")];
   for (const cell of cells) {
     const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
     let prev = null;
+    let prevBlock = null;
     let spaceBetween = false;
     let lines = 1;
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const block = blockOf(node, cell);
+      if (prevBlock !== null && block !== prevBlock) spaceBetween = true;
+      prevBlock = block;
       for (let i = 0; i < node.data.length; i++) {
         const c = node.data[i];
         if (/\\s/.test(c)) {
@@ -65,12 +78,18 @@ const MEASURE = `
 `;
 
 describe("Korean wrapping", () => {
-  const app = useApp();
+  const app = useSharedApp();
+  let size: { width: number; height: number } | undefined;
 
   before(async () => {
+    size = await app().browser.getWindowSize();
     await app().browser.setWindowSize(900, 600);
     await openPage(app().browser, "/dashboard/records");
     await app().browser.$("[data-records-page]").waitForExist({ timeout: 30_000 });
+  });
+  // The window is the shared app's: the next file gets it at its usual size.
+  after(async () => {
+    if (size) await app().browser.setWindowSize(size.width, size.height);
   });
 
   test("narrow table cells break Korean only between words; a long token stays in its box", async () => {

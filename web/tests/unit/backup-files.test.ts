@@ -21,6 +21,7 @@ import { createMember, getMembers } from "../../lib/members/data";
 import { getAppSetting, setAppSetting } from "../../lib/data/settings";
 import { startDataHost, bridgeExecute, type DataHost } from "../support/data-host";
 import { pythonSeal } from "../support/python-backup";
+import { shellRefusal } from "../support/shell-refusal";
 
 const PASSWORD = "우리교회 1234";
 const PROFILE = JSON.stringify({ church_name: "라수교회" });
@@ -386,7 +387,7 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
             if (existsSync(live() + suffix)) snapshot.set(live() + suffix, await readFile(live() + suffix));
           }
         }
-        if (fail(n, from, to)) throw "Input/output error (os error 5)";
+        if (fail(n, from, to)) return shellRefusal("Input/output error (os error 5)");
         return shellBackupPort.rename(from, to);
       },
     });
@@ -429,7 +430,7 @@ open(sys.argv[2],"wb").write(b"RASUBAK1"+s+iv+AESGCM(k).encrypt(iv,d,None))`,
       },
       rename: async (from, to) => {
         renames.push(`${short(from)} > ${short(to)}`);
-        if (from.includes("rasu-restore-")) throw "No space left on device (os error 28)";
+        if (from.includes("rasu-restore-")) return shellRefusal("No space left on device (os error 28)");
         return shellBackupPort.rename(from, to);
       },
     });

@@ -8,6 +8,7 @@ import { afterEach, test } from "node:test";
 import { shellBackupPort, type BackupStep } from "../../lib/backup/port";
 import { deliverEvent } from "../../lib/shell/event";
 import { setTransport } from "../../lib/shell/transport";
+import { shellRefusal } from "../support/shell-refusal";
 
 afterEach(() => setTransport(null));
 
@@ -18,9 +19,9 @@ function emitting(cmd: string, events: unknown[], fail?: string) {
     calls.push(name);
     if (name === "plugin:event|listen") return 7;
     if (name === "plugin:event|unlisten") return null;
-    if (name !== cmd) throw `unexpected ${name}`;
+    if (name !== cmd) return shellRefusal(`unexpected ${name}`);
     for (const payload of events) deliverEvent("rasu://backup-progress", payload);
-    if (fail) throw fail;
+    if (fail) return shellRefusal(fail);
     return cmd === "plugin:sql|stage_restore" ? { encrypted: true } : null;
   });
   return calls;

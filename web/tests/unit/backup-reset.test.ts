@@ -17,6 +17,7 @@ import { createMember, getMembers } from "../../lib/members/data";
 import { setAppSetting } from "../../lib/data/settings";
 import { saveGuideDisplay } from "../../lib/onboarding/guide";
 import { bridgeExecute, bridgeSelect, startDataHost, type DataHost } from "../support/data-host";
+import { shellRefusal } from "../support/shell-refusal";
 
 const PROFILE = JSON.stringify({ church_name: "라수교회" });
 const BROWSER_KEYS: Record<string, string> = {
@@ -96,7 +97,7 @@ describe("data reset after a backup", () => {
   for (const keepSetup of [true, false]) {
     test(`${keepSetup ? "keeping" : "clearing"} the church information: backup first, then every table empty and only the kept settings left`, async () => {
       const port = testPort();
-      assert.deepEqual(await resetAfterBackup(h.db, keepSetup, port, sessionOf(port)), { ok: true });
+      assert.deepEqual(await resetAfterBackup(h.db, keepSetup, port, sessionOf(port)), { data: null, error: null });
 
       // The copy taken just before holds the data that is now gone.
       const files = await readdir(backupsDir());
@@ -134,14 +135,12 @@ describe("data reset after a backup", () => {
 
   test("a failed backup stops the reset before anything is deleted", async () => {
     const port = testPort({
-      mkdir: async () => {
-        throw "Permission denied (os error 13)";
-      },
+      mkdir: () => shellRefusal("Permission denied (os error 13)"),
     });
     const before = await rowCounts();
     const meta = await metaKeys();
     assert.deepEqual(await resetAfterBackup(h.db, true, port, sessionOf(port)), {
-      ok: false,
+      data: null,
       error: "백업 실패로 초기화를 중단했습니다: Permission denied (os error 13)",
     });
     assert.deepEqual(await rowCounts(), before);
@@ -156,7 +155,7 @@ describe("data reset after a backup", () => {
     const port = testPort();
     const other = new LocalDb("branch");
     const res = await resetAfterBackup(other, true, port, sessionOf(port));
-    assert.deepEqual(res, { ok: false, error: "기본 로컬 교회에서만 초기화할 수 있습니다." });
+    assert.deepEqual(res, { data: null, error: "기본 로컬 교회에서만 초기화할 수 있습니다." });
     assert.equal((await rowCounts()).people, 1);
     assert.deepEqual(Object.fromEntries(port.store), BROWSER_KEYS);
     assert.equal((await readdir(backupsDir())).length, 1);
@@ -170,7 +169,7 @@ describe("data reset after a backup", () => {
     );
     const port = testPort();
     const res = await resetAfterBackup(h.db, true, port, sessionOf(port));
-    assert.equal(res.ok, false);
+    assert.equal(res.data, null);
     assert.match(String(res.error), /refused/);
     assert.equal((await rowCounts()).people, 1);
     assert.equal((await rowCounts()).giving_transactions, 1);

@@ -213,7 +213,7 @@ describe("rollback", () => {
             const value = Reflect.get(target, key, target);
             if (key === "deleteTextInCellByPath") {
               return (...args: Parameters<HwpDocument["deleteTextInCellByPath"]>) => {
-                if (++deletes === 2) throw "engine refused";
+                if (++deletes === 2) throw new Error("engine refused");
                 return target.deleteTextInCellByPath(...args);
               };
             }

@@ -90,11 +90,11 @@ describe("bulletin records", () => {
   test("the editor's save reports success, and failure without the store's text", async () => {
     const port = createBulletinPort(h.db);
     const ok = await saveWorkingCopy(port, { ...defaultWorkingCopy(), date: "2026-06-21" }, "");
-    assert.deepEqual(ok, { ok: true, message: EDITOR_MESSAGES.saved });
+    assert.deepEqual(ok, { data: EDITOR_MESSAGES.saved, error: null });
     const logged = captureConsole();
     const bad = await saveWorkingCopy(port, { ...defaultWorkingCopy(), date: "2026-06-31" }, "");
     logged.restore();
-    assert.deepEqual(bad, { ok: false, message: EDITOR_MESSAGES.saveFailed });
+    assert.deepEqual(bad, { data: null, error: EDITOR_MESSAGES.saveFailed });
     assert.ok(logged.lines("error").some((line) => line.includes("주보 날짜를 확인해 주세요")));
   });
 });
@@ -132,14 +132,14 @@ describe("donor list and archive", () => {
 
   test("fetchDonorList: the list, no donations, anonymous only, an unusable date", async () => {
     const port = createBulletinPort(h.db);
-    assert.deepEqual(await fetchDonorList(port, "2026-03-01"), { text: null, message: DONOR_MESSAGES.none("2026-02-23", "2026-03-01") });
+    assert.deepEqual(await fetchDonorList(port, "2026-03-01"), { data: null, error: DONOR_MESSAGES.none("2026-02-23", "2026-03-01") });
     await gift(null, "감사헌금", "2026-02-28");
-    assert.deepEqual(await fetchDonorList(port, "2026-03-01"), { text: null, message: DONOR_MESSAGES.anonymousOnly });
+    assert.deepEqual(await fetchDonorList(port, "2026-03-01"), { data: null, error: DONOR_MESSAGES.anonymousOnly });
     await person("p1", "김가");
     await gift("p1", null, "2026-02-27");
     await gift("p1", "감사헌금", "2026-03-01");
-    assert.deepEqual(await fetchDonorList(port, "2026-03-01"), { text: "[감사헌금] 김가\n[기타] 김가", message: null });
-    assert.deepEqual(await fetchDonorList(port, "3월 1일"), { text: null, message: DONOR_MESSAGES.badDate });
+    assert.deepEqual(await fetchDonorList(port, "2026-03-01"), { data: "[감사헌금] 김가\n[기타] 김가", error: null });
+    assert.deepEqual(await fetchDonorList(port, "3월 1일"), { data: null, error: DONOR_MESSAGES.badDate });
   });
 
   test("the archive lists only its category; a document's date finds the stored record", async () => {
@@ -158,15 +158,15 @@ describe("donor list and archive", () => {
     assert.deepEqual(list.data.map((d) => d.id), ["d3", "d1"]);
     const port = createBulletinPort(h.db);
     assert.deepEqual(await fetchArchivedRecord(port, "주보 (날짜 없음)"), {
-      record: null,
-      message: EDITOR_MESSAGES.archivePrefix + EDITOR_MESSAGES.archiveNoDate,
+      data: null,
+      error: EDITOR_MESSAGES.archivePrefix + EDITOR_MESSAGES.archiveNoDate,
     });
     assert.deepEqual(await fetchArchivedRecord(port, "2026-06-07 주보"), {
-      record: null,
-      message: EDITOR_MESSAGES.archivePrefix + EDITOR_MESSAGES.archiveMissing,
+      data: null,
+      error: EDITOR_MESSAGES.archivePrefix + EDITOR_MESSAGES.archiveMissing,
     });
     await upsertBulletin(h.db, { date: "2026-06-07", news: "보관된 소식" });
     const found = await fetchArchivedRecord(port, "2026-06-07 주보");
-    assert.equal(found.record?.news, "보관된 소식");
+    assert.equal(found.data?.news, "보관된 소식");
   });
 });

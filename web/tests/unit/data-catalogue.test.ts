@@ -1,9 +1,13 @@
-// The data service offers exactly its operations, each a plain function of
-// one area's data module (lib/<area>/data.ts, or <topic>-data.ts beside it,
-// and the core's settings) taking the service's core first, so a
-// page never calls a name that is missing, misspelt or defined twice.
+// The data service's operations, each a plain function of one domain module
+// taking the service's core first: no name is defined twice, the core keeps
+// only its runners, and every statement the operations send compiles against
+// the schema SQLite reports for a new file, so no operation names a table or
+// a column the database does not have.
 import assert from "node:assert/strict";
-import { test } from "node:test";
+import { describe, test } from "node:test";
+
+import { bridgeSelect, useDataHost } from "../support/data-host";
+import { setTransport } from "../../lib/shell/transport";
 
 import { LocalDb } from "../../lib/data/local-db";
 import * as calendar from "../../lib/calendar/data";
@@ -30,61 +34,29 @@ const MODULES: Record<string, Record<string, unknown>> = {
   reminders, receipts, sermons, settings, website,
 };
 
-const OPERATIONS = [
-  // members, history and life events
-  "getMembersRegisteredSince", "hasAnyMember",
-  "getMembers", "getMemberCount", "getMember", "searchMembers", "getMembersByFamilyId", "getMembersWithBirthdays", "createMember",
-  "updateMember", "deleteMember", "batchCreateMembers", "getPersonEvents", "getAllPersonEvents", "createPersonEvent",
-  "updatePersonEvent", "deletePersonEvent", "getMemberAuditLogs", "getRecentMemberAuditLogs", "linkFamilyMember",
-  // calendar and care
-  "getPastoralEvents", "createPastoralEvent", "updatePastoralEvent", "deletePastoralEvent", "batchCreatePastoralEvents",
-  "getPastoralEventsForRange", "getCalendarSourceLists", "deletePastoralOccurrence", "seedLiturgicalDays", "copyLastYearEvents",
-  "getCareTasks",
-  // finance
-  "getDonations", "getDonationsByPerson", "createDonation", "updateDonation", "deleteDonation", "batchCreateDonations",
-  "getExpenses", "createExpense", "updateExpense", "deleteExpense", "getBudgets", "upsertBudget", "deleteBudget",
-  "getDonationReceiptEvents", "getFinancialReport", "getFinancialReports",
-  "getLedgerDonations", "getPendingDonations", "getDonationMonthSums", "getDonorCandidates", "saveDonationLines",
-  "getImportCandidates",
-  "getOpenCareTasks", "getPendingExpenses", "getBulletinDatesFrom",
-  "getDonationKindSums", "getExpenseItemSums", "getDonationReportGroups", "getExpenseReportGroups",
-  // content
-  "getSermons", "createSermon", "updateSermon", "deleteSermon", "getBulletins", "getBulletinByDate", "upsertBulletin",
-  "getWeekDonations", "getBulletinArchive",
-  "getNotifications", "upsertNotification", "upsertNotifications", "updateNotification", "getAppNotifications", "createAppNotification",
-  "updateAppNotification", "deleteAppNotification", "getLocalDocuments", "createLocalDocument", "upsertLocalDocument",
-  "updateLocalDocument", "deleteLocalDocument", "createDocumentAuditLog", "getAlbums", "createAlbum", "updateAlbum",
-  "deleteAlbum", "getPhotos", "createPhoto", "deletePhoto", "uploadFile", "deleteFile", "getPosts", "createPost",
-  "updatePost", "deletePost", "getPrayerRequests", "createPrayerRequest", "updatePrayerRequest", "deletePrayerRequest",
-  "getMessageBatch", "getMessageBatches",
-  // website
-  "getWebsite", "updateWebsite", "getWebsiteSections", "createWebsiteSection", "batchCreateWebsiteSections",
-  "updateWebsiteSection", "deleteWebsiteSection", "deleteWebsiteSectionsByWebsiteId", "batchUpdateSectionOrder",
-  // push stubs and settings
-  "upsertPushSubscription", "getPushSubscriptions", "getSetupStatus", "completeSetup", "getAppSetting", "getAppSettings", "setAppSetting",
-  // guarded writes and import
-  "createCareTask", "completeCareTask", "saveFinancialReport", "prepareMessageBatch", "updateMessageRequestResult",
-  "appendDonationReceiptEvent", "getReceiptYearGifts", "saveWebsiteDraft", "importLocalData",
-  // backup
-  "backupDatabase", "closeDatabase", "validateRestoreDatabase", "resetLocalData",
-];
-
 /** Exported functions that are helpers of the operations, not operations. */
 const HELPERS = ["logMemberAudit", "memberAuditStatement", "settingStorageKey", "globalSettingStatement", "canonicalImportJson", "importKey", "memberNameKey", "memberPhoneDigits", "missingTableMessage", "missingColumnMessage", "decodeBulletinRow", "monthRange"];
 
 /** What the core itself offers; everything else is an operation function. */
 const CORE = ["constructor", "selectRows", "selectOne", "executeStatement", "runWriteTransaction", "withTenant", "insertRow", "updateRow"];
 
-test("every operation is a function of exactly one domain module, and the core has only its runners", () => {
-  assert.equal(OPERATIONS.length, 131);
-  assert.equal(new Set(OPERATIONS).size, 131);
-  const exported: string[] = [];
-  for (const mod of Object.values(MODULES)) {
-    for (const [name, value] of Object.entries(mod)) {
-      if (typeof value === "function" && !HELPERS.includes(name)) exported.push(name);
+/** Each module's operations: its exported functions that are not helpers. */
+function operations(): Array<[module: string, name: string, fn: (...args: unknown[]) => unknown]> {
+  const out: Array<[string, string, (...args: unknown[]) => unknown]> = [];
+  for (const [module, exports] of Object.entries(MODULES)) {
+    for (const [name, value] of Object.entries(exports)) {
+      if (typeof value === "function" && !HELPERS.includes(name)) out.push([module, name, value as (...args: unknown[]) => unknown]);
     }
   }
-  assert.deepEqual([...exported].sort(), [...OPERATIONS].sort());
+  return out;
+}
+
+test("no operation is defined in two modules, and the core has only its runners", () => {
+  const seen = new Map<string, string>();
+  for (const [module, name] of operations()) {
+    assert.equal(seen.get(name), undefined, `${name} is defined in ${seen.get(name)} and ${module}`);
+    seen.set(name, module);
+  }
   assert.deepEqual(Object.getOwnPropertyNames(LocalDb.prototype).sort(), [...CORE].sort());
 });
 
@@ -95,4 +67,83 @@ test("each operation takes the service first", () => {
       assert.ok((value as (...a: unknown[]) => unknown).length >= 1, `${name} takes the service`);
     }
   }
+});
+
+/**
+ * A service that runs nothing: it keeps every statement its runners are
+ * handed (the generic insert and update go through them too) and answers
+ * each as an empty success.
+ */
+class RecordingDb extends LocalDb {
+  constructor(private readonly statements: Set<string>) {
+    super();
+  }
+  override async selectRows<T>(sql: string): Promise<{ data: T[]; error: null }> {
+    this.statements.add(sql);
+    return { data: [], error: null };
+  }
+  override async selectOne<T>(sql: string): Promise<{ data: T | null; error: null }> {
+    this.statements.add(sql);
+    return { data: null, error: null };
+  }
+  override async executeStatement(sql: string): Promise<{ data: null; error: null }> {
+    this.statements.add(sql);
+    return { data: null, error: null };
+  }
+  override async runWriteTransaction(list: ReadonlyArray<{ sql: string }>) {
+    for (const s of list) this.statements.add(s.sql);
+    return { data: list.map(() => ({ rowsAffected: 1, lastInsertId: 0 })), error: null };
+  }
+}
+
+describe("the operations' statements", () => {
+  const h = useDataHost();
+
+  test("every statement the operations send compiles against the schema of a new file", async () => {
+    // Each operation is called with neutral arguments of several kinds (the
+    // import also with a request of each kind carrying every column it may
+    // write); the statements it sends, through the service or straight to the
+    // transport (which answers nothing and runs nothing here), are collected
+    // per module.
+    const filled = (table: keyof typeof importing.IMPORT_COLUMNS, values: Record<string, unknown>) =>
+      ({ ...Object.fromEntries(importing.IMPORT_COLUMNS[table].map((c) => [c, "x"])), ...values });
+    const importRequests = [
+      { kind: "members", members: [filled("people", { name: "가" })], updates: [{ id: "p1", data: filled("people", { name: "나" }) }] },
+      {
+        kind: "finance",
+        donations: [filled("giving_transactions", { amount: 1000, transaction_date: "2026-01-04" })],
+        expenses: [filled("expenses", { amount: 1000, payment_date: "2026-01-04" })],
+      },
+    ];
+    const byModule = new Map<string, Set<string>>();
+    for (const [module, , fn] of operations()) {
+      const statements = byModule.get(module) ?? new Set<string>();
+      byModule.set(module, statements);
+      setTransport(async (cmd, args) => {
+        if (typeof args.query === "string") statements.add(args.query);
+        for (const s of (args.statements as Array<{ sql?: unknown }> | undefined) ?? []) if (typeof s.sql === "string") statements.add(s.sql);
+        return cmd === "plugin:sql|select" ? [] : null;
+      });
+      for (const value of ["x", 2026, {}, [], [{}], ...(module === "import" ? importRequests : [])]) {
+        const call = Promise.resolve()
+          .then(() => fn(new RecordingDb(statements), ...Array.from({ length: Math.max(0, fn.length - 1) }, () => value)))
+          .catch(() => undefined);
+        await Promise.race([call, new Promise((resolve) => setTimeout(resolve, 1_000))]);
+      }
+    }
+    h.host.install();
+
+    const failures: string[] = [];
+    for (const [module, statements] of byModule) {
+      assert.ok(statements.size > 0, `no statement collected from ${module}`);
+      for (const sql of statements) {
+        try {
+          await bridgeSelect(h.host, `EXPLAIN ${sql}`);
+        } catch (err) {
+          failures.push(`${module}: ${String(err)}\n  ${sql}`);
+        }
+      }
+    }
+    assert.deepEqual(failures, []);
+  });
 });

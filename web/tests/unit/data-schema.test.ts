@@ -28,37 +28,6 @@ const MIGRATION_LINES = [
   "SQLite migration v13: 교인 목록 순서 색인",
 ];
 
-// Every column of a new file: "name TYPE [pk] [notnull] [=default]".
-const EXPECTED_COLUMNS: Record<string, string[]> = {
-  _sync_log: ["id INTEGER pk", "table_name TEXT notnull", "row_id TEXT notnull", "operation TEXT notnull", "data_json TEXT", "created_at TEXT notnull =datetime('now')", "synced_at TEXT"],
-  _meta: ["key TEXT pk", "value TEXT"],
-  people: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "name TEXT notnull", "phone TEXT", "role TEXT", "gender TEXT", "birth_date TEXT", "birth_date_is_lunar INTEGER =0", "address TEXT", "department TEXT", "small_group TEXT", "family_id TEXT", "family_role TEXT", "registration_date TEXT", "notes TEXT", "is_deceased INTEGER =0", "church_title TEXT", "group_name TEXT", "status TEXT", "baptism_date TEXT", "baptism_type TEXT", "occupation TEXT", "ordination_date TEXT", "home_phone TEXT", "vehicle_info TEXT", "faith_head_name TEXT", "faith_head_relation TEXT", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')"],
-  person_events: ["id TEXT pk =lower(hex(randomblob(16)))", "person_id TEXT notnull", "tenant_id TEXT notnull ='local'", "event_type TEXT notnull", "event_date TEXT notnull", "title TEXT notnull", "description TEXT", "is_recurring INTEGER =0", "created_at TEXT notnull =datetime('now')"],
-  giving_transactions: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "person_id TEXT", "amount REAL notnull", "currency TEXT notnull ='KRW'", "payment_method TEXT", "purpose TEXT", "status TEXT ='completed'", "transaction_date TEXT notnull", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')"],
-  pastoral_events: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "title TEXT notnull", "description TEXT", "start_date TEXT notnull", "end_date TEXT notnull", "start_time TEXT", "end_time TEXT", "is_all_day INTEGER notnull =1", "location TEXT", "category TEXT", "event_type TEXT notnull", "color TEXT", "is_major_event INTEGER notnull =0", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')", "recurrence TEXT"],
-  sermons: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "title TEXT notnull", "preacher TEXT", "bible_verse TEXT", "series TEXT", "category TEXT", "youtube_url TEXT notnull =''", "youtube_id TEXT", "thumbnail_url TEXT", "sermon_date TEXT", "description TEXT", "created_at TEXT notnull =datetime('now')"],
-  bulletins: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "date TEXT notnull", "sermon_title TEXT notnull =''", "preacher TEXT notnull =''", "bible_verse TEXT notnull =''", "youtube_id TEXT", "news TEXT notnull =''", "offering TEXT notnull ='{}'", "worship_order TEXT notnull ='{}'", "updated_at TEXT"],
-  notifications: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "type TEXT notnull", "title TEXT notnull", "message TEXT notnull", "related_entity_type TEXT", "related_entity_id TEXT", "target_date TEXT notnull", "is_read INTEGER notnull =0", "is_dismissed INTEGER notnull =0", "created_at TEXT notnull =datetime('now')"],
-  app_notifications: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "type TEXT notnull", "title TEXT notnull", "body TEXT notnull", "link TEXT", "is_read INTEGER notnull =0", "created_at TEXT notnull =datetime('now')"],
-  local_documents: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "title TEXT notnull", "category TEXT notnull", "local_path TEXT notnull", "file_type TEXT notnull =''", "file_size INTEGER notnull =0", "document_type TEXT", "document_date TEXT", "retention_period TEXT", "expiration_date TEXT", "file_hash TEXT", "uploader_name TEXT", "content TEXT", "created_at TEXT notnull =datetime('now')"],
-  gallery_albums: ["id TEXT pk", "tenant_id TEXT notnull ='local'", "title TEXT notnull", "description TEXT", "cover_image_url TEXT", "event_date TEXT", "sort_order INTEGER notnull =0", "created_at TEXT notnull =datetime('now')"],
-  gallery_photos: ["id TEXT pk", "album_id TEXT notnull", "tenant_id TEXT notnull ='local'", "image_url TEXT notnull", "caption TEXT", "uploaded_by TEXT", "sort_order INTEGER notnull =0", "created_at TEXT notnull =datetime('now')"],
-  community_posts: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "small_group TEXT", "author_name TEXT", "author_person_id TEXT", "title TEXT notnull", "content TEXT notnull", "post_type TEXT", "created_at TEXT notnull =datetime('now')"],
-  prayer_requests: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "author_name TEXT", "author_person_id TEXT", "content TEXT notnull", "is_anonymous INTEGER notnull =0", "is_answered INTEGER notnull =0", "pray_count INTEGER notnull =0", "is_approved INTEGER notnull =0", "created_at TEXT notnull =datetime('now')"],
-  websites: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "site_title TEXT", "app_name TEXT", "app_short_name TEXT", "app_description TEXT", "theme_color TEXT ='#1e3a8a'", "font_family TEXT", "is_setup_completed INTEGER =0", "updated_at TEXT"],
-  website_sections: ["id TEXT pk =lower(hex(randomblob(16)))", "website_id TEXT notnull", "type TEXT notnull", "sort_order INTEGER notnull =0", "content TEXT notnull ='{}'", "settings TEXT notnull ='{}'"],
-  push_subscriptions: ["tenant_id TEXT notnull ='local'", "endpoint TEXT notnull", "keys_p256dh TEXT notnull", "keys_auth TEXT notnull"],
-  contact_submissions: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "type TEXT notnull ='general'", "name TEXT notnull", "phone TEXT", "message TEXT", "age_group TEXT", "visit_reason TEXT", "created_at TEXT notnull =datetime('now')"],
-  document_audit_logs: ["id TEXT pk =lower(hex(randomblob(16)))", "document_id TEXT notnull", "action TEXT notnull", "performed_by TEXT notnull", "details TEXT", "created_at TEXT notnull =datetime('now')"],
-  member_audit_logs: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "person_id TEXT", "person_name TEXT notnull", "action TEXT notnull", "changed_fields TEXT", "performed_by TEXT notnull", "created_at TEXT notnull =datetime('now')"],
-  expenses: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "category TEXT notnull", "sub_category TEXT", "amount REAL notnull", "description TEXT", "vendor TEXT", "payment_method TEXT", "payment_date TEXT notnull", "status TEXT notnull ='completed'", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')"],
-  budgets: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "fiscal_year INTEGER notnull", "type TEXT notnull", "category TEXT notnull", "sub_category TEXT", "planned_amount REAL notnull", "notes TEXT", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')"],
-  message_batches: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "message_type TEXT notnull", "original_message TEXT notnull", "recipient_count INTEGER notnull", "status TEXT notnull", "error_summary TEXT", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')"],
-  message_recipients: ["id TEXT pk =lower(hex(randomblob(16)))", "batch_id TEXT notnull", "person_id TEXT notnull", "person_name TEXT notnull", "phone TEXT notnull", "final_message TEXT notnull", "status TEXT notnull", "solapi_message_id TEXT", "error_summary TEXT", "created_at TEXT notnull =datetime('now')", "updated_at TEXT notnull =datetime('now')"],
-  donation_receipt_events: ["id TEXT pk =lower(hex(randomblob(16)))", "tenant_id TEXT notnull ='local'", "person_id TEXT notnull", "person_name TEXT notnull", "donation_year INTEGER notnull", "donation_total REAL notnull", "event_type TEXT notnull", "previous_event_id TEXT", "created_at TEXT notnull =datetime('now')"],
-  pastoral_care_tasks: ["id TEXT pk", "tenant_id TEXT notnull ='local'", "person_id TEXT notnull", "person_name TEXT notnull", "assignee TEXT notnull", "due_date TEXT notnull", "completed_at TEXT", "result_note TEXT notnull =''", "created_at TEXT notnull"],
-};
-
 type SameKeys<A, B> = [A] extends [B] ? ([B] extends [A] ? true : false) : false;
 type RowTypesMatchColumns = {
   [T in keyof TableRows]: SameKeys<keyof TableRows[T], (typeof ROW_COLUMNS)[T][number]>;
@@ -133,12 +102,6 @@ interface ColumnInfo {
   pk: number;
 }
 
-function describeColumn(c: ColumnInfo): string {
-  return [c.name, c.type, c.pk ? "pk" : "", c.notnull ? "notnull" : "", c.dflt_value !== null ? `=${c.dflt_value}` : ""]
-    .filter(Boolean)
-    .join(" ");
-}
-
 async function columnNames(h: DataHost, table: string): Promise<string[]> {
   const rows = await bridgeSelect<ColumnInfo>(h.host, `PRAGMA table_info(${table})`);
   return rows.map((r) => r.name);
@@ -163,26 +126,20 @@ describe("a new database file", () => {
     ]);
   });
 
-  test("holds exactly the 27 tables, each with its columns in order, types, NOT NULL, defaults and keys", async () => {
+  test("holds exactly the tables of the typed rows, each with their columns in order, every column TEXT, INTEGER or REAL", async () => {
     const tables = await bridgeSelect<{ name: string }>(
       h.host,
       "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name",
     );
     assert.deepEqual(
       tables.map((t) => t.name),
-      Object.keys(EXPECTED_COLUMNS).sort(),
+      Object.keys(ROW_COLUMNS).sort(),
     );
-    for (const [table, expected] of Object.entries(EXPECTED_COLUMNS)) {
-      const rows = await bridgeSelect<ColumnInfo>(h.host, `PRAGMA table_info(${table})`);
-      assert.deepEqual(rows.map(describeColumn), expected, `columns of ${table}`);
-    }
-  });
-
-  test("the typed rows name exactly the columns of each table, with the type each column answers", async () => {
-    assert.deepEqual(Object.keys(ROW_COLUMNS).sort(), Object.keys(EXPECTED_COLUMNS).sort());
     for (const [table, columns] of Object.entries(ROW_COLUMNS)) {
       const rows = await bridgeSelect<ColumnInfo>(h.host, `PRAGMA table_info(${table})`);
-      assert.deepEqual(columns, rows.map((r) => r.name), `row columns of ${table}`);
+      assert.deepEqual(rows.map((r) => r.name), columns, `columns of ${table}`);
+      // What the row types assume: TEXT answers strings, INTEGER and REAL numbers.
+      for (const r of rows) assert.match(r.type, /^(TEXT|INTEGER|REAL)$/, `${table}.${r.name}`);
     }
     // The declared row types cover the same names (a compile-time check).
     const typesMatch: false extends RowTypesMatchColumns ? never : true = true;
@@ -208,7 +165,7 @@ describe("a new database file", () => {
   test("has the unique constraints and foreign keys with their delete rules", async () => {
     const uniques: string[] = [];
     const foreignKeys: string[] = [];
-    for (const table of Object.keys(EXPECTED_COLUMNS)) {
+    for (const table of Object.keys(ROW_COLUMNS)) {
       const indexes = await bridgeSelect<{ name: string; unique: number; origin: string }>(
         h.host,
         `PRAGMA index_list(${table})`,

@@ -153,8 +153,8 @@ describe("document files", () => {
       await place("통계 보고서", "보고서.pdf", "old");
       await place("통계 보고서", "보고서 (1).pdf", "old 1");
       const file = await place("회의록", "보고서.pdf", "new");
-      const moved = await moveToCategory(file, "통계 보고서");
-      assert.equal(moved, path.join(root, "통계 보고서", "보고서 (2).pdf"));
+      const moved = path.join(root, "통계 보고서", "보고서 (2).pdf");
+      assert.deepEqual(await moveToCategory(file, "통계 보고서"), { data: moved, error: null });
       assert.equal(await readFile(moved, "utf8"), "new");
       assert.equal(existsSync(file), false, "moved, not copied");
       assert.equal(await readFile(path.join(root, "통계 보고서", "보고서.pdf"), "utf8"), "old");
@@ -164,33 +164,33 @@ describe("document files", () => {
       test(`${name} clashes into "${name} (1)"`, async () => {
         await place("자산 대장", name, "there");
         const file = await place("교적 명부", name, "moving");
-        assert.equal(await moveToCategory(file, "자산 대장"), path.join(root, "자산 대장", `${name} (1)`));
+        assert.deepEqual(await moveToCategory(file, "자산 대장"), { data: path.join(root, "자산 대장", `${name} (1)`), error: null });
       });
     }
 
     test("a folder of the same name counts as a clash", async () => {
       await mkdir(path.join(root, "소천보고서", "명단.txt"), { recursive: true });
       const file = await place("교적 명부", "명단.txt", "x");
-      assert.equal(await moveToCategory(file, "소천보고서"), path.join(root, "소천보고서", "명단 (1).txt"));
+      assert.deepEqual(await moveToCategory(file, "소천보고서"), { data: path.join(root, "소천보고서", "명단 (1).txt"), error: null });
     });
 
     test("a missing target folder is created, the category trimmed", async () => {
       const file = await place("회의록", "계약서.hwp", "x");
-      const moved = await moveToCategory(file, "  임대 계약  ");
-      assert.equal(moved, path.join(root, "임대 계약", "계약서.hwp"));
+      const moved = path.join(root, "임대 계약", "계약서.hwp");
+      assert.deepEqual(await moveToCategory(file, "  임대 계약  "), { data: moved, error: null });
       assert.equal(existsSync(moved), true);
     });
 
     test("a file already in the target folder keeps its name", async () => {
       const file = await place("회의록", "그대로.pdf", "x");
-      assert.equal(await moveToCategory(file, "회의록"), file);
+      assert.deepEqual(await moveToCategory(file, "회의록"), { data: file, error: null });
       assert.deepEqual((await readdir(path.join(root, "회의록"))).filter((n) => n.startsWith("그대로")), ["그대로.pdf"]);
     });
 
     for (const bad of ["..", "a/b", "정말?", "   "]) {
       test(`category ${JSON.stringify(bad)} is refused before any file work`, async () => {
         const file = await place("회의록", `stay-${bad.length}.pdf`, "x");
-        await assert.rejects(moveToCategory(file, bad), (err) => err === "폴더 이름에 쓸 수 없는 문자가 있습니다.");
+        assert.deepEqual(await moveToCategory(file, bad), { data: null, error: "폴더 이름에 쓸 수 없는 문자가 있습니다." });
         assert.equal(existsSync(file), true);
       });
     }
@@ -198,7 +198,7 @@ describe("document files", () => {
     test("a move whose row cannot change puts the file back", async () => {
       const file = await place("회의록", "되돌림.pdf", "x");
       const store = failingStore("기록 실패");
-      await assert.rejects(moveDocument(store, { id: "d1", local_path: file, content: "" }, "재정 서류"), (err) => err === "기록 실패");
+      assert.deepEqual(await moveDocument(store, { id: "d1", local_path: file, content: "" }, "재정 서류"), { data: null, error: "기록 실패" });
       assert.equal(existsSync(file), true);
       assert.equal(existsSync(path.join(root, "재정 서류", "되돌림.pdf")), false);
       assert.deepEqual(store.calls, [["d1", { category: "재정 서류", local_path: path.join(root, "재정 서류", "되돌림.pdf") }]]);
@@ -206,7 +206,7 @@ describe("document files", () => {
 
     test("moving an HTML document changes only its category", async () => {
       const store = failingStore();
-      await assert.rejects(moveDocument(store, { id: "h1", local_path: "authored/x", content: "<p>a</p>" }, "회의록"));
+      assert.deepEqual(await moveDocument(store, { id: "h1", local_path: "authored/x", content: "<p>a</p>" }, "회의록"), { data: null, error: "디스크가 가득 찼습니다" });
       assert.deepEqual(store.calls, [["h1", { category: "회의록" }]]);
     });
   });
@@ -216,8 +216,8 @@ describe("document files", () => {
     const choices = { category: "재정 서류", documentType: "금전출납부", documentDate: "2025-03-01", uploaderName: "김목사" };
 
     test("two files are stored and recorded with hash, retention and expiration", async () => {
-      const failures = await uploadDocuments(documentStore(data.db), [file("출납부.txt", "하나"), file("출납부.txt", "둘")], choices);
-      assert.deepEqual(failures, []);
+      const uploaded = await uploadDocuments(documentStore(data.db), [file("출납부.txt", "하나"), file("출납부.txt", "둘")], choices);
+      assert.deepEqual(uploaded, { data: null, error: null });
       const rows = (await getLocalDocuments(data.db)).data.filter((r) => r.title === "출납부");
       assert.equal(rows.length, 2);
       const byPath = new Map(rows.map((r) => [String(r.local_path), r]));
@@ -238,16 +238,14 @@ describe("document files", () => {
 
     test("a file whose row cannot be written is deleted again and the user is told", async () => {
       const store = failingStore("기록 저장 실패");
-      const failures = await uploadDocuments(store, [file("고아.txt", "내용")], choices);
-      assert.equal(failures.length, 1);
-      assert.match(failures[0], /^기록 저장 실패\n/);
-      assert.match(failures[0], /고아\.txt/);
+      const uploaded = await uploadDocuments(store, [file("고아.txt", "내용")], choices);
+      assert.equal(uploaded.error, "기록 저장 실패\n문서 기록을 남기지 못해 저장했던 파일 '고아.txt'을(를) 다시 지웠습니다.");
       assert.equal(existsSync(path.join(root, "재정 서류", "고아.txt")), false, "no file is left without a row");
     });
 
     test("a refused file fails with the command's message while the others are still stored", async () => {
-      const failures = await uploadDocuments(documentStore(data.db), [file("", "이름 없음"), file("정상.txt", "ok")], choices);
-      assert.deepEqual(failures, ["잘못된 파일명"]);
+      const uploaded = await uploadDocuments(documentStore(data.db), [file("", "이름 없음"), file("정상.txt", "ok")], choices);
+      assert.deepEqual(uploaded, { data: null, error: "잘못된 파일명" });
       const rows = (await getLocalDocuments(data.db)).data.filter((r) => r.title === "정상");
       assert.equal(rows.length, 1);
     });
@@ -266,8 +264,8 @@ describe("document files", () => {
 
       const notPicked = pickedSource(path.join(outside, "안고른.txt"));
       await writeFile(notPicked.path, "x");
-      const failures = await uploadDocuments(documentStore(data.db), [...picked.data, notPicked], choices);
-      assert.deepEqual(failures, ["파일 선택 창에서 고른 파일만 저장할 수 있습니다"]);
+      const uploaded = await uploadDocuments(documentStore(data.db), [...picked.data, notPicked], choices);
+      assert.deepEqual(uploaded, { data: null, error: "파일 선택 창에서 고른 파일만 저장할 수 있습니다" });
       for (const [source, title] of [[a, "예산안"], [b, "결산"]]) {
         const row = (await getLocalDocuments(data.db)).data.find((r) => r.title === title);
         assert.ok(row, title);
@@ -303,7 +301,7 @@ describe("document files", () => {
       // Only the regular file counts; a folder dropped along with it is not recorded.
       assert.equal(await data.host.request("__test__|drop_files", { paths: [onDisk, path.join(desk, "twin")] }), 1);
       const at = (category: string) => ({ ...choices, category });
-      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf"), dropped("웹에서.pdf")], at("회의록")), []);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf"), dropped("웹에서.pdf")], at("회의록")), { data: null, error: null });
       assert.deepEqual(await stored("회의록", "당회록"), diskBytes, "recorded drop: copied from its path");
       assert.deepEqual(await stored("회의록", "웹에서"), pageBytes, "unknown to the window: the page's bytes");
 
@@ -312,7 +310,7 @@ describe("document files", () => {
       await writeFile(twin, diskBytes);
       await utimes(twin, mtime, mtime);
       assert.equal(await data.host.request("__test__|drop_files", { paths: [twin] }), 1);
-      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf")], at("기타")), []);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [dropped("당회록.pdf")], at("기타")), { data: null, error: null });
       assert.deepEqual(await stored("기타", "당회록"), pageBytes, "ambiguous: the page's bytes");
     });
 
@@ -331,7 +329,7 @@ describe("document files", () => {
         items.data.map((i) => [i.name, i.size]),
         [["헌금 내역.pdf", 5], ["주보.txt", Buffer.byteLength("주보 내용")]],
       );
-      assert.deepEqual(await uploadDocuments(documentStore(data.db), items.data, { ...choices, category: "예배" }), []);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), items.data, { ...choices, category: "예배" }), { data: null, error: null });
       for (const [source, title] of [[a, "헌금 내역"], [b, "주보"]]) {
         const row = (await getLocalDocuments(data.db)).data.find((r) => r.category === "예배" && r.title === title);
         assert.ok(row, title);
@@ -352,7 +350,7 @@ describe("document files", () => {
         arrayBuffer: () => Promise.reject(new Error("gone")),
         slice: () => new Blob([]),
       };
-      assert.deepEqual(await uploadDocuments(documentStore(data.db), [broken], choices), ["업로드 중 알 수 없는 오류가 발생했습니다."]);
+      assert.deepEqual(await uploadDocuments(documentStore(data.db), [broken], choices), { data: null, error: "업로드 중 알 수 없는 오류가 발생했습니다." });
     });
   });
 });

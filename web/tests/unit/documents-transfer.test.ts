@@ -133,13 +133,13 @@ describe("staged upload", () => {
       maxInFlight = Math.max(maxInFlight, inFlight);
       try {
         if (address.offset === 0) file = new Uint8Array(address.total);
-        else if (!file) throw "never started";
+        else if (!file) return { data: null, error: "never started" };
         const bytes = new Uint8Array(await piece.arrayBuffer());
         await new Promise((r) => setTimeout(r, 1 + (address.offset % 3)));
-        if (failAt !== undefined && address.offset >= failAt) throw "디스크 공간이 부족합니다 (os error 28)";
+        if (failAt !== undefined && address.offset >= failAt) return { data: null, error: "디스크 공간이 부족합니다 (os error 28)" };
         file!.set(bytes, address.offset);
         received += bytes.length;
-        return received === address.total ? { received, sha256: hex(file!) } : { received };
+        return { data: received === address.total ? { received, sha256: hex(file!) } : { received }, error: null };
       } finally {
         inFlight--;
       }
@@ -151,7 +151,9 @@ describe("staged upload", () => {
     const content = bytesOf(5 * UPLOAD_PIECE_BYTES + 123);
     const route = fakeRoute();
     const sent: number[] = [];
-    const staged = await stageUpload(new Blob([content]), route.send, (n) => sent.push(n));
+    const answer = await stageUpload(new Blob([content]), route.send, (n) => sent.push(n));
+    assert.equal(answer.error, null);
+    const staged = answer.data!;
     assert.match(staged.id, /^[0-9a-f]{32}$/);
     assert.deepEqual(staged, { id: staged.id, size: content.length, sha256: hex(content) });
     assert.equal(route.addresses[0].offset, 0);
@@ -170,24 +172,24 @@ describe("staged upload", () => {
   test("an empty file is one empty piece", async () => {
     const route = fakeRoute();
     const staged = await stageUpload(new Blob([]), route.send);
-    assert.equal(staged.sha256, hex(new Uint8Array()));
+    assert.equal(staged.data?.sha256, hex(new Uint8Array()));
     assert.equal(route.addresses.length, 1);
   });
 
   test("a failing piece stops the upload with the native side's text", async () => {
     const route = fakeRoute(UPLOAD_PIECE_BYTES);
-    await assert.rejects(
-      stageUpload(new Blob([bytesOf(10 * UPLOAD_PIECE_BYTES)]), route.send),
-      (err) => err === "디스크 공간이 부족합니다 (os error 28)",
-    );
+    assert.deepEqual(await stageUpload(new Blob([bytesOf(10 * UPLOAD_PIECE_BYTES)]), route.send), {
+      data: null,
+      error: "디스크 공간이 부족합니다 (os error 28)",
+    });
     assert.ok(route.addresses.length <= 1 + UPLOAD_PIECES_IN_FLIGHT, "no piece starts after the failure");
   });
 
   test("an answer without a proper hash is no success", async () => {
-    const noHash: PieceSender = async (a, piece) => ({ received: a.offset + piece.size });
-    await assert.rejects(stageUpload(new Blob([bytesOf(10)]), noHash), (err) => err === "업로드한 파일의 해시를 받지 못했습니다");
-    const badHash: PieceSender = async () => ({ received: 10, sha256: "ABC" });
-    await assert.rejects(stageUpload(new Blob([bytesOf(10)]), badHash), (err) => err === "업로드한 파일의 해시를 받지 못했습니다");
+    const noHash: PieceSender = async (a, piece) => ({ data: { received: a.offset + piece.size }, error: null });
+    assert.deepEqual(await stageUpload(new Blob([bytesOf(10)]), noHash), { data: null, error: "업로드한 파일의 해시를 받지 못했습니다" });
+    const badHash: PieceSender = async () => ({ data: { received: 10, sha256: "ABC" }, error: null });
+    assert.deepEqual(await stageUpload(new Blob([bytesOf(10)]), badHash), { data: null, error: "업로드한 파일의 해시를 받지 못했습니다" });
   });
 
   test("a file over the limit is refused before a byte is read, and the others still go", async () => {
@@ -219,13 +221,13 @@ describe("staged upload", () => {
     const route = fakeRoute();
     // Nothing native is reached here: the small file needs the command
     // channel, which this test does not have, so it fails on its own.
-    const failures = await uploadDocuments(store, [huge, small], {
+    const uploaded = await uploadDocuments(store, [huge, small], {
       category: "회의록",
       documentType: "당회록",
       documentDate: "",
       uploaderName: "",
     }, undefined, { available: true, send: route.send });
-    assert.equal(failures[0], "파일 크기 초과: 101MB (최대 100MB)");
+    assert.equal(uploaded.error?.split("\n")[0], "파일 크기 초과: 101MB (최대 100MB)");
     assert.deepEqual(touched, []);
     assert.equal(route.addresses.length, 0);
   });

@@ -27,6 +27,7 @@ import {
   saveLockSettings,
   verifyStoredPin,
   type AppLockDb,
+  type LockSettingsRead,
   type WriteStatement,
 } from "../../lib/app-lock/settings";
 import { afterLoad, afterLoadFailure, INITIAL_LOCK_CORE, isCovered } from "../../lib/app-lock/state";
@@ -173,12 +174,12 @@ describe("lock settings", () => {
       [{ app_lock_enabled: "1", app_lock_hash: "h", app_lock_salt: "" }, false],
       [{ app_lock_enabled: "1", app_lock_hash: "h", app_lock_salt: "s" }, true],
     ];
-    for (const [rows, on] of cases) assert.equal((await readLockSettings(fakeDb(rows).db)).enabled, on, JSON.stringify(rows));
+    for (const [rows, on] of cases) assert.equal((await readLockSettings(fakeDb(rows).db)).data?.enabled, on, JSON.stringify(rows));
   });
 
   it("are read in one request, the four keys together", async () => {
     const fake = fakeDb({ app_lock_enabled: "1", app_lock_hash: "h", app_lock_salt: "s", app_lock_timeout_min: "10" });
-    assert.deepEqual(await readLockSettings(fake.db), { enabled: true, hash: "h", salt: "s", timeoutMin: 10 });
+    assert.deepEqual(await readLockSettings(fake.db), { data: { enabled: true, hash: "h", salt: "s", timeoutMin: 10 }, error: null });
     assert.deepEqual(fake.reads, [["app_lock_enabled", "app_lock_hash", "app_lock_salt", "app_lock_timeout_min"]]);
   });
 
@@ -186,8 +187,8 @@ describe("lock settings", () => {
     assert.deepEqual(["10", "0", "3.7", "", "abc", null].map(parseLockTimeout), [10, 0, 3, 5, 5, 5]);
   });
 
-  it("throw the data service's error when they cannot be read", async () => {
-    await assert.rejects(readLockSettings(fakeDb({}, { failRead: "database is locked" }).db), /database is locked/);
+  it("answer the data service's error when they cannot be read", async () => {
+    assert.deepEqual(await readLockSettings(fakeDb({}, { failRead: "database is locked" }).db), { data: null, error: "database is locked" });
   });
 
   it("are written together in one transaction: salt, hash, timeout, enabled", async () => {
@@ -218,9 +219,9 @@ describe("lock settings", () => {
   it("switch off in one transaction", async () => {
     const { db, transactions } = fakeDb();
     await saveLockSettings(db, "111111", 5);
-    assert.equal(await disableAppLock(db), null);
+    assert.deepEqual(await disableAppLock(db), { data: null, error: null });
     assert.deepEqual(transactions[1].map((s) => s.values), [["app_lock_enabled", "0"], ["app_lock_hash", ""], ["app_lock_salt", ""]]);
-    assert.equal((await readLockSettings(db)).enabled, false);
+    assert.equal((await readLockSettings(db)).data?.enabled, false);
     assert.equal(await verifyStoredPin(db, "111111"), false);
   });
 
@@ -317,23 +318,23 @@ describe("the start's early reading of the lock settings", () => {
     let reads = 0;
     const read = async () => {
       reads++;
-      return ON;
+      return { data: ON, error: null as null };
     };
     readLockSettingsEarly("local", read);
     readLockSettingsEarly("local", read);
     assert.equal(reads, 1, "a second call starts no second reading");
     assert.equal(takeEarlyLockSettings("other"), null, "another tenant reads for itself");
-    assert.deepEqual(await takeEarlyLockSettings("local"), ON);
+    assert.deepEqual(await takeEarlyLockSettings("local"), { data: ON, error: null });
     assert.equal(takeEarlyLockSettings("local"), null, "later loads (refresh, retry) read anew");
     resetEarlyLockRead();
   });
 
   it("offers its answer to the provider's first state only once answered, for its tenant, until taken", async () => {
     resetEarlyLockRead();
-    let answer: (s: typeof ON) => void = () => undefined;
+    let answer: (s: LockSettingsRead) => void = () => undefined;
     readLockSettingsEarly("local", () => new Promise((r) => (answer = r)));
     assert.equal(settledEarlyLockSettings("local"), null, "not answered yet: the frame starts covered");
-    answer(ON);
+    answer({ data: ON, error: null });
     await new Promise((r) => setTimeout(r, 0));
     assert.equal(settledEarlyLockSettings("other"), null);
     assert.deepEqual(settledEarlyLockSettings("local"), ON);
@@ -356,16 +357,17 @@ describe("the start's early reading of the lock settings", () => {
     for (const [path, want] of cases) assert.equal(isDashboardPath(path), want, path);
   });
 
-  it("keeps a failed reading for the provider to report, without an unhandled rejection meanwhile", async () => {
+  it("keeps a failed reading for the provider to report, offering no first state meanwhile", async () => {
     resetEarlyLockRead();
     const unhandled: unknown[] = [];
     const onUnhandled = (reason: unknown) => unhandled.push(reason);
     process.on("unhandledRejection", onUnhandled);
     try {
-      readLockSettingsEarly("local", () => Promise.reject(new Error("읽기 실패")));
+      readLockSettingsEarly("local", async () => ({ data: null, error: "읽기 실패" }));
       await new Promise((r) => setTimeout(r, 10));
       assert.deepEqual(unhandled, []);
-      await assert.rejects(takeEarlyLockSettings("local")!, /읽기 실패/);
+      assert.equal(settledEarlyLockSettings("local"), null, "a failure is no first state: the frame stays covered");
+      assert.deepEqual(await takeEarlyLockSettings("local"), { data: null, error: "읽기 실패" });
     } finally {
       process.off("unhandledRejection", onUnhandled);
       resetEarlyLockRead();

@@ -188,11 +188,30 @@ describe("generateReminders", () => {
     assert.equal(await countUnreadNotifications({}), 0);
   });
 
-  it("survives operations that throw", async () => {
-    const boom = async () => {
+  it("writes what it could read when an operation throws, and never rejects", async () => {
+    const boom = async (): Promise<never> => {
       throw new Error("boom");
     };
-    await generateReminders({ getMembersWithBirthdays: boom, getPastoralEvents: boom }, new Date());
+    const birthdays = async () => ({ data: [member({ birth_date: "1980-01-01" })], error: null });
+    const events = async () => ({ data: [{ id: "e1", title: "송구영신예배", start_date: "2025-12-31", is_major_event: 1 }], error: null });
+    const cases: Array<[label: string, reads: Record<string, () => Promise<unknown>>, written: string[]]> = [
+      ["the members' read throws", { getMembersWithBirthdays: boom, getPastoralEvents: events }, ["event_reminder"]],
+      ["the events' read throws", { getMembersWithBirthdays: birthdays, getPastoralEvents: boom }, ["birthday"]],
+      ["both reads throw", { getMembersWithBirthdays: boom, getPastoralEvents: boom }, []],
+    ];
+    for (const [label, reads, written] of cases) {
+      const upserts: NotificationUpsert[] = [];
+      const upsertNotifications = async (list: readonly NotificationUpsert[]) => {
+        upserts.push(...list);
+        return { data: null, error: null };
+      };
+      await assert.doesNotReject(generateReminders({ ...reads, upsertNotifications }, new Date(2025, 11, 30, 15)), label);
+      assert.deepEqual(upserts.map((u) => u.type), written, label);
+    }
+    await assert.doesNotReject(
+      generateReminders({ getMembersWithBirthdays: birthdays, getPastoralEvents: events, upsertNotifications: boom }, new Date(2025, 11, 30, 15)),
+      "the write throws",
+    );
   });
 });
 

@@ -19,7 +19,9 @@ after(() => h.dispose());
 describe("app lock settings in _meta", () => {
   test("switching on, checking and switching off go through the store", async () => {
     assert.equal(await saveLockSettings(appLockDb(h.db), "314159", 10), null);
-    const on = await readLockSettings(appLockDb(h.db));
+    const read = await readLockSettings(appLockDb(h.db));
+    assert.equal(read.error, null);
+    const on = read.data!;
     assert.equal(on.enabled, true);
     assert.equal(on.timeoutMin, 10);
     assert.match(on.salt, /^[0-9a-f]{32}$/);
@@ -27,8 +29,8 @@ describe("app lock settings in _meta", () => {
     assert.equal(await verifyStoredPin(appLockDb(h.db), "314159"), true);
     assert.equal(await verifyStoredPin(appLockDb(h.db), "314158"), false);
 
-    assert.equal(await disableAppLock(appLockDb(h.db)), null);
-    assert.equal((await readLockSettings(appLockDb(h.db))).enabled, false);
+    assert.deepEqual(await disableAppLock(appLockDb(h.db)), { data: null, error: null });
+    assert.equal((await readLockSettings(appLockDb(h.db))).data?.enabled, false);
     assert.equal((await getAppSetting(h.db, "app_lock_timeout_min")).data, "10", "the idle minutes are kept");
   });
 

@@ -92,10 +92,13 @@ describe("display scale", () => {
     assert.equal(map.get(UI_SCALE_KEY), "small");
   });
 
-  it("does nothing to the zoom outside the shell", async () => {
-    installWindow();
+  it("outside the shell stores the choice and resolves, with no zoom to set", async () => {
+    const { map } = installWindow();
     setTransport(null);
-    await setUiScale("large");
+    await assert.doesNotReject(setUiScale("large"));
+    assert.equal(map.get(UI_SCALE_KEY), "large");
+    assert.equal(readUiScale(), "large");
+    await assert.doesNotReject(applyUiScale("small"));
   });
 });
 

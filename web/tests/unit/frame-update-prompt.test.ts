@@ -5,6 +5,7 @@ import { beforeEach, describe, test } from "node:test";
 
 import type { UpdateOffer } from "../../lib/shell/updater";
 import { resetUpdateCheckFlag, runUpdatePrompt, updateQuestion, type UpdatePort } from "../../lib/updater";
+import { shellRefusal } from "../support/shell-refusal";
 
 interface Script {
   inShell?: boolean;
@@ -19,7 +20,7 @@ function scripted(s: Script) {
     inShell: () => s.inShell ?? true,
     check: async () => {
       seen.push("check");
-      if (s.offer instanceof Error) throw s.offer.message;
+      if (s.offer instanceof Error) return shellRefusal(s.offer.message);
       return s.offer ?? null;
     },
     confirm: async (message, title) => {
@@ -28,7 +29,7 @@ function scripted(s: Script) {
     },
     downloadAndInstall: async () => {
       seen.push("install");
-      if (s.install !== "ok") throw s.install;
+      if (s.install !== "ok") return shellRefusal(s.install ?? "install failed");
     },
     message: async (message, title, kind) => void seen.push(`message[${title}${kind ? `/${kind}` : ""}] ${message}`),
     log: (label, err) => void seen.push(`log ${label} ${String(err)}`),

@@ -311,14 +311,14 @@ describe("saving a display state", () => {
   it("writes the JSON text under the item's key and reports failures", async () => {
     const written: Array<[string, string]> = [];
     const ok = await saveWorkItemState(async (k, v) => (written.push([k, v]), { error: null }), "care:t1", { kind: "snoozed", until: "2026-05-05" });
-    assert.deepEqual(ok, { ok: true });
+    assert.deepEqual(ok, { data: null, error: null });
     assert.deepEqual(written, [["workqueue:v1:care:t1", '{"kind":"snoozed","until":"2026-05-05"}']]);
     const failed = await saveWorkItemState(async () => ({ error: "locked" }), "care:t1", null);
-    assert.deepEqual(failed, { ok: false, error: "표시 설정을 저장하지 못했습니다. 다시 시도해 주세요." });
+    assert.deepEqual(failed, { data: null, error: "표시 설정을 저장하지 못했습니다. 다시 시도해 주세요." });
     const threw = await saveWorkItemState(async () => {
       throw new Error("x");
     }, "care:t1", null);
-    assert.equal(threw.ok, false);
+    assert.equal(threw.error, "표시 설정을 저장하지 못했습니다. 다시 시도해 주세요.");
   });
 });
 

@@ -180,12 +180,12 @@ describe("security tab flows", () => {
 
   test("switching on: a bad or mismatching PIN writes nothing; a good one writes the four rows in one transaction", async () => {
     const db = countingDb();
-    assert.deepEqual(await enableLock(db, "12345", "12345", 5), { ok: false, text: "PIN은 숫자 6자리여야 합니다." });
-    assert.deepEqual(await enableLock(db, "123456", "123457", 5), { ok: false, text: "PIN이 서로 일치하지 않습니다." });
+    assert.deepEqual(await enableLock(db, "12345", "12345", 5), { data: null, error: "PIN은 숫자 6자리여야 합니다." });
+    assert.deepEqual(await enableLock(db, "123456", "123457", 5), { data: null, error: "PIN이 서로 일치하지 않습니다." });
     assert.equal(db.transactions, 0);
     assert.equal((await lockRows())[APP_LOCK_KEYS.enabled], null);
 
-    assert.deepEqual(await enableLock(db, "123456", "123456", 10), { ok: true, text: "앱 잠금이 설정되었습니다." });
+    assert.deepEqual(await enableLock(db, "123456", "123456", 10), { data: "앱 잠금이 설정되었습니다.", error: null });
     assert.equal(db.transactions, 1);
     assert.deepEqual((await readSecurityState(db)).data, { enabled: true, timeoutMin: 10, incomplete: false });
     assert.equal(await verifyStoredPin(db, "123456"), true);
@@ -194,13 +194,13 @@ describe("security tab flows", () => {
   test("changing: a wrong current PIN writes nothing; a right one stores a new salt and hash", async () => {
     const db = countingDb();
     const before = await lockRows();
-    assert.deepEqual(await changePin(db, "111111", "654321", "654321", 10), { ok: false, text: "현재 PIN이 올바르지 않습니다." });
-    assert.deepEqual(await changePin(db, "123456", "65432", "65432", 10), { ok: false, text: "새 PIN은 숫자 6자리여야 합니다." });
-    assert.deepEqual(await changePin(db, "123456", "654321", "654320", 10), { ok: false, text: "새 PIN이 서로 일치하지 않습니다." });
+    assert.deepEqual(await changePin(db, "111111", "654321", "654321", 10), { data: null, error: "현재 PIN이 올바르지 않습니다." });
+    assert.deepEqual(await changePin(db, "123456", "65432", "65432", 10), { data: null, error: "새 PIN은 숫자 6자리여야 합니다." });
+    assert.deepEqual(await changePin(db, "123456", "654321", "654320", 10), { data: null, error: "새 PIN이 서로 일치하지 않습니다." });
     assert.deepEqual(await lockRows(), before);
     assert.equal(db.transactions, 0);
 
-    assert.deepEqual(await changePin(db, "123456", "654321", "654321", 10), { ok: true, text: "PIN이 변경되었습니다." });
+    assert.deepEqual(await changePin(db, "123456", "654321", "654321", 10), { data: "PIN이 변경되었습니다.", error: null });
     const after = await lockRows();
     assert.notEqual(after[APP_LOCK_KEYS.salt], before[APP_LOCK_KEYS.salt]);
     assert.equal(await verifyStoredPin(db, "654321"), true);
@@ -209,15 +209,15 @@ describe("security tab flows", () => {
 
   test("a failed write reports its text and leaves the old PIN working", async () => {
     const failing = countingDb(true);
-    assert.deepEqual(await changePin(failing, "654321", "222222", "222222", 10), { ok: false, text: "저장에 실패했습니다: 디스크가 가득 찼습니다" });
+    assert.deepEqual(await changePin(failing, "654321", "222222", "222222", 10), { data: null, error: "저장에 실패했습니다: 디스크가 가득 찼습니다" });
     assert.equal(await verifyStoredPin(failing, "654321"), true);
   });
 
   test("switching off needs the current PIN and keeps the idle time for the next switch-on", async () => {
     const db = countingDb();
-    assert.deepEqual(await disableLock(db, "000000"), { ok: false, text: "현재 PIN이 올바르지 않습니다." });
+    assert.deepEqual(await disableLock(db, "000000"), { data: null, error: "현재 PIN이 올바르지 않습니다." });
     assert.equal((await readSecurityState(db)).data?.enabled, true);
-    assert.deepEqual(await disableLock(db, "654321"), { ok: true, text: "앱 잠금이 해제되었습니다." });
+    assert.deepEqual(await disableLock(db, "654321"), { data: "앱 잠금이 해제되었습니다.", error: null });
     assert.equal(db.transactions, 1);
     const rows = await lockRows();
     assert.deepEqual(
@@ -231,7 +231,7 @@ describe("security tab flows", () => {
     const db = countingDb();
     await setAppSetting(h.db, APP_LOCK_KEYS.enabled, "1");
     assert.deepEqual((await readSecurityState(db)).data, { enabled: false, timeoutMin: 10, incomplete: true });
-    assert.deepEqual(await enableLock(db, "135790", "135790", 10), { ok: true, text: "앱 잠금이 설정되었습니다." });
+    assert.deepEqual(await enableLock(db, "135790", "135790", 10), { data: "앱 잠금이 설정되었습니다.", error: null });
     assert.deepEqual((await readSecurityState(db)).data, { enabled: true, timeoutMin: 10, incomplete: false });
     assert.equal(await verifyStoredPin(db, "135790"), true);
   });

@@ -273,16 +273,21 @@ export async function waitForGone(browser: Browser, selector: string, timeout = 
 }
 
 /**
- * Opens a page of the app and waits until `selector` is shown and no longer
- * covered (the app lock and the start's loading cover keep the frame inert).
+ * Waits until `selector` is shown and no longer covered (the app lock and
+ * the start's loading cover keep the frame inert).
  */
-export async function openUncovered(browser: Browser, path: string, selector: string, timeout = 30_000): Promise<void> {
-  await openPage(browser, path);
+export async function waitUncovered(browser: Browser, selector: string, timeout = 30_000): Promise<void> {
   await browser.$(selector).waitForExist({ timeout });
   await browser.waitUntil(() => browser.execute((sel: string) => document.querySelector(sel)?.closest("[inert]") === null, selector), {
     timeout,
     timeoutMsg: `${selector} is still covered after ${timeout} ms`,
   });
+}
+
+/** Opens a page of the app and waits until `selector` is shown and no longer covered. */
+export async function openUncovered(browser: Browser, path: string, selector: string, timeout = 30_000): Promise<void> {
+  await openPage(browser, path);
+  await waitUncovered(browser, selector, timeout);
 }
 
 /** The shipped page the shell-check panel is put into. */
