@@ -23,9 +23,9 @@ import {
   closingNotes,
   periodUsable,
   ratioText,
-  renderFinancialReportHtml,
   reportPeriod,
 } from "../../lib/finance/reports";
+import { renderFinancialReportHtml } from "../../components/finance/report-document";
 
 function budget(id: string, type: string, category: string, sub: string | null, planned: unknown): BudgetRow {
   return { id, fiscal_year: 2026, type, category, sub_category: sub, planned_amount: planned };
