@@ -5,9 +5,10 @@
 import { Loader2, Pencil } from "lucide-react";
 import { useEffect, useRef } from "react";
 
+import { compactControlClass } from "@/components/common/field";
 import type { MemberRow } from "@/lib/data/rows";
 import { CHURCH_TITLES, displayTitle } from "@/lib/members";
-import { INPUT, InitialBadge, RoleChip, dash } from "./member-bits";
+import { InitialBadge, RoleChip, dash } from "./member-bits";
 import type { MemberSelection, CellField } from "./use-member-selection";
 import { VirtualRows } from "@/components/common/virtual-rows";
 
@@ -31,7 +32,7 @@ function EditableCell({
         <select
           autoFocus
           aria-label="직분 선택"
-          className={INPUT}
+          className={compactControlClass}
           value={editing.value}
           onClick={(e) => e.stopPropagation()}
           onChange={(e) => void sel.commitCell(person, field, e.target.value)}
@@ -50,7 +51,7 @@ function EditableCell({
     return (
       <input
         autoFocus
-        className={INPUT}
+        className={compactControlClass}
         value={editing.value}
         data-cell-input={field}
         onClick={(e) => e.stopPropagation()}
