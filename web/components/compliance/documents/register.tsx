@@ -30,15 +30,19 @@ export function RegisterDocument({
         </td>
       </tr>
     ) : (
-      joinLines(
-        rows.map((cells, i) => (
+      // One flat list of rows and line breaks: a register has thousands of
+      // rows, and a wrapper per row (as joinLines puts around its parts)
+      // would double the elements the renderer walks.
+      rows.flatMap((cells, i) => {
+        const row = (
           <tr key={i}>
             {cells.map((cell, k) => (
               <td key={k}>{cell}</td>
             ))}
           </tr>
-        )),
-      )
+        );
+        return i === 0 ? [row] : [NL, row];
+      })
     );
   return joinLines([
     <DocumentHeader key="header" profile={profile} title={register.title} legalBasis={legalBasis} docNumber={docNumber} now={now} />,
