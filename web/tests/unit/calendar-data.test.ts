@@ -161,7 +161,7 @@ describe("the roadmap's batch writes", () => {
 describe("moving a timed block", () => {
   const item = (fields: Partial<CalendarItem>, raw: Record<string, unknown>): CalendarItem => ({
     id: "pastoral-1", source: "pastoral", title: "회의", startDate: "2026-04-14", endDate: "2026-04-14", startTime: "10:00", endTime: "11:30",
-    isAllDay: false, location: null, color: "#3366FF", raw: { id: 1, start_date: "2026-04-14", end_date: "2026-04-14", ...raw }, ...fields,
+    isAllDay: false, location: null, color: "#3366FF", raw: { id: "1", start_date: "2026-04-14", end_date: "2026-04-14", ...raw }, ...fields,
   });
   const weekly = normalizeRecurrence({ freq: "weekly", weekdays: [2] });
   // [case, item, target day, minute from 07:00, expected data, whole series, error]
