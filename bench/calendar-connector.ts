@@ -12,14 +12,16 @@
 //   cd web && node --import tsx ../bench/calendar-connector.ts [calls] --dir FOLDER [--app-pid PID]
 //       against the real app, its connection switched on (FOLDER is its
 //       mailbox, ~/.config/com.rasu.church/external-calendar; PID, when
-//       given, is measured for memory).
+//       given, is measured for memory with its child processes);
+//   bench/calendar-connection-app.ts starts the app itself and runs this
+//   loop against it.
 import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { mkdtemp, readdir, rm } from "node:fs/promises";
 import { availableParallelism, loadavg, tmpdir } from "node:os";
 import path from "node:path";
 import { performance } from "node:perf_hooks";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { resultText, startConnector } from "../web/tests/support/calendar-connector";
 import { stats } from "./timing";
@@ -32,19 +34,36 @@ function option(name: string): string | undefined {
   return at >= 0 ? process.argv[at + 1] : undefined;
 }
 
-const calls = Number(process.argv[2] && !process.argv[2].startsWith("--") ? process.argv[2] : 1000);
-const realDir = option("--dir");
-const realPid = option("--app-pid");
-
-/** Resident memory of a process in KiB (Linux), or null. */
-function rssKiB(pid: number | undefined): number | null {
+/** Resident memory in KiB (Linux) of a process and all its descendants (the app's web process too), or null. */
+export function treeRssKiB(pid: number | undefined): number | null {
   if (!pid) return null;
-  try {
-    const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
-    return m ? Number(m[1]) : null;
-  } catch {
-    return null;
+  const own = (p: number): number | null => {
+    try {
+      const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${p}/status`, "utf8"));
+      return m ? Number(m[1]) : null;
+    } catch {
+      return null;
+    }
+  };
+  const children = (p: number): number[] => {
+    try {
+      return readdirSync(`/proc/${p}/task`).flatMap((t) =>
+        readFileSync(`/proc/${p}/task/${t}/children`, "utf8").split(/\s+/).filter(Boolean).map(Number),
+      );
+    } catch {
+      return [];
+    }
+  };
+  const first = own(pid);
+  if (first === null) return null;
+  let total = 0;
+  const stack = [pid];
+  while (stack.length) {
+    const p = stack.pop()!;
+    total += own(p) ?? 0;
+    stack.push(...children(p));
   }
+  return total;
 }
 
 async function startStub(folder: string): Promise<ChildProcess> {
@@ -61,12 +80,61 @@ async function startStub(folder: string): Promise<ChildProcess> {
   return child;
 }
 
-/** Mailbox files that must not outlive a call: the request, the response and any temporary file. */
-async function leftovers(folder: string): Promise<string[]> {
-  return (await readdir(folder)).filter((f) => f === "request.json" || f === "response.json" || f.endsWith(".tmp"));
+/**
+ * Mailbox files that must not outlive a call: the request, the response and
+ * their temporary files. (The session's and the presence's own temporary
+ * files come and go with every tick and are not a call's.)
+ */
+export async function leftovers(folder: string): Promise<string[]> {
+  return (await readdir(folder)).filter((f) => /^(request|response)\.json$|\.request\.tmp$|^response\.json\..*\.tmp$/.test(f));
+}
+
+/**
+ * `calls` list calls in a row through `connector` (after five to warm up);
+ * prints the round trip, failures, files left and, when `memory` measures
+ * something, the app side's resident memory before and after.
+ */
+export async function listCallsInARow(
+  connector: Awaited<ReturnType<typeof startConnector>>,
+  folder: string,
+  calls: number,
+  label: string,
+  memory: () => number | null,
+): Promise<void> {
+  const args = { from: "2026-01-01", to: "2026-01-31" };
+  // Warm-up: the first calls load the app side's code paths.
+  for (let i = 0; i < 5; i += 1) await connector.client.callTool({ name: "rasu_list_events", arguments: args });
+  const memoryBefore = memory();
+  const times: number[] = [];
+  let failures = 0;
+  let firstFailure = "";
+  const load0 = loadavg()[0];
+  for (let i = 0; i < calls; i += 1) {
+    const t0 = performance.now();
+    const result = await connector.client.callTool({ name: "rasu_list_events", arguments: args });
+    times.push(performance.now() - t0);
+    if (result.isError) {
+      failures += 1;
+      firstFailure ||= resultText(result);
+    }
+    if ((i + 1) % 100 === 0) process.stderr.write(`${i + 1}/${calls}\n`);
+  }
+  const memoryAfter = memory();
+  const left = await leftovers(folder);
+  console.log(`calendar connector, ${calls} list calls in a row (${label}):`);
+  console.log(`  round trip: ${stats(times)}`);
+  console.log(`  failed calls: ${failures}${firstFailure ? ` (first: ${firstFailure})` : ""}`);
+  console.log(`  files left after the calls: ${left.length ? left.join(", ") : "none"}`);
+  if (memoryBefore !== null && memoryAfter !== null) {
+    console.log(`  app side resident memory: ${(memoryBefore / 1024).toFixed(1)} MiB → ${(memoryAfter / 1024).toFixed(1)} MiB`);
+  }
+  console.log(`  load average: ${load0.toFixed(1)} → ${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`);
 }
 
 async function main(): Promise<void> {
+  const calls = Number(process.argv[2] && !process.argv[2].startsWith("--") ? process.argv[2] : 1000);
+  const realDir = option("--dir");
+  const realPid = option("--app-pid");
   const scratch = realDir ? null : await mkdtemp(path.join(tmpdir(), "rasu-connector-bench-"));
   const folder = realDir ? path.resolve(realDir) : path.join(scratch!, "external-calendar");
   const stub = realDir ? null : await startStub(folder);
@@ -74,35 +142,8 @@ async function main(): Promise<void> {
   if (realDir && !existsSync(path.join(folder, "session.json"))) throw new Error(`no session in ${folder}: switch the connection on in the app`);
 
   const connector = await startConnector({ RASU_CALENDAR_DIR: folder });
-  const args = { from: "2026-01-01", to: "2026-01-31" };
   try {
-    // Warm-up: the first calls load the app side's code paths.
-    for (let i = 0; i < 5; i += 1) await connector.client.callTool({ name: "rasu_list_events", arguments: args });
-    const memoryBefore = rssKiB(appPid);
-    const times: number[] = [];
-    let failures = 0;
-    let firstFailure = "";
-    const load0 = loadavg()[0];
-    for (let i = 0; i < calls; i += 1) {
-      const t0 = performance.now();
-      const result = await connector.client.callTool({ name: "rasu_list_events", arguments: args });
-      times.push(performance.now() - t0);
-      if (result.isError) {
-        failures += 1;
-        firstFailure ||= resultText(result);
-      }
-      if ((i + 1) % 100 === 0) process.stderr.write(`${i + 1}/${calls}\n`);
-    }
-    const memoryAfter = rssKiB(appPid);
-    const left = await leftovers(folder);
-    console.log(`calendar connector, ${calls} list calls in a row (${realDir ? "the app" : "stand-in app side, 50 events"}):`);
-    console.log(`  round trip: ${stats(times)}`);
-    console.log(`  failed calls: ${failures}${firstFailure ? ` (first: ${firstFailure})` : ""}`);
-    console.log(`  files left after the calls: ${left.length ? left.join(", ") : "none"}`);
-    if (memoryBefore !== null && memoryAfter !== null) {
-      console.log(`  app side resident memory: ${(memoryBefore / 1024).toFixed(1)} MiB → ${(memoryAfter / 1024).toFixed(1)} MiB`);
-    }
-    console.log(`  load average: ${load0.toFixed(1)} → ${loadavg()[0].toFixed(1)} on ${availableParallelism()} cores`);
+    await listCallsInARow(connector, folder, calls, realDir ? "the app" : "stand-in app side, 50 events", () => treeRssKiB(appPid));
   } finally {
     await connector.close();
     if (stub) {
@@ -116,7 +157,9 @@ async function main(): Promise<void> {
   }
 }
 
-main().catch((err) => {
-  console.error(err instanceof Error ? err.message : String(err));
-  process.exit(1);
-});
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) {
+  main().catch((err) => {
+    console.error(err instanceof Error ? err.message : String(err));
+    process.exit(1);
+  });
+}

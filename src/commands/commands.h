@@ -1,4 +1,4 @@
-// Bodies of the eleven application commands. Each reads its arguments by their
+// Bodies of the twelve application commands. Each reads its arguments by their
 // camelCase keys, does its (blocking) work on the calling worker thread and
 // answers one JSON value or one plain error text.
 #pragma once
@@ -14,6 +14,7 @@ class Core;
 Reply save_document(const Json& args, Core& core);
 Reply scan_folder_files(const Json& args, Core& core);
 Reply upload_local_photo(const Json& args, Core& core);
+Reply delete_local_photo(const Json& args, Core& core);
 Reply open_document_folder(const Json& args, Core& core);
 Reply delete_document_file(const Json& args, Core& core);
 Reply scan_document_folders(const Json& args, Core& core);

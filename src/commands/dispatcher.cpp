@@ -23,6 +23,7 @@ CommandFn Select(std::string_view name) {
       break;
     case 18:
       if (name == "upload_local_photo") return &upload_local_photo;
+      if (name == "delete_local_photo") return &delete_local_photo;
       break;
     case 20:
       if (name == "open_document_folder") return &open_document_folder;

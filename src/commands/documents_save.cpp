@@ -21,8 +21,9 @@
 //    regular file (opened without following a link and without blocking, so
 //    a named pipe cannot hang the call); the size limit is checked from the
 //    open file before a byte is copied. Both hashes are computed while
-//    copying, and the answer carries the page's integrity SHA-256 as an
-//    extra last key "sha256". The picked file itself is only read.
+//    copying; the answer is {document: SavedDocument, sha256}, the page's
+//    integrity SHA-256 beside the SavedDocument, whose keys stay exactly its
+//    own. The picked file itself is only read.
 // Every form answers the same SavedDocument. Content written here is
 // flushed to the disk before the answer; a failed write or flush removes
 // its file, and a failed staged save removes the staging file.
@@ -427,9 +428,10 @@ Reply SaveFromPath(const Json& args, Core& core) {
     return Reply::Err(written.message());
   }
   (void)Ops().Fsync(folder_fd.value().get());  // the new name too (best effort)
-  Json saved = Answer(target.value().folder, stored, size, hashes.value().content_hash);
-  saved["sha256"] = hashes.value().sha256;
-  return Reply::Ok(std::move(saved));
+  Json answer = Json::object();
+  answer["document"] = Answer(target.value().folder, stored, size, hashes.value().content_hash);
+  answer["sha256"] = hashes.value().sha256;
+  return Reply::Ok(std::move(answer));
 }
 
 }  // namespace

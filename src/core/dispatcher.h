@@ -1,4 +1,4 @@
-// The application's own commands: the eleven names the page may call without
+// The application's own commands: the twelve names the page may call without
 // the "plugin:" prefix. Not subject to the permission checks. The core hands
 // every call without that prefix to command_dispatcher, which is defined
 // with the commands (commands/dispatcher.cpp), so the core names none of
@@ -22,7 +22,7 @@ struct Invocation {
 
 // Starts the named command as a task on the core's pool and returns true; the
 // invocation is moved into the task. Returns false, leaving the invocation
-// untouched, when the name is none of the eleven.
+// untouched, when the name is none of the twelve.
 bool command_dispatcher(Invocation& inv, Core& core);
 
 }  // namespace rasu

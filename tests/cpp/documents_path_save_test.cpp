@@ -50,24 +50,25 @@ TEST_F(PathSaveTest, APickedFileIsCopiedWithBothHashesAndNumberedOnAClash) {
 
   Reply first = Save(src, "회의록");
   ASSERT_TRUE(first.ok()) << first.error();
-  EXPECT_EQ(first.value()["local_path"], (root / "회의록" / "회의록.pdf").string());
-  EXPECT_EQ(first.value()["file_size"], content.size());
-  EXPECT_EQ(first.value()["file_type"], "pdf");
-  EXPECT_EQ(first.value()["file_hash"], reference.value()["file_hash"]);
-  EXPECT_EQ(first.value()["saved_filename"], "회의록.pdf");
+  EXPECT_EQ(first.value()["document"]["local_path"], (root / "회의록" / "회의록.pdf").string());
+  EXPECT_EQ(first.value()["document"]["file_size"], content.size());
+  EXPECT_EQ(first.value()["document"]["file_type"], "pdf");
+  EXPECT_EQ(first.value()["document"]["file_hash"], reference.value()["file_hash"]);
+  EXPECT_EQ(first.value()["document"]["saved_filename"], "회의록.pdf");
   EXPECT_EQ(first.value()["sha256"], Sha256Hex(content));
-  // The SavedDocument keys keep their order; the SHA-256 comes last.
+  // The SavedDocument holds exactly its keys in their order; the SHA-256 travels beside it.
   std::vector<std::string> keys;
-  for (auto& [k, v] : first.value().items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"local_path", "file_size", "file_type", "file_hash", "saved_filename", "sha256"}));
+  for (auto& [k, v] : first.value()["document"].items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"local_path", "file_size", "file_type", "file_hash", "saved_filename"}));
+  EXPECT_EQ(first.value().size(), 2u);
   EXPECT_EQ(ReadFile(root / "회의록" / "회의록.pdf"), content);
 
   Reply second = Save(src, "회의록");
   ASSERT_TRUE(second.ok()) << second.error();
-  EXPECT_EQ(second.value()["saved_filename"], "회의록 (1).pdf");
+  EXPECT_EQ(second.value()["document"]["saved_filename"], "회의록 (1).pdf");
   Reply named = Save(src, "회의록", "다른/이름.pdf");
   ASSERT_TRUE(named.ok()) << named.error();
-  EXPECT_EQ(named.value()["saved_filename"], "다른_이름.pdf");
+  EXPECT_EQ(named.value()["document"]["saved_filename"], "다른_이름.pdf");
   EXPECT_EQ(ReadFile(root / "회의록" / "다른_이름.pdf"), content);
   EXPECT_EQ(ReadFile(src), content);  // only read
 
@@ -77,7 +78,7 @@ TEST_F(PathSaveTest, APickedFileIsCopiedWithBothHashesAndNumberedOnAClash) {
   core->permissions().AllowPickedPath((outside / "folder").string(), true);
   Reply empty = Save(outside / "folder" / "empty.txt", "기타");
   ASSERT_TRUE(empty.ok()) << empty.error();
-  EXPECT_EQ(empty.value()["file_size"], 0);
+  EXPECT_EQ(empty.value()["document"]["file_size"], 0);
   EXPECT_EQ(empty.value()["sha256"], Sha256Hex(""));
 }
 

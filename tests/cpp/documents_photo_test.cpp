@@ -1,5 +1,7 @@
 // upload_local_photo: the name filters, the refusals that leave no trace,
-// replacement of an existing photo, the size limit and failed writes.
+// replacement of an existing photo, the size limit and failed writes; its
+// dropped-file form; and delete_local_photo, which removes nothing outside
+// an album folder.
 #include <set>
 
 #include "documents_fixture.h"
@@ -123,6 +125,103 @@ TEST_F(PhotoTest, ContentOfExactlyFiftyMebibytesIsTheLimit) {
   ASSERT_FALSE(over.ok());
   EXPECT_EQ(over.error(), "파일 크기 초과: 50MB (최대 50MB)");
   EXPECT_FALSE(fs::exists(Photos() / "other"));
+}
+
+class DroppedPhotoTest : public PhotoTest {
+ protected:
+  void SetUp() override {
+    PhotoTest::SetUp();
+    outside = base / "desktop";
+    fs::create_directories(outside);
+  }
+  fs::path Dropped(const std::string& name, std::string_view content) {
+    WriteFile(outside / name, content);
+    core->permissions().AllowPickedPath((outside / name).string(), false);
+    return outside / name;
+  }
+  Reply UploadPath(const fs::path& p, const std::string& file = "p.jpg") {
+    return Call("upload_local_photo", {{"sourcePath", p.string()}, {"albumId", "album"}, {"filename", file}});
+  }
+  fs::path outside;
+};
+
+TEST_F(DroppedPhotoTest, ADroppedFileIsCopiedUnderTheGivenNameAndLeftAsItWas) {
+  std::string content(3 * 1024 * 1024 + 11, 'j');
+  content[5] = '\xff';
+  fs::path src = Dropped("휴가 사진.jpg", content);
+  Reply r = UploadPath(src, "abc-1.jpg");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.value().dump(), Json((Photos() / "album" / "abc-1.jpg").string()).dump());
+  EXPECT_EQ(ReadFile(Photos() / "album" / "abc-1.jpg"), content);
+  EXPECT_EQ(ReadFile(src), content);
+  std::set<std::string> entries;
+  for (const auto& e : fs::directory_iterator(Photos() / "album")) entries.insert(e.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"abc-1.jpg"}));
+}
+
+TEST_F(DroppedPhotoTest, RefusalsLeaveNoPhoto) {
+  fs::path picked = Dropped("ok.png", "png");
+  WriteFile(outside / "unpicked.png", "png");
+  fs::path link = outside / "link.png";
+  fs::create_symlink(picked, link);
+  core->permissions().AllowPickedPath(link.string(), false);
+  fs::path big = Dropped("big.jpg", "");
+  fs::resize_file(big, 50 * 1024 * 1024 + 1);
+  fs::path fifo = outside / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  core->permissions().AllowPickedPath(fifo.string(), false);
+  struct Case {
+    fs::path path;
+    std::string error;
+  } cases[] = {
+      {outside / "unpicked.png", "끌어다 놓거나 선택 창에서 고른 파일만 올릴 수 있습니다"},
+      {"relative.png", "끌어다 놓거나 선택 창에서 고른 파일만 올릴 수 있습니다"},
+      {link, "링크 파일은 올릴 수 없습니다"},
+      {big, "파일 크기 초과: 50MB (최대 50MB)"},
+      {fifo, "일반 파일만 올릴 수 있습니다"},
+  };
+  for (const Case& c : cases) {
+    Reply r = UploadPath(c.path);
+    ASSERT_FALSE(r.ok()) << c.path;
+    EXPECT_EQ(r.error(), c.error) << c.path;
+  }
+  EXPECT_FALSE(fs::exists(Photos() / "album" / "p.jpg"));
+  // Exactly 50 MiB is still taken.
+  fs::resize_file(big, 50 * 1024 * 1024);
+  EXPECT_TRUE(UploadPath(big).ok());
+}
+
+TEST_F(PhotoTest, DeleteRemovesOnlyAStoredPhotoInsideItsAlbum) {
+  ASSERT_TRUE(Upload("album", "a.png").ok());
+  ASSERT_TRUE(Upload("album", "b.png").ok());
+  WriteFile(config / "rasu.db", "db");
+  WriteFile(base / "outside.png", "keep");
+  fs::create_symlink(base, Photos() / "escape");
+  auto Delete = [&](const std::string& path) { return Call("delete_local_photo", {{"path", path}}); };
+  const std::string photos = Photos().string();
+  struct Case {
+    std::string path;
+    bool ok;
+  } cases[] = {
+      {photos + "/album/a.png", true},
+      {photos + "/album/a.png", true},  // gone already: nothing to do
+      {photos + "/never/x.png", true},  // album folder never made
+      {(config / "rasu.db").string(), false},
+      {photos + "/album", false},
+      {photos + "/album/../../rasu.db", false},
+      {photos + "/album/sub/b.png", false},
+      {photos + "/escape/outside.png", false},  // a link out of the photos folder
+      {photos + "/album/..", false},
+      {"relative/album/b.png", false},
+  };
+  for (const Case& c : cases) {
+    Reply r = Delete(c.path);
+    EXPECT_EQ(r.ok(), c.ok) << c.path << ": " << (r.ok() ? "" : r.error());
+  }
+  EXPECT_FALSE(fs::exists(Photos() / "album" / "a.png"));
+  EXPECT_EQ(ReadFile(Photos() / "album" / "b.png"), "abc");
+  EXPECT_EQ(ReadFile(config / "rasu.db"), "db");
+  EXPECT_EQ(ReadFile(base / "outside.png"), "keep");
 }
 
 }  // namespace

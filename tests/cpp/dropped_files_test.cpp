@@ -113,7 +113,7 @@ TEST_F(DroppedFilesTest, ADroppedFileIsFoundAndCopiedNatively) {
 
   Reply saved = Call("save_document", {{"sourcePath", path}, {"category", "회의록"}, {"filename", "주보 스캔.pdf"}});
   ASSERT_TRUE(saved.ok()) << saved.error();
-  EXPECT_EQ(saved.value()["file_size"], content.size());
+  EXPECT_EQ(saved.value()["document"]["file_size"], content.size());
   EXPECT_EQ(saved.value()["sha256"], Sha256Hex(content));
   EXPECT_EQ(ReadFile(root / "회의록" / "주보 스캔.pdf"), content);
 

@@ -74,7 +74,7 @@ TEST(CommandCheckTest, RemotePagesAndOtherWindowsGetNothing) {
 TEST(CommandCheckTest, ApplicationCommandsAreNeverRefusedByTheTable) {
   TestUi ui{[](const Json&) {}};
   Core core{Environment{}, &ui, 2};
-  for (const char* cmd : {"save_document", "scan_folder_files", "upload_local_photo", "open_document_folder",
+  for (const char* cmd : {"save_document", "scan_folder_files", "upload_local_photo", "delete_local_photo", "open_document_folder",
                           "delete_document_file", "scan_document_folders", "create_category_folder",
                           "ensure_document_folders", "execute_sqlite_write_transaction"}) {
     Reply r = testing_support::CallAndWait(core, cmd);

@@ -3,6 +3,7 @@ import localFont from "next/font/local";
 import type { ReactNode } from "react";
 
 import { DbProvider } from "@/components/common/db-provider";
+import { KoreanValidity } from "@/components/common/korean-validity";
 
 import "./globals.css";
 
@@ -47,8 +48,12 @@ export const viewport: Viewport = {
 
 export default function RootLayout({ children }: Readonly<{ children: ReactNode }>) {
   return (
-    <html lang="ko" className={`${geistSans.variable} ${geistMono.variable} h-full antialiased`}>
+    // data-scroll-behavior: the router jumps to the top of a new page instead
+    // of smooth-scrolling there from where the last one was left (a link in
+    // a footer); in-page anchors still scroll smoothly.
+    <html lang="ko" data-scroll-behavior="smooth" className={`${geistSans.variable} ${geistMono.variable} h-full antialiased`}>
       <body className="flex min-h-full flex-col">
+        <KoreanValidity />
         <DbProvider>{children}</DbProvider>
       </body>
     </html>

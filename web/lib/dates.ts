@@ -222,3 +222,29 @@ export function koreanDateWithWeekday(now: Date = new Date()): string {
   const [y, m, d] = iso.split("-").map(Number);
   return `${y}년 ${m}월 ${d}일 · ${WEEKDAY_NAMES[weekdayOfIso(iso)]}`;
 }
+
+/**
+ * "2026년 3월 1일". A calendar date "YYYY-MM-DD" is read as written, so it
+ * names the same day in every time zone; a timestamp gives its local
+ * calendar date. Anything else is answered as it stands.
+ */
+export function koreanDate(text: string | null | undefined): string {
+  if (!text) return "";
+  const plain = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
+  let iso: string | null = plain ? text : null;
+  if (!iso) {
+    const time = new Date(text);
+    if (Number.isNaN(time.getTime())) return text;
+    iso = todayIso(time);
+  }
+  const [y, m, d] = iso.split("-").map(Number);
+  return `${y}년 ${m}월 ${d}일`;
+}
+
+/** "2026. 3. 1. 오후 2:05": a timestamp as a local date and time in the Korean form. */
+export function koreanDateTime(text: string | null | undefined): string {
+  if (!text) return "";
+  const time = new Date(text);
+  if (Number.isNaN(time.getTime())) return text;
+  return time.toLocaleString("ko-KR");
+}

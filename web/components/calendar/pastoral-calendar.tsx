@@ -32,7 +32,6 @@ import { useCalendarMember } from "./use-calendar-member";
 import { PersonEditor } from "@/components/members/person-editor";
 import { useCalendarShortcuts } from "./use-calendar-shortcuts";
 import { useEventEditor } from "./use-event-editor";
-import { useEventMove } from "./use-event-move";
 
 export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
   const [current, setCurrent] = useState(() => todayIso());
@@ -42,7 +41,6 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
   const data = useCalendarData();
   const person = useCalendarMember();
   const editor = useEventEditor(data);
-  const moveEvent = useEventMove(data.mergeEvent);
   const today = todayIso();
   const openForm = editor.open;
 
@@ -111,7 +109,7 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
         <div className="min-h-0 flex-1">
           {view === "month" ? <MonthView current={current} today={today} items={shown} onClickDay={onMonthDay} onClickEvent={onClickEvent} /> : null}
           {view === "week" || view === "day" ? (
-            <TimeGridView current={current} items={shown} singleDay={view === "day"} onClickDay={onWeekDay} onClickEvent={onClickEvent} onCreateAt={onCreateAt} onMoveEvent={moveEvent} />
+            <TimeGridView current={current} items={shown} singleDay={view === "day"} onClickDay={onWeekDay} onClickEvent={onClickEvent} onCreateAt={onCreateAt} />
           ) : null}
           {view === "agenda" ? <AgendaView current={current} items={shown} onClickEvent={onClickEvent} /> : null}
         </div>

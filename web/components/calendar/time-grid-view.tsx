@@ -2,7 +2,7 @@
 // The week and day time grid: a 56 px column of hour labels (07:00 … 21:00,
 // 56 px an hour), a header of days, the "종일" row (timed items without a
 // start time are listed there too), the timed blocks, the current-time
-// marker in today's column, and the drags of useTimeGridDrag.
+// marker in today's column, and the creating drag of useTimeGridDrag.
 import { memo } from "react";
 
 import {
@@ -32,15 +32,14 @@ interface Props {
   onClickDay(date: string): void;
   onClickEvent(item: CalendarItem): void;
   onCreateAt(date: string, startTime: string, endTime: string): void;
-  onMoveEvent(item: CalendarItem, day: string, minute: number): void;
 }
 
 const PX = HOUR_PX / 60;
 const HOURS = Array.from({ length: 15 }, (_, i) => i + 7);
 
-export const TimeGridView = memo(function TimeGridView({ current, items, singleDay, onClickDay, onClickEvent, onCreateAt, onMoveEvent }: Props) {
+export const TimeGridView = memo(function TimeGridView({ current, items, singleDay, onClickDay, onClickEvent, onCreateAt }: Props) {
   const { minute: nowMinute, today } = useNowMinute();
-  const { drag, columnDown, blockDown, columnMove, columnLeave } = useTimeGridDrag({ onCreateAt, onMove: onMoveEvent, onClickEvent });
+  const { drag, columnDown, columnMove, columnLeave } = useTimeGridDrag({ onCreateAt });
   const days = singleDay ? [current] : weekDays(visibleRange("week", current)?.from ?? current);
   const cols = { gridTemplateColumns: `56px repeat(${days.length}, minmax(0, 1fr))` };
 
@@ -106,7 +105,6 @@ export const TimeGridView = memo(function TimeGridView({ current, items, singleD
             >
               {timedItemsOfDay(items, day).map((item) => {
                 const block = timedBlock(item);
-                const moving = drag?.kind === "move" && drag.item.id === item.id && drag.moved;
                 return (
                   <div
                     key={item.id}
@@ -114,9 +112,10 @@ export const TimeGridView = memo(function TimeGridView({ current, items, singleD
                     tabIndex={0}
                     title={item.title}
                     data-cal-block={item.id}
-                    onMouseDown={(e) => blockDown(item, day, e)}
+                    onMouseDown={(e) => e.stopPropagation()}
+                    onClick={() => onClickEvent(item)}
                     onKeyDown={(e) => (e.key === "Enter" || e.key === " ") && onClickEvent(item)}
-                    className={`absolute left-1 right-1 cursor-grab overflow-hidden rounded px-1.5 py-0.5 text-[11px] ${moving ? "opacity-40" : ""}`}
+                    className="absolute left-1 right-1 cursor-pointer overflow-hidden rounded px-1.5 py-0.5 text-[11px]"
                     style={{ ...tintStyle(item.color, 3), top: block.top, height: block.height }}
                   >
                     <div className="truncate font-semibold">{item.title}</div>
@@ -124,14 +123,7 @@ export const TimeGridView = memo(function TimeGridView({ current, items, singleD
                   </div>
                 );
               })}
-              {drag?.kind === "move" && drag.moved && drag.day === day ? (
-                <div
-                  className="pointer-events-none absolute left-1 right-1 rounded border-2 border-dashed border-brand"
-                  style={{ top: drag.minute * PX, height: timedBlock(drag.item).height }}
-                  data-cal-move-ghost
-                />
-              ) : null}
-              {drag?.kind === "create" && drag.day === day ? (
+              {drag && drag.day === day ? (
                 <div
                   className="pointer-events-none absolute left-1 right-1 rounded border-2 border-dashed border-brand bg-brand-soft opacity-60"
                   style={{ top: drag.span.from * PX, height: Math.max(12, (drag.span.to - drag.span.from) * PX) }}

@@ -26,7 +26,7 @@ export function EmptyState({
       </div>
       <h3 className="mt-4 text-[15px] font-bold text-text">{title}</h3>
       {description ? (
-        <p className="mt-1.5 text-[13px] leading-relaxed text-text-secondary">{description}</p>
+        <p className="mt-1.5 whitespace-pre-line text-[13px] leading-relaxed text-text-secondary">{description}</p>
       ) : null}
       {actions.length > 0 ? (
         <div className="mt-5 flex flex-wrap justify-center gap-2">

@@ -1,7 +1,8 @@
 "use client";
-// The budget tab ("예산 관리"): the year's choice, the execution summary
-// card with its stacked bar, the line form and the tables of expense and
-// income lines with their actuals. A department with both a whole line and
+// The budget tab ("예산 관리"): the year's choice, the period switch
+// (월별 / 분기 / 연간), the execution summary card with its stacked bar, the
+// year's spending per chosen period, the line form and the tables of expense
+// and income lines with their actuals. A department with both a whole line and
 // item lines counts once in the summary (see lib/finance/budgets.ts).
 import { Plus } from "lucide-react";
 import { useState } from "react";
@@ -13,9 +14,10 @@ import { deleteBudget } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
 import { confirmDialog } from "@/lib/dialogs";
 import { formatKrw } from "@/lib/format";
-import { BUDGET_MESSAGES, EXPENSE_FORM_MESSAGES, budgetSummaryLabel, budgetYears, summarySegments } from "@/lib/finance/budgets";
+import { BUDGET_MESSAGES, type BudgetPeriod, EXPENSE_FORM_MESSAGES, budgetSummaryLabel, budgetYears, summarySegments } from "@/lib/finance/budgets";
 
 import { BudgetForm } from "./budget-form";
+import { BudgetPeriodSwitch, BudgetPeriodTable } from "./budget-periods";
 import { BudgetLinesTable } from "./budget-lines-table";
 import { useBudgetYear } from "./use-budget-year";
 import { ErrorNote } from "@/components/common/error-note";
@@ -28,7 +30,8 @@ export function BudgetTab() {
   const [formOpen, setFormOpen] = useState(false);
   const [formSeq, setFormSeq] = useState(0);
   const [deleteError, setDeleteError] = useState<string | null>(null);
-  const { lines, summary, loading, error, reload } = useBudgetYear(year);
+  const [period, setPeriod] = useState<BudgetPeriod>("month");
+  const { lines, summary, months, loading, error, reload } = useBudgetYear(year);
 
   const onDelete = async (id: string) => {
     if (!(await confirmDialog(BUDGET_MESSAGES.deleteConfirm, { title: "예산 항목 삭제" }))) return;
@@ -53,6 +56,7 @@ export function BudgetTab() {
             </option>
           ))}
         </select>
+        <BudgetPeriodSwitch value={period} onChange={setPeriod} />
         <Button
           variant="primary"
           className="ml-auto"
@@ -112,6 +116,7 @@ export function BudgetTab() {
               </ul>
             ) : null}
           </section>
+          <BudgetPeriodTable months={months} year={year} period={period} planned={summary.planned} />
           <BudgetLinesTable
             title="분류별 예산 집행"
             lines={lines.filter((l) => l.type === "expense")}

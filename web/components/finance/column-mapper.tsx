@@ -13,18 +13,20 @@ import {
   type ColumnRole,
   DEFAULT_MAPPER_KIND,
   type MappedLine,
+  PREVIEW_NOTE,
+  PREVIEW_ROWS,
   applyButtonLabel,
   applyColumnMapping,
   columnLetter,
   columnOf,
   detectColumnRoles,
   mapperIndicators,
+  mapperPreview,
   mappingFromDetection,
   setColumnRole,
 } from "@/lib/finance/column-mapper";
 import { DONATION_KINDS } from "@/lib/finance/vocabulary";
 
-const PREVIEW_ROWS = 20;
 
 export function ColumnMapper({
   sheetNames,
@@ -52,7 +54,8 @@ export function ColumnMapper({
     setAuto(guessed.auto);
   }, [rows, headerRow]);
 
-  const width = rows.slice(0, PREVIEW_ROWS).reduce((w, r) => Math.max(w, r.length), 0);
+  const preview = mapperPreview(rows, headerRow);
+  const width = preview.width;
   const indicators = mapperIndicators(mapping);
   const hasDate = columnOf(mapping, "date") !== null;
   const tone = (ok: boolean) => (ok ? "text-success" : "text-danger");
@@ -149,12 +152,12 @@ export function ColumnMapper({
             </tr>
           </thead>
           <tbody>
-            {rows.slice(headerRow, PREVIEW_ROWS).map((row, i) => (
-              <tr key={headerRow + i} className={i === 0 ? "bg-fill font-semibold" : ""}>
-                <td className="px-2 text-text-tertiary">{headerRow + i + 1}</td>
+            {preview.rows.map((row) => (
+              <tr key={row.number} className={row.header ? "bg-fill font-semibold" : ""}>
+                <td className="px-2 text-text-tertiary">{row.number}</td>
                 {Array.from({ length: width }, (_, col) => (
                   <td key={col} className={`whitespace-nowrap px-2 py-0.5 text-text ${mapping[col] && mapping[col] !== "ignore" ? "font-bold" : ""}`}>
-                    {row[col] ?? ""}
+                    {row.cells[col] ?? ""}
                   </td>
                 ))}
               </tr>
@@ -162,6 +165,9 @@ export function ColumnMapper({
           </tbody>
         </table>
       </div>
+      <p className="text-[12px] text-text-secondary" data-preview-note>
+        {PREVIEW_NOTE}
+      </p>
       <div className="flex justify-end gap-2">
         <Button onClick={onCancel}>취소</Button>
         <Button

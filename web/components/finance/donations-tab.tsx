@@ -2,15 +2,23 @@
 // The donations tab: outside a queue, a switch between the weekly entry
 // grid (default) and the ledger; in a queue, the banner with "전체 내역
 // 보기" above the ledger narrowed to pending rows (or the one row asked for).
-import { useState } from "react";
+// The ledger's rows and date range belong to the tab: they load when the tab
+// mounts, so "전체 내역" opens on rows already read, and a save in the grid
+// reloads them.
+import { memo, useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
-import { LEDGER_MESSAGES, queueBanner } from "@/lib/finance/ledger";
+import { LEDGER_MESSAGES, loadRange, queueBanner } from "@/lib/finance/ledger";
 
 import { LedgerView } from "./ledger-view";
+import { useLedgerRows } from "./use-ledger-rows";
 import { WeeklyGrid } from "./weekly-grid";
 
 type View = "grid" | "ledger";
+
+// The ledger's pieces re-render the tab while they arrive; the grid, which
+// does not show them, is left alone.
+const StableGrid = memo(WeeklyGrid);
 
 export function DonationsTab({
   queueView,
@@ -22,8 +30,13 @@ export function DonationsTab({
   onClearQueue: () => void;
 }) {
   const [view, setView] = useState<View>("grid");
-  // Bumped by the grid's saves so the ledger reloads when it is shown next.
-  const [ledgerKey, setLedgerKey] = useState(0);
+  const [from, setFrom] = useState("");
+  const [to, setTo] = useState("");
+  const range = useMemo(() => loadRange(from, to) ?? null, [from, to]);
+  const ledger = useLedgerRows(range);
+  const dates = { from, to, setFrom, setTo };
+  const { reload } = ledger;
+  const onGridChanged = useCallback(() => void reload(), [reload]);
 
   if (queueView) {
     return (
@@ -42,7 +55,7 @@ export function DonationsTab({
             {LEDGER_MESSAGES.showAll}
           </Button>
         </div>
-        <LedgerView queueView queueItemId={queueItemId} />
+        <LedgerView queueView queueItemId={queueItemId} ledger={ledger} dates={dates} />
       </div>
     );
   }
@@ -61,15 +74,15 @@ export function DonationsTab({
   );
 
   return (
-    <div className="flex flex-col gap-4" data-donations-tab={view}>
+    <div className="flex flex-col gap-4" data-donations-tab={view} data-ledger-loading={ledger.loading ? "true" : "false"}>
       <div role="tablist" aria-label="헌금 화면" className="inline-flex w-fit gap-1 rounded-lg bg-fill p-1">
         {tab("grid", "주일 헌금 입력 (표)")}
         {tab("ledger", "전체 내역")}
       </div>
       {view === "grid" ? (
-        <WeeklyGrid onChanged={() => setLedgerKey((k) => k + 1)} />
+        <StableGrid onChanged={onGridChanged} />
       ) : (
-        <LedgerView key={ledgerKey} queueView={false} queueItemId={null} />
+        <LedgerView queueView={false} queueItemId={null} ledger={ledger} dates={dates} />
       )}
     </div>
   );

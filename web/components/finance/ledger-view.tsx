@@ -1,9 +1,12 @@
 "use client";
-// The ledger ("전체 내역"): month navigation, the month cards, the toolbar
-// (name search, kind chips, date range, 엑셀 업로드, 헌금 입력), the form,
-// and the table of visible rows, virtualised. Load and delete failures are
-// shown above the table; a failed load keeps the previous rows.
-import { ChevronLeft, ChevronRight, Plus, Upload } from "lucide-react";
+// The ledger ("전체 내역"): the month cards, the toolbar (name search, kind
+// chips, date range, 엑셀 업로드, 헌금 입력), the form, and the table of
+// visible rows, virtualised. Every gift is loaded (only the range's with
+// both range dates set), in pieces newest first; chips, counts, footer and
+// month cards are figured over the rows loaded so far, and a status line
+// says while more are coming. Load and delete failures are shown above the
+// table; a failed load keeps the previous rows.
+import { Plus, Upload } from "lucide-react";
 import { useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
@@ -11,7 +14,6 @@ import { controlClass } from "@/components/common/field";
 import { DateRange } from "@/components/common/date-range";
 import { FilterChips } from "@/components/common/filter-chips";
 import { EmptyState } from "@/components/common/empty-state";
-import { IconButton } from "@/components/common/icon-button";
 import { useDb } from "@/components/common/db-provider";
 import { type LedgerDonation, deleteDonation } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
@@ -23,6 +25,7 @@ import {
   donationFormFromRow,
   emptyDonationForm,
   kindChips,
+  loadRange,
   monthCards,
   visibleDonations,
   visibleTotal,
@@ -35,46 +38,52 @@ import { MonthCards } from "./month-cards";
 import { OfferingImportDialog } from "./offering-import-dialog";
 import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
-import { useLedgerRows } from "./use-ledger-rows";
+import type { LedgerRowsState } from "./use-ledger-rows";
 import { ErrorNote } from "@/components/common/error-note";
 import { VirtualRows } from "@/components/common/virtual-rows";
 
 const ROW_HEIGHT = 44;
 
-export function currentMonth(now: Date): string {
-  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}`;
+/** The range dates as typed; the tab that owns them loads by them. */
+export interface LedgerDates {
+  from: string;
+  to: string;
+  setFrom: (v: string) => void;
+  setTo: (v: string) => void;
 }
 
-export function shiftMonth(month: string, delta: number): string {
-  const [y, m] = month.split("-").map(Number);
-  return currentMonth(new Date(y, m - 1 + delta, 1));
-}
-
-export function LedgerView({ queueView, queueItemId }: { queueView: boolean; queueItemId: string | null }) {
+export function LedgerView({
+  queueView,
+  queueItemId,
+  ledger,
+  dates,
+}: {
+  queueView: boolean;
+  queueItemId: string | null;
+  ledger: LedgerRowsState;
+  dates: LedgerDates;
+}) {
   const db = useDb();
-  const [month, setMonth] = useState(() => currentMonth(new Date()));
-  const [from, setFrom] = useState("");
-  const [to, setTo] = useState("");
+  const { from, to, setFrom, setTo } = dates;
   const [kind, setKind] = useState<string | null>(null);
   const [search, setSearch] = useState("");
   const [form, setForm] = useState<{ initial: Form; editingId: string | null; seq: number } | null>(null);
   const [deleteError, setDeleteError] = useState<string | null>(null);
   const [importing, setImporting] = useState(false);
-  const range = from && to ? { from, to } : null;
-  const { rows, loading, error, reload } = useLedgerRows(month, queueView, range);
+  const range = loadRange(from, to);
+  const { rows, loading, error, reload } = ledger;
   const donors = useDonorCandidates();
   const { complete, busy } = useCompletePending("donation", reload);
 
-  const [y, m] = month.split("-").map(Number);
-  // The cards cover the loaded month, or with a range the month of its end,
-  // over the loaded rows only: read as of that month's 15th.
-  const [cy, cm] = (range ? range.to.slice(0, 7) : month).split("-").map(Number);
-  const cards = useMemo(() => monthCards(rows, new Date(cy, cm - 1, 15)), [rows, cy, cm]);
+  // This month's cards over every loaded row (with a range, only its rows).
+  const cards = useMemo(() => monthCards(rows, new Date()), [rows]);
   const chips = useMemo(() => kindChips(rows), [rows]);
   const visible = useMemo(
     () => visibleDonations(rows, { queueView, queueItemId, kind, search }),
     [rows, queueView, queueItemId, kind, search],
   );
+
+  const total = useMemo(() => visibleTotal(visible), [visible]);
 
   const openForm = useCallback(
     (initial: Form, editingId: string | null) => {
@@ -107,17 +116,8 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
   };
 
   return (
-    <div className="flex flex-col gap-4" data-ledger-view data-month={month}>
-      {!queueView ? (
-        <div className="flex items-center gap-2">
-          <IconButton icon={ChevronLeft} label="이전 달" onClick={() => setMonth((v) => shiftMonth(v, -1))} disabled={range !== null} />
-          <span className="min-w-[88px] text-center text-[15px] font-bold text-text" data-ledger-month>
-            {y}년 {m}월
-          </span>
-          <IconButton icon={ChevronRight} label="다음 달" onClick={() => setMonth((v) => shiftMonth(v, 1))} disabled={range !== null} />
-        </div>
-      ) : null}
-      {!queueView ? <MonthCards cards={cards} /> : null}
+    <div className="flex flex-col gap-4" data-ledger-view data-loaded={rows.length} data-loading={loading ? "true" : "false"}>
+      <MonthCards cards={cards} />
 
       <div className="flex flex-wrap items-center gap-2">
         <input
@@ -170,7 +170,7 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
             <p role="status" className="px-3 py-6 text-center text-[13px] text-text-secondary">
               {LEDGER_MESSAGES.loading}
             </p>
-          ) : rows.length === 0 && !queueView && !range ? (
+          ) : rows.length === 0 && !range ? (
             <EmptyState
               icon={CircleDollarSign}
               title={LEDGER_MESSAGES.empty}
@@ -203,10 +203,15 @@ export function LedgerView({ queueView, queueItemId }: { queueView: boolean; que
               )}
             />
           )}
+          {loading && rows.length > 0 ? (
+            <p role="status" className="border-t border-line px-3 py-2 text-center text-[12px] text-text-secondary" data-ledger-more>
+              {LEDGER_MESSAGES.loading}
+            </p>
+          ) : null}
           <div className="flex justify-end gap-2 border-t border-line px-3 py-2 text-[13px]">
             <span className="text-text-secondary">{LEDGER_MESSAGES.visibleTotal}</span>
-            <span className="font-bold text-text" data-visible-total={visibleTotal(visible)}>
-              {formatKrw(visibleTotal(visible))}
+            <span className="font-bold text-text" data-visible-total={total}>
+              {formatKrw(total)}
             </span>
           </div>
         </div>

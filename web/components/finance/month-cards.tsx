@@ -1,7 +1,8 @@
 "use client";
-// The month cards: the month's total, 십일조 and 건축 헌금, and the donut
+// The month cards: this month's total, 십일조 and 건축 헌금, and the donut
 // of the five largest kinds. Figures come from `monthCards` over the loaded
-// rows, which are exactly the month's rows, so they equal SQL's SUM.
+// rows (every gift, or a range's), so with the whole ledger loaded they
+// equal SQL's SUM over this month.
 import { formatKrwShort } from "@/lib/format";
 import { DONUT_SIZE, DONUT_STROKE, type MonthCards as Cards, donutArcs } from "@/lib/finance/ledger";
 import { TONE_TOKENS, kindTone } from "@/lib/finance/vocabulary";

@@ -1,85 +1,101 @@
 "use client";
-// The ledger's rows: one month's gifts (a year of 100,000 gifts is read a
-// month at a time, never whole), or in the queue view every pending gift
-// whatever its date. A load that was overtaken by a newer one is dropped;
-// a failed load keeps the previous rows on screen and says so. Month answers
-// are kept briefly and the neighbouring months read ahead (MonthAnswers);
-// `reload`, called after every write, forgets them all first.
-import { useCallback, useEffect, useRef, useState } from "react";
+// The ledger's rows: every gift, or with both range dates only those of the
+// range, read in pieces newest first (readLedgerInPieces) so the newest rows
+// show at once and the rest follows without holding the page. Later pieces
+// are painted as transitions: a chip, a keystroke in the search or a date
+// goes first. A load that was overtaken by a newer one is dropped; a failed
+// load puts back the rows shown before it and says so. `loading` holds until
+// the last piece is in.
+//
+// The whole ledger, once read, answers a range (and the return to no range)
+// by itself: the range's rows are exactly those whose date text lies between
+// the two dates, as the read compares them. `reload`, called after every
+// write of gifts, forgets it and reads again.
+import { startTransition, useCallback, useEffect, useRef, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
-import { type LedgerDonation, getLedgerDonations, getPendingDonations, monthRange } from "@/lib/finance/data";
-import type { DbResult } from "@/lib/data/types";
+import { type LedgerDonation, getLedgerPiece } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
-import { LEDGER_MESSAGES } from "@/lib/finance/ledger";
-import { MonthAnswers, neighbourMonths } from "@/lib/finance/month-answers";
-
-type MonthAnswer = DbResult<LedgerDonation[]>;
-const kept = (answer: MonthAnswer) => !answer.error;
+import { LEDGER_MESSAGES, rowsInRange } from "@/lib/finance/ledger";
+import { readLedgerInPieces } from "@/lib/finance/ledger-load";
 
 export interface LedgerRowsState {
   rows: LedgerDonation[];
+  /** True until the last piece of the current load is in. */
   loading: boolean;
   /** The load failure, shown above the list; null when the last load succeeded. */
   error: string | null;
   reload: () => Promise<void>;
 }
 
-/** `month` is "YYYY-MM"; a custom range overrides it when both ends are set. */
-export function useLedgerRows(month: string, queueView: boolean, range: { from: string; to: string } | null): LedgerRowsState {
+/** `range` narrows the load only when both ends are set. */
+export function useLedgerRows(range: { from: string; to: string } | null): LedgerRowsState {
   const db = useDb();
   const [rows, setRows] = useState<LedgerDonation[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
   const seq = useRef(0);
+  // The last list read whole: what a failed load puts back.
+  const complete = useRef<LedgerDonation[]>([]);
+  // Every gift, read whole since the last write; null when not (yet) known.
+  const everything = useRef<LedgerDonation[] | null>(null);
   const from = range?.from ?? "";
   const to = range?.to ?? "";
 
-  const answers = useRef(new MonthAnswers<MonthAnswer>()).current;
-  const byMonth = !queueView && !(from && to);
-
-  const load = useCallback(async () => {
-    const mine = ++seq.current;
-    setLoading(true);
-    const readMonth = (m: string) => answers.get(m, () => getLedgerDonations(db, monthRange(m)), kept);
-    try {
-      const answer = queueView
-        ? await getPendingDonations(db)
-        : byMonth
-          ? await readMonth(month)
-          : await getLedgerDonations(db, { from, to });
-      if (mine !== seq.current) return;
-      if (answer.error) setError(LEDGER_MESSAGES.loadFailed(answer.error));
-      else {
-        setRows(answer.data);
+  const load = useCallback(
+    async (fresh: boolean) => {
+      const mine = ++seq.current;
+      const bounds = from && to ? { from, to } : null;
+      if (fresh) everything.current = null;
+      if (everything.current) {
+        const known = bounds ? rowsInRange(everything.current, bounds) : everything.current;
+        complete.current = known;
+        setRows(known);
         setError(null);
-        if (byMonth) {
-          // Read the neighbours once this month is on screen, the earlier first.
-          const around = neighbourMonths(month);
-          answers.retain([month, ...around]);
-          setTimeout(() => {
-            if (mine === seq.current) for (const m of around) void readMonth(m).catch(() => undefined);
-          }, 0);
-        }
+        setLoading(false);
+        return;
       }
-    } catch (err) {
-      if (mine === seq.current) setError(LEDGER_MESSAGES.loadFailed(errorText(err)));
-    } finally {
-      if (mine === seq.current) setLoading(false);
-    }
-  }, [db, month, queueView, from, to, byMonth, answers]);
-
-  const reload = useCallback(async () => {
-    answers.drop();
-    await load();
-  }, [answers, load]);
+      setLoading(true);
+      let pieces = 0;
+      try {
+        const answer = await readLedgerInPieces(
+          (after, limit) => getLedgerPiece(db, bounds, after, limit),
+          (soFar) => {
+            if (mine !== seq.current) return false;
+            pieces += 1;
+            if (pieces === 1) setRows(soFar);
+            else startTransition(() => setRows(soFar));
+            return true;
+          },
+        );
+        if (mine !== seq.current) return;
+        if (answer.error) {
+          setRows(complete.current);
+          setError(LEDGER_MESSAGES.loadFailed(answer.error));
+        } else if (answer.data) {
+          complete.current = answer.data;
+          if (!bounds) everything.current = answer.data;
+          setError(null);
+        }
+      } catch (err) {
+        if (mine === seq.current) {
+          setRows(complete.current);
+          setError(LEDGER_MESSAGES.loadFailed(errorText(err)));
+        }
+      } finally {
+        if (mine === seq.current) setLoading(false);
+      }
+    },
+    [db, from, to],
+  );
 
   useEffect(() => {
-    void load();
+    void load(false);
     return () => {
       seq.current += 1;
     };
   }, [load]);
 
+  const reload = useCallback(() => load(true), [load]);
   return { rows, loading, error, reload };
 }

@@ -174,7 +174,14 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
               <th className="w-10" />
             </tr>
           </thead>
-          <tbody ref={body}>
+          <tbody
+            ref={body}
+            onBlur={(e) => {
+              // The focus left the grid: no line holds it any more, so the last
+              // line is judged like every other (its checks, its red cell, the count).
+              if (!body.current?.contains(e.relatedTarget as Node | null)) setFocus(null);
+            }}
+          >
             {first > 0 ? <tr aria-hidden style={{ height: first * lineHeight }} /> : null}
             {grid.rows.slice(first, last).map((row, j) => {
               const i = first + j;

@@ -23,8 +23,7 @@ import { HeaderCrumbProvider } from "./header-crumb";
 import { IconRail } from "./icon-rail";
 import { LockScreen } from "@/components/app-lock/lock-screen";
 import { AutoBackupOnStart } from "@/components/backup/auto-backup-on-start";
-
-import { ExternalCalendarProvider } from "./not-built";
+import { ExternalCalendarProvider } from "@/components/calendar-connection/provider";
 import { SidebarProvider } from "./sidebar-context";
 import { UpdatePrompt } from "@/components/updater/update-prompt";
 

@@ -17,6 +17,7 @@ import {
   certificateNumber,
   certificateRows,
   certificateStatement,
+  deceasedCertificateRefusal,
   koreanDate,
   missingBaptismWarning,
   type CertificateKind,
@@ -37,7 +38,8 @@ export function CertificateDialog({ isOpen, people, onClose }: { isOpen: boolean
   if (!isOpen) return null;
   const now = new Date();
   const label = certificateLabel(kind);
-  const warning = kind === "baptism" ? missingBaptismWarning(people) : null;
+  const refusal = deceasedCertificateRefusal(people);
+  const warning = kind === "baptism" && !refusal ? missingBaptismWarning(people) : null;
   const raw = profile.raw;
   const address = typeof raw?.church_address === "string" ? raw.church_address.trim() : "";
   const phone = typeof raw?.church_phone === "string" ? raw.church_phone.trim() : "";
@@ -49,7 +51,12 @@ export function CertificateDialog({ isOpen, people, onClose }: { isOpen: boolean
       width="max-w-[760px]"
       data-certificate-dialog
       footer={
-        <Button variant="primary" onClick={() => printElement(`#${CERTIFICATE_AREA_ID}`, { pageSize: "A4", margin: "20mm", title: label })} data-certificate-print>
+        <Button
+          variant="primary"
+          disabled={refusal !== null}
+          onClick={() => printElement(`#${CERTIFICATE_AREA_ID}`, { pageSize: "A4", margin: "20mm", title: label })}
+          data-certificate-print
+        >
           <Printer size={14} aria-hidden />
           {" 인쇄"}
         </Button>
@@ -70,51 +77,58 @@ export function CertificateDialog({ isOpen, people, onClose }: { isOpen: boolean
           </button>
         ))}
       </div>
+      {refusal ? (
+        <p role="alert" className="rounded-lg bg-danger-soft px-3 py-2 text-[12px] text-danger" data-certificate-refusal>
+          {refusal}
+        </p>
+      ) : null}
       {warning ? (
         <p role="alert" className="rounded-lg bg-warning-soft px-3 py-2 text-[12px] text-warning" data-baptism-warning>
           {warning}
         </p>
       ) : null}
-      <div id={CERTIFICATE_AREA_ID} className="rounded-lg border border-line bg-paper text-paper-ink" data-certificate-area>
-        {people.map((p, i) => (
-          <article
-            key={p.id}
-            data-certificate
-            style={{ maxWidth: 640, margin: "0 auto", padding: "32px 16px", fontFamily: FONT, ...(i < people.length - 1 ? { breakAfter: "page", pageBreakAfter: "always" } : {}) }}
-          >
-            <div style={{ display: "flex", justifyContent: "space-between", fontSize: 12 }}>
-              <span data-certificate-number>문서번호: {certificateNumber(profile.churchName, now.getFullYear(), i)}</span>
-              <span>발급일: {koreanDate(now)}</span>
-            </div>
-            <h1 style={{ textAlign: "center", fontSize: 28, fontWeight: 800, letterSpacing: "0.5em", margin: "40px 0" }}>{label}</h1>
-            <table style={{ width: "100%", borderCollapse: "collapse", fontSize: 15 }}>
-              <tbody>
-                {certificateRows(p, kind).map((r) => (
-                  <tr key={r.label}>
-                    <th style={{ width: 120, border: "1px solid currentColor", padding: "10px 12px", textAlign: "center", fontWeight: 600 }}>{r.label}</th>
-                    <td style={{ border: "1px solid currentColor", padding: "10px 12px" }} data-certificate-field={r.label}>
-                      {r.value}
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-            <p style={{ textAlign: "center", fontSize: 16, margin: "48px 0 32px" }}>{certificateStatement(kind)}</p>
-            <p style={{ textAlign: "center", fontSize: 15 }}>{koreanDate(now)}</p>
-            <div style={{ textAlign: "center", marginTop: 32, fontSize: 15, lineHeight: 1.8 }}>
-              {raw ? <div>{denominationName(raw.denomination)}</div> : null}
-              <div style={{ fontSize: 20, fontWeight: 700 }}>{profile.churchName}</div>
-              <div>담임목사 {profile.pastorName} (인)</div>
-              {address ? (
-                <div style={{ fontSize: 12 }}>
-                  {address}
-                  {phone ? ` · ${phone}` : ""}
-                </div>
-              ) : null}
-            </div>
-          </article>
-        ))}
-      </div>
+      {refusal ? null : (
+        <div id={CERTIFICATE_AREA_ID} className="rounded-lg border border-line bg-paper text-paper-ink" data-certificate-area>
+          {people.map((p, i) => (
+            <article
+              key={p.id}
+              data-certificate
+              style={{ maxWidth: 640, margin: "0 auto", padding: "32px 16px", fontFamily: FONT, ...(i < people.length - 1 ? { breakAfter: "page", pageBreakAfter: "always" } : {}) }}
+            >
+              <div style={{ display: "flex", justifyContent: "space-between", fontSize: 12 }}>
+                <span data-certificate-number>문서번호: {certificateNumber(profile.churchName, now.getFullYear(), i)}</span>
+                <span>발급일: {koreanDate(now)}</span>
+              </div>
+              <h1 style={{ textAlign: "center", fontSize: 28, fontWeight: 800, letterSpacing: "0.5em", margin: "40px 0" }}>{label}</h1>
+              <table style={{ width: "100%", borderCollapse: "collapse", fontSize: 15 }}>
+                <tbody>
+                  {certificateRows(p, kind).map((r) => (
+                    <tr key={r.label}>
+                      <th style={{ width: 120, border: "1px solid currentColor", padding: "10px 12px", textAlign: "center", fontWeight: 600 }}>{r.label}</th>
+                      <td style={{ border: "1px solid currentColor", padding: "10px 12px" }} data-certificate-field={r.label}>
+                        {r.value}
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+              <p style={{ textAlign: "center", fontSize: 16, margin: "48px 0 32px" }}>{certificateStatement(kind)}</p>
+              <p style={{ textAlign: "center", fontSize: 15 }}>{koreanDate(now)}</p>
+              <div style={{ textAlign: "center", marginTop: 32, fontSize: 15, lineHeight: 1.8 }}>
+                {raw ? <div>{denominationName(raw.denomination)}</div> : null}
+                <div style={{ fontSize: 20, fontWeight: 700 }}>{profile.churchName}</div>
+                <div>담임목사 {profile.pastorName} (인)</div>
+                {address ? (
+                  <div style={{ fontSize: 12 }}>
+                    {address}
+                    {phone ? ` · ${phone}` : ""}
+                  </div>
+                ) : null}
+              </div>
+            </article>
+          ))}
+        </div>
+      )}
     </Modal>
   );
 }

@@ -84,6 +84,7 @@ export const MESSAGES = {
   responseUnsaved: "연결 결과를 저장하지 못했습니다. 같은 요청으로 재시도해 주세요.",
   waitEnded: "Claude의 요청 대기가 종료되었습니다. 같은 요청으로 다시 시도해 주세요.",
   requestFailed: "일정 요청 처리 실패",
+  confirmFailed: "라수에서 확인 창을 열지 못했습니다. 저장되지 않았습니다.",
   unreadable: "연결 파일을 읽지 못했습니다.",
 } as const;
 

@@ -9,4 +9,3 @@ export * from "./views";
 export * from "./event-form";
 export * from "./navigation";
 export * from "./roadmap";
-export * from "./move";

@@ -292,6 +292,7 @@ function buildItem(tag: ListTag, entry: string): ComplianceItem {
   const settings = KEY_SETTINGS[key];
   const naming = NAMES[key]?.find(([tags]) => tags.split(" ").includes(tag));
   if (!settings || !naming || !RISKS[risk]) throw new Error(`catalogue row ${tag} ${entry} is incomplete`);
+  // The fields in the row's own order: the two optional ones sit before the description.
   const item: ComplianceItem = {
     item_key: key,
     item_name: naming[1],
@@ -299,10 +300,10 @@ function buildItem(tag: ListTag, entry: string): ComplianceItem {
     risk_level: RISKS[risk],
     legal_basis: naming[2],
     can_auto_generate: settings.can_auto_generate,
+    ...(settings.auto_generate_type ? { auto_generate_type: settings.auto_generate_type } : {}),
+    ...(settings.auto_generate_filter ? { auto_generate_filter: Object.freeze({ ...settings.auto_generate_filter }) } : {}),
     description: settings.description,
   };
-  if (settings.auto_generate_type) item.auto_generate_type = settings.auto_generate_type;
-  if (settings.auto_generate_filter) item.auto_generate_filter = Object.freeze({ ...settings.auto_generate_filter });
   return Object.freeze(item);
 }
 

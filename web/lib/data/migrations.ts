@@ -131,15 +131,14 @@ export const MIGRATIONS: readonly SchemaMigration[] = [
         values: ["자산 대장", OLD_PROPERTY, "auto-generated/ledger_", ...ASSET_DOCUMENT_TYPES],
       },
       { sql: "UPDATE local_documents SET category = ? WHERE category = ?", values: ["재정 서류", OLD_PROPERTY] },
+      // The register lists members newest first (created_at, then rowid, which
+      // every index carries): with this index its first page is read from the
+      // index's end instead of sorting the whole table. It belongs to this
+      // version, so the schema stays at 12: a version-12 file made before the
+      // index existed lacks an object of its version, and the opening's repair
+      // runs every step again (each is safe to repeat) and makes it.
+      "CREATE INDEX IF NOT EXISTS idx_people_tenant_created ON people (tenant_id, created_at)",
     ],
-  },
-  {
-    version: 13,
-    description: "교인 목록 순서 색인",
-    // The register lists members newest first (created_at, then rowid, which
-    // every index carries): with this index its first page is read from the
-    // index's end instead of sorting the whole table.
-    statements: ["CREATE INDEX IF NOT EXISTS idx_people_tenant_created ON people (tenant_id, created_at)"],
   },
 ];
 

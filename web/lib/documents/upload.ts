@@ -228,8 +228,8 @@ async function storeFromPath(
   onSent: (bytes: number) => void,
 ): Promise<StoreAnswer> {
   try {
-    const { sha256, ...saved } = await savePickedDocument(path, category, name);
-    if (typeof sha256 !== "string" || sha256 === "") return { data: null, error: UNKNOWN_UPLOAD_ERROR };
+    const { document: saved, sha256 } = await savePickedDocument(path, category, name);
+    if (!saved || typeof sha256 !== "string" || sha256 === "") return { data: null, error: UNKNOWN_UPLOAD_ERROR };
     onSent(saved.file_size);
     return { data: { saved, sha256 }, error: null };
   } catch (err) {

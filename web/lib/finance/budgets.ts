@@ -129,6 +129,57 @@ export function budgetSummaryLabel(year: number): string {
   return `${year}년 전체 예산`;
 }
 
+// --- The period switch ------------------------------------------------------------
+
+export type BudgetPeriod = "month" | "quarter" | "year";
+
+/** The switch "월별 / 분기 / 연간"; monthly first, and the default. */
+export const BUDGET_PERIODS: ReadonlyArray<{ key: BudgetPeriod; label: string }> = [
+  { key: "month", label: "월별" },
+  { key: "quarter", label: "분기" },
+  { key: "year", label: "연간" },
+];
+
+export interface PeriodFigure {
+  label: string;
+  /** The period's spending, every status. */
+  actual: number;
+  /** The year's planned expenses spread evenly over the periods, in whole won. */
+  planned: number;
+  /** actual ÷ planned, 0 without a plan. */
+  rate: number;
+}
+
+/**
+ * The chosen year's spending per month, quarter or the whole year, beside
+ * the year's plan spread evenly. The summary card and the line tables keep
+ * the whole year's figures whichever period is chosen. The planned shares
+ * are whole won and add up to the year's plan exactly (the remainder goes
+ * to the last period); a month outside the year is not counted.
+ */
+export function periodFigures(
+  monthSums: readonly { month: string; amount: number }[],
+  year: number,
+  period: BudgetPeriod,
+  plannedYear: number,
+): PeriodFigure[] {
+  const count = period === "month" ? 12 : period === "quarter" ? 4 : 1;
+  const size = 12 / count;
+  const actual = new Array<number>(count).fill(0);
+  for (const s of monthSums) {
+    if (s.month.slice(0, 4) !== String(year)) continue;
+    const m = Number(s.month.slice(5, 7));
+    if (!(m >= 1 && m <= 12)) continue;
+    actual[Math.floor((m - 1) / size)] += wonOf(s.amount);
+  }
+  const share = Math.floor(plannedYear / count);
+  return actual.map((a, i) => {
+    const planned = i === count - 1 ? plannedYear - share * (count - 1) : share;
+    const label = period === "month" ? `${i + 1}월` : period === "quarter" ? `${i + 1}분기` : `${year}년`;
+    return { label, actual: a, planned, rate: planned > 0 ? a / planned : 0 };
+  });
+}
+
 export interface BudgetStatus {
   label: string;
   text: string;

@@ -192,6 +192,29 @@ export function mapperIndicators(mapping: ColumnMapping): MapperIndicators {
   };
 }
 
+/** The preview shows the sheet's first rows only; applying reads every row. */
+export const PREVIEW_ROWS = 20;
+export const PREVIEW_NOTE = "미리보기: 최대 20행 표시 · 실제 파싱은 전체 데이터 대상";
+
+export interface PreviewRow {
+  /** The row's number in the sheet, counted from 1. */
+  number: number;
+  cells: readonly string[];
+  header: boolean;
+}
+
+/**
+ * The preview table: the header row, then the rows after it, all within
+ * the sheet's first PREVIEW_ROWS rows; `width` is the widest of those rows.
+ */
+export function mapperPreview(rows: readonly (readonly string[])[], headerRow: number): { width: number; rows: PreviewRow[] } {
+  const first = rows.slice(0, PREVIEW_ROWS);
+  return {
+    width: first.reduce((w, r) => Math.max(w, r.length), 0),
+    rows: first.slice(headerRow).map((cells, i) => ({ number: headerRow + i + 1, cells, header: i === 0 })),
+  };
+}
+
 export function applyButtonLabel(rows: readonly unknown[], headerRow: number): string {
   return `매핑 적용 (${Math.max(0, rows.length - headerRow - 1)}행 파싱)`;
 }

@@ -222,7 +222,7 @@ export async function saveFinancialReport(
   return toCommittedWrite(local, await getFinancialReport(db, id));
 }
 
-// --- The ledger by month, the pending queue, the picker and the grid ----------
+// --- The ledger, the pending queue, the picker and the grid ------------------
 
 /** First and last day of a "YYYY-MM" month, as the inclusive range to load. */
 export function monthRange(month: string): { from: string; to: string } {
@@ -231,20 +231,48 @@ export function monthRange(month: string): { from: string; to: string } {
   return { from: `${month}-01`, to: `${month}-${String(last).padStart(2, "0")}` };
 }
 
-/** The columns the ledger lists: a month of ~8,000 gifts crosses the bridge without the rest. */
+/** The columns the ledger lists: 100,000 gifts cross the bridge without the rest. */
 const LEDGER_COLUMNS =
   "g.id, g.person_id, g.amount, g.payment_method, g.purpose, g.status, g.transaction_date, p.name AS person_name";
 
-/** The ledger's gifts of an inclusive date range, newest first, with only the listed columns. */
+/** A gift as the ledger lists it, with its member's name (null for anonymous gifts). */
 export type LedgerDonation = Pick<
   DonationWithPerson,
   "id" | "person_id" | "amount" | "payment_method" | "purpose" | "status" | "transaction_date" | "person_name"
 >;
 
-export async function getLedgerDonations(db: LocalDb, range: { from: string; to: string }): Promise<DbResult<LedgerDonation[]>> {
+/** Where the next piece of the ledger starts: after this row in the ledger's order. */
+export interface LedgerCursor {
+  transaction_date: string;
+  id: string;
+}
+
+/**
+ * One piece of the ledger: at most `limit` gifts of the inclusive range
+ * (every gift when `range` is null), newest date first and by id within a
+ * date, starting after `after`. The id makes the order total, so pieces
+ * neither repeat nor skip a gift when many share one date; the date bound
+ * lets the date index find the start of each piece.
+ */
+export async function getLedgerPiece(
+  db: LocalDb,
+  range: { from: string; to: string } | null,
+  after: LedgerCursor | null,
+  limit: number,
+): Promise<DbResult<LedgerDonation[]>> {
+  let where = "g.tenant_id = ?";
+  const values: unknown[] = [db.tenantId];
+  if (range) {
+    where += " AND g.transaction_date >= ? AND g.transaction_date <= ?";
+    values.push(range.from, range.to);
+  }
+  if (after) {
+    where += " AND g.transaction_date <= ? AND (g.transaction_date < ? OR g.id < ?)";
+    values.push(after.transaction_date, after.transaction_date, after.id);
+  }
   return db.selectRows<LedgerDonation>(
-    `SELECT ${LEDGER_COLUMNS} FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE g.tenant_id = ? AND g.transaction_date >= ? AND g.transaction_date <= ? ORDER BY g.transaction_date DESC`,
-    [db.tenantId, range.from, range.to],
+    `SELECT ${LEDGER_COLUMNS} FROM giving_transactions g LEFT JOIN people p ON p.id = g.person_id WHERE ${where} ORDER BY g.transaction_date DESC, g.id DESC LIMIT ?`,
+    [...values, limit],
   );
 }
 
@@ -389,6 +417,21 @@ export async function getExpenseItemSums(db: LocalDb, range?: DateRange | null):
   const cond = rangeCondition("payment_date", range);
   return db.selectRows<ItemSum>(
     `SELECT category, sub_category, COALESCE(SUM(amount), 0) AS amount, COUNT(*) AS count FROM expenses WHERE tenant_id = ?${cond.sql} GROUP BY category, sub_category`,
+    [db.tenantId, ...cond.values],
+  );
+}
+
+/** One month's spending ("YYYY-MM", every status), summed by SQLite. */
+export interface MonthSum {
+  month: string;
+  amount: number;
+}
+
+/** The range's expenses summed per month of their payment date; rows without a readable month are left out. */
+export async function getExpenseMonthSums(db: LocalDb, range?: DateRange | null): Promise<DbResult<MonthSum[]>> {
+  const cond = rangeCondition("payment_date", range);
+  return db.selectRows<MonthSum>(
+    `SELECT substr(payment_date, 1, 7) AS month, COALESCE(SUM(amount), 0) AS amount FROM expenses WHERE tenant_id = ?${cond.sql} AND payment_date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]*' GROUP BY month ORDER BY month`,
     [db.tenantId, ...cond.values],
   );
 }

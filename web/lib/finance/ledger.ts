@@ -151,6 +151,14 @@ export function loadRange(from: string, to: string): { from: string; to: string 
   return from && to ? { from, to } : undefined;
 }
 
+/**
+ * The rows of an inclusive date range, compared as text the way the
+ * range's read compares them: the same rows the read of that range answers.
+ */
+export function rowsInRange<R extends { transaction_date: string }>(rows: readonly R[], range: { from: string; to: string }): R[] {
+  return rows.filter((r) => r.transaction_date >= range.from && r.transaction_date <= range.to);
+}
+
 // --- Month cards ----------------------------------------------------------------
 
 /** "YYYY-MM" of a row's business date, or null when it is not a date. */

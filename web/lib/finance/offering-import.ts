@@ -12,6 +12,7 @@
 // mapper.
 import { normalizeIsoDate } from "../dates";
 import { groupKo } from "../format";
+import { readDuplicateLine } from "../member-import/data";
 import { phoneKey } from "../members/identity";
 import { readSheetDate } from "../spreadsheet/dates";
 import { commaNumber, findKoreanDate, stripBrackets } from "./sheet-text";
@@ -530,13 +531,11 @@ export function saveFailedMessage(error: string | null): string {
 export const SAVE_UNCONFIRMED = "가져오기 결과를 확인하지 못했습니다. 같은 자료로 다시 시도하면 완료 기록을 확인합니다.";
 
 /**
- * The import's failure in the user's words. The import writes, in order,
- * its key and then for each donation and then each expense a duplicate
- * guard followed by the row; a guard fails when that line matches a stored
- * record (or an earlier line of the same file that the in-file check could
- * not see, such as two expenses differing only in item or vendor). The
- * native answer names the failing statement by its position from 0, which
- * leads back to the line; any other failure is passed on as it is.
+ * The import's failure in the user's words. The import refuses a file whose
+ * line matches a stored record (or an earlier line of the same file that
+ * the in-file check could not see, such as two expenses differing only in
+ * item or vendor) and names that line by its place among the donations or
+ * the expenses (duplicateLineError); any other failure is passed on as it is.
  */
 export function importFailureText(
   error: string,
@@ -544,17 +543,15 @@ export function importFailureText(
   expenses: readonly ImportExpenseRow[],
   fallback: string,
 ): string {
-  const m = /write statement (\d+) failed/.exec(error);
-  if (!m) return error;
-  const position = Number(m[1]);
-  if (position < 1 || (position - 1) % 2 !== 0) return error;
-  const index = (position - 1) / 2;
-  const donation = donations[index];
+  const line = readDuplicateLine(error);
+  if (!line) return error;
+  const index = line.index;
+  const donation = line.kind === "donation" ? donations[index] : undefined;
   if (donation) {
     const date = lineDate(donation.date, fallback) ?? donation.date;
     return `${donation.originalRow}행 ${donation.name}님의 ${date} ${donation.purpose || "주일헌금"} ${formatWon(donation.amount)}이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다.`;
   }
-  const expense = expenses[index - donations.length];
+  const expense = line.kind === "expense" ? expenses[index] : undefined;
   if (expense) {
     const date = lineDate(expense.date, fallback) ?? expense.date;
     return `지출 ${expense.category} ${date} ${formatWon(expense.amount)}(${expense.description || "내용 없음"})이 이미 저장된 지출과 같습니다. 아무것도 저장하지 않았습니다.`;

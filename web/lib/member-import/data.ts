@@ -14,9 +14,21 @@
 // 50 million row comparisons. Two new members of the same identity in one
 // request are refused before anything is written.
 //
+// Offerings and expenses are checked the same way: the gifts linked to a
+// member by one guard (each line looked up by the person index), the
+// unlinked gifts by another and the expenses by a third (each line by the
+// date index among the rows stored before the import). All three run before
+// the first row is inserted, so the cost stays linear in the lines: a guard
+// per line after each insertion re-read a day that grew with every line of
+// it (40,000 unlinked lines of one Sunday took more than a minute). Two
+// lines of one request that the guard would call the same are refused
+// before anything is written.
+//
 // The native side names only the failing statement's position; a guard
-// that fails is reported with the member it concerns, so the user learns
-// which row duplicates whom instead of a statement number.
+// that fails is reported with the member it concerns, or, for offerings and
+// expenses, as duplicateLineError naming the first line found (looked up
+// after the rollback), so the user learns which row duplicates whom instead
+// of a statement number.
 import { normalizeIsoDate } from "../dates";
 import { auditPerformer } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
@@ -99,23 +111,25 @@ const MEMBER_IDENTITY = `TRIM(name, ${TRIMMED_CHARS}) || char(31) || REPLACE(REP
 const GUARD_DUPLICATE_MEMBERS = `INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)))`;
 const FIND_DUPLICATE_MEMBER = `SELECT name, phone FROM people WHERE tenant_id = ? AND ${MEMBER_IDENTITY} IN (SELECT value FROM json_each(?)) LIMIT 1`;
 const GUARD_ONE_CHANGE = "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1";
-// The donation guard in two forms with the same meaning as
-// COALESCE(person_id, '') = ?: a member's line looks among that member's
-// gifts (the person index), an unlinked line among the unlinked gifts of
-// the day (the date index). Either way only a few rows are read, not the
-// whole ledger.
-const GUARD_DUPLICATE_DONATION_TAIL =
-  "AND amount = ? AND transaction_date >= ? AND transaction_date < ? AND substr(transaction_date, 1, 10) = ? AND COALESCE(purpose, '') = ?)";
-const GUARD_DUPLICATE_DONATION =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND person_id = ? " +
-  GUARD_DUPLICATE_DONATION_TAIL;
-const GUARD_DUPLICATE_UNLINKED_DONATION =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM giving_transactions WHERE tenant_id = ? AND COALESCE(person_id, '') = ? " +
-  GUARD_DUPLICATE_DONATION_TAIL;
-const GUARD_DUPLICATE_EXPENSE =
-  "INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM expenses WHERE tenant_id = ? AND amount = ? AND payment_date >= ? AND payment_date < ? AND substr(payment_date, 1, 10) = ? AND category = ? AND COALESCE(description, '') = ?)";
-const INSERT_HISTORY =
-  "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by, created_at) VALUES (?, ?, ?, ?, ?, ?)";
+// The finance guards over a JSON array of the request's lines. Each line is
+// [line index, person id or "", amount, day, the day's successor, purpose]
+// for gifts and [line index, amount, day, successor, category, description]
+// for expenses; a gift matches on COALESCE(person_id, '') (a member's line
+// through the person index, an unlinked one through the date index) and
+// both compare the first ten characters of the stored date (a stored time
+// part still matches), the range letting the date index find that day.
+const DONATION_MATCH = (person: string) =>
+  `SELECT 1 FROM giving_transactions g WHERE g.tenant_id = ? AND ${person} AND g.amount = j.value ->> '$[2]' AND g.transaction_date >= j.value ->> '$[3]' AND g.transaction_date < j.value ->> '$[4]' AND substr(g.transaction_date, 1, 10) = j.value ->> '$[3]' AND COALESCE(g.purpose, '') = j.value ->> '$[5]'`;
+const LINKED_MATCH = DONATION_MATCH("g.person_id = j.value ->> '$[1]'");
+const UNLINKED_MATCH = DONATION_MATCH("COALESCE(g.person_id, '') = ''");
+const EXPENSE_MATCH =
+  "SELECT 1 FROM expenses e WHERE e.tenant_id = ? AND e.amount = j.value ->> '$[1]' AND e.payment_date >= j.value ->> '$[2]' AND e.payment_date < j.value ->> '$[3]' AND substr(e.payment_date, 1, 10) = j.value ->> '$[2]' AND e.category = j.value ->> '$[4]' AND COALESCE(e.description, '') = j.value ->> '$[5]'";
+const lineGuard = (match: string) => `INSERT INTO _meta (key, value) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM json_each(?) j WHERE EXISTS (${match}))`;
+const firstLine = (match: string) => `SELECT j.value ->> '$[0]' AS line FROM json_each(?) j WHERE EXISTS (${match}) ORDER BY j.key LIMIT 1`;
+
+// The history's time is the engine's own UTC text ("YYYY-MM-DD HH:MM:SS"), as
+// for every other history row, so the batch row sorts among them.
+const INSERT_HISTORY = "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by) VALUES (?, ?, ?, ?, ?)";
 
 function memberIdentity(member: ImportRecord): string {
   return `${memberNameKey(member.name)}\u001f${phoneKey(member.phone)}`;
@@ -255,6 +269,25 @@ function textOrEmpty(value: unknown): string {
 /** What a failed guard statement means to the user, by the statement's position in the transaction. */
 type GuardMessages = Map<number, string>;
 
+/** A finance guard at a statement position: the lines it checked, to find the offending one after a failure. */
+type LineGuards = Map<number, { kind: "donation" | "expense"; find: string; lines: string }>;
+
+const LINE_ERROR = /^duplicate-(donation|expense)-line (\d+)$/;
+
+/**
+ * The error of a finance import refused because a line (0-based, among the
+ * request's donations or expenses) duplicates a stored record or an
+ * earlier line of the request. readDuplicateLine reads it back.
+ */
+export function duplicateLineError(kind: "donation" | "expense", index: number): string {
+  return `duplicate-${kind}-line ${index}`;
+}
+
+export function readDuplicateLine(error: string): { kind: "donation" | "expense"; index: number } | null {
+  const m = LINE_ERROR.exec(error);
+  return m ? { kind: m[1] as "donation" | "expense", index: Number(m[2]) } : null;
+}
+
 /** Marks the guard of new members: its message names the stored member, found after the failure. */
 const DUPLICATE_MEMBER_GUARD = "duplicate-member";
 
@@ -287,7 +320,7 @@ function memberStatements(
   }
   out.push({
     sql: INSERT_HISTORY,
-    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer(), nowIso()],
+    values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer()],
   });
   return out;
 }
@@ -305,39 +338,74 @@ function dayBounds(day: string): [string, string, string] {
   return [day, next, day];
 }
 
-function financeStatements(db: LocalDb, key: string, request: Extract<ImportRequest, { kind: "finance" }>): SqliteWriteStatement[] {
+/** The day of a line as the guard compares it, and the guard's key of a gift or an expense. */
+function dayOf(date: unknown): string {
+  return normalizeIsoDate(date as string) as string;
+}
+
+function donationLine(d: ImportRecord, index: number): [number, string, number, string, string, string] {
+  return [index, textOrEmpty(d.person_id), d.amount as number, ...dayBounds(dayOf(d.transaction_date)).slice(0, 2), textOrEmpty(d.purpose)] as [
+    number,
+    string,
+    number,
+    string,
+    string,
+    string,
+  ];
+}
+
+function expenseLine(e: ImportRecord, index: number): [number, number, string, string, string, string] {
+  return [index, e.amount as number, ...dayBounds(dayOf(e.payment_date)).slice(0, 2), textOrEmpty(e.category), textOrEmpty(e.description)] as [
+    number,
+    number,
+    string,
+    string,
+    string,
+    string,
+  ];
+}
+
+/** The first line of the request that repeats an earlier one as the guards compare them, as its error; else null. */
+function repeatedLine(request: Extract<ImportRequest, { kind: "finance" }>): string | null {
+  const seen = new Set<string>();
+  for (const [i, d] of request.donations.entries()) {
+    const key = JSON.stringify(donationLine(d, 0).slice(1));
+    if (seen.has(key)) return duplicateLineError("donation", i);
+    seen.add(key);
+  }
+  seen.clear();
+  for (const [i, e] of request.expenses.entries()) {
+    const key = JSON.stringify(expenseLine(e, 0).slice(1));
+    if (seen.has(key)) return duplicateLineError("expense", i);
+    seen.add(key);
+  }
+  return null;
+}
+
+function financeStatements(
+  db: LocalDb,
+  key: string,
+  request: Extract<ImportRequest, { kind: "finance" }>,
+  guards: LineGuards,
+  offset: number,
+): SqliteWriteStatement[] {
   const tenant = db.tenantId;
   const out: SqliteWriteStatement[] = [];
-  for (const d of request.donations) {
-    out.push({
-      sql: textOrEmpty(d.person_id) === "" ? GUARD_DUPLICATE_UNLINKED_DONATION : GUARD_DUPLICATE_DONATION,
-      values: [
-        key,
-        "duplicate-donation",
-        tenant,
-        textOrEmpty(d.person_id),
-        d.amount as number,
-        ...dayBounds(normalizeIsoDate(d.transaction_date as string) as string),
-        textOrEmpty(d.purpose),
-      ],
-    });
-    out.push(rowInsertion(db, "giving_transactions", d));
+  const linked = request.donations.map(donationLine).filter((l) => l[1] !== "");
+  const unlinked = request.donations.map(donationLine).filter((l) => l[1] === "");
+  const expenses = request.expenses.map(expenseLine);
+  for (const [kind, match, lines] of [
+    ["donation", LINKED_MATCH, linked],
+    ["donation", UNLINKED_MATCH, unlinked],
+    ["expense", EXPENSE_MATCH, expenses],
+  ] as const) {
+    if (lines.length === 0) continue;
+    const json = JSON.stringify(lines);
+    guards.set(offset + out.length, { kind, find: firstLine(match), lines: json });
+    out.push({ sql: lineGuard(match), values: [key, `duplicate-${kind}`, json, tenant] });
   }
-  for (const e of request.expenses) {
-    out.push({
-      sql: GUARD_DUPLICATE_EXPENSE,
-      values: [
-        key,
-        "duplicate-expense",
-        tenant,
-        e.amount as number,
-        ...dayBounds(normalizeIsoDate(e.payment_date as string) as string),
-        textOrEmpty(e.category),
-        textOrEmpty(e.description),
-      ],
-    });
-    out.push(rowInsertion(db, "expenses", e));
-  }
+  for (const d of request.donations) out.push(rowInsertion(db, "giving_transactions", d));
+  for (const e of request.expenses) out.push(rowInsertion(db, "expenses", e));
   return out;
 }
 
@@ -354,27 +422,40 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
   if (stored.error) return { data: null, error: stored.error };
   if (stored.data !== null) return already;
 
-  const problem = requestProblem(request);
+  const problem = requestProblem(request) ?? (request.kind === "finance" ? repeatedLine(request) : null);
   if (problem !== null) return { data: null, error: problem };
 
   const guards: GuardMessages = new Map();
+  const lineGuards: LineGuards = new Map();
   const statements: SqliteWriteStatement[] = [
     { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
     ...(request.kind === "members"
       ? memberStatements(db, key, request, counts, guards, 1)
-      : financeStatements(db, key, request)),
+      : financeStatements(db, key, request, lineGuards, 1)),
   ];
   const written = await db.runWriteTransaction(statements);
   if (!written.error) return { data: { ...counts, alreadyImported: false }, error: null };
 
   const after = await getAppSetting(db, key);
   if (!after.error && after.data !== null) return already;
-  return { data: null, error: (await guardMessage(db, request, written.error, guards)) ?? written.error };
+  return { data: null, error: (await guardMessage(db, request, written.error, guards, lineGuards)) ?? written.error };
 }
 
 /** The user's message for a failed guard statement, or null for any other failure. */
-async function guardMessage(db: LocalDb, request: ImportRequest, error: string, guards: GuardMessages): Promise<string | null> {
+async function guardMessage(
+  db: LocalDb,
+  request: ImportRequest,
+  error: string,
+  guards: GuardMessages,
+  lineGuards: LineGuards,
+): Promise<string | null> {
   const m = /^SQLite write statement (\d+) failed$/.exec(error);
+  const lineGuard = m ? lineGuards.get(Number(m[1])) : undefined;
+  if (lineGuard) {
+    // The transaction was rolled back: the stored rows are those the guard saw.
+    const found = await db.selectOne<{ line: number }>(lineGuard.find, [lineGuard.lines, db.tenantId]);
+    return found.data ? duplicateLineError(lineGuard.kind, Number(found.data.line)) : null;
+  }
   const meaning = m ? guards.get(Number(m[1])) : undefined;
   if (meaning !== DUPLICATE_MEMBER_GUARD || request.kind !== "members") return meaning ?? null;
   const found = await db.selectOne<{ name: string | null; phone: string | null }>(FIND_DUPLICATE_MEMBER, [

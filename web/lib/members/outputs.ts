@@ -102,6 +102,24 @@ export function certificateStatement(kind: CertificateKind): string {
   return kind === "baptism" ? "위 사람은 본 교회에 등록된 세례교인임을 증명합니다." : "위 사람은 본 교회에 등록된 교인임을 증명합니다.";
 }
 
+/** Whether a member is recorded as deceased (the mark, or the status 별세). */
+export function isDeceased(p: Pick<Partial<MemberRow>, "is_deceased" | "status">): boolean {
+  const mark = p.is_deceased;
+  const marked = mark !== null && mark !== undefined && String(mark).trim() !== "" && Number(mark) !== 0;
+  return marked || (p.status ?? "").trim() === "별세";
+}
+
+/**
+ * The refusal of certificates when a chosen member is deceased, or null. A
+ * certificate states that the person is a member of the church now, which is
+ * false of a deceased member, so none is issued for such a choice.
+ */
+export function deceasedCertificateRefusal(people: ReadonlyArray<Partial<MemberRow>>): string | null {
+  const names = people.filter((p) => isDeceased(p)).map((p) => p.name ?? "");
+  if (names.length === 0) return null;
+  return `별세한 교인에게는 증명서를 발급할 수 없습니다: ${names.join(", ")}. 선택에서 빼고 다시 시도해 주세요.`;
+}
+
 /** The warning of the baptism kind, or null when every member has a baptism date. */
 export function missingBaptismWarning(people: ReadonlyArray<Partial<MemberRow>>): string | null {
   const names = people.filter((p) => !(p.baptism_date ?? "").trim()).map((p) => p.name ?? "");

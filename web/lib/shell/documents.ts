@@ -48,8 +48,9 @@ export function saveStagedDocument(uploadId: string, category: string, filename:
   return invoke<SavedDocument>("save_document", { stagedUpload: uploadId, category, filename });
 }
 
-/** What save_document answers for a file picked in the native open dialog: also its SHA-256. */
-export interface SavedPickedDocument extends SavedDocument {
+/** What save_document answers for a file picked in the native open dialog: the SavedDocument and, beside it, the file's SHA-256. */
+export interface SavedPickedDocument {
+  document: SavedDocument;
   sha256: string;
 }
 

@@ -4,9 +4,14 @@
 //
 // Page-side command names and argument keys:
 //   "plugin:fs|exists"    {path}                       -> boolean
-//   "plugin:fs|mkdir"     {path, options: {recursive}} -> null
+//   "plugin:fs|mkdir"     {path, options: {recursive, mode?}} -> null
 //   "plugin:fs|read_file" {path}                       -> base64 text of the bytes
 //   "plugin:fs|write_file"{path, data, options}        -> null; data is base64 text
+//   "plugin:fs|stat"      {path}                       -> {size, isFile, isDirectory, mode, …}
+//   "plugin:fs|open"      {path, options}              -> handle (rid)
+//   "plugin:fs|read"      {rid, len}                   -> base64 text of up to len bytes
+//   "plugin:fs|write"     {rid, data}                  -> the number of bytes written
+//   "plugin:resources|close" {rid}                     -> null
 //   "plugin:fs|rename"    {oldPath, newPath}           -> null
 //   "plugin:fs|remove"    {path, options: {recursive}} -> null
 //   "plugin:fs|read_dir"  {path}                       -> [{name, isDirectory, isFile, isSymlink}]
@@ -24,6 +29,8 @@ export interface DirEntry {
 export interface MkdirOptions {
   /** Create missing parent folders too (default true). */
   recursive?: boolean;
+  /** Permission bits of every folder this call creates (e.g. 0o700); folders that exist keep theirs. */
+  mode?: number;
 }
 
 export interface WriteFileOptions {
@@ -31,6 +38,17 @@ export interface WriteFileOptions {
   append?: boolean;
   /** Create the file when it is missing (default true). */
   create?: boolean;
+  /** Permission bits of a file this call creates (e.g. 0o600); a file that exists keeps its own. */
+  mode?: number;
+}
+
+/** What stat answers of a path (the fields pages use). */
+export interface FileInfo {
+  size: number;
+  isFile: boolean;
+  isDirectory: boolean;
+  /** The file's type and permission bits, as the platform gives them. */
+  mode: number;
 }
 
 export interface RemoveOptions {
@@ -43,7 +61,17 @@ export function exists(path: string): Promise<boolean> {
 }
 
 export async function mkdir(path: string, options: MkdirOptions = {}): Promise<void> {
-  await invoke("plugin:fs|mkdir", { path, options: { recursive: options.recursive ?? true } });
+  const recursive = options.recursive ?? true;
+  await invoke("plugin:fs|mkdir", { path, options: options.mode === undefined ? { recursive } : { recursive, mode: options.mode } });
+}
+
+/** Size, kind and mode of a path (links followed). */
+export async function stat(path: string): Promise<FileInfo> {
+  const info = await invoke<Partial<FileInfo> | null>("plugin:fs|stat", { path });
+  if (!info || typeof info.size !== "number") {
+    throw new Error("plugin:fs|stat answered no size");
+  }
+  return { size: info.size, isFile: Boolean(info.isFile), isDirectory: Boolean(info.isDirectory), mode: Number(info.mode ?? 0) };
 }
 
 /** The whole file as bytes (the plugin answers base64 text). */
@@ -102,7 +130,26 @@ export async function readPiece(rid: number, len: number): Promise<Uint8Array> {
   return base64ToBytes(answer);
 }
 
-/** Closes a handle from openForReading. */
+/**
+ * Opens a file for writing from its start, created when missing (with
+ * `mode`, e.g. 0o600) and emptied when present; answers the handle (close it
+ * with closeHandle).
+ */
+export function openForWriting(path: string, options: { mode?: number } = {}): Promise<number> {
+  const base = { write: true, create: true, truncate: true };
+  return invoke<number>("plugin:fs|open", { path, options: options.mode === undefined ? base : { ...base, mode: options.mode } });
+}
+
+/** Writes the bytes at the handle's position; answers how many were written. */
+export async function writePiece(rid: number, bytes: Uint8Array): Promise<number> {
+  const written = await invoke<unknown>("plugin:fs|write", { rid, data: bytesToBase64(bytes) });
+  if (typeof written !== "number") {
+    throw new Error("plugin:fs|write answered no count");
+  }
+  return written;
+}
+
+/** Closes a handle from openForReading or openForWriting. */
 export async function closeHandle(rid: number): Promise<void> {
   await invoke("plugin:resources|close", { rid });
 }

@@ -4,6 +4,7 @@ import type { LocalDb } from "../data/local-db";
 import type { RowInput, TableRows, WebsiteRow, WebsiteSectionRow } from "../data/rows";
 import type { CommittedWrite, DbResult } from "../data/types";
 import { nowIso } from "../data/values";
+import { decodeSectionJson } from "./draft";
 import { firstRepeat, givenOrNewId, insertRecord, insertStatement, ok, toCommittedWrite } from "../data/helpers";
 
 export const WEBSITE_MESSAGES = {
@@ -37,17 +38,6 @@ const INSERT_DRAFT_SECTION =
 const STAMP_DRAFT_WEBSITE =
   "UPDATE websites SET updated_at = ?, is_setup_completed = CASE WHEN ? THEN 1 ELSE is_setup_completed END WHERE id = ? AND tenant_id = ?";
 
-/** A stored JSON text as an object; anything that is not a JSON object becomes {}. */
-function jsonObject(value: unknown): Record<string, unknown> {
-  if (typeof value !== "string") return {};
-  try {
-    const parsed: unknown = JSON.parse(value);
-    return parsed !== null && typeof parsed === "object" && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
-}
-
 async function readWebsiteDraft(db: LocalDb, websiteId: string): Promise<DbResult<WebsiteDraft | null>> {
   const website = await db.selectOne<{ updated_at: string }>("SELECT updated_at FROM websites WHERE id = ? AND tenant_id = ?", [
     websiteId,
@@ -59,7 +49,7 @@ async function readWebsiteDraft(db: LocalDb, websiteId: string): Promise<DbResul
     [websiteId, db.tenantId],
   );
   if (rows.error) return { data: null, error: rows.error };
-  const sections = rows.data.map((s) => ({ ...s, content: jsonObject(s.content), settings: jsonObject(s.settings) }));
+  const sections = rows.data.map((s) => ({ ...s, content: decodeSectionJson(s.content), settings: decodeSectionJson(s.settings) }));
   return { data: { websiteId, updatedAt: website.data.updated_at, sections }, error: null };
 }
 

@@ -45,6 +45,25 @@ describe("schedule", () => {
     await app?.close();
   });
 
+  test("a required field's refusal is Korean, and typing a value clears it", async () => {
+    await browser.$("[data-cal-new]").click();
+    await browser.$("[data-cal-editor]").waitForExist();
+    await setField(browser, "[data-cal-title]", "");
+    await browser.$("[data-cal-submit]").click();
+    const refused = await browser.execute(() => {
+      const field = document.querySelector<HTMLInputElement>("[data-cal-title]");
+      return { message: field?.validationMessage ?? "", valid: field?.checkValidity() ?? true };
+    });
+    assert.equal(refused.message, "이 입력란을 채워 주세요.");
+    assert.equal(refused.valid, false);
+    assert.equal(await browser.$("[data-cal-editor]").isExisting(), true, "nothing was saved");
+    await setField(browser, "[data-cal-title]", "수요예배");
+    const typed = await browser.execute(() => document.querySelector<HTMLInputElement>("[data-cal-title]")?.validationMessage ?? "?");
+    assert.equal(typed, "");
+    await browser.keys("Escape");
+    await waitForGone(browser, "[data-cal-editor]");
+  });
+
   test("a weekly event shows on each week of the month grid, and one occurrence is removed", async () => {
     await browser.$("[data-cal-new]").click();
     await browser.$("[data-cal-editor]").waitForExist();
@@ -96,7 +115,7 @@ describe("schedule", () => {
     await editor.waitForExist({ reverse: true, timeout: 10_000 });
   });
 
-  test("a timed event is moved to another day and hour by dragging it in the week view", async () => {
+  test("pressing on a timed event and dragging moves nothing and starts no new range; a click opens it", async () => {
     await sql(browser, "INSERT INTO pastoral_events (id, tenant_id, title, start_date, end_date, start_time, end_time, is_all_day, event_type) VALUES ('move-me', 'local', '구역장 모임', ?, ?, '10:00', '11:00', 0, 'event')", [today, today]);
     await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
     await browser.$('[data-cal-view-switch="week"]').click();
@@ -104,35 +123,31 @@ describe("schedule", () => {
     await block.waitForExist({ timeout: 10_000 });
     await block.scrollIntoView({ block: "center" });
 
-    // To the neighbouring day of the same week, one hour later.
     const forward = now.getDay() < 6;
-    const target = localIso(new Date(now.getFullYear(), now.getMonth(), now.getDate() + (forward ? 1 : -1)));
     const width = (await browser.$(`[data-cal-column="${today}"]`).getSize()).width;
     const dx = Math.round(forward ? width : -width);
     await browser
       .action("pointer")
       .move({ origin: block, x: 0, y: 0 })
       .down({ button: 0 })
-      .move({ origin: block, x: Math.round(dx / 3), y: 20, duration: 100 })
-      .move({ origin: block, x: Math.round((2 * dx) / 3), y: 40, duration: 100 })
+      .move({ origin: block, x: Math.round(dx / 2), y: 30, duration: 100 })
       .move({ origin: block, x: dx, y: 56, duration: 100 })
       .up({ button: 0 })
       .perform();
-
-    await browser.waitUntil(
-      async () => {
-        const rows = await select<{ start_date: string }>(browser, "SELECT start_date FROM pastoral_events WHERE id = 'move-me'");
-        return rows[0]?.start_date === target;
-      },
-      { timeout: 10_000, timeoutMsg: "the event was not moved" },
-    );
-    const [row] = await select<{ start_date: string; end_date: string; start_time: string; end_time: string }>(
+    await browser.pause(500);
+    const [row] = await select<{ start_date: string; start_time: string; end_time: string }>(
       browser,
-      "SELECT start_date, end_date, start_time, end_time FROM pastoral_events WHERE id = 'move-me'",
+      "SELECT start_date, start_time, end_time FROM pastoral_events WHERE id = 'move-me'",
     );
-    assert.deepEqual(row, { start_date: target, end_date: target, start_time: "11:00", end_time: "12:00" });
-    await browser.$(`[data-cal-column="${target}"] [data-cal-block="pastoral-move-me"]`).waitForExist({ timeout: 10_000 });
-    await waitForGone(browser, "[data-cal-editor]", 2_000);
+    assert.deepEqual(row, { start_date: today, start_time: "10:00", end_time: "11:00" });
+    assert.equal(await browser.$("[data-cal-editor]").isExisting(), false, "no new event was started");
+    await browser.$(`[data-cal-column="${today}"] [data-cal-block="pastoral-move-me"]`).waitForExist({ timeout: 10_000 });
+
+    await block.click();
+    await browser.$("[data-cal-editor]").waitForExist({ timeout: 10_000 });
+    assert.equal(await browser.$("[data-cal-title]").getValue(), "구역장 모임");
+    await browser.keys("Escape");
+    await waitForGone(browser, "[data-cal-editor]");
   });
 
   test("the yearly roadmap sets up next year's liturgical days once", async () => {

@@ -53,6 +53,19 @@ describe("expenses, budgets and reports", () => {
     await browser.waitUntil(async () => (await line.$("[data-budget-actual]").getAttribute("data-budget-actual")) === "250000", { timeout: 15_000 });
     assert.equal(await line.$("[data-budget-status]").getText(), "안정 · 25%");
     assert.equal(await browser.$("[data-summary-label]").getText(), `${year}년 전체 예산`);
+
+    // The period switch: monthly first, then quarterly; the year's figures stay as they are.
+    const month = new Date().getMonth() + 1;
+    const periodRows = () =>
+      browser.execute(() => Array.from(document.querySelectorAll("[data-period-row]")).map((r) => [r.getAttribute("data-period-row"), r.getAttribute("data-actual")]));
+    assert.equal(await browser.$('[role="radio"][aria-checked="true"]').getText(), "월별");
+    const monthly = await periodRows();
+    assert.equal(monthly.length, 12);
+    assert.deepEqual(monthly[month - 1], [`${month}월`, "250000"]);
+    await browser.$('[role="radiogroup"][aria-label="집계 단위"] [role="radio"]:nth-child(2)').click();
+    await browser.waitUntil(async () => (await periodRows()).length === 4, { timeout: 5_000, timeoutMsg: "the quarters did not show" });
+    assert.deepEqual((await periodRows())[Math.floor((month - 1) / 3)], [`${Math.floor((month - 1) / 3) + 1}분기`, "250000"]);
+    assert.equal(await browser.$("[data-summary-actual]").getAttribute("data-summary-actual"), "250000");
   });
 
   test("the year's report is stored, printed, listed among the documents and reopened cleaned", async () => {

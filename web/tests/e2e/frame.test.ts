@@ -60,6 +60,7 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/setup?tab=display": "[data-display-settings]",
   "/dashboard/setup?tab=security": "[data-security-settings]",
   "/dashboard/setup?tab=backup": "[data-backup-settings]",
+  "/dashboard/setup?tab=connections": "[data-connections-settings]",
   "/dashboard/compliance": "[data-compliance-page]",
   "/dashboard/documents": "[data-documents-page]",
   "/dashboard/finance?tab=transactions": "[data-finance-page]",
@@ -68,6 +69,11 @@ const BUILT_PAGES: Record<string, string> = {
   "/dashboard/finance?tab=budget": "[data-budget-tab]",
   "/dashboard/finance?tab=reports": "[data-reports-tab]",
   "/dashboard/migration": "[data-member-import]",
+  "/dashboard/website": "[data-website-builder]",
+  "/dashboard/sermons": "[data-sermons-page]",
+  "/dashboard/messages": "[data-messages-page]",
+  "/dashboard/community": "[data-community-page]",
+  "/dashboard/app": "[data-app-intro]",
 };
 
 describe("dashboard frame", () => {

@@ -216,4 +216,20 @@ describe("member register outputs", () => {
     assert.match(String(printed.numbers[1]), /CERT-002$/);
     assert.deepEqual(printed.baptism.sort(), ["-", "2001년 4월 5일"].sort());
   });
+
+  test("a certificate is refused for a deceased member: the dialog says so and prints nothing", async () => {
+    const { browser } = app;
+    await sql(browser, "UPDATE people SET is_deceased = 1 WHERE id = 'p-3'", []);
+    await openPage(browser, "/dashboard/people");
+    await browser.$('[data-member-name="박셋"]').waitForExist({ timeout: 30_000 });
+    for (const name of ["박셋", "=1+1"]) {
+      await browser.$(`[data-member-name="${name}"] [data-select-row]`).click();
+    }
+    await browser.$("[data-certificates-selection]").click();
+    await browser.$("[data-certificate-dialog]").waitForExist({ timeout: 10_000 });
+    const refusal = await browser.$("[data-certificate-refusal]").getText();
+    assert.ok(refusal.includes("별세한 교인에게는 증명서를 발급할 수 없습니다: 박셋"), refusal);
+    assert.equal(await browser.$("[data-certificate-area]").isExisting(), false);
+    assert.equal(await browser.$("[data-certificate-print]").isEnabled(), false);
+  });
 });

@@ -55,7 +55,8 @@ describe("links and navigation", () => {
       button.onclick = () => {
         document.body.dataset.popup = String(window.open("https://example.net/popup") === null);
       };
-      document.body.prepend(button);
+      // Inside the panel: the top of the body lies under the page's fixed bar.
+      document.getElementById("shell-check")!.prepend(button);
     });
     await app().browser.$("#popup-probe").click();
     await waitOpened(3);
@@ -70,6 +71,6 @@ describe("links and navigation", () => {
     await openPage(app().browser, "/dev/shell-check");
     await app().browser.waitUntil(() => app().browser.execute(() => document.readyState === "complete"));
     assert.equal(await app().browser.$("#shell-check").isExisting(), false);
-    assert.equal(await app().browser.$("h1").getText(), "라수");
+    assert.equal(await app().browser.$("h1").getText(), "사역에만 집중하세요.\n행정은 라수가 함께합니다.");
   });
 });

@@ -1,8 +1,8 @@
 // The connector as an assistant runs it: server.mjs started by the MCP
 // SDK's own client over standard input and output, with RASU_CALENDAR_DIR
 // pointing at a folder whose app side is the stand-in of
-// tests/support/calendar-stub-app (the app's rules and request handling
-// over an in-memory calendar).
+// tests/support/calendar-stub-app (the app's own bridge over an in-memory
+// calendar and Node's file system).
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
@@ -109,7 +109,7 @@ describe("connector with the app on", () => {
   });
 
   test("input the schemas refuse is answered by the SDK and never reaches the app", async () => {
-    const taken = app.taken.length;
+    const answered = app.answered.length;
     const cases: Record<string, unknown>[] = [
       { ...createArgs, request_id: "not-a-uuid" },
       { ...createArgs, start_time: "2:00" },
@@ -123,7 +123,7 @@ describe("connector with the app on", () => {
     }
     const bad = await connector.client.callTool({ name: "rasu_list_events", arguments: { from: "2026-1-1", to: "2026-01-31" } });
     assert.equal(bad.isError, true);
-    assert.equal(app.taken.length, taken);
+    assert.equal(app.answered.length, answered);
   });
 
   test("the app's refusal comes back as an error result with its message", async () => {

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
 
-import { buildCalendarItems, coversDay, filterCalendarItems, initialSourceSwitches, MOVE_PAST_MIDNIGHT, MOVE_REPEAT_DAY_REFUSED, normalizeRecurrence, planMove, visibleRange, type CalendarItem } from "../../lib/calendar";
+import { buildCalendarItems, coversDay, filterCalendarItems, initialSourceSwitches, normalizeRecurrence, visibleRange } from "../../lib/calendar";
 import {
   batchCreatePastoralEvents,
   copyLastYearEvents,
@@ -158,29 +158,3 @@ describe("the roadmap's batch writes", () => {
   });
 });
 
-describe("moving a timed block", () => {
-  const item = (fields: Partial<CalendarItem>, raw: Record<string, unknown>): CalendarItem => ({
-    id: "pastoral-1", source: "pastoral", title: "회의", startDate: "2026-04-14", endDate: "2026-04-14", startTime: "10:00", endTime: "11:30",
-    isAllDay: false, location: null, color: "#3366FF", raw: { id: "1", start_date: "2026-04-14", end_date: "2026-04-14", ...raw }, ...fields,
-  });
-  const weekly = normalizeRecurrence({ freq: "weekly", weekdays: [2] });
-  // [case, item, target day, minute from 07:00, expected data, whole series, error]
-  const CASES: Array<[string, CalendarItem, string, number, unknown, boolean, string | null]> = [
-    ["a one-time event moves day and time, keeping its length", item({}, {}), "2026-04-16", 150, { start_date: "2026-04-16", end_date: "2026-04-16", start_time: "09:30", end_time: "11:00" }, false, null],
-    ["a two-day event moves both dates", item({ endDate: "2026-04-15" }, { end_date: "2026-04-15" }), "2026-04-13", 180, { start_date: "2026-04-13", end_date: "2026-04-14", start_time: "10:00", end_time: "11:30" }, false, null],
-    ["no end time stays without one", item({ endTime: null }, {}), "2026-04-14", 0, { start_date: "2026-04-14", end_date: "2026-04-14", start_time: "07:00", end_time: null }, false, null],
-    ["a drop on the same place writes nothing", item({}, {}), "2026-04-14", 180, null, false, null],
-    ["a repeating event's new time changes the series", item({ occurrenceDate: "2026-04-14" }, { recurrence: weekly }), "2026-04-14", 240, { start_date: "2026-04-14", end_date: "2026-04-14", start_time: "11:00", end_time: "12:30" }, true, null],
-    ["a repeating event is not moved to another day", item({ occurrenceDate: "2026-04-21", startDate: "2026-04-21", endDate: "2026-04-21" }, { recurrence: weekly }), "2026-04-22", 180, null, false, MOVE_REPEAT_DAY_REFUSED],
-    ["a drop running past midnight is refused", item({ startTime: "20:00", endTime: "23:30" }, {}), "2026-04-14", 900, null, false, MOVE_PAST_MIDNIGHT],
-    ["other sources never move", item({ source: "birthday" }, {}), "2026-04-15", 60, null, false, null],
-  ];
-  for (const [name, it, day, minute, data, whole, error] of CASES) {
-    test(name, () => {
-      const plan = planMove(it, day, minute);
-      assert.deepEqual(plan.data, data);
-      assert.equal(plan.wholeSeries, whole);
-      assert.equal(plan.error, error);
-    });
-  }
-});

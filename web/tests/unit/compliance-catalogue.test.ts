@@ -57,6 +57,14 @@ describe("requirement lists", () => {
     }
   });
 
+  test("a row's fields come in the row's order, the optional ones only where they apply", () => {
+    const ORDER = ["item_key", "item_name", "category", "risk_level", "legal_basis", "can_auto_generate", "auto_generate_type", "auto_generate_filter", "description"];
+    for (const item of Object.values(REQUIREMENT_LISTS).flat()) {
+      const keys = Object.keys(item);
+      assert.deepEqual(keys, ORDER.filter((k) => keys.includes(k)), item.item_key);
+    }
+  });
+
   test("spot rows: order, names, legal bases and risks as published", () => {
     const row = (list: string, key: string) => REQUIREMENT_LISTS[list].find((i) => i.item_key === key) as ComplianceItem;
     assert.deepEqual(

@@ -8,7 +8,7 @@ import type { ImportRequest } from "../../lib/member-import/data";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { canonicalImportJson, importLocalData } from "../../lib/member-import/data";
+import { canonicalImportJson, duplicateLineError, importLocalData } from "../../lib/member-import/data";
 import { phoneKey } from "../../lib/members/identity";
 
 const h = useDataHost();
@@ -146,6 +146,9 @@ describe("member imports", () => {
     assert.deepEqual(s[4], { sql: "INSERT INTO _meta (key, value) SELECT ?, ? WHERE changes() <> 1", values: [key, "invalid-target"] });
     const history = await bridgeSelect<Row>(h.host, "SELECT person_id, person_name, action, performed_by FROM member_audit_logs");
     assert.deepEqual(history, [{ person_id: null, person_name: "1명 등록 / 1명 수정", action: "batch_create", performed_by: "관리자" }]);
+    // The batch row's time is the engine's UTC text like every history row, so it sorts among them.
+    const [stamp] = await bridgeSelect<{ created_at: string }>(h.host, "SELECT created_at FROM member_audit_logs");
+    assert.match(stamp.created_at, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/);
     assert.deepEqual(await bridgeSelect(h.host, "SELECT name, phone FROM people ORDER BY name"), [
       { name: " 김 ", phone: "010-12 34\t5" },
       { name: "박", phone: "02" },
@@ -265,16 +268,45 @@ describe("finance imports", () => {
     });
   }
 
-  test("a donation that duplicates a stored gift (time part, NULL purpose) fails its guard and rolls back every row", async () => {
+  test("a line that duplicates a stored row fails its guard, names the line and rolls back every row", async () => {
+    await bridgeExecute(h.host, "INSERT INTO people (id, tenant_id, name) VALUES ('m1', 'local', '김')");
     await bridgeExecute(h.host, "INSERT INTO giving_transactions (tenant_id, amount, transaction_date) VALUES ('local', 7000, '2024-03-03T09:00:00.000Z')");
-    const res = await importLocalData(h.db, finance([donation(), donation({ amount: 7000, purpose: "" })], [expense()]));
-    assert.deepEqual(res, { data: null, error: "SQLite write statement 3 failed" });
-    assert.deepEqual([await count("giving_transactions"), await count("expenses"), (await importKeys()).length], [1, 0, 0]);
+    await bridgeExecute(h.host, "INSERT INTO giving_transactions (tenant_id, person_id, amount, purpose, transaction_date) VALUES ('local', 'm1', 9000, '십일조', '2024-03-05')");
+    await bridgeExecute(h.host, "INSERT INTO expenses (tenant_id, category, description, amount, payment_date) VALUES ('local', '관리비', '수도', 3000, '2024-03-06')");
+    const cases: Array<[string, ImportRequest, string]> = [
+      // An unlinked line against a stored gift with a time part and no purpose.
+      ["unlinked", finance([donation(), donation({ amount: 7000, purpose: "" })], [expense()]), duplicateLineError("donation", 1)],
+      // A member's line against that member's gift; the same gift unlinked is no duplicate.
+      ["linked", finance([donation({ person_id: "m1", amount: 9000, purpose: "십일조", transaction_date: "2024-03-05" }), donation()]), duplicateLineError("donation", 0)],
+      ["expense", finance([donation()], [expense(), expense({ category: "관리비", description: "수도", amount: 3000, payment_date: "2024-03-06" })]), duplicateLineError("expense", 1)],
+    ];
+    for (const [label, request, error] of cases) {
+      assert.deepEqual(await importLocalData(h.db, request), { data: null, error }, label);
+      assert.deepEqual([await count("giving_transactions"), await count("expenses"), (await importKeys()).length], [2, 1, 0], label);
+    }
+    const fresh = await importLocalData(h.db, finance([donation({ amount: 9000, purpose: "십일조", transaction_date: "2024-03-05" })]));
+    assert.equal(fresh.error, null, "an unlinked gift equal to a member's stored gift is no duplicate");
   });
 
-  test("two equal expenses in one request: the second fails its guard (position 1 + 2d + 2)", async () => {
-    const res = await importLocalData(h.db, finance([donation()], [expense(), expense({ vendor: "다른 곳" })]));
-    assert.deepEqual(res, { data: null, error: "SQLite write statement 5 failed" });
+  test("two lines of one request that the guard calls equal are refused before any write, naming the second", async () => {
+    const sent = recordTransactions();
+    const expenses = await importLocalData(h.db, finance([donation()], [expense(), expense({ vendor: "다른 곳" })]));
+    assert.deepEqual(expenses, { data: null, error: duplicateLineError("expense", 1) });
+    const gifts = await importLocalData(h.db, finance([donation(), donation({ amount: 20000 }), donation({ transaction_date: "2024-03-03T11:00:00" })]));
+    assert.deepEqual(gifts, { data: null, error: duplicateLineError("donation", 2) });
+    assert.equal(sent.length, 0);
     assert.deepEqual([await count("giving_transactions"), await count("expenses")], [0, 0]);
+  });
+
+  test("20,000 unlinked gifts of one Sunday are checked once, not line by line after each insertion", async () => {
+    const lines = Array.from({ length: 20_000 }, (_, i) => ({ amount: 1000 + i, transaction_date: "2024-03-10", purpose: "주일헌금" }));
+    const sent = recordTransactions();
+    const res = await importLocalData(h.db, finance(lines));
+    assert.equal(res.error, null);
+    assert.equal(await count("giving_transactions"), 20_000);
+    // One guard for the unlinked lines, then the rows: the statements grow by one per line, the guards do not.
+    const guards = sent[0].filter((st) => st.sql.startsWith("INSERT INTO _meta"));
+    assert.equal(guards.length, 2, "the import key and one guard");
+    assert.equal(sent[0].length, 20_002);
   });
 });

@@ -165,10 +165,29 @@ function fingerprint(appDir: string): Record<string, string | null> {
   return out;
 }
 
+describe("the schema version", () => {
+  test("stays 12: a version-12 file made before the list index gains it on opening, stays 12 and keeps its rows", async () => {
+    assert.equal(LATEST_SCHEMA_VERSION, 12, "files this build writes must open in every build of version 12");
+    dirs = await makeHostDirs();
+    h = await startDataHost({ dirs });
+    const member = await h.db.insertRow("people", h.db.withTenant({ name: "오래된 교인" }));
+    assert.equal(member.error, null);
+    await bridgeExecute(h.host, "DROP INDEX idx_people_tenant_created", []);
+    await h.dispose();
+
+    h = await startDataHost({ dirs });
+    const people = await h.db.selectRows<{ name: string }>("SELECT name FROM people");
+    assert.deepEqual(people, { data: [{ name: "오래된 교인" }], error: null });
+    const index = await bridgeSelect(h.host, "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'idx_people_tenant_created'");
+    assert.deepEqual(index, [{ name: "idx_people_tenant_created" }]);
+    assert.deepEqual(await bridgeSelect(h.host, "SELECT value FROM _meta WHERE key = 'schema_version'"), [{ value: "12" }]);
+  });
+});
+
 describe("a file of a newer version", () => {
   test("is refused on every operation with the update message, logged, and left byte-identical", async () => {
     dirs = await makeHostDirs();
-    // Make a current file holding one member, then mark it version 13.
+    // Make a current file holding one member, then mark it one version above the latest.
     h = await startDataHost({ dirs });
     const member = await h.db.insertRow("people", h.db.withTenant({ name: "미래의 교인" }));
     assert.equal(member.error, null);

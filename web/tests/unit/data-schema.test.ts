@@ -25,7 +25,6 @@ const MIGRATION_LINES = [
   "SQLite migration v10: 목회 일정 반복 규칙",
   "SQLite migration v11: 헌금\u00b7지출 날짜를 YYYY-MM-DD로 통일",
   "SQLite migration v12: 문서함 분류 이름 통일",
-  "SQLite migration v13: 교인 목록 순서 색인",
 ];
 
 type SameKeys<A, B> = [A] extends [B] ? ([B] extends [A] ? true : false) : false;

@@ -12,6 +12,7 @@ import {
   getDonationReportGroups,
   getDonations,
   getExpenseItemSums,
+  getExpenseMonthSums,
   getExpenseReportGroups,
   getExpenses,
   updateExpense,
@@ -27,6 +28,7 @@ import {
   emptyExpenseForm,
   expenseEditQuestion,
   expenseFormFromRow,
+  periodFigures,
 } from "../../lib/finance/budgets";
 import { buildFinancialReport } from "../../lib/finance/reports";
 import { bridgeExecute, useDataHost } from "../support/data-host";
@@ -141,6 +143,43 @@ describe("the year's execution from the stored lines and SQLite's sums", () => {
     assert.equal(by("관리부", "소모품비")?.actual, 60_000);
     assert.equal(by("기타헌금", null)?.actual, 50);
     assert.deepEqual(budgetSummary(lines), { planned: 1_100_000, actual: 1_010_000, remaining: 90_000, rate: 1_010_000 / 1_100_000 });
+  });
+});
+
+describe("the budget's period switch", () => {
+  beforeEach(clear);
+
+  test("splits the year's spending of every status by month, quarter and year, beside the plan spread in whole won", async () => {
+    await expense("서무부", "도서비", 100_000, "2026-01-31");
+    await expense("서무부", "도서비", 20_000, "2026-02-01", "pending");
+    await expense("관리부", "소모품비", 3_000, "2026-04-01");
+    await expense("관리부", "소모품비", 4_000, "2026-12-31");
+    await expense("관리부", "소모품비", 999_999, "2025-12-31");
+    await expense("관리부", "소모품비", 999_999, "2027-01-01");
+    await expense("관리부", "소모품비", 555, "12/05/2026");
+    const months = await getExpenseMonthSums(h.db, { from: "2026-01-01", to: "2026-12-31" });
+    assert.equal(months.error, null);
+    assert.deepEqual(months.data, [
+      { month: "2026-01", amount: 100_000 },
+      { month: "2026-02", amount: 20_000 },
+      { month: "2026-04", amount: 3_000 },
+      { month: "2026-12", amount: 4_000 },
+    ]);
+    const cases = [
+      ["month", 12, ["1월", 100_000, 83_333], ["12월", 4_000, 83_337]],
+      ["quarter", 4, ["1분기", 120_000, 250_000], ["4분기", 4_000, 250_000]],
+      ["year", 1, ["2026년", 127_000, 1_000_000], ["2026년", 127_000, 1_000_000]],
+    ] as const;
+    for (const [period, count, first, last] of cases) {
+      const figures = periodFigures(months.data, 2026, period, 1_000_000);
+      assert.equal(figures.length, count, period);
+      assert.deepEqual([figures[0].label, figures[0].actual, figures[0].planned], first, period);
+      assert.deepEqual([figures[count - 1].label, figures[count - 1].actual, figures[count - 1].planned], last, period);
+      // Whichever period is chosen, the periods add up to the year's figures.
+      assert.equal(figures.reduce((t, f) => t + f.actual, 0), 127_000, period);
+      assert.equal(figures.reduce((t, f) => t + f.planned, 0), 1_000_000, period);
+    }
+    assert.deepEqual(periodFigures(months.data, 2026, "quarter", 0).map((f) => f.rate), [0, 0, 0, 0]);
   });
 });
 

@@ -3,11 +3,14 @@ import { describe, it } from "node:test";
 
 import {
   type ColumnRole,
+  PREVIEW_NOTE,
+  applyButtonLabel,
   applyColumnMapping,
   columnLetter,
   detectColumnRoles,
   guessColumnRole,
   mapperIndicators,
+  mapperPreview,
   mappingFromDetection,
   setColumnRole,
 } from "../../lib/finance/column-mapper";
@@ -133,6 +136,37 @@ describe("applying the mapping", () => {
 
   it("answers no lines without a name or amount column", () => {
     assert.deepEqual(applyColumnMapping(rows, 0, { 0: "name" }, { date: "2026-05-10", kind: "주일헌금" }), []);
+  });
+});
+
+describe("the preview and the whole sheet", () => {
+  // 2 title rows, the header on row 3, then 47 gifts.
+  const sheet = [
+    ["2026년 헌금 명단"],
+    [""],
+    ["이름", "금액", "비고"],
+    ...Array.from({ length: 47 }, (_, i) => [`교인${i + 1}`, String(1000 * (i + 1))]),
+  ];
+
+  it("previews the header and the rows after it within the first 20, and applies every row", () => {
+    const preview = mapperPreview(sheet, 2);
+    assert.equal(preview.width, 3);
+    assert.deepEqual(
+      preview.rows.map((r) => [r.number, r.header]),
+      Array.from({ length: 18 }, (_, i) => [i + 3, i === 0]),
+    );
+    assert.deepEqual(preview.rows.at(-1)?.cells, ["교인17", "17000"]);
+    assert.equal(PREVIEW_NOTE, "미리보기: 최대 20행 표시 · 실제 파싱은 전체 데이터 대상");
+    assert.equal(applyButtonLabel(sheet, 2), "매핑 적용 (47행 파싱)");
+    const lines = applyColumnMapping(sheet, 2, { 0: "name", 1: "amount" }, { date: "2026-05-10", kind: "주일헌금" });
+    assert.equal(lines.length, 47);
+    assert.equal(lines.at(-1)?.name, "교인47");
+  });
+
+  it("previews a short sheet whole and a header below the 20th row alone", () => {
+    assert.deepEqual(mapperPreview(sheet.slice(0, 5), 2).rows.map((r) => r.number), [3, 4, 5]);
+    assert.deepEqual(mapperPreview(sheet, 19).rows.map((r) => r.number), [20]);
+    assert.deepEqual(mapperPreview([], 0), { width: 0, rows: [] });
   });
 });
 

@@ -1,5 +1,6 @@
 // The ledger's reads and the weekly grid's save against the real SQL bridge:
-// a month's cards equal SQLite's SUM over the same rows, the pending queue
+// the ledger read in pieces holds every gift once, newest first, and a
+// month's cards over it equal SQLite's SUM over that month, the pending queue
 // follows the status rule, and a save of many lines is one transaction
 // that stores every line or none.
 import assert from "node:assert/strict";
@@ -11,13 +12,14 @@ import {
   getDonationMonthSums,
   getDonations,
   getDonorCandidates,
-  getLedgerDonations,
+  getLedgerPiece,
   getPendingDonations,
   monthRange,
   saveDonationLines,
 } from "../../lib/finance/data";
 import { createMember } from "../../lib/members/data";
-import { monthCards } from "../../lib/finance/ledger";
+import { monthCards, rowsInRange } from "../../lib/finance/ledger";
+import { readLedgerInPieces } from "../../lib/finance/ledger-load";
 import { DONATION_KINDS } from "../../lib/finance/vocabulary";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 
@@ -32,7 +34,7 @@ function lcg(seed: number): () => number {
   };
 }
 
-describe("month reads", () => {
+describe("ledger reads", () => {
   before(async () => {
     await bridgeExecute(h.host, "DELETE FROM giving_transactions");
     const rnd = lcg(7);
@@ -52,6 +54,8 @@ describe("month reads", () => {
     // Month edges: the last day belongs, the next month's first day does not.
     items.push({ amount: 3, purpose: "십일조", transaction_date: "2026-01-31", status: "completed" });
     items.push({ amount: 5, purpose: "십일조", transaction_date: "2026-02-01", status: "draft" });
+    // A run of one date longer than a piece: the pieces must neither repeat nor skip within it.
+    for (let i = 0; i < 40; i += 1) items.push({ amount: 7, purpose: "감사헌금", transaction_date: "2025-11-30", status: "completed" });
     assert.equal((await batchCreateDonations(h.db, items)).error, null);
     await batchCreateDonations(new LocalDb("other"), [{ amount: 1, purpose: "십일조", transaction_date: "2026-01-15" }]);
   });
@@ -62,10 +66,53 @@ describe("month reads", () => {
     assert.deepEqual(monthRange("2026-04"), { from: "2026-04-01", to: "2026-04-30" });
   });
 
+  const readAll = async (range: { from: string; to: string } | null, pieces: number[]) => {
+    const seen: number[] = [];
+    const answer = await readLedgerInPieces(
+      (after, limit) => getLedgerPiece(h.db, range, after, limit),
+      (soFar) => {
+        seen.push(soFar.length);
+        return true;
+      },
+      pieces,
+    );
+    assert.equal(answer.error, null);
+    return { rows: answer.data ?? [], seen };
+  };
+
+  test("the ledger read in pieces holds every gift of the tenant once, newest first", async () => {
+    const [{ count }] = await bridgeSelect<{ count: number }>(h.host, "SELECT COUNT(*) AS count FROM giving_transactions WHERE tenant_id = ?", [h.db.tenantId]);
+    // Pieces of 9 then 25 cut the 40 gifts of one date several times.
+    const { rows, seen } = await readAll(null, [9, 25]);
+    assert.equal(rows.length, count);
+    assert.equal(new Set(rows.map((r) => r.id)).size, count);
+    assert.deepEqual(seen.slice(0, 3), [9, 34, 59]);
+    for (let i = 1; i < rows.length; i += 1) assert.ok(rows[i - 1].transaction_date >= rows[i].transaction_date, `row ${i} is out of order`);
+    assert.equal(rows.filter((r) => r.transaction_date === "2025-11-30").length, 40);
+  });
+
+  test("with a range only the range's gifts are read, both ends included", async () => {
+    const { rows } = await readAll({ from: "2026-01-31", to: "2026-02-01" }, [3, 10]);
+    const [{ count }] = await bridgeSelect<{ count: number }>(
+      h.host,
+      "SELECT COUNT(*) AS count FROM giving_transactions WHERE tenant_id = ? AND transaction_date BETWEEN '2026-01-31' AND '2026-02-01'",
+      [h.db.tenantId],
+    );
+    assert.equal(rows.length, count);
+    assert.ok(rows.some((r) => r.amount === 3) && rows.some((r) => r.amount === 5));
+    assert.ok(rows.every((r) => r.transaction_date === "2026-01-31" || r.transaction_date === "2026-02-01"));
+    // The whole ledger, once read, answers a range with exactly the rows the range's read answers.
+    const { rows: all } = await readAll(null, [5000]);
+    for (const range of [{ from: "2026-01-31", to: "2026-02-01" }, { from: "2025-11-30", to: "2025-12-31" }, { from: "2026-02-02", to: "2026-01-01" }]) {
+      const read = await readAll(range, [5000]);
+      assert.deepEqual(rowsInRange(all, range).map((r) => r.id), read.rows.map((r) => r.id), `${range.from} ~ ${range.to}`);
+    }
+  });
+
   for (const month of ["2025-12", "2026-01", "2026-02"]) {
-    test(`the ${month} cards equal SQL's SUM over the month's rows`, async () => {
-      const rows = await getLedgerDonations(h.db, monthRange(month));
-      assert.equal(rows.error, null);
+    test(`the ${month} cards over the whole ledger equal SQL's SUM over the month's rows`, async () => {
+      const { rows: all } = await readAll(null, [500, 5000]);
+      const rows = { data: all };
       const [y, m] = month.split("-").map(Number);
       const cards = monthCards(rows.data, new Date(y, m - 1, 15));
       const sums = await getDonationMonthSums(h.db, month);
@@ -75,7 +122,7 @@ describe("month reads", () => {
       assert.equal(cards.total, sqlTotal);
       assert.equal(cards.tithe, byKind("십일조"));
       assert.equal(cards.building, byKind("건축헌금"));
-      assert.equal(rows.data.length, sums.data.reduce((t, s) => t + s.count, 0));
+      assert.equal(rows.data.filter((r) => r.transaction_date.startsWith(month)).length, sums.data.reduce((t, s) => t + s.count, 0));
       const [{ total }] = await bridgeSelect<{ total: number }>(
         h.host,
         "SELECT SUM(amount) AS total FROM giving_transactions WHERE tenant_id = ? AND substr(transaction_date, 1, 7) = ?",

@@ -14,6 +14,7 @@ import {
   donutArcs,
   emptyDonationForm,
   kindChips,
+  loadRange,
   matchDonors,
   monthCards,
   parseFinanceLocation,
@@ -22,6 +23,7 @@ import {
   visibleDonations,
   visibleTotal,
 } from "../../lib/finance/ledger";
+import { readLedgerInPieces } from "../../lib/finance/ledger-load";
 import { sumWon, wonOf } from "../../lib/finance/money";
 
 function row(id: string, over: Partial<DonationRow> = {}): DonationRow {
@@ -103,6 +105,65 @@ describe("ledger chips and filters", () => {
   it("searches names case-insensitively", () => {
     const latin = [row("a", { person_name: "Kim Dan" })];
     assert.equal(visibleDonations(latin, { queueView: false, queueItemId: null, kind: null, search: "kIM" }).length, 1);
+  });
+});
+
+describe("ledger load", () => {
+  it("loads a range only when both dates are set", () => {
+    const cases: [string, string, { from: string; to: string } | undefined][] = [
+      ["", "", undefined],
+      ["2026-01-01", "", undefined],
+      ["", "2026-12-31", undefined],
+      ["2026-01-01", "2026-12-31", { from: "2026-01-01", to: "2026-12-31" }],
+    ];
+    for (const [from, to, want] of cases) assert.deepEqual(loadRange(from, to), want, `${from} ~ ${to}`);
+  });
+
+  // A stand-in ledger of `n` gifts, newest first, that records what was asked of it.
+  const ledger = (n: number, failAt = -1) => {
+    const all = Array.from({ length: n }, (_, i) => ({ id: `g${String(n - i).padStart(3, "0")}`, transaction_date: "2026-05-03" }));
+    const asked: { after: string | null; limit: number }[] = [];
+    const read = async (after: { id: string } | null, limit: number) => {
+      asked.push({ after: after?.id ?? null, limit });
+      if (asked.length - 1 === failAt) return { data: [], error: "disk I/O error" };
+      const start = after ? all.findIndex((r) => r.id === after.id) + 1 : 0;
+      return { data: all.slice(start, start + limit), error: null };
+    };
+    return { all, asked, read };
+  };
+
+  it("reads growing pieces after the last row of each, until one comes back short", async () => {
+    const { all, asked, read } = ledger(25);
+    const seen: number[] = [];
+    const answer = await readLedgerInPieces(read, (rows) => (seen.push(rows.length), true), [4, 10]);
+    assert.deepEqual(answer, { data: all, error: null });
+    assert.deepEqual(seen, [4, 14, 24, 25]);
+    assert.deepEqual(asked, [
+      { after: null, limit: 4 },
+      { after: all[3].id, limit: 10 },
+      { after: all[13].id, limit: 10 },
+      { after: all[23].id, limit: 10 },
+    ]);
+  });
+
+  it("ends with an empty piece when the rows fill the last piece exactly, and shows an empty ledger", async () => {
+    const full = ledger(14);
+    const seen: number[] = [];
+    assert.equal((await readLedgerInPieces(full.read, (rows) => (seen.push(rows.length), true), [4, 10])).data?.length, 14);
+    assert.deepEqual(seen, [4, 14, 14]);
+    const none = ledger(0);
+    const shown: number[] = [];
+    assert.deepEqual(await readLedgerInPieces(none.read, (rows) => (shown.push(rows.length), true)), { data: [], error: null });
+    assert.deepEqual(shown, [0]);
+  });
+
+  it("stops reading when a newer load takes over, and answers a failing piece's error without a half list", async () => {
+    const overtaken = ledger(100);
+    assert.deepEqual(await readLedgerInPieces(overtaken.read, () => false, [4, 10]), { data: null, error: null });
+    assert.equal(overtaken.asked.length, 1);
+    const failing = ledger(100, 1);
+    assert.deepEqual(await readLedgerInPieces(failing.read, () => true, [4, 10]), { data: null, error: "disk I/O error" });
+    assert.equal(failing.asked.length, 2);
   });
 });
 

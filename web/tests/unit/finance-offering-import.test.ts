@@ -310,13 +310,13 @@ describe("failures of the atomic import in the user's words", () => {
   const donations = [d({}), d({ id: "ir-2", originalRow: 8, name: "이둘", date: "2026-05-10", purpose: "" })];
   const expenses = [{ id: "exp-1", date: "2026-05-10", category: "관리부", sub_category: "", description: "", amount: 3000 }];
   const CASES: Array<[string, string]> = [
-    ["SQLite write statement 1 failed", "7행 김하나님의 2026-05-03 십일조 12,000원이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다."],
-    ["SQLite write statement 3 failed", "8행 이둘님의 2026-05-10 주일헌금 12,000원이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다."],
-    ["SQLite write statement 5 failed", "지출 관리부 2026-05-10 3,000원(내용 없음)이 이미 저장된 지출과 같습니다. 아무것도 저장하지 않았습니다."],
-    // The key, a row insertion, or a position past the lines: passed on as it is.
-    ["SQLite write statement 0 failed", "SQLite write statement 0 failed"],
-    ["SQLite write statement 2 failed", "SQLite write statement 2 failed"],
-    ["SQLite write statement 7 failed", "SQLite write statement 7 failed"],
+    ["duplicate-donation-line 0", "7행 김하나님의 2026-05-03 십일조 12,000원이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다."],
+    ["duplicate-donation-line 1", "8행 이둘님의 2026-05-10 주일헌금 12,000원이 이미 저장된 헌금과 같습니다. 아무것도 저장하지 않았습니다."],
+    ["duplicate-expense-line 0", "지출 관리부 2026-05-10 3,000원(내용 없음)이 이미 저장된 지출과 같습니다. 아무것도 저장하지 않았습니다."],
+    // A line past the request's, or any other failure: passed on as it is.
+    ["duplicate-donation-line 2", "duplicate-donation-line 2"],
+    ["duplicate-expense-line 1", "duplicate-expense-line 1"],
+    ["SQLite write statement 1 failed", "SQLite write statement 1 failed"],
     ["database is locked", "database is locked"],
   ];
   for (const [error, expected] of CASES) {

@@ -6,7 +6,9 @@ import { renderToString } from "react-dom/server";
 import { ComingSoon } from "../../components/common/coming-soon";
 import { DesktopOnlyGate } from "../../components/frame/desktop-only-gate";
 import { HeaderCrumbProvider, useHeaderCrumbExtra } from "../../components/frame/header-crumb";
-import { ExternalCalendarProvider } from "../../components/frame/not-built";
+import { ExternalCalendarProvider } from "../../components/calendar-connection/provider";
+import { DbProvider } from "../../components/common/db-provider";
+import { ExternalConnectionsSection } from "../../components/settings/external-connections-section";
 import { UpdatePrompt } from "../../components/updater/update-prompt";
 import { useSidebar } from "../../components/frame/sidebar-context";
 import { useAppLock } from "../../components/app-lock/provider";
@@ -62,10 +64,22 @@ describe("frame outside the shell and outside its providers", () => {
     assert.equal(outside, null);
   });
 
-  it("keeps the subsystems that are not built yet inert: children only, nothing else", () => {
-    assert.equal(renderToString(createElement(ExternalCalendarProvider, null, "본문")), "본문");
+  it("renders nothing of its own for the calendar connection and the update prompt", () => {
+    // The connection adds no markup around the frame and starts nothing while rendering.
+    assert.equal(renderToString(createElement(DbProvider, null, createElement(ExternalCalendarProvider, null, "본문"))), "본문");
     // The update prompt renders nothing (its check runs after the first paint, never here).
     assert.equal(renderToString(createElement(UpdatePrompt)), "");
+  });
+
+  it("shows the connections section only inside the calendar connection, off at first", () => {
+    assert.equal(renderToString(createElement(ExternalConnectionsSection)), "", "nothing without a provider");
+    const html = renderToString(
+      createElement(DbProvider, null, createElement(ExternalCalendarProvider, null, createElement(ExternalConnectionsSection))),
+    );
+    assert.match(html, /data-connection-state="true">연결 꺼짐</);
+    assert.match(html, /이미 설치했어요 · 연결 켜기/);
+    assert.match(html, /data-connection-message="true">연결이 꺼져 있습니다\.</);
+    assert.match(html, /href="\/integrations\/rasu-calendar\.mcpb"/);
   });
 
   it("shows areas that are not built as a plain 준비 중 page", () => {

@@ -11,6 +11,7 @@ import {
   exportFileName,
   exportRows,
   missingBaptismWarning,
+  deceasedCertificateRefusal,
   monthlyBirthdayRows,
   shiftMonth,
   startMonth,
@@ -102,6 +103,24 @@ describe("certificates", () => {
       missingBaptismWarning([{ name: "가", baptism_date: " " }, { name: "나", baptism_date: "2000-01-01" }, { name: "다" }]),
       "세례일 미등록: 가, 다— 해당 교인은 세례일이 “-”로 표기됩니다.",
     );
+  });
+
+  it("are refused for a deceased member, by the mark or the status 별세", () => {
+    const cases: Array<[string, Array<Record<string, unknown>>, string | null]> = [
+      ["living members", [{ name: "가", is_deceased: 0, status: "출석" }, { name: "나", is_deceased: null }], null],
+      ["the mark", [{ name: "가", is_deceased: 1 }, { name: "나" }], "가"],
+      ["the mark as text", [{ name: "가", is_deceased: "1" }], "가"],
+      ["the status", [{ name: "가" }, { name: "나", status: " 별세 " }], "나"],
+      ["both kinds together", [{ name: "가", is_deceased: 1 }, { name: "나", status: "별세" }], "가, 나"],
+    ];
+    for (const [label, people, names] of cases) {
+      const refusal = deceasedCertificateRefusal(people);
+      assert.equal(
+        refusal,
+        names === null ? null : `별세한 교인에게는 증명서를 발급할 수 없습니다: ${names}. 선택에서 빼고 다시 시도해 주세요.`,
+        label,
+      );
+    }
   });
 });
 

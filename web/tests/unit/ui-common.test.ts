@@ -238,9 +238,10 @@ const LITERAL = /#[0-9a-fA-F]{3,8}\b|\brgba?\(|\bhsla?\(|\boklch\(/g;
 // Printed artwork, not app chrome: the bulletin's designs carry their own
 // fixed print colours (part of each design, the same in either theme), the
 // generated compliance documents their printed ink (stored with each
-// document), and the phone preview draws the members' app as it looks on a
-// phone.
-const ARTWORK = ["components/bulletin/designs/", "components/compliance/documents/", "components/bulletin/mobile-preview.tsx"];
+// document), the phone preview draws the members' app as it looks on a
+// phone, and the website preview draws the church's public site in the
+// colours the church chose, with the site's own fixed fallbacks.
+const ARTWORK = ["components/bulletin/designs/", "components/compliance/documents/", "components/bulletin/mobile-preview.tsx", "components/website/preview/"];
 
 function sources(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {

@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { MembersAppPage } from "@/components/outreach/app-page";
 
-export default function MembersAppPage() {
-  return <ComingSoon title="우리교회 앱 관리" />;
+export default function Page() {
+  return <MembersAppPage />;
 }

@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { CommunityPage } from "@/components/outreach/community-page";
 
-export default function CommunityPage() {
-  return <ComingSoon title="커뮤니티 관리" />;
+export default function Page() {
+  return <CommunityPage />;
 }

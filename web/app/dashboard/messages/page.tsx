@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { MessagesPage } from "@/components/outreach/messages-page";
 
-export default function MessagesPage() {
-  return <ComingSoon title="문자 메시지 발송" />;
+export default function Page() {
+  return <MessagesPage />;
 }

@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { SermonsPage } from "@/components/outreach/sermons-page";
 
-export default function SermonsPage() {
-  return <ComingSoon title="미디어 설교관리" />;
+export default function Page() {
+  return <SermonsPage />;
 }

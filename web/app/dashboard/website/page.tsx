@@ -1,5 +1,5 @@
-import { ComingSoon } from "@/components/common/coming-soon";
+import { WebsiteBuilder } from "@/components/website/builder/website-builder";
 
 export default function WebsitePage() {
-  return <ComingSoon title="교회 홈페이지 관리" />;
+  return <WebsiteBuilder />;
 }
