@@ -99,11 +99,16 @@ describe("member register", () => {
       async () => (await select<{ phone: string }>(browser, "SELECT phone FROM people WHERE id = ?", [memberId]))[0]?.phone === "010-9999-0000",
       { timeout: 20_000, timeoutMsg: "the phone was not stored" },
     );
-    const history = await select<{ action: string; changed_fields: string }>(
-      browser,
-      "SELECT action, changed_fields FROM member_audit_logs WHERE person_id = ? AND action = 'update'",
-      [memberId],
-    );
+    // The history row is written right after the member's row: wait for it, then make sure no second one follows.
+    const updates = () =>
+      select<{ action: string; changed_fields: string }>(
+        browser,
+        "SELECT action, changed_fields FROM member_audit_logs WHERE person_id = ? AND action = 'update'",
+        [memberId],
+      );
+    await browser.waitUntil(async () => (await updates()).length > 0, { timeout: 10_000, timeoutMsg: "no history row" });
+    await browser.pause(300);
+    const history = await updates();
     assert.equal(history.length, 1);
     assert.deepEqual(Object.keys(JSON.parse(history[0].changed_fields)), ["phone"]);
   });

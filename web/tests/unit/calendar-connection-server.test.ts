@@ -199,7 +199,8 @@ test("the end of standard input stops presence, cancels a waiting call and ends 
 
     child.stdin.end();
     assert.deepEqual(await exited, { code: 0, signal: null }, "the process ended by itself");
-    const left = (await readdir(folder)).filter((f) => f !== "session.json" && f !== "client.json");
+    // session.json and its temporary copies are the app side's, written on its own tick.
+    const left = (await readdir(folder)).filter((f) => !f.startsWith("session.json") && f !== "client.json");
     assert.deepEqual(left, [], "no request and no temporary file of presence or of the call");
   } finally {
     if (child.exitCode === null && child.signalCode === null) child.kill();
