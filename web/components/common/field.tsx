@@ -5,9 +5,13 @@
 // as a function of those attributes so any input, select or textarea fits.
 import { useId, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes } from "react";
 
+const CONTROL = "w-full rounded-lg border border-line bg-card text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+
 /** Classes of a text input, select or textarea inside a field. */
-export const controlClass =
-  "w-full rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+export const controlClass = `${CONTROL} px-3 py-2`;
+
+/** The same control in the compact size of dense panels (the member editor, its filters and lists). */
+export const compactControlClass = `${CONTROL} px-2.5 py-1.5`;
 
 /** A select whose first choice is the empty "선택", then each option as its own value. */
 export function OptionSelect({ options, ...props }: { options: readonly string[] } & SelectHTMLAttributes<HTMLSelectElement>) {
