@@ -182,7 +182,7 @@ export function buildRegisterHtml(
       : "";
   const html = [
     documentHeader(profile, layout.title, item.legal_basis, docNumber, now),
-    `<table class="doc-table fixed"><colgroup>${cols}</colgroup><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
+    `<table class="doc-table doc-fixed"><colgroup>${cols}</colgroup><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
     signatureFooter(profile, false, listed.length, now),
     note,
   ].join("\n");
