@@ -204,6 +204,29 @@ describe("records page", () => {
     assert.equal(after, shown.html, "the editor's own content is back after printing");
   });
 
+  test("a register stored with the older table class opens with its tables in the page's flow", async () => {
+    const table = (name: string) => `<table class="doc-table fixed"><tr><td>${name}</td></tr></table>`;
+    const content = "<style>.doc-table.fixed { table-layout: fixed; }</style>" + table("가") + table("나");
+    await sql(
+      browser,
+      "INSERT INTO local_documents (id, tenant_id, title, category, local_path, file_type, file_size, content, created_at) VALUES (?, 'local', ?, '교적 명부', 'auto-generated/register/1', 'text/html', 0, ?, ?)",
+      ["html-doc-2", "옛 세례교인 명부", content, new Date().toISOString()],
+    );
+    await browser.$("button=목록으로").click();
+    await showFolder(browser, "교적 명부", ["옛 세례교인 명부"]);
+    await row(browser, "옛 세례교인 명부").$("[data-document-open]").click();
+    await browser.$("#doc-edit-area table").waitForExist({ timeout: 20_000 });
+    const tables = await browser.execute(() =>
+      Array.from(document.querySelectorAll("#doc-edit-area table")).map((t) => ({
+        position: getComputedStyle(t).position,
+        layout: getComputedStyle(t).tableLayout,
+        top: t.getBoundingClientRect().top,
+      })),
+    );
+    assert.deepEqual(tables.map((t) => [t.position, t.layout]), [["static", "fixed"], ["static", "fixed"]]);
+    assert.ok(tables[1].top > tables[0].top, "the second table lies below the first");
+  });
+
   test("a new document is written, saved and listed", async () => {
     await browser.$("button=목록으로").click();
     await browser.$("button=새 문서 작성").click();
