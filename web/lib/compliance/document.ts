@@ -44,13 +44,13 @@ export function documentNumber(churchName: string, itemKey: string, now: Date = 
 export const DOCUMENT_FONT = "'Noto Sans KR', 'Malgun Gothic', sans-serif";
 
 export const DOCUMENT_STYLE = [
-  "@media print { body * { visibility: hidden; } #print-area, #print-area * { visibility: visible; } #print-area { position: absolute; left: 0; top: 0; width: 100%; } }",
+  "@media print { body * { visibility: hidden; } #print-area, #print-area * { visibility: visible; } #print-area { position: absolute; left: 0; top: 0; width: 100%; box-sizing: border-box; } }",
   "@page { size: A4; margin: 15mm; }",
   ".doc-table { width: 100%; border-collapse: collapse; font-size: 12px; }",
   ".doc-table th, .doc-table td { border: 1px solid #333; padding: 6px 8px; text-align: left; }",
   ".doc-table th { background: #f5f5f5; font-weight: 600; text-align: center; font-size: 11px; }",
-  ".doc-table.fixed { table-layout: fixed; }",
-  ".doc-table.fixed td { overflow-wrap: anywhere; }",
+  ".doc-table.doc-fixed { table-layout: fixed; }",
+  ".doc-table.doc-fixed td { overflow-wrap: anywhere; }",
   ".blank-area { border: 1px solid #ddd; min-height: 60px; margin: 4px 0 8px 0; border-radius: 4px; padding: 8px; font-size: 13px; line-height: 1.8; outline: none; }",
   ".blank-area:focus { border-color: #6366f1; box-shadow: 0 0 0 2px rgba(99,102,241,0.15); }",
   "[contenteditable]:focus { outline: none; background: #fafaff; }",

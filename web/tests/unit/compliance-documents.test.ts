@@ -123,7 +123,7 @@ describe("registers", () => {
     assert.ok(kehc.includes("세례교인명부 (서식 제23호)"));
     // 90px of the form's 580px: the widths keep their proportions in a fixed layout.
     assert.ok(kehc.includes("<th style=\"width:15.52%\">집례자</th>"));
-    assert.ok(kehc.includes('<table class="doc-table fixed">'));
+    assert.ok(kehc.includes('<table class="doc-table doc-fixed">'));
     assert.ok(kehc.includes("<td>2019. 1. 1.</td><td></td><td>-</td>"), "officiant blank, notes -");
     assert.ok(kehc.includes("공식 서식 제23호 기반"));
     const tonghap = buildRegisterHtml(item("register_baptized"), TONGHAP, people, "N", NOW)?.html ?? "";

@@ -67,7 +67,7 @@ export function buildGeneratedDocument(
 }
 
 /** The editable body's look (the screen's paper and ink) in a printed copy, which carries no utility classes. */
-const PRINT_BODY_STYLE: CSSProperties = { fontFamily: DOCUMENT_FONT, lineHeight: 1.6, padding: "32px", background: "#fff", color: "#111" };
+const PRINT_BODY_STYLE: CSSProperties = { boxSizing: "border-box", fontFamily: DOCUMENT_FONT, lineHeight: 1.6, padding: "32px", background: "#fff", color: "#111" };
 
 /** A document's HTML (as built, or as the user edited it) in the printed page, with the documents' style. */
 export function printableDocument(documentHtml: string): string {

@@ -46,7 +46,7 @@ export function RegisterDocument({
     );
   return joinLines([
     <DocumentHeader key="header" profile={profile} title={register.title} legalBasis={legalBasis} docNumber={docNumber} now={now} />,
-    <table key="table" className="doc-table fixed">
+    <table key="table" className="doc-table doc-fixed">
       <colgroup>
         {columns.map((c, i) => (
           <col key={i} style={{ width: c.share }} />
