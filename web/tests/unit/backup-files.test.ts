@@ -6,12 +6,14 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
-import { mkdir, readdir, readFile, readlink, writeFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, readlink, truncate, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
 import { exportEncryptedBackup, EXPORT_TEMP_NAME, pickBackupFile } from "../../lib/backup/export";
-import { createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
+import { BACKUP_MESSAGES, BACKUP_TEMP_NAME, createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
+import { DISK_MESSAGES } from "../../lib/backup/messages";
+import { isWholeDatabaseFile, listedBackupNames } from "../../lib/backup/rules";
 import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
@@ -124,6 +126,84 @@ describe("automatic backups", () => {
     ]);
     const left = await readdir(backupsDir());
     for (const name of [...decoys, "rasu-20240101-000000.db"]) assert.ok(left.includes(name), name);
+  });
+
+  test("started together (the start-up copy and 지금 백업): the second waits, both succeed under their own names", async () => {
+    await createMember(h.db, { name: "동시" });
+    const results = await Promise.all([runDailyAutoBackup(h.db, port), createBackup(h.db, port), createBackup(h.db, port)]);
+    assert.deepEqual(results.slice(1), [{ ok: true }, { ok: true }]);
+    const names = (await listBackups(port)).map((b) => b.name);
+    assert.deepEqual(names, ["rasu-20260314-091504.db", "rasu-20260314-091503.db", "rasu-20260314-091502.db"]);
+    for (const name of names) {
+      const copy = await readFile(path.join(backupsDir(), name));
+      assert.ok(isWholeDatabaseFile(copy.subarray(0, 100), copy.length), name);
+    }
+    assert.deepEqual((await readdir(backupsDir())).sort(), [...names].sort());
+  });
+
+  test("a copy failing at each step leaves no file under a backup name and no temporary; the next copy succeeds", async () => {
+    const temp = () => path.join(backupsDir(), BACKUP_TEMP_NAME);
+    /** The page's database, its copy statement replaced by `copy`. */
+    const copyingDb = (copy: (target: string) => Promise<{ data: null; error: string | null }>) => {
+      const wrapped = Object.create(h.db) as typeof h.db;
+      wrapped.executeStatement = (sql: string, values: readonly unknown[] = []) =>
+        sql.startsWith("VACUUM INTO") ? copy(String(values[0])) : h.db.executeStatement(sql, values);
+      return wrapped;
+    };
+    const broken = (what: string) => async () => {
+      throw new Error(what);
+    };
+    const cases: Array<[string, () => Promise<{ ok: boolean; error?: string }>, string]> = [
+      [
+        "the disk fills up in the middle of the copy",
+        () =>
+          createBackup(
+            copyingDb(async (target) => {
+              await writeFile(target, Buffer.concat([Buffer.from("SQLite format 3\0"), Buffer.alloc(5000)]));
+              return { data: null, error: "database or disk is full" };
+            }),
+            port,
+          ),
+        `${DISK_MESSAGES.full} (database or disk is full)`,
+      ],
+      [
+        "the copy is shorter than its header says",
+        () =>
+          createBackup(
+            copyingDb(async (target) => {
+              const res = await h.db.executeStatement("VACUUM INTO ?", [target]);
+              await truncate(target, 4096);
+              return res;
+            }),
+            port,
+          ),
+        BACKUP_MESSAGES.incomplete,
+      ],
+      ["the copy's header cannot be read", () => createBackup(h.db, { ...port, readHead: broken("Input/output error (os error 5)") }), "Input/output error (os error 5)"],
+      ["the copy's size cannot be read", () => createBackup(h.db, { ...port, size: broken("No space left on device (os error 28)") }), `${DISK_MESSAGES.full} (No space left on device (os error 28))`],
+      [
+        "the rename into the backup name fails on disk",
+        async () => {
+          await h.host.request("__test__|fail_file_op", { op: "rename", contains: BACKUP_TEMP_NAME, errno: 28 });
+          return createBackup(h.db, port);
+        },
+        `${DISK_MESSAGES.full} (No space left on device (os error 28))`,
+      ],
+    ];
+    for (const [label, run, expected] of cases) {
+      const res = await run();
+      assert.equal(res.ok, false, label);
+      assert.equal(res.error, expected, label);
+      const left = await readdir(backupsDir());
+      assert.deepEqual(listedBackupNames(left.map((name) => ({ name, isFile: true }))), [], `${label}: ${left.join(",")}`);
+      assert.equal(existsSync(temp()), false, `${label}: temporary left`);
+      assert.equal((await getAppSetting(h.db, "last_backup_at")).data, null, label);
+    }
+
+    // A temporary left by a killed app is removed before the next copy.
+    await writeFile(temp(), "cut off");
+    assert.deepEqual(await createBackup(h.db, port), { ok: true });
+    assert.deepEqual(await readdir(backupsDir()), ["rasu-20260314-091502.db"]);
   });
 
   test("the daily run: a fresh time stops it; none, an old or a future time takes a copy", async () => {
