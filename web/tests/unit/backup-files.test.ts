@@ -247,6 +247,26 @@ describe("automatic backups", () => {
 describe("encrypted export", () => {
   const target = () => path.join(h.host.dirs.root, "usb", "rasu-backup-20260314.rasubak");
 
+  test("an export failing on disk leaves no target, no hidden part and no temporary copy, with a Korean answer", async () => {
+    await mkdir(path.dirname(target()), { recursive: true });
+    const cases: Array<[string, Record<string, unknown> | null, () => string, string]> = [
+      ["the part cannot be flushed", { op: "fsync", contains: ".part", errno: 28 }, target, `${DISK_MESSAGES.full} (No space left on device (os error 28))`],
+      ["the part cannot be renamed", { op: "rename", contains: ".part", errno: 5 }, target, "Input/output error (os error 5)"],
+      ["the target is a folder", null, () => path.dirname(target()), `${DISK_MESSAGES.folder} (Is a directory (os error 21))`],
+    ];
+    for (const [label, fault, chosen, expected] of cases) {
+      if (fault) await h.host.request("__test__|fail_file_op", fault);
+      await queueDialog(chosen());
+      const res = await exportEncryptedBackup(h.db, PASSWORD, undefined, port);
+      await h.host.request("__test__|fail_file_op", { op: null });
+      assert.deepEqual(res, { ok: false, error: expected }, label);
+      assert.deepEqual(await readdir(path.dirname(target())), [], `${label}: left beside the target`);
+      const parts = (await readdir(path.dirname(chosen()))).filter((n) => n.endsWith(".part"));
+      assert.deepEqual(parts, [], `${label}: hidden part left`);
+      assert.deepEqual((await readdir(backupsDir())).filter((n) => n.startsWith("export-tmp")), [], `${label}: temporary copy left`);
+    }
+  });
+
   test("a stale temporary copy is removed first; Python decrypts the export to a database with our rows; no temp is left", async () => {
     await createMember(h.db, { name: "이내보내기" });
     await mkdir(backupsDir(), { recursive: true });
