@@ -135,15 +135,27 @@ describe("backup tab", () => {
     await browser.$("[data-picked-backup]").waitForExist({ timeout: 10_000 });
 
     // The restore button sits above the reset card, the message bar below it:
-    // with the button at the top of the window, the bar's place is out of sight.
+    // with the button at the bottom of the window, the bar's place is out of sight.
+    // At the smallest window the app allows.
+    const size = await browser.getWindowSize();
+    await browser.setWindowSize(900, 600);
     await browser.$("[data-restore-password]").setValue("틀린 비밀번호");
-    await browser.execute(() => document.querySelector("[data-restore]")?.scrollIntoView({ block: "start" }));
-    await browser.$("[data-restore]").click();
+    // The user has scrolled just far enough to see the button at the window's bottom edge.
+    await browser.execute(() => document.querySelector("[data-restore]")?.scrollIntoView({ block: "end" }));
+    const placeBelow = await browser.execute(() => {
+      const card = document.querySelector("[data-reset-card]")?.getBoundingClientRect();
+      return !!card && card.bottom > window.innerHeight;
+    });
+    assert.ok(placeBelow, "the bar's own place should lie below the window for this check");
+    await browser.execute(() => (document.querySelector("[data-restore]") as HTMLButtonElement).click());
     const refused = await messageInView(browser, "error");
+    await browser.setWindowSize(size.width, size.height);
     assert.equal(refused.text, "복원 실패: 비밀번호가 올바르지 않거나 파일이 손상되었습니다.");
     assert.equal(refused.inView, true, "the wrong password's message is out of sight");
     assert.deepEqual(await select(browser, "SELECT name FROM people WHERE id = ?", ["restore-e2e-1"]), [{ name: "이바뀜" }]);
 
+    // The refusal clears itself; the next outcome must not be mistaken for it.
+    await browser.$('[data-backup-message="error"]').waitForExist({ timeout: 15_000, reverse: true });
     await browser.$("[data-restore-password]").setValue("우리교회 1234");
     await browser.execute(() => void ((window as unknown as { __beforeRestore: boolean }).__beforeRestore = true));
     await browser.$("[data-restore]").click();
@@ -153,12 +165,17 @@ describe("backup tab", () => {
         (await browser.$('[data-backup-message="error"]').isExisting().catch(() => false)),
       { timeout: 60_000, timeoutMsg: "the restore did not reload the page" },
     );
-    assert.equal(await browser.$('[data-backup-message="error"]').isExisting(), false, "the restore reported an error");
-    await openUncovered(browser, "/dashboard/people", "[data-page-area]");
-    await browser.waitUntil(async () => (await browser.$("[data-page-area]").getText()).includes("김보관"), {
-      timeout: 30_000,
-      timeoutMsg: "the old member is not back after the restore",
-    });
+    const failure = await browser.$('[data-backup-message="error"]');
+    assert.equal(await failure.isExisting(), false, `the restore reported: ${(await failure.isExisting()) ? await failure.getText() : ""}`);
     assert.deepEqual(await select(browser, "SELECT name FROM people WHERE id = ?", ["restore-e2e-1"]), [{ name: "김보관" }]);
+    await openUncovered(browser, "/dashboard/people", "[data-page-area]");
+    // The register lists one member, under the old name.
+    await browser.waitUntil(
+      async () => {
+        const shown = await browser.execute(() => document.querySelector("[data-page-area]")?.textContent ?? "");
+        return shown.includes("전체 1명") && shown.includes("김보관") && !shown.includes("이바뀜");
+      },
+      { timeout: 30_000, timeoutMsg: "the register does not show the old member after the restore" },
+    );
   });
 });
