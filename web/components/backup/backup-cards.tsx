@@ -3,7 +3,7 @@
 // and the message bar. Each card shows state and hands clicks to the tab's
 // hook; none of them reaches the data or the shell.
 import { AlertCircle, CheckCircle2, Loader2 } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
@@ -151,13 +151,24 @@ export function RestoreCard(props: {
   );
 }
 
+/**
+ * The tab's one message bar. It keeps its place after the cards, but while a
+ * message lasts it stays pinned to the bottom edge of the visible area when
+ * that place lies below it, and each new message brings it into view, so an
+ * answer to a button at the top of the tab is never out of sight.
+ */
 export function MessageBar({ message }: { message: BackupMessage | null }) {
+  const bar = useRef<HTMLParagraphElement | null>(null);
+  useEffect(() => {
+    if (message) bar.current?.scrollIntoView({ block: "nearest" });
+  }, [message]);
   if (!message) return null;
   const Icon = message.ok ? CheckCircle2 : AlertCircle;
   return (
     <p
+      ref={bar}
       role={message.ok ? "status" : "alert"}
-      className={`flex items-start gap-2 rounded-lg px-4 py-3 text-[13px] ${message.ok ? "bg-success-soft text-success" : "bg-danger-soft text-danger"}`}
+      className={`sticky bottom-4 z-10 flex items-start gap-2 rounded-lg px-4 py-3 text-[13px] shadow-md ${message.ok ? "bg-success-soft text-success" : "bg-danger-soft text-danger"}`}
       data-backup-message={message.ok ? "ok" : "error"}
     >
       <Icon size={16} className="mt-0.5 shrink-0" aria-hidden />

@@ -16,6 +16,7 @@ import type { LocalDb } from "../data/local-db";
 import { BACKUP_MAGIC, isEncryptedBackup } from "./format";
 import { storeProfileForBackup } from "./local";
 import { errorText } from "../data/values";
+import { userFacingError } from "./messages";
 import { shellBackupPort, type BackupPort, type BackupStep } from "./port";
 import { isInsideFolder, startsWithText } from "./rules";
 
@@ -72,11 +73,11 @@ export async function exportEncryptedBackup(
 
     onStep({ phase: "copy", percent: null });
     const profile = await storeProfileForBackup(db, port);
-    if (profile.error) return { ok: false, error: profile.error };
+    if (profile.error) return { ok: false, error: userFacingError(profile.error) };
     await port.exportEncrypted(target, password, onStep);
     return { ok: true };
   } catch (err) {
-    return { ok: false, error: errorText(err) };
+    return { ok: false, error: userFacingError(errorText(err)) };
   }
 }
 
@@ -110,6 +111,6 @@ export async function pickBackupFile(
     if (!kind) return { data: null, error: EXPORT_MESSAGES.notBackup };
     return { data: { path: picked, name: fileNameOf(picked), encrypted: kind === "encrypted" }, error: null };
   } catch (err) {
-    return { data: null, error: errorText(err) };
+    return { data: null, error: userFacingError(errorText(err)) };
   }
 }

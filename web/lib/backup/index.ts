@@ -5,3 +5,4 @@ export * from "./port";
 export * from "./local";
 export * from "./export";
 export * from "./restore";
+export * from "./messages";

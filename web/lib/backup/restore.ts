@@ -23,6 +23,7 @@ import type { LocalDb } from "../data/local-db";
 import { closeDatabase, validateRestoreDatabase } from "./data";
 import { RESTORE_PENDING_KEY } from "./local";
 import { errorText } from "../data/values";
+import { userFacingError } from "./messages";
 import { shellBackupPort, type BackupPort, type BackupStep } from "./port";
 
 export const LIVE_DB_NAME = "rasu.db";
@@ -96,7 +97,7 @@ export async function restoreBackup(
     await port.stageRestore(file, incomingName, password || null, onStep);
 
     const valid = await validateRestoreDatabase(db, incomingName);
-    if (valid.error) return { ok: false, error: valid.error };
+    if (valid.error) return { ok: false, error: userFacingError(valid.error) };
 
     const close = await closeDatabase(db);
     if (close.error) return { ok: false, error: RESTORE_MESSAGES.closeFailed + close.error };
@@ -121,13 +122,13 @@ export async function restoreBackup(
           return { ok: false, error: RESTORE_MESSAGES.broken + safetyBase, restartRequired: false };
         }
       }
-      return { ok: false, error: RESTORE_MESSAGES.reverted + errorText(err), restartRequired: true };
+      return { ok: false, error: RESTORE_MESSAGES.reverted + userFacingError(errorText(err)), restartRequired: true };
     }
 
     port.storageSet(RESTORE_PENDING_KEY, "1");
     return { ok: true };
   } catch (err) {
-    return { ok: false, error: errorText(err), restartRequired: closed };
+    return { ok: false, error: userFacingError(errorText(err)), restartRequired: closed };
   } finally {
     if (candidate) {
       for (const suffix of JOURNAL_SUFFIXES) {

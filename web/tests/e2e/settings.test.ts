@@ -168,14 +168,19 @@ describe("settings page", () => {
     await browser.$("[data-reset-confirm]").setValue("초기화");
     assert.equal(await browser.$("[data-reset]").isEnabled(), true);
     await acceptNativeConfirms(browser);
+    await browser.execute(() => void ((window as unknown as { __beforeReset: boolean }).__beforeReset = true));
     await browser.$("[data-reset]").click();
 
-    // The page reloads: the marker of the confirm hook is gone with the old document.
-    await browser.waitUntil(async () => backups().length === 2 || (await browser.$('[data-backup-message="error"]').isExisting()), {
+    // The reset ends with a reload: the old document's marker is gone. The
+    // new copy appears before the data is emptied, so it is no sign of the end;
+    // leaving the page before the reload would cut the reset off.
+    const reloaded = () => browser.execute(() => !(window as unknown as { __beforeReset?: boolean }).__beforeReset).catch(() => false);
+    await browser.waitUntil(async () => (await reloaded()) || (await browser.$('[data-backup-message="error"]').isExisting()), {
       timeout: 60_000,
-      timeoutMsg: "no backup before the reset",
+      timeoutMsg: "the reset did not reload the page",
     });
     assert.equal(await browser.$('[data-backup-message="error"]').isExisting(), false, "the reset reported an error");
+    assert.equal(backups().length, 2, "no backup before the reset");
     await openTab(browser, "backup", "[data-backup-settings]");
     await openPage(browser, "/dashboard/people");
     const empty = await browser.$("[data-page-area]");

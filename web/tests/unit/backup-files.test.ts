@@ -11,7 +11,9 @@ import path from "node:path";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
 import { exportEncryptedBackup, EXPORT_TEMP_NAME, pickBackupFile } from "../../lib/backup/export";
-import { createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
+import { BACKUP_TEMP_NAME, createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
+import { DISK_MESSAGES } from "../../lib/backup/messages";
+import { isWholeDatabaseFile, listedBackupNames } from "../../lib/backup/rules";
 import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
@@ -135,7 +137,7 @@ describe("automatic backups", () => {
       await h.host.request("__test__|fail_file_op", fault);
       const res = await createBackup(h.db, port);
       assert.equal(res.ok, false, fault.op);
-      assert.match(String(res.error), /\(os error (5|28)\)$/, fault.op);
+      assert.match(String(res.error), /\(os error (5|28)\)\)?$/, fault.op);
       assert.deepEqual(await listBackups(port), [], fault.op);
       assert.deepEqual(
         (await readdir(backupsDir())).filter((n) => n.endsWith(".part")),
@@ -146,6 +148,52 @@ describe("automatic backups", () => {
     await h.host.request("__test__|fail_file_op", { op: null });
     assert.deepEqual(await createBackup(h.db, port), { ok: true });
     assert.equal((await listBackups(port)).length, 1);
+  });
+
+  test("started together (the start-up copy and 지금 백업): the second waits, both succeed under their own names", async () => {
+    await createMember(h.db, { name: "동시" });
+    const results = await Promise.all([runDailyAutoBackup(h.db, port), createBackup(h.db, port), createBackup(h.db, port)]);
+    assert.deepEqual(results.slice(1), [{ ok: true }, { ok: true }]);
+    const names = (await listBackups(port)).map((b) => b.name);
+    assert.deepEqual(names, ["rasu-20260314-091504.db", "rasu-20260314-091503.db", "rasu-20260314-091502.db"]);
+    for (const name of names) {
+      const copy = await readFile(path.join(backupsDir(), name));
+      assert.ok(isWholeDatabaseFile(copy.subarray(0, 100), copy.length), name);
+    }
+    assert.deepEqual((await readdir(backupsDir())).sort(), [...names].sort());
+  });
+
+  test("a copy failing at each step leaves no file under a backup name and no temporary; the next copy succeeds", async () => {
+    const temp = () => path.join(backupsDir(), BACKUP_TEMP_NAME);
+    const broken = (what: string) => async () => {
+      throw new Error(what);
+    };
+    const cases: Array<[string, () => Promise<{ ok: boolean; error?: string }>, string]> = [
+      ["the copy's header cannot be read", () => createBackup(h.db, { ...port, readHead: broken("Input/output error (os error 5)") }), "Input/output error (os error 5)"],
+      ["the copy's size cannot be read", () => createBackup(h.db, { ...port, size: broken("No space left on device (os error 28)") }), `${DISK_MESSAGES.full} (No space left on device (os error 28))`],
+      [
+        "the rename into the backup name fails on disk",
+        async () => {
+          await h.host.request("__test__|fail_file_op", { op: "rename", contains: BACKUP_TEMP_NAME, errno: 28 });
+          return createBackup(h.db, port);
+        },
+        `${DISK_MESSAGES.full} (No space left on device (os error 28))`,
+      ],
+    ];
+    for (const [label, run, expected] of cases) {
+      const res = await run();
+      assert.equal(res.ok, false, label);
+      assert.equal(res.error, expected, label);
+      const left = await readdir(backupsDir());
+      assert.deepEqual(listedBackupNames(left.map((name) => ({ name, isFile: true }))), [], `${label}: ${left.join(",")}`);
+      assert.equal(existsSync(temp()), false, `${label}: temporary left`);
+      assert.equal((await getAppSetting(h.db, "last_backup_at")).data, null, label);
+    }
+
+    // A temporary left by a killed app is removed before the next copy.
+    await writeFile(temp(), "cut off");
+    assert.deepEqual(await createBackup(h.db, port), { ok: true });
+    assert.deepEqual(await readdir(backupsDir()), ["rasu-20260314-091502.db"]);
   });
 
   test("the daily run: a fresh time stops it; none, an old or a future time takes a copy", async () => {
@@ -188,6 +236,26 @@ describe("automatic backups", () => {
 
 describe("encrypted export", () => {
   const target = () => path.join(h.host.dirs.root, "usb", "rasu-backup-20260314.rasubak");
+
+  test("an export failing on disk leaves no target, no hidden part and no temporary copy, with a Korean answer", async () => {
+    await mkdir(path.dirname(target()), { recursive: true });
+    const cases: Array<[string, Record<string, unknown> | null, () => string, string]> = [
+      ["the part cannot be flushed", { op: "fsync", contains: ".part", errno: 28 }, target, `${DISK_MESSAGES.full} (No space left on device (os error 28))`],
+      ["the part cannot be renamed", { op: "rename", contains: ".part", errno: 5 }, target, "Input/output error (os error 5)"],
+      ["the target is a folder", null, () => path.dirname(target()), `${DISK_MESSAGES.folder} (Is a directory (os error 21))`],
+    ];
+    for (const [label, fault, chosen, expected] of cases) {
+      if (fault) await h.host.request("__test__|fail_file_op", fault);
+      await queueDialog(chosen());
+      const res = await exportEncryptedBackup(h.db, PASSWORD, undefined, port);
+      await h.host.request("__test__|fail_file_op", { op: null });
+      assert.deepEqual(res, { ok: false, error: expected }, label);
+      assert.deepEqual(await readdir(path.dirname(target())), [], `${label}: left beside the target`);
+      const parts = (await readdir(path.dirname(chosen()))).filter((n) => n.endsWith(".part"));
+      assert.deepEqual(parts, [], `${label}: hidden part left`);
+      assert.deepEqual((await readdir(backupsDir())).filter((n) => n.startsWith("export-tmp")), [], `${label}: temporary copy left`);
+    }
+  });
 
   test("a stale temporary copy is removed first; Python decrypts the export to a database with our rows; no temp is left", async () => {
     await createMember(h.db, { name: "이내보내기" });

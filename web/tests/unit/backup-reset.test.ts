@@ -8,6 +8,7 @@ import { readdir } from "node:fs/promises";
 import path from "node:path";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
+import { DISK_MESSAGES } from "../../lib/backup/messages";
 import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { canReset, resetAfterBackup, resetQuestion } from "../../lib/backup/reset";
 import { LocalDb } from "../../lib/data/service";
@@ -141,7 +142,7 @@ describe("data reset after a backup", () => {
     const meta = await metaKeys();
     assert.deepEqual(await resetAfterBackup(h.db, true, port, sessionOf(port)), {
       data: null,
-      error: "백업 실패로 초기화를 중단했습니다: Permission denied (os error 13)",
+      error: `백업 실패로 초기화를 중단했습니다: ${DISK_MESSAGES.denied} (Permission denied (os error 13))`,
     });
     assert.deepEqual(await rowCounts(), before);
     assert.equal(before.people, 1);

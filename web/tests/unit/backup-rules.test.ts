@@ -10,12 +10,14 @@ import {
   freeBackupFileName,
   isBackupDue,
   isInsideFolder,
+  isWholeDatabaseFile,
   lastBackupLabel,
   listedBackupNames,
   startsWithText,
   type FolderEntry,
 } from "../../lib/backup/rules";
 import { exportPasswordProblem, backupKind, defaultExportName } from "../../lib/backup/export";
+import { DISK_MESSAGES, userFacingError } from "../../lib/backup/messages";
 
 const file = (name: string): FolderEntry => ({ name, isFile: true });
 
@@ -145,4 +147,65 @@ describe("file kinds, passwords and export targets", () => {
       assert.equal(isInsideFolder(target, app), inside);
     });
   }
+});
+
+describe("whole database copies", () => {
+  /** A header of `pageSize` (as stored) and `pages`, with the counters agreeing unless told. */
+  function header(pageSize: number, pages: number, counterMatches = true): Uint8Array {
+    const head = new Uint8Array(100);
+    head.set(new TextEncoder().encode("SQLite format 3\0"));
+    head[16] = pageSize >> 8;
+    head[17] = pageSize & 0xff;
+    new DataView(head.buffer).setUint32(24, 7);
+    new DataView(head.buffer).setUint32(28, pages);
+    new DataView(head.buffer).setUint32(92, counterMatches ? 7 : 6);
+    return head;
+  }
+  const cases: Array<[string, Uint8Array, number, boolean]> = [
+    ["4096-byte pages, 3 pages, 12288 bytes", header(4096, 3), 12288, true],
+    ["cut off after two of three pages", header(4096, 3), 8192, false],
+    ["cut off inside a page", header(4096, 3), 12000, false],
+    ["longer than its pages", header(4096, 3), 16384, false],
+    ["65536-byte pages stored as 1", header(1, 2), 131072, true],
+    ["a page size that is no power of two", header(3000, 1), 3000, false],
+    ["stale page count: whole pages accepted", header(4096, 9, false), 8192, true],
+    ["stale page count: a part page refused", header(4096, 9, false), 8000, false],
+    ["an empty file", new Uint8Array(0), 0, false],
+    ["no header at all", new Uint8Array(100).fill(0x41), 4096, false],
+  ];
+  for (const [label, head, size, expected] of cases) {
+    test(`${label}: ${expected ? "whole" : "refused"}`, () => {
+      assert.equal(isWholeDatabaseFile(head, size), expected);
+    });
+  }
+});
+
+describe("failure texts the user reads", () => {
+  const cases: Array<[string, string]> = [
+    ["database disk image is malformed", "백업 데이터 무결성 검사 실패"],
+    ["error returned from database: (code: 11) database disk image is malformed", "백업 데이터 무결성 검사 실패"],
+    ["file is not a database", "백업 데이터 무결성 검사 실패"],
+    ["No space left on device (os error 28)", `${DISK_MESSAGES.full} (No space left on device (os error 28))`],
+    ["database or disk is full", `${DISK_MESSAGES.full} (database or disk is full)`],
+    ["Is a directory (os error 21)", `${DISK_MESSAGES.folder} (Is a directory (os error 21))`],
+    ["Permission denied (os error 13)", `${DISK_MESSAGES.denied} (Permission denied (os error 13))`],
+    ["Read-only file system (os error 30)", `${DISK_MESSAGES.readOnly} (Read-only file system (os error 30))`],
+    [
+      "교체에 실패해 기존 자료로 복귀했습니다: No space left on device (os error 28)",
+      `교체에 실패해 기존 자료로 복귀했습니다: ${DISK_MESSAGES.full} (No space left on device (os error 28))`,
+    ],
+    ["비밀번호가 올바르지 않거나 파일이 손상되었습니다.", "비밀번호가 올바르지 않거나 파일이 손상되었습니다."],
+    ["os error 210 is something else", "os error 210 is something else"],
+  ];
+  for (const [raw, expected] of cases) {
+    test(`${JSON.stringify(raw)} is shown as ${JSON.stringify(expected)}`, () => {
+      assert.equal(userFacingError(raw), expected);
+    });
+  }
+  test("every rewritten text is Korean before any English", () => {
+    for (const [raw] of cases) {
+      const shown = userFacingError(raw);
+      if (shown !== raw) assert.match(shown, /^[^A-Za-z]*[가-힣]/, shown);
+    }
+  });
 });
