@@ -245,9 +245,8 @@ describe("member register", () => {
     const bad = await border();
     assert.equal(bad.focused, true);
     assert.equal(bad.colour, bad.danger, "the invalid date keeps the focus colour");
-    await browser.keys(["Backspace"]);
-    await browser.keys(["1"]);
-    assert.equal(await input.getValue(), "1987-02-21");
+    await browser.keys(["Backspace", "Backspace", "2", "1"]);
+    await browser.waitUntil(async () => (await input.getValue()) === "1987-02-21", { timeoutMsg: "the date was not corrected" });
     const good = await border();
     assert.notEqual(good.colour, good.danger);
     await browser.keys("Escape");
