@@ -163,46 +163,66 @@ function entryData(bytes: Uint8Array, entry: ZipEntry): Uint8Array | null {
 const LT = 0x3c;
 const GT = 0x3e;
 const SLASH = 0x2f;
-const ROW_TAG = [0x72, 0x6f, 0x77]; // "row"
+const R = 0x72;
+const O = 0x6f;
+const W = 0x77;
+
+function isSpace(b: number): boolean {
+  return b === 0x20 || b === 0x09 || b === 0x0a || b === 0x0d;
+}
 
 /**
- * Scans XML bytes chunk by chunk: the longest run between tags and, for a
- * worksheet, the rows that are not empty self-closing tags.
+ * Scans XML bytes chunk by chunk, jumping from one "<" to the next: the
+ * longest stretch between two tag starts (which holds any text between
+ * tags) and, for a worksheet, the rows that are not empty self-closing
+ * tags. A tag cut by a chunk's end is kept and finished with the next.
  */
 class XmlScan {
-  run = 0;
   rows = 0;
-  private afterLt = -1; // how many of "row" matched after "<"; -1: not in a tag name
-  private inRowTag = false;
-  private previous = 0;
+  tooLong = false;
+  /** Bytes since the last "<" seen. */
+  private run = 0;
+  private pending: Uint8Array | null = null;
 
-  push(chunk: Uint8Array): void {
-    let { run, rows, afterLt, inRowTag, previous } = this;
-    for (let i = 0; i < chunk.length; i += 1) {
-      const b = chunk[i];
-      if (b === LT) {
-        run = 0;
-        afterLt = 0;
-      } else if (b === GT) {
-        run = 0;
-        if (afterLt === 3) inRowTag = true; // "<row>"
-        if (inRowTag && previous !== SLASH) rows += 1;
-        inRowTag = false;
-        afterLt = -1;
-      } else {
-        run += 1;
-        if (run > MAX_TEXT_RUN_BYTES) break;
-        if (afterLt >= 0 && afterLt < 3) {
-          afterLt = b === ROW_TAG[afterLt] ? afterLt + 1 : -1;
-        } else if (afterLt === 3) {
-          // "<row" followed by white space opens a row tag; "<rows…" is another element.
-          inRowTag = b === 0x20 || b === 0x09 || b === 0x0a || b === 0x0d;
-          afterLt = -1;
+  push(input: Uint8Array): void {
+    let bytes = input;
+    if (this.pending) {
+      bytes = new Uint8Array(this.pending.length + input.length);
+      bytes.set(this.pending);
+      bytes.set(input, this.pending.length);
+      this.pending = null;
+    }
+    const n = bytes.length;
+    let previous = -1 - this.run;
+    for (let i = bytes.indexOf(LT); i !== -1; i = bytes.indexOf(LT, i + 1)) {
+      if (i - previous - 1 > MAX_TEXT_RUN_BYTES) {
+        this.tooLong = true;
+        return;
+      }
+      if (n - i < 6) return this.keep(bytes, i, previous);
+      if (bytes[i + 1] === R && bytes[i + 2] === O && bytes[i + 3] === W) {
+        const next = bytes[i + 4];
+        if (next === GT) this.rows += 1;
+        else if (isSpace(next)) {
+          const end = bytes.indexOf(GT, i + 4);
+          if (end === -1) return this.keep(bytes, i, previous);
+          if (bytes[end - 1] !== SLASH) this.rows += 1;
         }
       }
-      previous = b;
+      previous = i;
     }
-    Object.assign(this, { run, rows, afterLt, inRowTag, previous });
+    this.run = n - previous - 1;
+    if (this.run > MAX_TEXT_RUN_BYTES) this.tooLong = true;
+  }
+
+  /** Keeps the unfinished tag at `at` for the next chunk. */
+  private keep(bytes: Uint8Array, at: number, previous: number): void {
+    if (bytes.length - at > MAX_TEXT_RUN_BYTES) {
+      this.tooLong = true;
+      return;
+    }
+    this.run = at - previous - 1;
+    this.pending = bytes.slice(at);
   }
 }
 
@@ -214,7 +234,7 @@ async function scanEntry(data: Uint8Array, entry: ZipEntry, budget: number): Pro
   const worksheet = isWorksheet(entry.name);
   const scan = new XmlScan();
   const refuse = (): string | null => {
-    if (scan.run > MAX_TEXT_RUN_BYTES) return SPREADSHEET_MESSAGES.inflatedTooLarge;
+    if (scan.tooLong) return SPREADSHEET_MESSAGES.inflatedTooLarge;
     if (worksheet && scan.rows > MAX_SHEET_ROWS + 1) return SPREADSHEET_MESSAGES.tooManyRowsInFile;
     return null;
   };

@@ -55,7 +55,9 @@ describe("workbooks that unpack into more than is read", () => {
   }
 
   it("lets through as many rows as are read, and cells as long as a cell may be", async () => {
+    // The count is exact across the inflater's chunks: one row more is refused.
     assert.equal(await checkZipWorkbook(await workbook(rows(MAX_SHEET_ROWS + 1))), null);
+    assert.equal(await checkZipWorkbook(await workbook(rows(MAX_SHEET_ROWS + 2))), SPREADSHEET_MESSAGES.tooManyRowsInFile);
     const long = "가".repeat(32_767);
     const file = await workbook(() => [`${SHEET_HEAD}<row r="1"><c r="A1" t="inlineStr"><is><t>${long}</t></is></c></row>${SHEET_TAIL}`]);
     const answer = await readWorkbook(XLSX, file);
