@@ -245,7 +245,8 @@ describe("member register", () => {
     const bad = await border();
     assert.equal(bad.focused, true);
     assert.equal(bad.colour, bad.danger, "the invalid date keeps the focus colour");
-    await browser.keys(["Backspace", "Backspace", "2", "1"]);
+    await browser.execute(() => document.querySelector<HTMLInputElement>('[data-person-editor] input[aria-label="생년월일"]')!.select());
+    await browser.keys("19870221".split(""));
     await browser.waitUntil(async () => (await input.getValue()) === "1987-02-21", { timeoutMsg: "the date was not corrected" });
     const good = await border();
     assert.notEqual(good.colour, good.danger);
