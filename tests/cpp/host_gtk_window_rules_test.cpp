@@ -64,5 +64,46 @@ TEST(AppResponses, HashedBuildFilesAreKeptAndEverythingElseIsAskedAgain) {
   for (const Case& c : cases) EXPECT_EQ(AppCacheControl(c.path, c.status), c.cache_control) << c.path;
 }
 
+TEST(CloseRequests, APageThatListensDecidesOtherwiseItsLeavePageHold) {
+  struct Case {
+    bool close_allowed;
+    bool page_listens;
+    CloseStep step;
+  };
+  const Case cases[] = {
+      {true, true, CloseStep::kClose},  // the page agreed already, or a signal asked
+      {true, false, CloseStep::kClose},
+      {false, true, CloseStep::kAskPage},
+      {false, false, CloseStep::kAskLeavePage},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlanCloseRequest(c.close_allowed, c.page_listens), c.step) << c.close_allowed << c.page_listens;
+  }
+}
+
+TEST(PageRestart, ReloadsThenFallsBackToTheStartThenGivesUp) {
+  struct Case {
+    PageEnd end;
+    int in_a_row;
+    PageRestart action;
+    std::string title;
+    std::string says;
+  };
+  const Case cases[] = {
+      {PageEnd::kCrashed, 1, PageRestart::kReloadCurrent, kPageRestartedTitle, "비정상적으로 종료되어 페이지를 다시 불러왔습니다"},
+      {PageEnd::kMemory, 1, PageRestart::kReloadCurrent, kPageRestartedTitle, "메모리를 너무 많이 사용해"},
+      {PageEnd::kCrashed, 2, PageRestart::kLoadStart, kPageRestartedTitle, "첫 화면을 다시 불러왔습니다"},
+      {PageEnd::kMemory, 2, PageRestart::kLoadStart, kPageRestartedTitle, "첫 화면을 다시 불러왔습니다"},
+      {PageEnd::kCrashed, 3, PageRestart::kGiveUp, kPageGaveUpTitle, "앱을 닫고 다시 시작해 주세요"},
+      {PageEnd::kMemory, 7, PageRestart::kGiveUp, kPageGaveUpTitle, "앱을 닫고 다시 시작해 주세요"},
+  };
+  for (const Case& c : cases) {
+    PageRestartPlan plan = PlanPageRestart(c.end, c.in_a_row);
+    EXPECT_EQ(plan.action, c.action) << c.in_a_row;
+    EXPECT_EQ(plan.title, c.title) << c.in_a_row;
+    EXPECT_NE(plan.message.find(c.says), std::string::npos) << plan.message;
+  }
+}
+
 }  // namespace
 }  // namespace rasu::host
