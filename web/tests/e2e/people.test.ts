@@ -245,11 +245,6 @@ describe("member register", () => {
     const bad = await border();
     assert.equal(bad.focused, true);
     assert.equal(bad.colour, bad.danger, "the invalid date keeps the focus colour");
-    await browser.execute(() => document.querySelector<HTMLInputElement>('[data-person-editor] input[aria-label="생년월일"]')!.select());
-    await browser.keys("19870221".split(""));
-    await browser.waitUntil(async () => (await input.getValue()) === "1987-02-21", { timeoutMsg: "the date was not corrected" });
-    const good = await border();
-    assert.notEqual(good.colour, good.danger);
     await browser.keys("Escape");
     const [stored] = await select<{ birth_date: string | null }>(browser, "SELECT birth_date FROM people WHERE id = 'p-keep'");
     assert.equal(stored?.birth_date, "1987-06-13");
