@@ -18,6 +18,7 @@ import {
   readyToImport,
 } from "@/lib/finance/offering-import";
 import { TEMPLATE_EXAMPLE_COUNT, saveOfferingTemplate } from "@/lib/finance/offering-template";
+import { WORKBOOK_ACCEPT } from "@/lib/spreadsheet/accept";
 
 import { ColumnMapper } from "./column-mapper";
 import { OfferingExpenseTable, OfferingReview } from "./offering-import-review";
@@ -70,7 +71,7 @@ export function OfferingImportDialog({ onClose, onSuccess }: { onClose: () => vo
       <input
         ref={fileInput}
         type="file"
-        accept=".xlsx,.xls"
+        accept={WORKBOOK_ACCEPT}
         className="sr-only"
         tabIndex={-1}
         onChange={(e) => {

@@ -72,7 +72,7 @@ export function useOfferingImport() {
           onProgress: (p) => setProgress(`${p.message} (${Math.round(p.fraction * 100)}%)`),
         });
         if (controller.signal.aborted) return;
-        if (answer.error !== null) return void (await alert(answer.error));
+        if (answer.error !== null) return void (await alert(`${IMPORT_MESSAGES.parseFailed}\n${answer.error}`));
         const found = recognizeOfferingWorkbook(answer.data);
         if (found.kind === "alert") return void (await alert(found.message));
         setExpenses(found.expenses);

@@ -6,6 +6,7 @@ import { useRef, useState } from "react";
 
 import { downloadMemberTemplate } from "@/lib/member-import/download";
 import { messageDialog } from "@/lib/dialogs";
+import { WORKBOOK_OR_CSV_ACCEPT } from "@/lib/spreadsheet/accept";
 
 const POINTS = [
   ["파일 선택", ".xlsx, .xls, .csv 지원"],
@@ -79,7 +80,7 @@ export function UploadStep({
         <input
           ref={input}
           type="file"
-          accept=".xlsx,.xls,.csv"
+          accept={WORKBOOK_OR_CSV_ACCEPT}
           className="sr-only"
           tabIndex={-1}
           disabled={reading}

@@ -119,7 +119,7 @@ export function DigitDateField({
         aria-label={rest["aria-label"]}
         aria-invalid={read.kind === "invalid"}
         style={inputStyle}
-        className={`${compactControlClass} ${disabled ? "" : "pr-8"} ${size === "sm" ? "py-1 text-[12px]" : ""} ${read.kind === "invalid" ? "border-danger" : ""}`}
+        className={`${compactControlClass} ${disabled ? "" : "pr-8"} ${size === "sm" ? "py-1 text-[12px]" : ""} ${read.kind === "invalid" ? "border-danger focus:border-danger" : ""}`}
         value={text}
         onChange={(e) => {
           const digits = dateDigits(e.target.value);

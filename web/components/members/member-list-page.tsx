@@ -130,12 +130,25 @@ export function MemberListPage() {
     <section className="flex flex-col gap-3" aria-label="교인 명부" data-people-page>
       <div className="flex flex-wrap items-center justify-end gap-2">
         <div className="relative">
-          <button type="button" className={buttonClass("secondary", "compact")} aria-expanded={moreOpen} onClick={() => setMoreOpen(!moreOpen)}>
-            <MoreHorizontal size={14} aria-hidden />
-            더보기
+          <button type="button" className={buttonClass("secondary", "compact")} aria-expanded={moreOpen} onClick={() => setMoreOpen(!moreOpen)} data-more-actions>
+            {outputs.exporting !== null ? <Loader2 size={14} className="animate-spin" aria-hidden /> : <MoreHorizontal size={14} aria-hidden />}
+            {outputs.exporting !== null ? ` ${outputs.exporting}명 내보내는 중…` : "더보기"}
           </button>
           {moreOpen ? (
             <div className="absolute right-0 top-full z-30 mt-1 w-52 rounded-xl border border-line bg-card p-1 text-[13px] shadow-elevation-lg">
+              <button
+                type="button"
+                className="flex w-full items-center gap-1 rounded-md px-3 py-2 text-left hover:bg-hover disabled:opacity-50"
+                disabled={outputs.exporting !== null || !list.loaded}
+                onClick={() => {
+                  setMoreOpen(false);
+                  void outputs.exportList(list.filtered, "");
+                }}
+                data-export-members
+              >
+                <FileSpreadsheet size={14} aria-hidden />
+                {" 엑셀 다운로드 (지금 목록)"}
+              </button>
               <button type="button" className="w-full rounded-md px-3 py-2 text-left hover:bg-hover" onClick={() => router.push("/dashboard/migration")}>
                 {" 교인명부 일괄 등록"}
               </button>
@@ -152,16 +165,6 @@ export function MemberListPage() {
             </div>
           ) : null}
         </div>
-        <button
-          type="button"
-          className={buttonClass("secondary", "compact")}
-          disabled={outputs.exporting !== null || !list.loaded}
-          onClick={() => void outputs.exportList(list.filtered, "")}
-          data-export-members
-        >
-          {outputs.exporting !== null ? <Loader2 size={14} className="animate-spin" aria-hidden /> : <FileSpreadsheet size={14} aria-hidden />}
-          {outputs.exporting !== null ? ` ${outputs.exporting}명 내보내는 중…` : " 엑셀 내보내기"}
-        </button>
         <button type="button" className={buttonClass("primary", "compact")} onClick={() => openEditor(null, "create")} data-new-member>
           <UserPlus size={14} aria-hidden />
           {" 새 교인 등록"}

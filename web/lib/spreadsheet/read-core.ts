@@ -12,11 +12,15 @@
 //   does not widen every row. Asked for (`hiddenRows`), each sheet also
 //   names its hidden rows (indices into `rows`); the rows themselves stay,
 //   so row positions keep meaning what the sheet shows.
-// - Limits: the byte size is checked before SheetJS sees the file; rows
-//   beyond the cap are refused rather than silently dropped. Every failure
-//   is a Korean message in { data: null, error }, never a throw.
+// - Limits: the byte size is checked before SheetJS sees the file, and a
+//   file that is no workbook (a PDF, a backup) is refused; `readWorkbook`
+//   also bounds what a zip unpacks into first (bounds.ts), and is what the
+//   worker calls. Rows beyond the cap are refused rather than silently
+//   dropped. Every failure is a Korean message in { data: null, error },
+//   never a throw.
 import type * as XLSX from "@e965/xlsx";
 
+import { checkZipWorkbook, fileKind } from "./bounds";
 import { checkWorkbookSize, MAX_SHEET_ROWS, SPREADSHEET_MESSAGES } from "./limits";
 
 export interface SheetRows {
@@ -94,27 +98,6 @@ function sheetRows(xlsx: SheetJs, sheet: XLSX.WorkSheet): string[][] | "too-many
 }
 
 /**
- * The text of a workbook saved as text (CSV, or an HTML table named .xls,
- * as some banking and office programs write), or null for the zip (.xlsx)
- * and compound-file (.xls) containers. Korean text files come in UTF-8 or
- * in the older EUC-KR (CP949); read as bytes they would turn to mojibake.
- */
-function textWorkbook(bytes: Uint8Array): string | null {
-  const zip = bytes[0] === 0x50 && bytes[1] === 0x4b;
-  const compound = bytes[0] === 0xd0 && bytes[1] === 0xcf && bytes[2] === 0x11 && bytes[3] === 0xe0;
-  if (zip || compound) return null;
-  try {
-    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-  } catch {
-    try {
-      return new TextDecoder("euc-kr").decode(bytes);
-    } catch {
-      return null;
-    }
-  }
-}
-
-/**
  * Reads a workbook's bytes into rows of displayed text. `onProgress` hears
  * the stages (opening, then each sheet).
  */
@@ -132,7 +115,11 @@ export function readWorkbookRows(
   let book: XLSX.WorkBook;
   try {
     const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
-    const text = textWorkbook(view);
+    // Korean text files come in UTF-8 or in the older EUC-KR (CP949); read
+    // as bytes they would turn to mojibake, so text goes in decoded.
+    const kind = fileKind(view);
+    if (kind.kind === "other") return { data: null, error: SPREADSHEET_MESSAGES.unreadable };
+    const text = kind.kind === "text" ? kind.text : null;
     book = xlsx.read(text ?? view, {
       type: text === null ? "array" : "string",
       dense: true,
@@ -166,4 +153,26 @@ export function readWorkbookRows(
   }
   onProgress?.({ fraction: 1, message: "다 읽었습니다." });
   return { data: { sheetNames: [...names], sheets }, error: null };
+}
+
+/**
+ * `readWorkbookRows` after bounding what a zip workbook unpacks into: a
+ * small file that inflates into a huge sheet is refused before SheetJS
+ * inflates any of it.
+ */
+export async function readWorkbook(
+  xlsx: SheetJs,
+  bytes: ArrayBuffer | Uint8Array,
+  onProgress?: (p: ReadProgress) => void,
+  options: ReadOptions = {},
+): Promise<{ data: WorkbookRows; error: null } | { data: null; error: string }> {
+  const sizeError = checkWorkbookSize(bytes.byteLength);
+  if (sizeError) return { data: null, error: sizeError };
+  const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  if (fileKind(view).kind === "zip") {
+    onProgress?.({ fraction: 0, message: "파일을 확인하는 중…" });
+    const refusal = await checkZipWorkbook(view);
+    if (refusal) return { data: null, error: refusal };
+  }
+  return readWorkbookRows(xlsx, view, onProgress, options);
 }

@@ -5,7 +5,7 @@
 import * as XLSX from "@e965/xlsx";
 
 import type { ReadRequest, WorkerReply } from "./protocol";
-import { readWorkbookRows } from "./read-core";
+import { readWorkbook } from "./read-core";
 import { SPREADSHEET_MESSAGES } from "./limits";
 
 // The page's TypeScript setup knows the window, not the worker scope; only
@@ -17,14 +17,14 @@ interface WorkerScope {
 
 const scope = self as unknown as WorkerScope;
 
-scope.onmessage = (event) => {
+scope.onmessage = async (event) => {
   const request = event.data;
   if (!request || request.type !== "read" || !(request.bytes instanceof ArrayBuffer)) {
     scope.postMessage({ type: "result", data: null, error: SPREADSHEET_MESSAGES.workerFailed });
     return;
   }
   try {
-    const answer = readWorkbookRows(XLSX, request.bytes, (progress) => scope.postMessage({ type: "progress", progress }), {
+    const answer = await readWorkbook(XLSX, request.bytes, (progress) => scope.postMessage({ type: "progress", progress }), {
       hiddenRows: request.hiddenRows === true,
     });
     scope.postMessage(answer.error === null ? { type: "result", data: answer.data, error: null } : { type: "result", data: null, error: answer.error });

@@ -33,7 +33,7 @@ export interface SheetContent {
 export function writeWorkbook(xlsx: Pick<SheetJsModule, "utils" | "write">, sheets: readonly SheetContent[]): ArrayBuffer {
   const book = xlsx.utils.book_new();
   for (const content of sheets) {
-    const sheet = xlsx.utils.aoa_to_sheet(content.rows.map((r) => [...r]));
+    const sheet = xlsx.utils.aoa_to_sheet(content.rows.map((r) => [...r]), { dense: true });
     if (content.widths) sheet["!cols"] = content.widths.map((wch) => ({ wch }));
     if (content.heights) sheet["!rows"] = content.heights.map((hpt) => ({ hpt }));
     xlsx.utils.book_append_sheet(book, sheet, content.name);

@@ -154,9 +154,12 @@ describe("member register outputs", () => {
         return original(cmd, args);
       };
     }, target);
+    // "엑셀 다운로드 (지금 목록)" sits under "더보기".
+    await browser.$("[data-more-actions]").click();
+    assert.equal((await browser.$("[data-export-members]").getText()).trim(), "엑셀 다운로드 (지금 목록)");
     await browser.$("[data-export-members]").click();
     await browser.waitUntil(async () => existsSync(target), { timeout: 30_000, timeoutMsg: "no file was written" });
-    await browser.waitUntil(async () => (await browser.$("[data-export-members]").getText()).includes("엑셀 내보내기"), { timeout: 15_000 });
+    await browser.waitUntil(async () => (await browser.$("[data-more-actions]").getText()).trim() === "더보기", { timeout: 15_000 });
 
     const asked = await browser.execute(() => (window as unknown as { __saveAsked: Array<{ defaultPath: string }> }).__saveAsked);
     assert.equal(asked.length, 1);

@@ -2,8 +2,10 @@
 // the save dialog, chosen again as the member file, mapped, checked and
 // imported; the members are listed in the register; the same file once
 // more gives only duplicates, and skipping them leaves nothing to import.
+// A file that is no workbook, and workbooks that unpack into a huge sheet,
+// are refused with the reading message while the page keeps answering.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -11,6 +13,7 @@ import * as XLSX from "@e965/xlsx";
 
 import { openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
 import { answerNativeDialogs, nativeDialogs } from "./support/page";
+import { MB, oneCell, rows, workbook } from "../support/hostile-workbooks";
 
 const WIZARD = "[data-member-import]";
 const EXAMPLES = ["김성실", "이은혜", "박믿음", "최소망"].map((n) => `[가상 예시] ${n}`);
@@ -108,5 +111,27 @@ describe("member import wizard", () => {
     const statuses = await browser.execute(() => Array.from(document.querySelectorAll("[data-preview-row]")).map((r) => r.getAttribute("data-status")));
     assert.deepEqual(statuses, ["error", "skip", "skip", "skip", "skip"]);
     assert.equal(await browser.$("[data-import-run]").isEnabled(), false);
+  });
+
+  test("a PDF and workbooks that unpack into a huge sheet are refused, the page answering", async () => {
+    const folder = join(app.home.home, "라수");
+    const files: Array<[string, Buffer]> = [
+      ["명부.pdf", Buffer.from("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n")],
+      ["한칸.xlsx", await workbook(oneCell(100 * MB))],
+      ["이백만행.xlsx", await workbook(rows(2_000_000))],
+    ];
+    await openWizard(browser, templatePath);
+    for (const [name, bytes] of files) {
+      const path = join(folder, name);
+      writeFileSync(path, bytes);
+      const before = (await nativeDialogs(browser)).length;
+      await browser.$("[data-member-file]").addValue(path);
+      await browser.waitUntil(async () => (await nativeDialogs(browser)).length > before, { timeout: 10_000, timeoutMsg: `no message for ${name}` });
+      const message = (await nativeDialogs(browser))[before];
+      assert.ok(message.startsWith("엑셀 파싱 중 오류가 발생했습니다."), `${name}: ${message}`);
+      assert.equal(await browser.$('[data-import-step="upload"]').isExisting(), true, name);
+      // The page still answers, and the button is free for the next file.
+      await browser.waitUntil(() => browser.$("[data-choose-file]").isEnabled(), { timeout: 5_000, timeoutMsg: "the file button stayed busy" });
+    }
   });
 });

@@ -218,4 +218,35 @@ describe("member register", () => {
     );
     assert.equal(await browser.$('[data-person-editor="view"]').isExisting(), true);
   });
+
+  test("eight digits that are no date turn the date field's border red while it has the focus", async () => {
+    await openList(browser, "/dashboard/people?person=p-keep");
+    await browser.$('[data-person-editor="view"]').waitForExist({ timeout: 20_000 });
+    await browser.$('[data-inline="birth_date"]').click();
+    const input = browser.$('[data-person-editor] input[aria-label="생년월일"]');
+    await input.waitForExist();
+    const border = () =>
+      browser.execute(() => {
+        const field = document.querySelector<HTMLInputElement>('[data-person-editor] input[aria-label="생년월일"]')!;
+        const probe = document.createElement("span");
+        probe.style.color = getComputedStyle(document.documentElement).getPropertyValue("--color-danger").trim();
+        document.body.append(probe);
+        const danger = getComputedStyle(probe).color;
+        probe.remove();
+        return { focused: document.activeElement === field, colour: getComputedStyle(field).borderTopColor, danger };
+      });
+    await input.click();
+    await browser.execute(() => {
+      const field = document.querySelector<HTMLInputElement>('[data-person-editor] input[aria-label="생년월일"]')!;
+      field.select();
+    });
+    await browser.keys("19870231".split(""));
+    await browser.waitUntil(async () => (await input.getValue()) === "1987-02-31", { timeoutMsg: "the digits were not typed" });
+    const bad = await border();
+    assert.equal(bad.focused, true);
+    assert.equal(bad.colour, bad.danger, "the invalid date keeps the focus colour");
+    await browser.keys("Escape");
+    const [stored] = await select<{ birth_date: string | null }>(browser, "SELECT birth_date FROM people WHERE id = 'p-keep'");
+    assert.equal(stored?.birth_date, "1987-06-13");
+  });
 });
