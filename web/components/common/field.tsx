@@ -5,9 +5,14 @@
 // as a function of those attributes so any input, select or textarea fits.
 import { useId, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes } from "react";
 
-/** Classes of a text input, select or textarea inside a field. */
+/**
+ * Classes of a text input, select or textarea inside a field. It fills its
+ * field unless a width utility is added after it ("w-[160px]", "w-auto"):
+ * "control-fill" sits below the utilities (app/globals.css), so the width
+ * a call site names is the one that holds.
+ */
 export const controlClass =
-  "w-full rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+  "control-fill rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
 
 /** A select whose first choice is the empty "선택", then each option as its own value. */
 export function OptionSelect({ options, ...props }: { options: readonly string[] } & SelectHTMLAttributes<HTMLSelectElement>) {
