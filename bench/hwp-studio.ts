@@ -3,6 +3,12 @@
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/hwp-studio.ts [runs]
 //
+// On the bulletin page it measures entering HWP mode: from pressing
+// "내 한글 주보 편집" to the host's ready line painted (the host's code
+// loaded, the studio's frame added from its own origin, its engine loaded,
+// the embedding client connected); the first entry of the app life and the
+// later ones (the code then comes from the web view's cache).
+//
 // Inside an app page, with the studio in a frame the way the bulletin's HWP
 // mode adds it ("/integrations/rhwp/index.html"), it measures:
 //   - studio ready: from adding the frame to the studio's answer that its
@@ -15,7 +21,8 @@
 //   - the first check (a short text), which loads the engine and the
 //     dictionary (and 개역한글 for version "korrv");
 //   - a 20,000-character bulletin text once the worker is loaded (every
-//     word new to the speller);
+//     word new to the speller): its findings (the first answer) and the
+//     suggestions that follow them (the second answer);
 //   - another 20,000-character text of the same words, and the same text
 //     again (the worker remembers the speller's answers).
 import * as fs from "node:fs";
@@ -23,7 +30,7 @@ import * as path from "node:path";
 
 import { HwpDocument, initSync } from "@rhwp/core";
 
-import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { openPage, startApp, waitUncovered, type Browser } from "../web/tests/e2e/support/app";
 import { stats } from "./timing";
 
 const RUNS = Number(process.argv[2] ?? 5);
@@ -150,18 +157,45 @@ async function studioRun(browser: Browser, hwpx: number[]) {
   ) as Promise<{ ready: number; firstPage: number; painted: boolean; loaded: unknown; typing: number[]; parts: Record<string, number[]> }>;
 }
 
+/** Presses "내 한글 주보 편집" and times it to the painted ready line; then leaves HWP mode again. */
+async function enterRun(browser: Browser): Promise<number> {
+  const ms = (await browser.executeAsync((done: (r: unknown) => void) => {
+    const button = Array.from(document.querySelectorAll("button")).find((b) => b.textContent?.trim() === "내 한글 주보 편집");
+    if (!button) return done(-1);
+    const t0 = performance.now();
+    button.click();
+    const poll = () => {
+      if (document.querySelector("[data-hwp-status]")?.textContent === "HWP 또는 HWPX 주보 파일을 열어 주세요.") {
+        requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - t0)));
+        return;
+      }
+      if (performance.now() - t0 > 60_000) return done(-1);
+      requestAnimationFrame(poll);
+    };
+    requestAnimationFrame(poll);
+  })) as number;
+  await browser.$("[data-hwp-editor]").$("button=라수 양식").click();
+  await browser.$("#bulletin-canvas-design").waitForExist({ timeout: 20_000 });
+  return ms;
+}
+
 async function proofRun(browser: Browser, texts: string[], version: string) {
   return browser.executeAsync(
     (texts: string[], version: string, done: (r: unknown) => void) => {
       const worker = new Worker("/integrations/proofreading/worker.js");
       let id = 0;
+      // ms: the first answer (the findings); whole: the last (with the suggestions).
       const check = (text: string) =>
-        new Promise<{ ms: number; issues: number; references: number; error?: string }>((resolve) => {
+        new Promise<{ ms: number; whole: number; issues: number; references: number; error?: string }>((resolve) => {
           const my = ++id;
           const t = performance.now();
+          let firstMs = -1;
           worker.onmessage = (e) => {
-            const d = e.data as { id: number; issues?: unknown[]; references?: number; error?: string };
-            if (d.id === my) resolve({ ms: performance.now() - t, issues: d.issues?.length ?? -1, references: d.references ?? -1, error: d.error });
+            const d = e.data as { id: number; issues?: unknown[]; references?: number; error?: string; pending?: boolean };
+            if (d.id !== my) return;
+            if (firstMs < 0) firstMs = performance.now() - t;
+            if (d.pending) return;
+            resolve({ ms: firstMs, whole: performance.now() - t, issues: d.issues?.length ?? -1, references: d.references ?? -1, error: d.error });
           };
           worker.postMessage({ id: my, text, version, ignored: [] });
         });
@@ -176,7 +210,7 @@ async function proofRun(browser: Browser, texts: string[], version: string) {
     },
     texts,
     version,
-  ) as Promise<Record<"first" | "other" | "next" | "again", { ms: number; issues: number; references: number; error?: string }>>;
+  ) as Promise<Record<"first" | "other" | "next" | "again", { ms: number; whole: number; issues: number; references: number; error?: string }>>;
 }
 
 const load = () => fs.readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
@@ -186,6 +220,14 @@ async function main() {
   const app = await startApp();
   try {
     const { browser } = app;
+    await openPage(browser, "/dashboard");
+    await waitUncovered(browser, "[data-dashboard-frame]");
+    await openPage(browser, "/dashboard/bulletin");
+    await waitUncovered(browser, "[data-bulletin-editor]");
+    const entries: number[] = [];
+    for (let i = 0; i < RUNS + 1; i++) entries.push(await enterRun(browser));
+    console.log(`load ${load()}`);
+    console.log(`entering HWP mode → ready painted: first ${entries[0].toFixed(0)} ms; then ${stats(entries.slice(1))}`);
     await openPage(browser, "/integrations/proofreading/NOTICE.txt");
     const ready: number[] = [];
     const first: number[] = [];
@@ -205,6 +247,7 @@ async function main() {
     for (const version of ["none", "korrv"]) {
       const firstLoad: number[] = [];
       const other: number[] = [];
+      const otherWhole: number[] = [];
       const next: number[] = [];
       const again: number[] = [];
       let shape = "";
@@ -213,12 +256,14 @@ async function main() {
         if (r.first.error || r.other.error) console.log("error", r.first.error ?? r.other.error);
         firstLoad.push(r.first.ms);
         other.push(r.other.ms);
+        otherWhole.push(r.other.whole);
         next.push(r.next.ms);
         again.push(r.again.ms);
         shape = `${r.other.issues} findings, ${r.other.references} references`;
       }
       console.log(`proofreading (${version}) first check (short text), loading  ${stats(firstLoad)}`);
       console.log(`proofreading (${version}) 20,000 chars, worker loaded       ${stats(other)} (${shape})`);
+      console.log(`proofreading (${version}) 20,000 chars, with suggestions    ${stats(otherWhole)}`);
       console.log(`proofreading (${version}) another 20,000 chars (same words) ${stats(next)}`);
       console.log(`proofreading (${version}) the same text again               ${stats(again)}`);
     }

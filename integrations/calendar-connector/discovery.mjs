@@ -66,9 +66,16 @@ export function startPresence(folder, options = {}) {
   const target = path.join(folder, PRESENCE_FILE);
   let stopped = false;
   let running = false;
+  /** @type {Promise<void>} the tick under way, so that a stop can wait for its write */
+  let current = Promise.resolve();
 
-  const tick = async () => {
-    if (stopped || running) return;
+  const tick = () => {
+    if (stopped || running) return current;
+    current = beat();
+    return current;
+  };
+
+  const beat = async () => {
     running = true;
     try {
       const session = await readRecord(path.join(folder, SESSION_FILE));
@@ -84,7 +91,7 @@ export function startPresence(folder, options = {}) {
     }
   };
 
-  const timer = setInterval(tick, intervalMs);
+  const timer = setInterval(() => void tick(), intervalMs);
   timer.unref();
   void tick();
 
@@ -93,6 +100,7 @@ export function startPresence(folder, options = {}) {
     if (stopped) return Promise.resolve();
     stopped = true;
     clearInterval(timer);
-    return removeQuietly(tempFile).catch(() => {});
+    // A tick already under way may still be writing the temporary file.
+    return current.then(() => removeQuietly(tempFile)).catch(() => {});
   };
 }

@@ -20,6 +20,8 @@ import { BOOK_NAMES, bookName } from "./books";
 export interface Speller {
   spell(word: string): boolean;
   suggest(word: string): string[];
+  /** Suggestions already at hand without asking the engine, if any. */
+  suggested?(word: string): string[] | undefined;
 }
 
 /** "book:chapter:verse" (unpadded) → the verse's text, as in korrv.json. */
@@ -43,6 +45,7 @@ export const CHECK_MESSAGES = {
   notFound: "선택한 자료에서 이 장·절의 본문을 찾지 못했습니다. 표기와 번역본을 확인해 주세요.",
   otherVerse: "인용 문장은 다른 장·절의 본문과 일치합니다. 표시된 장·절을 확인해 주세요.",
   spelling: "사전에서 다른 표기를 제안했습니다. 사람 이름·교회 표현이면 건너뛰세요.",
+  spellingPending: "사전에 없는 표기입니다. 제안할 표기를 찾고 있습니다…",
 } as const;
 
 function escapeRegExp(s: string): string {
@@ -92,8 +95,15 @@ export function normalizeForComparison(text: string): string {
 }
 
 // Normalised verse text → the keys of the verses that read so, built once
-// per Bible text on first need (only when a quotation differs).
+// per Bible text: by the worker when it loads the text (prepareBible), else
+// on first need (when a quotation differs).
 const verseIndexes = new WeakMap<BibleText, Map<string, string[]>>();
+
+/** Builds the verse index now, so that no check waits for it later. */
+export function prepareBible(bible: BibleText): void {
+  verseIndex(bible);
+}
+
 function verseIndex(bible: BibleText): Map<string, string[]> {
   let index = verseIndexes.get(bible);
   if (!index) {
@@ -184,25 +194,53 @@ export function maskQuotations(text: string): string {
   return text.replace(ANY_QUOTATION, (q) => " ".repeat(q.length));
 }
 
-/** Spelling findings: one per rejected word with suggestions, 60 at most. */
-export function checkSpelling(text: string, speller: Speller, ignored: ReadonlySet<string>): ProofIssue[] {
+/** A word the speller rejected, where it first stands in the text. */
+export interface SpellingCandidate {
+  word: string;
+  index: number;
+}
+
+/**
+ * The words the speller rejects, each once, left to right, leaving out the
+ * skipped ones and everything inside quotation marks. Asking the speller
+ * whether a word is right is quick; its suggestions are what costs (up to
+ * several hundred milliseconds a word), so they are asked separately.
+ */
+export function spellingCandidates(text: string, speller: Speller, ignored: ReadonlySet<string>): SpellingCandidate[] {
   const masked = maskQuotations(text);
   const seen = new Set<string>();
-  const out: ProofIssue[] = [];
+  const out: SpellingCandidate[] = [];
   for (const m of masked.matchAll(HANGUL_WORD)) {
     const word = m[0];
     if (seen.has(word) || ignored.has(word)) continue;
     seen.add(word);
-    if (speller.spell(word)) continue;
-    const suggestions = speller.suggest(word).filter((s) => s !== word).slice(0, 4);
-    if (suggestions.length === 0) continue;
-    out.push({
-      kind: "spelling",
-      before: word,
-      suggestions,
-      message: CHECK_MESSAGES.spelling,
-      excerpt: text.slice(Math.max(0, m.index - 20), m.index + word.length + 25),
-    });
+    if (!speller.spell(word)) out.push({ word, index: m.index });
+  }
+  return out;
+}
+
+function spellingExcerpt(text: string, c: SpellingCandidate): string {
+  return text.slice(Math.max(0, c.index - 20), c.index + c.word.length + 25);
+}
+
+/** The finding for a rejected word and the speller's suggestions; none without a suggestion. */
+export function spellingFinding(text: string, c: SpellingCandidate, suggested: readonly string[]): ProofIssue | null {
+  const suggestions = suggested.filter((s) => s !== c.word).slice(0, 4);
+  if (suggestions.length === 0) return null;
+  return { kind: "spelling", before: c.word, suggestions, message: CHECK_MESSAGES.spelling, excerpt: spellingExcerpt(text, c) };
+}
+
+/** A rejected word whose suggestions are still being looked up (the first answer of a check). */
+export function pendingSpellingFinding(text: string, c: SpellingCandidate): ProofIssue {
+  return { kind: "spelling", before: c.word, suggestions: [], message: CHECK_MESSAGES.spellingPending, excerpt: spellingExcerpt(text, c), pending: true };
+}
+
+/** Spelling findings: one per rejected word with suggestions, 60 at most. */
+export function checkSpelling(text: string, speller: Speller, ignored: ReadonlySet<string>): ProofIssue[] {
+  const out: ProofIssue[] = [];
+  for (const c of spellingCandidates(text, speller, ignored)) {
+    const finding = spellingFinding(text, c, speller.suggest(c.word));
+    if (finding) out.push(finding);
     if (out.length >= MAX_SPELLING_FINDINGS) break;
   }
   return out;
@@ -223,6 +261,59 @@ export function checkText(
   return { issues, references: refs.length };
 }
 
+/** What a check in steps needs of its caller. */
+export interface CheckSteps {
+  /** One answer of the check. */
+  post(answer: { issues: ProofIssue[]; references: number; pending?: true }): void;
+  /** Called before each word the engine has to look up: false stops the check. */
+  goOn(): Promise<boolean>;
+}
+
+/**
+ * The check of checkText, answered in two steps when it has to: spelling
+ * suggestions cost the engine up to several hundred milliseconds a word and
+ * the rest of a check a few milliseconds. Words whose suggestions the
+ * speller already has (`suggested`) are answered as findings at once. When
+ * others remain, a first answer lists every finding with those words marked
+ * `pending` (in the order and up to the number the findings would have),
+ * and a second answer, after their suggestions, equals checkText's. A check
+ * stopped by `goOn` gives no second answer.
+ */
+export async function checkInSteps(
+  request: Pick<ProofRequest, "text" | "ignored">,
+  speller: Speller,
+  bible: BibleText | null,
+  steps: CheckSteps,
+): Promise<void> {
+  const { text } = request;
+  const ignored = new Set(request.ignored);
+  const refs = findReferences(text);
+  const found = checkReferences(text, refs, bible).filter((issue) => !ignored.has(issue.before));
+  const candidates = spellingCandidates(text, speller, ignored);
+  const first: ProofIssue[] = [];
+  let open = 0;
+  for (const c of candidates) {
+    if (first.length >= MAX_SPELLING_FINDINGS) break;
+    const known = speller.suggested?.(c.word);
+    const finding = known ? spellingFinding(text, c, known) : pendingSpellingFinding(text, c);
+    if (!known) open++;
+    if (finding) first.push(finding);
+  }
+  if (open === 0) {
+    steps.post({ issues: [...found, ...first], references: refs.length });
+    return;
+  }
+  steps.post({ issues: [...found, ...first], references: refs.length, pending: true });
+  const spelling: ProofIssue[] = [];
+  for (const c of candidates) {
+    if (spelling.length >= MAX_SPELLING_FINDINGS) break;
+    if (speller.suggested?.(c.word) === undefined && !(await steps.goOn())) return;
+    const finding = spellingFinding(text, c, speller.suggest(c.word));
+    if (finding) spelling.push(finding);
+  }
+  steps.post({ issues: [...found, ...spelling], references: refs.length });
+}
+
 /**
  * The speller with its answers remembered (up to `limit` words), so that a
  * bulletin checked again after a small edit asks the engine only about new
@@ -239,5 +330,6 @@ export function rememberingSpeller(speller: Speller, limit = 20_000): Speller {
   return {
     spell: (word) => spelled.get(word) ?? remember(spelled, word, speller.spell(word)),
     suggest: (word) => (suggested.get(word) ?? remember(suggested, word, speller.suggest(word))).slice(),
+    suggested: (word) => suggested.get(word)?.slice(),
   };
 }

@@ -208,8 +208,14 @@ std::vector<std::string_view> AssetCatalog::HashesFor(std::string_view path) con
 }
 
 AssetResponse AssetCatalog::Serve(std::string_view request_path, std::string_view base_csp) const {
+  return ServeWithin("/", request_path, base_csp);
+}
+
+AssetResponse AssetCatalog::ServeWithin(std::string_view folder, std::string_view request_path,
+                                        std::string_view base_csp) const {
   AssetResponse response;
   std::optional<std::string> key = Resolve(request_path);
+  if (key && key->rfind(folder, 0) != 0) key.reset();
   if (!key) {
     response.status = 404;
     response.content_type = "text/plain; charset=utf-8";

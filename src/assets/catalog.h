@@ -44,6 +44,10 @@ class AssetCatalog {
   std::optional<std::string> Resolve(std::string_view request_path) const;
   // Resolves and answers a request; `base_csp` is the configured policy.
   AssetResponse Serve(std::string_view request_path, std::string_view base_csp) const;
+  // Serve, but only a file whose key starts with `folder` (e.g.
+  // "/integrations/rhwp/"); anything else, also what a fallback would give,
+  // answers 404.
+  AssetResponse ServeWithin(std::string_view folder, std::string_view request_path, std::string_view base_csp) const;
   // Global script hashes plus the page's own inline-script hashes.
   std::vector<std::string_view> HashesFor(std::string_view path) const;
 

@@ -30,10 +30,15 @@
 namespace rasu::host {
 namespace {
 
+// The shell's page scripts go into the app's pages and their frames, never
+// into the kit origin's studio: it gets no way to the command channel.
+const std::string kKitPattern = std::string(kKitOrigin) + "/*";
+const gchar* const kNotInKit[] = {kKitPattern.c_str(), nullptr};
+
 void AddScript(WebKitUserContentManager* manager, const std::string& source) {
   if (source.empty()) return;
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, kNotInKit);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
@@ -287,10 +292,20 @@ void AppWindow::OnViewClose(WebKitWebView*, gpointer data) {
 
 gboolean AppWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
-  if (self->close_allowed_ || self->view_ == nullptr) return FALSE;
-  // Ask the page: without a beforeunload hold the web view answers "close"
-  // at once; with one, the leave-page question decides (OnScriptDialog).
-  webkit_web_view_try_close(self->view_);
+  if (self->view_ == nullptr) return FALSE;
+  switch (PlanCloseRequest(self->close_allowed_, PageListensTo(self->core_, kCloseRequestedEvent, "main"))) {
+    case CloseStep::kClose:
+      return FALSE;
+    case CloseStep::kAskPage:
+      // The window stays; the page closes it itself once it may.
+      self->ui_.EmitToPage(kCloseRequestedEvent, Json(nullptr));
+      return TRUE;
+    case CloseStep::kAskLeavePage:
+      // Without a beforeunload hold the web view answers "close" at once;
+      // with one, the leave-page question decides (OnScriptDialog).
+      webkit_web_view_try_close(self->view_);
+      return TRUE;
+  }
   return TRUE;
 }
 

@@ -7,8 +7,10 @@
 //  - the page's confirm(), prompt() and leave-page question get native
 //    dialogs in Korean; alert() that reaches the web view shows a native
 //    message without waiting;
-//  - closing: the title bar's close asks the page first (its beforeunload
-//    may hold it back through the leave-page question); once the view is
+//  - closing: the title bar's close asks the page first: a page that
+//    listens for close requests ("rasu://close-requested") decides and
+//    closes the window itself; otherwise its beforeunload may hold it back
+//    through the leave-page question; once the view is
 //    closed, the process ends as soon as the network process, which holds
 //    the page's localStorage, has written it out and exited (it does so
 //    when the web context that owns it is gone) — not after a fixed time;

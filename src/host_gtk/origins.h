@@ -1,7 +1,8 @@
 // Rules for the addresses the web view meets. The origins themselves are
 // the manifest's (manifest/origins.h): the application origin serves the
 // embedded front end, the asset origin local files by absolute path
-// ("<asset origin>/" + encodeURIComponent(path)). Kept free of GTK so tests
+// ("<asset origin>/" + encodeURIComponent(path)), the kit origin the HWP
+// studio's folder of the same embedded files. Kept free of GTK so tests
 // can include it.
 #pragma once
 
@@ -17,6 +18,8 @@ using rasu::kAppOrigin;
 using rasu::kAppScheme;
 using rasu::kAssetOrigin;
 using rasu::kAssetScheme;
+using rasu::kKitFolder;
+using rasu::kKitOrigin;
 
 namespace detail {
 
@@ -66,6 +69,22 @@ inline std::optional<std::string> AppRequestPath(std::string_view uri) {
   return path;
 }
 
+// True for an address of the kit origin.
+inline bool IsKitUri(std::string_view uri) { return detail::AfterOrigin(uri, kKitOrigin).has_value(); }
+
+// The request path (with query) of a kit-origin address, like
+// AppRequestPath; empty for any other address. The catalogue still has to
+// keep the answer inside the kit's folder (AssetCatalog::ServeWithin).
+inline std::optional<std::string> KitRequestPath(std::string_view uri) {
+  auto rest = detail::AfterOrigin(uri, kKitOrigin);
+  if (!rest) return std::nullopt;
+  std::string_view r = *rest;
+  if (auto hash = r.find('#'); hash != std::string_view::npos) r = r.substr(0, hash);
+  std::string path(r);
+  if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  return path;
+}
+
 // The absolute local path named by an asset-origin address, or nothing when
 // the address is not one or is malformed (bad %-escape, NUL, empty path).
 // Accepts the encoded form ("/%2Fhome%2Fa.jpg") and the plain one
@@ -95,13 +114,13 @@ inline std::optional<std::string> AssetFilePath(std::string_view uri) {
 
 // What the web view does with a navigation of a frame to `uri`.
 enum class NavigationVerdict {
-  kAllow,        // the app's own pages and in-document blanks
+  kAllow,        // the app's own pages, the studio's frame and in-document blanks
   kOpenOutside,  // http/https: refused here, offered to the system browser
   kRefuse,       // anything else
 };
 
 inline NavigationVerdict JudgeNavigation(std::string_view uri) {
-  if (IsAppUri(uri)) return NavigationVerdict::kAllow;
+  if (IsAppUri(uri) || IsKitUri(uri)) return NavigationVerdict::kAllow;
   if (uri == "about:blank" || uri == "about:srcdoc") return NavigationVerdict::kAllow;
   // Blob addresses made by the app's own pages (downloads of generated files).
   if (uri.substr(0, 5) == "blob:" && IsAppUri(uri.substr(5))) return NavigationVerdict::kAllow;

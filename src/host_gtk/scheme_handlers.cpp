@@ -62,17 +62,25 @@ void FinishText(WebKitURISchemeRequest* request, int status, const std::string& 
   g_object_unref(body);
 }
 
+// The app scheme has two hosts: the application origin serves every
+// embedded file, the kit origin only the HWP studio's folder.
 void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
   if (ServeUploadRoute(request)) return;
   auto* origin = static_cast<AppOrigin*>(data);
-  auto path = AppRequestPath(webkit_uri_scheme_request_get_uri(request));
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  std::string folder = "/";
+  auto path = AppRequestPath(uri);
+  if (!path) {
+    path = KitRequestPath(uri);
+    folder = kKitFolder;
+  }
   if (!path) {
     FinishText(request, 404, "not found");
     return;
   }
   g_object_ref(request);
-  origin->workers.Post([origin, request, path = std::move(*path)] {
-    auto answer = std::make_shared<AssetResponse>(origin->catalog->Serve(path, origin->csp));
+  origin->workers.Post([origin, request, folder = std::move(folder), path = std::move(*path)] {
+    auto answer = std::make_shared<AssetResponse>(origin->catalog->ServeWithin(folder, path, origin->csp));
     std::string cache_control(AppCacheControl(path, answer->status));
     PostToMain([request, answer, cache_control = std::move(cache_control)] {
       std::vector<std::pair<const char*, std::string>> headers;

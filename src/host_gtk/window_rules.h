@@ -2,7 +2,8 @@
 // them:
 //  - what each of the page's script dialogs shows (alert, confirm, prompt
 //    and the leave-page question) and how the user's answer goes back;
-//  - how long the web view may keep a response of the app's own origin.
+//  - how long the web view may keep a response of the app's own origin;
+//  - who decides on a request to close the window.
 // The texts are Korean whatever the system's locale: the web view's own
 // dialogs would be titled with the page's address and answer in English.
 #pragma once
@@ -62,6 +63,18 @@ inline ScriptDialogPlan PlanScriptDialog(ScriptDialogKind kind, std::string_view
 inline std::optional<std::string> PromptAnswer(std::size_t chosen, const std::string& text) {
   if (chosen != 0) return std::nullopt;
   return text;
+}
+
+// A close request of the window (its title bar's close, the window
+// manager): closed at once once the page agreed or a signal asked; handed
+// to the page when it listens for close requests (it may be busy writing a
+// file, or ask about unsaved edits, and closes the window itself); else the
+// web view asks the page's leave-page hold.
+enum class CloseStep { kClose, kAskPage, kAskLeavePage };
+
+inline CloseStep PlanCloseRequest(bool close_allowed, bool page_listens) {
+  if (close_allowed) return CloseStep::kClose;
+  return page_listens ? CloseStep::kAskPage : CloseStep::kAskLeavePage;
 }
 
 // Cache-Control for a response of the app's own origin. The build's

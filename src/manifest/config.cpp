@@ -104,8 +104,8 @@ bool LooksLikeHttpUrl(const std::string& url) {
   return false;
 }
 
-// The policy text of the security section; "{app-origin}", "{asset-origin}"
-// and "{asset-scheme}" stand for the shell's own origins.
+// The policy text of the security section; "{app-origin}", "{asset-origin}",
+// "{asset-scheme}" and "{kit-origin}" stand for the shell's own origins.
 Result<std::string> PolicyText(const Json& directives) {
   std::string out;
   for (const auto& [name, sources] : directives.items()) {
@@ -119,7 +119,8 @@ Result<std::string> PolicyText(const Json& directives) {
       std::string s = source.get<std::string>();
       for (auto [from, to] : {std::pair<std::string_view, std::string_view>{"{app-origin}", kAppOrigin},
                               {"{asset-origin}", kAssetOrigin},
-                              {"{asset-scheme}", kAssetScheme}}) {
+                              {"{asset-scheme}", kAssetScheme},
+                              {"{kit-origin}", kKitOrigin}}) {
         if (auto pos = s.find(from); pos != std::string::npos) s.replace(pos, from.size(), to);
       }
       if (s.find('{') != std::string::npos) {

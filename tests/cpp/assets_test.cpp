@@ -131,6 +131,28 @@ TEST(AssetServe, MissingIntegrationFileAnswersNotFoundInsteadOfTheHomePage) {
   }
 }
 
+TEST(AssetServe, KitFolderServesOnlyItsOwnFiles) {
+  // The kit origin answers from the studio's folder alone: another file, the
+  // home page fallback and escapes out of the folder are all 404.
+  MemoryCatalog site = SiteCatalog();
+  for (const std::string request : {"/integrations/rhwp/index.html", "/integrations/rhwp/", "/integrations/rhwp"}) {
+    AssetResponse r = site.catalog.ServeWithin("/integrations/rhwp/", request, kPolicy);
+    EXPECT_EQ(r.status, 200) << "request " << request;
+    EXPECT_EQ(r.body, "<h1>studio</h1>");
+    EXPECT_TRUE(r.csp.has_value());
+  }
+  for (const std::string request :
+       {"/", "/dashboard", "/dashboard.html", "/nowhere", "/integrations/proofreading/worker.js",
+        "/integrations/rhwp/../../dashboard.html", "/integrations/rhwp/%2E%2E/%2E%2E/dashboard.html",
+        "/integrations/rhwpx/index.html", "/integrations/rhwp/missing.js"}) {
+    AssetResponse r = site.catalog.ServeWithin("/integrations/rhwp/", request, kPolicy);
+    EXPECT_EQ(r.status, 404) << "request " << request;
+    EXPECT_FALSE(r.csp.has_value());
+  }
+  // The whole catalogue is the folder "/".
+  EXPECT_EQ(site.catalog.ServeWithin("/", "/dashboard", kPolicy).body, "<h1>dashboard</h1>");
+}
+
 TEST(AssetServe, WithoutRootPageNothingResolves) {
   MemoryCatalog bare({{"/dashboard.html", "<p>d</p>", {}}}, {});
   EXPECT_FALSE(bare.catalog.Resolve("/nowhere").has_value());

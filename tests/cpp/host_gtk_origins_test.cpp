@@ -22,6 +22,11 @@ TEST(AppWindowNavigation, OnlyTheAppsOwnPagesLoadAndHttpGoesOutside) {
       {"about:blank", NavigationVerdict::kAllow},
       {"about:srcdoc", NavigationVerdict::kAllow},
       {"blob:rasu://localhost/1f0e", NavigationVerdict::kAllow},
+      // The HWP studio's frame, served from the kit origin.
+      {"rasu://kit/integrations/rhwp/index.html", NavigationVerdict::kAllow},
+      {"rasu://kitx/integrations/rhwp/index.html", NavigationVerdict::kRefuse},
+      {"rasu://kit.evil.example/", NavigationVerdict::kRefuse},
+      {"blob:rasu://kit/1f0e", NavigationVerdict::kRefuse},
       // Look-alikes of the app origin are other origins.
       {"rasu://localhost.evil.example/dashboard", NavigationVerdict::kRefuse},
       {"rasu://localhostx/", NavigationVerdict::kRefuse},
@@ -68,6 +73,18 @@ TEST(AppWindowAssets, AppAddressesKeepTheirQueryForTheCatalogue) {
   EXPECT_EQ(AppRequestPath("rasu://localhost?x=1"), "/?x=1");
   EXPECT_EQ(AppRequestPath("rasu://elsewhere/dashboard"), std::nullopt);
   EXPECT_EQ(AppUrl("/dashboard"), "rasu://localhost/dashboard");
+}
+
+TEST(AppWindowAssets, KitAddressesAreNotAppAddresses) {
+  // Both hosts of the app scheme are served, each as its own origin.
+  EXPECT_EQ(KitRequestPath("rasu://kit/integrations/rhwp/index.html?renderer=canvas2d#x"),
+            "/integrations/rhwp/index.html?renderer=canvas2d");
+  EXPECT_EQ(KitRequestPath("RASU://KIT"), "/");
+  EXPECT_EQ(KitRequestPath("rasu://localhost/integrations/rhwp/index.html"), std::nullopt);
+  EXPECT_EQ(KitRequestPath("rasu://kitchen/integrations/rhwp/index.html"), std::nullopt);
+  EXPECT_EQ(AppRequestPath("rasu://kit/dashboard"), std::nullopt);
+  EXPECT_FALSE(IsAppUri("rasu://kit/integrations/rhwp/index.html"));
+  EXPECT_TRUE(IsKitUri("rasu://kit/integrations/rhwp/index.html"));
 }
 
 }  // namespace

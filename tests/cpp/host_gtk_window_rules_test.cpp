@@ -64,5 +64,22 @@ TEST(AppResponses, HashedBuildFilesAreKeptAndEverythingElseIsAskedAgain) {
   for (const Case& c : cases) EXPECT_EQ(AppCacheControl(c.path, c.status), c.cache_control) << c.path;
 }
 
+TEST(CloseRequests, APageThatListensDecidesOtherwiseItsLeavePageHold) {
+  struct Case {
+    bool close_allowed;
+    bool page_listens;
+    CloseStep step;
+  };
+  const Case cases[] = {
+      {true, true, CloseStep::kClose},  // the page agreed already, or a signal asked
+      {true, false, CloseStep::kClose},
+      {false, true, CloseStep::kAskPage},
+      {false, false, CloseStep::kAskLeavePage},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlanCloseRequest(c.close_allowed, c.page_listens), c.step) << c.close_allowed << c.page_listens;
+  }
+}
+
 }  // namespace
 }  // namespace rasu::host

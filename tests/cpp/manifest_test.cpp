@@ -42,7 +42,7 @@ TEST(ManifestTest, IdentityAndMainWindowAreTheBuiltInConstants) {
   EXPECT_EQ(C().build.dev_url, "http://localhost:3000/dashboard");
 }
 
-TEST(ManifestTest, PolicyHasTheSevenDirectivesInOrderWithTheShellOrigins) {
+TEST(ManifestTest, PolicyHasItsDirectivesInOrderWithTheShellOrigins) {
   EXPECT_EQ(C().csp,
             "default-src 'self'; "
             "script-src 'self' 'unsafe-inline' 'unsafe-eval'; "
@@ -51,9 +51,12 @@ TEST(ManifestTest, PolicyHasTheSevenDirectivesInOrderWithTheShellOrigins) {
             "blob:; "
             "connect-src 'self' https://*.supabase.co wss://*.supabase.co; "
             "font-src 'self' data:; "
-            "media-src 'self' rasu-asset: rasu-asset://localhost blob:");
+            "media-src 'self' rasu-asset: rasu-asset://localhost blob:; "
+            // The HWP studio's frame comes from the kit origin.
+            "frame-src 'self' rasu://kit");
   EXPECT_EQ(std::string(kAssetOrigin), std::string(kAssetScheme) + "://" + kAssetHost);
   EXPECT_EQ(std::string(kAppOrigin), std::string(kAppScheme) + "://" + kAppHost);
+  EXPECT_EQ(std::string(kKitOrigin), std::string(kAppScheme) + "://" + kKitHost);
   EXPECT_FALSE(C().freeze_prototype);
   EXPECT_TRUE(C().add_script_hashes);
 }

@@ -67,6 +67,8 @@ export class ProofBridge {
 
   /** Answers one request: its result, or throws with the message to send. */
   handle(action: unknown, request: Record<string, unknown>): unknown {
+    // Reads and edits see the document paginated.
+    this.ctx.editor()?.settle();
     switch (action) {
       case "links-read":
         return this.linksRead();

@@ -8,6 +8,13 @@
 // Consecutive typing of the same kind (characters, deletions) within two
 // seconds is one step, so undo takes back the word just typed rather than
 // one letter.
+//
+// Typing and deleting inside one paragraph use the engine's local edits: the
+// paragraph is laid out again and the document is paginated again only when
+// the paragraph's height changed (`reflowed`); otherwise the pagination is
+// left pending until `settle` (when typing pauses, before an export or a
+// bridge request). A key press then costs its paragraph, not the document,
+// and the page view repaints only that paragraph's lines.
 import type { EventBus } from "./bus";
 import { codePoints, kitCall, kitRead, paragraphLength, pathJson, type Caret, type CellStep, type KitDocument } from "./kit";
 
@@ -57,6 +64,15 @@ export function caretFromHit(hit: SearchHit): Caret {
 
 type StepKind = "type" | "delete" | "other";
 
+/** The engine's answer to a local edit. */
+interface LocalEdit {
+  charOffset?: number;
+  /** Body text: the paragraph's lines changed height (the engine paginated). */
+  flowChanged?: boolean;
+  /** A table cell: its paragraph's height changed (the row may grow). */
+  cellFlowChanged?: boolean;
+}
+
 export class Editor {
   caret: Caret | null = null;
   /** Characters after the caret shown selected (a search hit), or 0. */
@@ -64,6 +80,14 @@ export class Editor {
   dirty = false;
   /** The last step typed or deleted characters at the caret (nothing else moved). */
   lastStepAtCaret = false;
+  /**
+   * The last step may have moved more than the caret paragraph's own lines
+   * (its height changed, or it was not a local edit): what follows on the
+   * page, and later pages, may have moved.
+   */
+  reflowed = true;
+  private localEdits = 0;
+  private paginationPending = false;
   private undoSnapshot: number | null = null;
   private lastKind: StepKind = "other";
   private lastAt = 0;
@@ -82,6 +106,8 @@ export class Editor {
     this.undoSnapshot = null;
     this.lastKind = "other";
     this.dirty = false;
+    this.reflowed = true;
+    this.paginationPending = false;
     this.bus.emit("caret-moved");
   }
 
@@ -99,8 +125,12 @@ export class Editor {
     const at = this.now();
     const grouped = kind !== "other" && kind === this.lastKind && at - this.lastAt < TYPING_GROUP_MS && this.undoSnapshot !== null;
     const before = grouped ? null : doc.saveSnapshot();
+    this.reflowed = false;
+    this.localEdits = 0;
     try {
       const result = run(doc);
+      // A step of other edits (paragraphs split or merged, objects) moves anything.
+      if (this.localEdits === 0) this.reflowed = true;
       if (before !== null) {
         if (this.undoSnapshot !== null) doc.discardSnapshot(this.undoSnapshot);
         this.undoSnapshot = before;
@@ -112,23 +142,35 @@ export class Editor {
       this.bus.emit("document-mutated");
       return result;
     } catch (e) {
+      this.reflowed = true;
       if (before !== null) {
         doc.restoreSnapshot(before);
         doc.discardSnapshot(before);
+        this.paginationPending = false;
         this.clampCaret();
       }
       throw e;
     }
   }
 
+  /** Finishes a pagination the local edits left pending. */
+  settle(): void {
+    const doc = this.document();
+    if (!this.paginationPending || !doc) return;
+    this.paginationPending = false;
+    kitRead(() => doc.flushDeferredPagination());
+  }
+
   /** Puts back the document as it was before the last step. */
   undo(): boolean {
     const doc = this.document();
     if (!doc || this.undoSnapshot === null) return false;
+    this.settle();
     doc.restoreSnapshot(this.undoSnapshot);
     doc.discardSnapshot(this.undoSnapshot);
     this.undoSnapshot = null;
     this.lastKind = "other";
+    this.reflowed = true;
     this.clampCaret();
     this.bus.emit("document-changed");
     return true;
@@ -152,10 +194,22 @@ export class Editor {
     if (!caret || text === "") return;
     const s = this.selectionLength;
     this.step((doc) => {
-      if (s > 0) this.deleteAt(doc, caret, caret.offset, s);
-      const answer = caret.path
-        ? kitCall<{ charOffset: number }>(() => doc.insertTextInCellByPath(caret.sec, caret.para, pathJson(caret.path!), caret.offset, text), "입력하지 못했습니다.")
-        : kitCall<{ charOffset: number }>(() => doc.insertText(caret.sec, caret.para, caret.offset, text), "입력하지 못했습니다.");
+      const place = caret.path && caret.path.length === 1 ? caret.path[0] : null;
+      let answer: LocalEdit;
+      if (!caret.path) {
+        // One local edit replaces the selection, if any, with the text.
+        answer = kitCall<LocalEdit>(() => doc.replaceBodyTextLocal(caret.sec, caret.para, caret.offset, s, text), "입력하지 못했습니다.");
+      } else if (place) {
+        if (s > 0) this.deleteAt(doc, caret, caret.offset, s);
+        answer = kitCall<LocalEdit>(
+          () => doc.insertTextInCellDeferredPagination(caret.sec, caret.para, place.controlIndex, place.cellIndex, place.cellParaIndex, caret.offset, text),
+          "입력하지 못했습니다.",
+        );
+      } else {
+        if (s > 0) this.deleteAt(doc, caret, caret.offset, s);
+        answer = kitCall<LocalEdit>(() => doc.insertTextInCellByPath(caret.sec, caret.para, pathJson(caret.path!), caret.offset, text), "입력하지 못했습니다.");
+      }
+      this.afterLocalEdit(doc, answer, caret.path === null || place !== null);
       caret.offset = typeof answer.charOffset === "number" ? answer.charOffset : caret.offset + codePoints(text);
     }, "type");
     this.selectionLength = 0;
@@ -163,8 +217,36 @@ export class Editor {
   }
 
   private deleteAt(doc: KitDocument, caret: Caret, offset: number, count: number): void {
-    if (caret.path) kitCall(() => doc.deleteTextInCellByPath(caret.sec, caret.para, pathJson(caret.path!), offset, count), "지우지 못했습니다.");
-    else kitCall(() => doc.deleteText(caret.sec, caret.para, offset, count), "지우지 못했습니다.");
+    const place = caret.path && caret.path.length === 1 ? caret.path[0] : null;
+    let answer: LocalEdit;
+    if (!caret.path) {
+      answer = kitCall<LocalEdit>(() => doc.replaceBodyTextLocal(caret.sec, caret.para, offset, count, ""), "지우지 못했습니다.");
+    } else if (place) {
+      answer = kitCall<LocalEdit>(
+        () => doc.deleteTextInCellDeferredPagination(caret.sec, caret.para, place.controlIndex, place.cellIndex, place.cellParaIndex, offset, count),
+        "지우지 못했습니다.",
+      );
+    } else {
+      answer = kitCall<LocalEdit>(() => doc.deleteTextInCellByPath(caret.sec, caret.para, pathJson(caret.path!), offset, count), "지우지 못했습니다.");
+    }
+    this.afterLocalEdit(doc, answer, caret.path === null || place !== null);
+  }
+
+  /**
+   * A local edit whose paragraph changed its height is paginated at once
+   * (the engine does it for body text; a table cell's row needs the flush);
+   * one that did not leaves the pagination pending.
+   */
+  private afterLocalEdit(doc: KitDocument, answer: LocalEdit, local: boolean): void {
+    const changed = !local || answer.flowChanged === true || answer.cellFlowChanged === true;
+    if (local && answer.cellFlowChanged === true) {
+      kitRead(() => doc.flushDeferredPagination());
+      this.paginationPending = false;
+    } else if (local && !changed) {
+      this.paginationPending = true;
+    }
+    this.localEdits += 1;
+    if (changed) this.reflowed = true;
   }
 
   backspace(): void {

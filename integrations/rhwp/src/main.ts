@@ -78,11 +78,24 @@ bus.on("document-mutated", showTitle);
 
 let ready = false;
 let readyError: string | null = null;
+// A "hello" that comes while the engine loads is answered once it is ready
+// or after HELLO_HOLD_MS (under the client's 500 ms between tries), so the
+// page learns of the ready engine at once instead of at its next try.
+const HELLO_HOLD_MS = 350;
+const helloWaiting: (() => void)[] = [];
+function engineSettled(): void {
+  for (const wake of helloWaiting.splice(0)) wake();
+}
 
 function handleEmbed(request: EmbedRequest): Promise<unknown> | unknown {
   switch (request.method) {
     case "hello":
-      return { ready, version: STUDIO_VERSION } satisfies HelloResult;
+      if (ready || readyError !== null) return { ready, version: STUDIO_VERSION } satisfies HelloResult;
+      return new Promise<HelloResult>((resolve) => {
+        const answer = () => resolve({ ready, version: STUDIO_VERSION });
+        helloWaiting.push(answer);
+        setTimeout(answer, HELLO_HOLD_MS);
+      });
     case "loadFile": {
       if (!ready) throw new Error(readyError ?? "편집기를 준비하고 있습니다.");
       const params = request.params as LoadFileParams;
@@ -93,8 +106,10 @@ function handleEmbed(request: EmbedRequest): Promise<unknown> | unknown {
       return Promise.race([firstPaint, new Promise((r) => setTimeout(r, 1000))]).then(() => answer);
     }
     case "exportHwp":
+      editor.settle();
       return service.exportHwp();
     case "exportHwpx":
+      editor.settle();
       return service.exportHwpx();
     case "notifySaved":
       editor.dirty = false;
@@ -136,6 +151,7 @@ async function start(): Promise<void> {
     readyError = `문서 엔진을 불러오지 못했습니다: ${String(e)}`;
     report(readyError);
   }
+  engineSettled();
 }
 
 void start();

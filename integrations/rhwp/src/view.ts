@@ -4,7 +4,7 @@
 // Korean input (IME composition) at the caret's place.
 import type { EventBus } from "./bus";
 import { caretFromPosition, type Editor, type KitPosition } from "./editor";
-import { kitRead, pathJson, type Caret, type KitDocument } from "./kit";
+import { kitRead, paragraphLength, pathJson, type Caret, type KitDocument } from "./kit";
 
 export interface PageObject {
   type: "table" | "picture" | "shape" | string;
@@ -26,8 +26,22 @@ interface CaretRect {
 }
 
 const PAGE_GAP = 16;
+/** Page-space margin around an edited band (descenders, the caret). */
+const BAND_MARGIN = 4;
 /** Typing pause after which the other visible pages are drawn again. */
 const REST_DELAY_MS = 600;
+
+// The caret and the selection marks move between frames; they are put into
+// a page only when they change page. Taking an element out of a page box and
+// putting it back makes the web view repaint the whole page, its canvas
+// included, which cost a key press hundreds of milliseconds.
+function attach(box: HTMLElement, el: HTMLElement): void {
+  if (el.parentElement !== box) box.append(el);
+}
+
+function detach(el: HTMLElement): void {
+  if (el.parentElement) el.remove();
+}
 
 export class PageView {
   zoom = 1;
@@ -38,8 +52,17 @@ export class PageView {
     canvas: HTMLCanvasElement;
     drawn: boolean;
     scale: number;
-    /** Page-space band an edit changed, when only that needs repainting. */
-    band: { top: number; width: number; height: number } | null;
+    /** Page-space rows edits changed, when only those need repainting. */
+    band: { top: number; bottom: number } | null;
+    /**
+     * A copy of the page kept off screen while it is edited: the engine
+     * repaints an edited band there, and only that band is copied onto the
+     * page's canvas. The web view repaints what a drawing call may have
+     * touched, and it counts a call clipped to the band (as the engine's
+     * band repaint makes them) as touching its whole unclipped area, so a
+     * band drawn straight onto the page cost as much as the whole page.
+     */
+    backing: HTMLCanvasElement | null;
   }[] = [];
   private readonly visible = new Set<number>();
   private observer: IntersectionObserver;
@@ -53,6 +76,11 @@ export class PageView {
   private readonly objectEl: HTMLDivElement;
   readonly input: HTMLTextAreaElement;
   private composing = false;
+  /** The text box's text already written into the document. */
+  private taken = "";
+  private clearTimer = 0;
+  /** A composition ended and its text is not written yet. */
+  private composed = false;
   /** Resolves once the first page of the current document is on screen. */
   onFirstPaint: (() => void) | null = null;
 
@@ -104,7 +132,7 @@ export class PageView {
       canvas.setAttribute("aria-label", `${i + 1}쪽`);
       box.append(canvas);
       this.root.append(box);
-      this.pages.push({ box, canvas, drawn: false, scale: 0, band: null });
+      this.pages.push({ box, canvas, drawn: false, scale: 0, band: null, backing: null });
       this.observer.observe(box);
     }
     this.root.append(this.input);
@@ -117,10 +145,14 @@ export class PageView {
   }
 
   /**
-   * After a change every page is stale. An edit redraws the caret's page in
-   * the next frame and the other visible pages once typing pauses, so that
-   * each key press costs one page; a whole new document draws all visible
-   * pages at once.
+   * After a change pages are stale. An edit at the caret repaints, in the
+   * next frame, only the band of its page that it can have changed: the
+   * caret's line down to the end of its paragraph when the paragraph kept
+   * its height, else down to the page's end (lines below moved), and then
+   * the other visible pages once typing pauses. So a key press costs the
+   * engine one paragraph's drawing and the web view the painting of those
+   * lines only (its paint time grows with the canvas area that changed).
+   * A whole new document draws all visible pages at once.
    */
   private refresh(whole: boolean): void {
     const doc = this.document();
@@ -129,20 +161,23 @@ export class PageView {
     if (whole) this.root.scrollTop = 0;
     const caret = this.editor.caret;
     const rect = !whole && this.editor.lastStepAtCaret && this.lastCaret && caret ? this.caretRect(caret) : null;
-    // Pages before the edited one cannot change by it.
-    const firstStale = !whole && rect ? rect.pageIndex : 0;
+    const band = rect && doc && caret ? this.editBand(doc, caret, rect) : null;
     this.pages.forEach((page, i) => {
-      if (i >= firstStale) page.drawn = false;
+      if (rect && i === rect.pageIndex) {
+        // Bands of edits not yet drawn add up; a page waiting for a whole
+        // drawing keeps waiting for it.
+        if (!band) page.band = null;
+        else if (page.drawn) page.band = band;
+        else if (page.band) page.band = { top: Math.min(page.band.top, band.top), bottom: Math.max(page.band.bottom, band.bottom) };
+        page.drawn = false;
+        return;
+      }
+      // Pages before the edited one cannot change by it, nor any other page
+      // when the paragraph kept its height.
+      if (rect && (i < rect.pageIndex || !this.editor.reflowed)) return;
+      page.drawn = false;
       page.band = null;
     });
-    // An edit changes its line and what follows on its page (lines may
-    // move down); everything above stays as it was.
-    const from = rect && this.lastCaret && this.lastCaret.pageIndex === rect.pageIndex ? Math.min(rect.y, this.lastCaret.y) : null;
-    const target = rect ? this.pages[rect.pageIndex] : undefined;
-    if (target && from !== null && doc) {
-      const info = kitRead<{ width: number; height: number }>(() => doc.getPageInfo(rect!.pageIndex));
-      if (info) target.band = { top: Math.max(0, from - 4), width: info.width, height: info.height - Math.max(0, from - 4) };
-    }
     clearTimeout(this.restTimer);
     if (whole) {
       this.urgentOnly = false;
@@ -150,17 +185,49 @@ export class PageView {
       this.urgentOnly = true;
       this.restTimer = window.setTimeout(() => {
         this.urgentOnly = false;
+        this.editor.settle();
         this.schedule();
       }, REST_DELAY_MS);
     }
     this.schedule();
   }
 
+  /** Page-space rows an edit at the caret changed, or null for the whole page. */
+  private editBand(doc: KitDocument, caret: Caret, rect: CaretRect): { top: number; bottom: number } | null {
+    const last = this.lastCaret;
+    if (!last || last.pageIndex !== rect.pageIndex) return null;
+    const info = kitRead<{ width: number; height: number }>(() => doc.getPageInfo(rect.pageIndex));
+    if (!info) return null;
+    const top = Math.max(0, Math.min(rect.y, last.y) - BAND_MARGIN);
+    let bottom = info.height;
+    if (!this.editor.reflowed) {
+      let endRect: CaretRect | null = null;
+      try {
+        endRect = this.caretRect(caret, paragraphLength(doc, caret));
+      } catch {
+        // The paragraph's end cannot be told: down to the page's end.
+      }
+      if (endRect && endRect.pageIndex === rect.pageIndex) {
+        bottom = Math.min(info.height, Math.max(rect.y + rect.height, last.y + last.height, endRect.y + endRect.height) + BAND_MARGIN);
+      }
+    }
+    return { top, bottom };
+  }
+
   private onIntersect(entries: IntersectionObserverEntry[]): void {
     for (const entry of entries) {
       const index = Number((entry.target as HTMLElement).dataset.page);
-      if (entry.isIntersecting) this.visible.add(index);
-      else this.visible.delete(index);
+      if (entry.isIntersecting) {
+        this.visible.add(index);
+      } else {
+        this.visible.delete(index);
+        // Its off-screen copy goes with it (memory); a later edit there is drawn whole.
+        const page = this.pages[index];
+        if (page?.backing) {
+          page.backing = null;
+          page.band = null;
+        }
+      }
     }
     this.schedule();
   }
@@ -193,18 +260,11 @@ export class PageView {
       }
       try {
         const started = performance.now();
-        const band = this.urgentOnly && page.band && page.scale === scale ? page.band : null;
-        let patched = false;
-        if (band) {
-          // Only the edited line and what follows it on the page.
-          try {
-            doc.renderPagePatchToCanvasFilteredWithProfile(index, page.canvas, scale, "all", "screen", 0, band.top, band.width, band.height);
-            patched = true;
-          } catch {
-            // The engine asks for a whole repaint.
-          }
+        const band = page.band && page.scale === scale ? page.band : null;
+        if (!band || !this.patch(doc, index, page, band, scale)) {
+          doc.renderPageToCanvas(index, page.canvas, scale);
+          page.backing = null;
         }
-        if (!patched) doc.renderPageToCanvas(index, page.canvas, scale);
         page.scale = scale;
         page.band = null;
         // Read by the studio benchmark (bench/hwp-studio.ts).
@@ -225,6 +285,42 @@ export class PageView {
     }
   }
 
+  /**
+   * Repaints the page-space rows of `band` on the page's off-screen copy and
+   * copies those rows onto its canvas; false when the engine asks for a
+   * whole repaint.
+   */
+  private patch(doc: KitDocument, index: number, page: PageView["pages"][number], band: { top: number; bottom: number }, scale: number): boolean {
+    const width = kitRead<{ width: number }>(() => doc.getPageInfo(index))?.width;
+    if (!width) return false;
+    const canvas = page.canvas;
+    let backing = page.backing;
+    if (!backing || backing.width !== canvas.width || backing.height !== canvas.height) {
+      backing = canvas.ownerDocument.createElement("canvas");
+      backing.width = canvas.width;
+      backing.height = canvas.height;
+      backing.getContext("2d")!.drawImage(canvas, 0, 0);
+    }
+    try {
+      doc.renderPagePatchToCanvasFilteredWithProfile(index, backing, scale, "all", "screen", 0, band.top, width, band.bottom - band.top);
+    } catch {
+      page.backing = null;
+      return false;
+    }
+    page.backing = backing;
+    const y = Math.max(0, Math.floor(band.top * scale));
+    const h = Math.min(canvas.height, Math.ceil(band.bottom * scale)) - y;
+    if (h > 0) {
+      const ctx = canvas.getContext("2d")!;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.drawImage(backing, 0, y, canvas.width, h, 0, y, canvas.width, h);
+      ctx.restore();
+    }
+    return true;
+  }
+
   private caretRect(caret: Caret, offset = caret.offset): CaretRect | null {
     const doc = this.document();
     if (!doc) return null;
@@ -237,20 +333,20 @@ export class PageView {
     const caret = this.editor.caret;
     const page = rect ? this.pages[rect.pageIndex] : undefined;
     if (!rect || !page) {
-      this.caretEl.remove();
-      this.selectionEl.remove();
+      detach(this.caretEl);
+      detach(this.selectionEl);
     } else {
       const z = this.zoom;
       Object.assign(this.caretEl.style, { left: `${rect.x * z}px`, top: `${rect.y * z}px`, height: `${rect.height * z}px` });
-      page.box.append(this.caretEl);
+      attach(page.box, this.caretEl);
       const top = page.box.offsetTop + rect.y * z;
       Object.assign(this.input.style, { left: `${page.box.offsetLeft + rect.x * z}px`, top: `${top}px`, height: `${rect.height * z}px` });
       const end = this.editor.selectionLength > 0 ? this.caretRect(caret!, caret!.offset + this.editor.selectionLength) : null;
       if (end && end.pageIndex === rect.pageIndex && end.y === rect.y && end.x > rect.x) {
         Object.assign(this.selectionEl.style, { left: `${rect.x * z}px`, top: `${rect.y * z}px`, width: `${(end.x - rect.x) * z}px`, height: `${rect.height * z}px` });
-        page.box.append(this.selectionEl);
+        attach(page.box, this.selectionEl);
       } else {
-        this.selectionEl.remove();
+        detach(this.selectionEl);
       }
       this.scrollIntoView(page.box.offsetTop + rect.y * z, rect.height * z);
     }
@@ -267,12 +363,12 @@ export class PageView {
     const o = this.selectedObject;
     const page = o ? this.pages[o.page] : undefined;
     if (!o || !page) {
-      this.objectEl.remove();
+      detach(this.objectEl);
       return;
     }
     const z = this.zoom;
     Object.assign(this.objectEl.style, { left: `${o.x * z}px`, top: `${o.y * z}px`, width: `${o.w * z}px`, height: `${o.h * z}px` });
-    page.box.append(this.objectEl);
+    attach(page.box, this.objectEl);
   }
 
   private onPointerDown(e: PointerEvent): void {
@@ -313,15 +409,34 @@ export class PageView {
     }
   }
 
-  // Typed text arrives in the hidden text box; it is taken out and written
-  // into the document when it is final (not while an IME composes it).
-  private commitInput(): void {
-    const text = this.input.value;
-    if (!text) return;
-    this.input.value = "";
-    const started = performance.now();
-    this.run(() => this.editor.insertText(text.replace(/\r?\n/g, "")));
-    performance.measure("studio-key", { start: started });
+  // Typed text arrives in the hidden text box; what is new in it is
+  // written into the document when it is final (not while an IME composes
+  // it). Then the box is emptied: at once after a composition (the next one
+  // starts in an empty box), else once typing pauses. A focused text box
+  // whose text was back to what it was at the last frame (a plain key press
+  // emptied at once) made the web view repaint far more than the box:
+  // hundreds of milliseconds a key.
+  private commitInput(afterComposition: boolean): void {
+    if (this.composing) return;
+    const value = this.input.value;
+    const text = value.startsWith(this.taken) ? value.slice(this.taken.length) : value;
+    this.taken = value;
+    if (text) {
+      const started = performance.now();
+      this.run(() => this.editor.insertText(text.replace(/\r?\n/g, "")));
+      performance.measure("studio-key", { start: started });
+    }
+    clearTimeout(this.clearTimer);
+    if (afterComposition) {
+      this.input.value = "";
+      this.taken = "";
+    } else {
+      this.clearTimer = window.setTimeout(() => {
+        if (this.composing || this.input.value !== this.taken) return;
+        this.input.value = "";
+        this.taken = "";
+      }, REST_DELAY_MS);
+    }
   }
 
   private bindInput(): void {
@@ -332,12 +447,14 @@ export class PageView {
     });
     input.addEventListener("compositionend", () => {
       this.composing = false;
+      this.composed = true;
       input.classList.remove("composing");
-      setTimeout(() => this.commitInput(), 0);
+      setTimeout(() => this.commitInput(true), 0);
     });
     input.addEventListener("input", (e) => {
       if (this.composing || (e as InputEvent).isComposing) return;
-      this.commitInput();
+      this.commitInput(this.composed || (e as InputEvent).inputType === "insertFromComposition");
+      this.composed = false;
     });
     input.addEventListener("keydown", (e) => {
       if (e.isComposing || e.keyCode === 229) return;
@@ -366,7 +483,7 @@ export class PageView {
       const action = actions[e.key];
       if (!action) return;
       e.preventDefault();
-      this.commitInput();
+      this.commitInput(false);
       this.run(action);
     });
   }

@@ -1,13 +1,16 @@
 "use client";
 // The bulletin editor page: the top bar, the form column and the canvas
-// column (the chosen design on the A4 canvas, or the phone preview). The
-// working copy and its record live in useBulletinDocument; the design choice
-// in useDesignChoice; the click-to-edit in useCanvasTextEditor.
+// column (the chosen design on the A4 canvas, or the phone preview), and the
+// proofreading panel at the right edge. The working copy and its record live
+// in useBulletinDocument; the design choice in useDesignChoice; the
+// click-to-edit in useCanvasTextEditor. HWP mode hands the canvas column to
+// the HWP host (loaded only then) and the form column to its linked texts.
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { Loader2, Minus, Plus } from "lucide-react";
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 
-import { HWP_CHOICE, HWP_LABEL, LEGACY_DESIGN, LEGACY_LABEL, ZOOM_MAX, ZOOM_MIN, bulletinDesigns, bulletinTextFields, createBulletinPort, openingDate, zoomLabel, type BulletinDesignProps, type BulletinWorkingCopy } from "@/lib/bulletin";
+import { HWP_CHOICE, HWP_LABEL, LEGACY_DESIGN, LEGACY_LABEL, ZOOM_MAX, ZOOM_MIN, bulletinDesigns, bulletinTextFields, createBulletinPort, createProofreadingAccess, openingDate, proofreadingText, zoomLabel, type BulletinDesignProps, type BulletinTextField, type BulletinWorkingCopy } from "@/lib/bulletin";
 import { useDesignChoice } from "@/components/bulletin/use-design-choice";
 import { useCanvasZoom } from "@/components/bulletin/use-canvas-zoom";
 import { useCanvasTextEditor } from "@/components/bulletin/use-canvas-text-editor";
@@ -21,6 +24,12 @@ import { CanvasTextEditor } from "./canvas-text-editor";
 import { renderDesign } from "./designs/renderers";
 import { EDITOR_TABS, EditorForm, type EditorTab } from "./editor-form";
 import { MobileBulletinPreview } from "./mobile-preview";
+import { ProofreadingPanel } from "./proofreading-panel";
+
+const HwpBulletinEditor = dynamic(() => import("./hwp-bulletin-editor"), {
+  ssr: false,
+  loading: () => <div className="flex flex-1 items-center justify-center p-6 text-sm text-text-tertiary">편집기를 준비하고 있습니다.</div>,
+});
 
 /** The page's plain message box. */
 function notify(message: string): void {
@@ -78,6 +87,19 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
   const fields = useMemo(() => bulletinTextFields(doc.copy), [doc.copy]);
   const canvasEditor = useCanvasTextEditor(fields, doc.update);
 
+  // Proofreading of the working copy's fields (no "위치 찾기": the fields have no place to show).
+  const [proofOpen, setProofOpen] = useState(false);
+  const fieldsNow = useRef<readonly BulletinTextField[]>(fields);
+  useEffect(() => {
+    fieldsNow.current = fields;
+  }, [fields]);
+  const { update, touch: touchCopy } = doc;
+  const proofAccess = useMemo(() => createProofreadingAccess(() => fieldsNow.current, update, touchCopy), [update, touchCopy]);
+  const proofKey = useMemo(() => proofreadingText(fields), [fields]);
+
+  // HWP mode fills the form column with its own panel.
+  const [fieldsTarget, setFieldsTarget] = useState<HTMLDivElement | null>(null);
+
   // The canvas follows the copy one render behind typing, so a keystroke never waits for the sheets.
   const shownCopy = useDeferredValue(doc.copy);
   const address = textOf(profile.raw?.church_address);
@@ -110,7 +132,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
     >
       <div className="flex flex-wrap items-center gap-2">
         <p className="min-w-[16rem] flex-1 text-sm text-text-secondary">라수 양식으로 만들거나, 쓰던 한글 주보를 가져와 편집하세요.</p>
-        <button type="button" className={BUTTON} disabled title="준비 중인 기능입니다" aria-pressed={false}>
+        <button type="button" className={BUTTON} disabled={choice.hwpMode} aria-pressed={proofOpen && !choice.hwpMode} onClick={() => setProofOpen((v) => !v)}>
           문구 검사
         </button>
         <button type="button" className={BUTTON} onClick={choice.enterHwp}>
@@ -151,12 +173,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
       <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto lg:flex-row lg:overflow-hidden">
         <div className="flex w-full shrink-0 flex-col gap-3 lg:w-[340px] lg:min-w-[300px] lg:max-w-[380px] lg:overflow-y-auto">
           {choice.hwpMode ? (
-            <div className="rounded-xl border border-line p-4 text-sm text-text-secondary">
-              한글(HWP·HWPX) 주보 편집은 아직 준비 중입니다. 라수 양식으로 돌아가 편집해 주세요.
-              <button type="button" className={`${BUTTON} mt-3`} onClick={choice.leaveHwp}>
-                라수 양식으로 돌아가기
-              </button>
-            </div>
+            <div ref={setFieldsTarget} className="flex flex-col gap-3" data-hwp-fields />
           ) : (
             <>
               <div className="rounded-xl border border-line p-3">
@@ -252,7 +269,7 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
             </div>
           </div>
           {choice.hwpMode ? (
-            <div className="flex flex-1 items-center justify-center p-6 text-sm text-text-tertiary">한글 주보 편집 준비 중</div>
+            <HwpBulletinEditor embedded fieldsTarget={fieldsTarget} onClose={choice.leaveHwp} />
           ) : view === "mobile" ? (
             <div className="flex-1 overflow-auto p-5">
               <MobileBulletinPreview copy={doc.copy} />
@@ -265,6 +282,9 @@ export function BulletinEditor({ dateParam, modeParam }: { dateParam: string | n
             </CanvasTextEditor>
           )}
         </div>
+        {proofOpen && !choice.hwpMode && (
+          <ProofreadingPanel access={proofAccess} changeKey={proofKey} disabled={doc.saving || archiveBusy} onClose={() => setProofOpen(false)} />
+        )}
       </div>
       {archiveOpen && (
         <BulletinArchiveDialog

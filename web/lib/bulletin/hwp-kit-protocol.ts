@@ -16,6 +16,19 @@
 
 export const STUDIO_PATH = "/integrations/rhwp/index.html";
 
+/**
+ * Inside the desktop shell the studio comes from an origin of its own, a
+ * second host of the app's scheme that serves only the studio's folder
+ * (src/manifest/origins.h): it opens files from outside, so it gets no way
+ * into the app's page or the shell's commands. Outside the shell it is
+ * served with the page.
+ */
+export const KIT_ORIGIN = "rasu://kit";
+
+export function studioAddress(inShell: boolean): { url: string; origin?: string } {
+  return inShell ? { url: `${KIT_ORIGIN}${STUDIO_PATH}`, origin: KIT_ORIGIN } : { url: STUDIO_PATH };
+}
+
 export type EmbedMethod = "hello" | "loadFile" | "exportHwp" | "exportHwpx" | "notifySaved";
 
 export interface LoadFileParams {

@@ -1,7 +1,7 @@
 // Messages between the proofreading panel and its worker
 // ("/integrations/proofreading/worker.js"). The panel posts one request per
-// check, numbered; the worker answers each exactly once, with the findings
-// or with a message to show. The worker's own code (outside web/) imports
+// check, numbered; the worker answers each with the findings (possibly in
+// two steps, see ProofResponse) or with a message to show. The worker's own code (outside web/) imports
 // these types, so the two sides cannot drift apart.
 
 /** Where the worker and its data are served. */
@@ -29,10 +29,19 @@ export interface ProofIssue {
   message: string;
   /** The surrounding text, or the quotation. */
   excerpt: string;
+  /** A rejected word whose suggestions are still being looked up (a first answer only). */
+  pending?: true;
 }
 
+/**
+ * A check is answered once with its findings, or first with the findings
+ * it could tell at once (`pending`: spelling suggestions still being looked
+ * up, which the engine takes up to several hundred milliseconds a word for)
+ * and then with all of them. The second answer is left out when a newer
+ * request arrived meanwhile: the panel drops answers of older checks anyway.
+ */
 export type ProofResponse =
-  | { id: number; issues: ProofIssue[]; references: number }
+  | { id: number; issues: ProofIssue[]; references: number; pending?: true }
   | { id: number; error: string };
 
 export const PROOF_WORKER_MESSAGES = {

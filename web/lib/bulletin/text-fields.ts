@@ -145,16 +145,26 @@ export function replaceOnce(
   return { update: target.apply(replaceLiteral(target.text, phrase, replacement)), error: null };
 }
 
-/** The read-and-replace access that the proofreading panel is given. */
+/** An answer of a proofreading access: the data, or the message to show. */
+export type AccessAnswer<T> = { data: T; error: null } | { data: null; error: string };
+
+/**
+ * What a document gives the proofreading panel: its plain text with a
+ * revision, a replace of a phrase in the document as it was at that
+ * revision, and (where the document can show a place) find. Asynchronous,
+ * since a document may live in another window (the HWP studio's frame).
+ */
 export interface ProofreadingAccess {
-  read(): { text: string; revision: number };
-  replace(phrase: string, replacement: string, revision: number): { error: string | null };
+  read(): Promise<AccessAnswer<{ text: string; revision: number }>>;
+  replace(phrase: string, replacement: string, revision: number): Promise<{ error: string | null }>;
+  find?(phrase: string, revision: number): Promise<{ error: string | null }>;
 }
 
 /**
  * An access over the editor's current fields. `current` answers the fields
  * now; `apply` changes the copy; `touched` marks the page as used. A replace
  * is refused unless it comes from the last read and the text is unchanged.
+ * It has no find: the fields have no place to show.
  */
 export function createProofreadingAccess(
   current: () => readonly BulletinTextField[],
@@ -164,12 +174,12 @@ export function createProofreadingAccess(
   let revision = 0;
   let lastText: string | null = null;
   return {
-    read() {
+    async read() {
       revision += 1;
       lastText = proofreadingText(current());
-      return { text: lastText, revision };
+      return { data: { text: lastText, revision }, error: null };
     },
-    replace(phrase, replacement, fromRevision) {
+    async replace(phrase, replacement, fromRevision) {
       const fields = current();
       if (phrase === "" || fromRevision !== revision || proofreadingText(fields) !== lastText) {
         return { error: PROOFREADING_MESSAGES.stale };

@@ -5,10 +5,16 @@
 //   "plugin:window|is_maximized"      {label}         -> boolean
 //   "plugin:window|scale_factor"      {label}         -> number
 //   "plugin:window|title"             {label}         -> text
-//   "plugin:window|close"             {label}         -> null
+//   "plugin:window|close"             {label}         -> null (asks the page first, as the title bar's close)
+//   "plugin:window|destroy"           {label}         -> null (closes at once)
+//   event "rasu://close-requested"    the user asked to close the window; sent
+//                                     only while the page listens for it, and
+//                                     the window then stays until the page
+//                                     closes it (destroy)
 //   "plugin:webview|print_document"   {html, landscape} -> "printed" | "cancelled"
 //     (printed in a hidden web view of the shell's own; answered once the
 //     print is over)
+import { listen, type UnlistenFn } from "./event";
 import { invoke } from "./transport";
 
 interface ShellMetadata {
@@ -60,4 +66,21 @@ export async function close(label: string = currentWindowLabel()): Promise<void>
  */
 export function printDocument(html: string, landscape = false): Promise<"printed" | "cancelled"> {
   return invoke<"printed" | "cancelled">("plugin:webview|print_document", { html, landscape });
+}
+
+/** Closes the window at once, without asking the page. */
+export async function destroy(label: string = currentWindowLabel()): Promise<void> {
+  await invoke("plugin:window|destroy", { label });
+}
+
+export const CLOSE_REQUESTED_EVENT = "rasu://close-requested";
+
+/**
+ * Takes over the window's close requests: while the returned listener is
+ * registered, a close request only calls `handler`, and the window stays
+ * open unless the handler closes it (destroy). Resolves with the function
+ * that gives close requests back to the window.
+ */
+export function onCloseRequested(handler: () => void): Promise<UnlistenFn> {
+  return listen(CLOSE_REQUESTED_EVENT, () => handler());
 }

@@ -4,26 +4,13 @@
 // checks a text with the real dictionary; a missing file under
 // /integrations/ is a 404, not the home page.
 import assert from "node:assert/strict";
-import * as fs from "node:fs";
-import * as path from "node:path";
 import { describe, test } from "node:test";
 
-import { HwpDocument, initSync } from "@rhwp/core";
-
 import { openPage, useApp } from "./support/app";
+import { testHwpx } from "./support/hwp";
 
 function testDocument(): number[] {
-  (globalThis as { measureTextWidth?: (font: string, text: string) => number }).measureTextWidth = (_f, t) => [...t].length * 13;
-  initSync({ module: fs.readFileSync(path.resolve(import.meta.dirname, "../../node_modules/@rhwp/core/rhwp_bg.wasm")) });
-  const doc = HwpDocument.createEmpty();
-  doc.createBlankDocument();
-  doc.insertText(0, 0, 0, "주일 예배 안내");
-  doc.splitParagraph(0, 0, 8);
-  doc.createTable(0, 1, 0, 1, 2);
-  doc.insertTextInCellByPath(0, 1, JSON.stringify([{ controlIndex: 0, cellIndex: 1, cellParaIndex: 0 }]), 0, "김장로");
-  const bytes = Array.from(doc.exportHwpx());
-  doc.free();
-  return bytes;
+  return Array.from(testHwpx());
 }
 
 describe("HWP studio and proofreading worker in the app", () => {

@@ -12,6 +12,7 @@ import { loadModule } from "hunspell-asm";
 import { BOOKS, bookName } from "../../../integrations/proofreading/books";
 import {
   CHECK_MESSAGES,
+  checkInSteps,
   checkSpelling,
   checkText,
   findReferences,
@@ -20,6 +21,8 @@ import {
   type BibleText,
   type Speller,
 } from "../../../integrations/proofreading/checks";
+import { BIBLE_VERSION_KEY, readBibleVersion, storeBibleVersion } from "../../lib/bulletin/proofreading";
+import type { ProofIssue } from "../../lib/bulletin/proofreading-protocol";
 
 const GEN_1_1 = "태초에 하나님이 천지를 창조하시니라";
 const JOHN_3_16 = "하나님이 세상을 이처럼 사랑하사 독생자를 주셨으니 이는 저를 믿는 자마다 멸망치 않고 영생을 얻게 하려 하심이니라";
@@ -194,6 +197,30 @@ describe("spelling with the Korean dictionary", () => {
     assert.equal(calls.at(-1), issues.at(-1)!.before);
   });
 
+  test("in steps: first every finding with the words still looked up marked, then checkText's answer", async () => {
+    const text = "몇일 뒤에 수련회가 있습니다. 됬다 하나님 요 3:16 몇일";
+    const remembering = rememberingSpeller(speller);
+    const run = async (goOn: boolean) => {
+      const posts: { issues: ProofIssue[]; references: number; pending?: true }[] = [];
+      await checkInSteps({ text, ignored: ["됬다"] }, remembering, null, { post: (a) => posts.push(a), goOn: async () => goOn });
+      return posts;
+    };
+    const whole = checkText({ text, ignored: ["됬다"] }, speller, null);
+    assert.deepEqual(whole.issues.map((i) => i.before), ["몇일"]);
+
+    const stopped = await run(false);
+    assert.equal(stopped.length, 1, "a stopped check gives its first answer only");
+    assert.equal(stopped[0].pending, true);
+    assert.deepEqual(stopped[0].issues.map((i) => [i.before, i.pending, i.suggestions.length]), [["몇일", true, 0]]);
+    assert.equal(stopped[0].references, 1);
+
+    const steps = await run(true);
+    assert.equal(steps.length, 2);
+    assert.deepEqual(steps[1], whole);
+    // Asked again, the suggestions are at hand: one answer, the whole one.
+    assert.deepEqual(await run(true), [whole]);
+  });
+
   test("remembered answers equal the engine's", () => {
     const remembering = rememberingSpeller(speller, 2);
     for (const w of ["됬다", "하나님", "됬다", "몇일", "됬다"]) {
@@ -209,4 +236,37 @@ test("quotations are masked with as many spaces; a mark inside ends nothing", ()
     ["“몇 「안」 뒤", "“몇     뒤"],
   ];
   for (const [text, masked] of cases) assert.equal(maskQuotations(text), masked);
+});
+
+describe("the Bible version choice", () => {
+  test("a stored version is used only when it is one of the four; storage that fails gives none", () => {
+    const stored = new Map<string, string>();
+    let broken = false;
+    const storage = {
+      getItem: (k: string) => {
+        if (broken) throw new Error("denied");
+        return stored.get(k) ?? null;
+      },
+      setItem: (k: string, v: string) => {
+        if (broken) throw new Error("denied");
+        stored.set(k, v);
+      },
+    };
+    const g = globalThis as unknown as { window?: unknown };
+    g.window = { localStorage: storage };
+    try {
+      assert.equal(readBibleVersion(), "none", "nothing stored");
+      for (const [value, read] of [["korrv", "korrv"], ["nkrv", "nkrv"], ["rnskv", "rnskv"], ["none", "none"], ["abc", "none"], ["KORRV", "none"], ["", "none"]]) {
+        stored.set(BIBLE_VERSION_KEY, value);
+        assert.equal(readBibleVersion(), read, value);
+      }
+      storeBibleVersion("korrv");
+      assert.equal(stored.get("rasu_bulletin_bible_version"), "korrv");
+      broken = true;
+      assert.equal(readBibleVersion(), "none");
+      assert.doesNotThrow(() => storeBibleVersion("nkrv"));
+    } finally {
+      delete g.window;
+    }
+  });
 });

@@ -220,7 +220,7 @@ describe("literal single replacement", () => {
     });
   }
 
-  test("the access refuses a replace after an edit, from an old read, or of an empty phrase", () => {
+  test("the access refuses a replace after an edit, from an old read, or of an empty phrase", async () => {
     let copy = defaultWorkingCopy();
     let touched = 0;
     const access = createProofreadingAccess(
@@ -232,19 +232,20 @@ describe("literal single replacement", () => {
         touched += 1;
       },
     );
-    const first = access.read();
+    assert.equal(access.find, undefined, "the fields have no place to show");
+    const first = (await access.read()).data!;
     assert.equal(first.revision, 1);
     assert.equal(first.text, proofreadingText(bulletinTextFields(copy)));
-    const second = access.read();
-    assert.deepEqual(access.replace("가운데", "속에", first.revision), { error: PROOFREADING_MESSAGES.stale });
-    assert.deepEqual(access.replace("", "속에", second.revision), { error: PROOFREADING_MESSAGES.stale });
+    const second = (await access.read()).data!;
+    assert.deepEqual(await access.replace("가운데", "속에", first.revision), { error: PROOFREADING_MESSAGES.stale });
+    assert.deepEqual(await access.replace("", "속에", second.revision), { error: PROOFREADING_MESSAGES.stale });
     copy = { ...copy, news: "바뀜" };
-    assert.deepEqual(access.replace("가운데", "속에", second.revision), { error: PROOFREADING_MESSAGES.stale });
-    const third = access.read();
-    assert.deepEqual(access.replace("가운데", "속에", third.revision), { error: null });
+    assert.deepEqual(await access.replace("가운데", "속에", second.revision), { error: PROOFREADING_MESSAGES.stale });
+    const third = (await access.read()).data!;
+    assert.deepEqual(await access.replace("가운데", "속에", third.revision), { error: null });
     assert.equal(copy.sermonTitle, "은혜 속에 살게 되면!");
     assert.equal(touched, 1);
-    assert.deepEqual(access.replace("속에", "안에", third.revision), { error: PROOFREADING_MESSAGES.stale }, "the text changed since that read");
+    assert.deepEqual(await access.replace("속에", "안에", third.revision), { error: PROOFREADING_MESSAGES.stale }, "the text changed since that read");
   });
 });
 

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
 
-import { buildCalendarItems, coversDay, filterCalendarItems, initialSourceSwitches, normalizeRecurrence, visibleRange, type CalendarItem } from "../../lib/calendar";
+import { buildCalendarItems, coversDay, filterCalendarItems, initialSourceSwitches, normalizeRecurrence, visibleRange } from "../../lib/calendar";
 import {
   batchCreatePastoralEvents,
   copyLastYearEvents,
