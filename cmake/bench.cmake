@@ -26,3 +26,8 @@ add_executable(select_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/select_be
 target_link_libraries(select_bench PRIVATE rasu_test_ui)
 set_target_properties(select_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 cmake_language(DEFER CALL add_dependencies benchmarks select_bench)
+
+add_executable(json_read_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/json_read_bench.cpp)
+target_link_libraries(json_read_bench PRIVATE rasu_core)
+set_target_properties(json_read_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+cmake_language(DEFER CALL add_dependencies benchmarks json_read_bench)

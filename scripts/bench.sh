@@ -12,6 +12,8 @@
 #   bench/save_document_bench     a 100 MiB document saved through the staged
 #     upload path, against cp of the same file (5 runs; SAVE_MIB and
 #     SAVE_RUNS change that).
+#   bench/json_read_bench         reading a write message of 200,000 statements
+#     sent as objects against the same statements as arrays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=lib.sh
@@ -22,3 +24,4 @@ cmake --build "$BUILD_DIR" --target benchmarks -j"${JOBS:-4}"
 RASU_STDIO=${RASU_STDIO:-$PWD/$BUILD_DIR/rasu-stdio} "$BUILD_DIR/bench/write_transaction_bench" "$@"
 (cd web && RASU_STDIO=${RASU_STDIO:-$PWD/../$BUILD_DIR/rasu-stdio} node --import tsx ../bench/page_write_bench.ts "$@")
 "$BUILD_DIR/bench/save_document_bench" "${SAVE_MIB:-100}" "${SAVE_RUNS:-5}"
+"$BUILD_DIR/bench/json_read_bench"

@@ -23,7 +23,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev
   libcurl4-openssl-dev libssl-dev libbrotli-dev libgtest-dev googletest
-  webkit2gtk-driver xvfb xauth dbus-x11 fonts-noto-cjk fonts-noto-color-emoji xdg-utils
+  webkit2gtk-driver xvfb xauth dbus-x11 fonts-noto-cjk fonts-noto-color-emoji xdg-utils poppler-utils
   clang-14 libclang-rt-14-dev
   nodejs npm
 )

@@ -2,6 +2,8 @@
 // statements on the local database as one transaction begun with
 // "BEGIN IMMEDIATE", on a connection borrowed from the SQL bridge's pool.
 // SQLite's own error text stays inside: the page gets the messages below.
+// When the app closes during the transaction (Pool::Interrupt), the running
+// statement stops and the whole transaction is rolled back.
 #include <span>
 
 #include "commands/commands.h"
@@ -29,6 +31,11 @@ Reply RunTransaction(Pool& pool, std::span<const SqliteWriteStatement> statement
 
   Json results = Json::array();
   for (std::size_t i = 0; i < statements.size(); ++i) {
+    // The app is closing: nothing of this transaction is kept.
+    if (pool.Interrupted()) {
+      if (!conn.Execute("ROLLBACK", nullptr, BindRule::kPage).ok() || conn.InTransaction()) lease.value().Discard();
+      return Reply::Err(StatementFailed(i, false));
+    }
     auto done = conn.Execute(statements[i].sql, *statements[i].values, BindRule::kWriteTransaction);
     if (done.ok()) {
       results.push_back(

@@ -5,7 +5,9 @@
 // is refused while it is read, before any of it is built. Copying, printing
 // and comparing a JSON tree recurse once per level, so an unlimited tree (a
 // 120 KB message can nest arrays 60,000 deep) would overflow the stack of
-// whichever thread touches it next.
+// whichever thread touches it next. Reading takes time linear in the text
+// (a write message of 200,000 statement objects is read about as fast as
+// the same statements as arrays).
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -86,9 +86,11 @@ void Core::Invoke(std::string cmd, Json args, CallContext ctx, ReplyFn reply) {
 }
 
 void Core::Shutdown() {
-  if (shut_down_) return;
-  shut_down_ = true;
+  if (shut_down_.exchange(true)) return;
   for (auto& plugin : plugins_) plugin->Interrupt();
+  // A long write must not hold the end of the app: it stops now and is
+  // rolled back whole.
+  databases_.InterruptAll();
   pool_->WaitIdle();
   plugin_pool_->WaitIdle();
   for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it) (*it)->Shutdown();

@@ -3,6 +3,7 @@
 // or the stdio test host) hands it page calls and carries the replies back.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ class Core {
   // anything else through the application command dispatcher. `reply` is
   // called exactly once, usually from a worker thread.
   void Invoke(std::string cmd, Json args, CallContext ctx, ReplyFn reply);
-  // Waits for running tasks, shuts plugins down, closes databases.
+  // Interrupts the SQL running on every database (a write in progress is
+  // rolled back whole), waits for running tasks, shuts plugins down, closes
+  // databases. Only the first call does anything.
   void Shutdown();
 
   const Environment& env() const { return env_; }
@@ -72,7 +75,7 @@ class Core {
   std::vector<std::unique_ptr<Plugin>> plugins_;
   std::unique_ptr<ThreadPool> pool_;
   std::unique_ptr<ThreadPool> plugin_pool_;
-  bool shut_down_ = false;
+  std::atomic<bool> shut_down_{false};
 };
 
 }  // namespace rasu

@@ -30,15 +30,12 @@
 namespace rasu::host {
 namespace {
 
-// The shell's page scripts go into the app's pages and their frames, never
-// into the kit origin's studio: it gets no way to the command channel.
-const std::string kKitPattern = std::string(kKitOrigin) + "/*";
-const gchar* const kNotInKit[] = {kKitPattern.c_str(), nullptr};
-
+// Page world, top frame only: the bridge and the scripts that build on it
+// (frames get no channel; see page_scripts.h).
 void AddScript(WebKitUserContentManager* manager, const std::string& source) {
   if (source.empty()) return;
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, kNotInKit);
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
@@ -127,7 +124,7 @@ Status AppWindow::Open(void (*on_closed)()) {
                                   WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(content, shell_style);
   webkit_user_style_sheet_unref(shell_style);
-  AddScript(content, BridgeScript());
+  AddScript(content, BridgeScript(channel_.secret()));
   for (const std::string& script : core_.PageScripts()) AddScript(content, script);
   if (options_.report_ready) {
     AddScript(content, kBenchReadyScript);
@@ -154,6 +151,7 @@ Status AppWindow::Open(void (*on_closed)()) {
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&AppWindow::OnScriptDialog), this);
   g_signal_connect(view_, "close", G_CALLBACK(&AppWindow::OnViewClose), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&AppWindow::OnLoadChanged), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&AppWindow::OnWebProcessTerminated), this);
   drops_.Attach(GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -186,6 +184,7 @@ Status AppWindow::Open(void (*on_closed)()) {
 }
 
 AppWindow::~AppWindow() {
+  if (core_bound_ != 0) g_source_remove(core_bound_);
   if (core_shutdown_.joinable()) core_shutdown_.join();
   StopExitWatches();
   if (context_ != nullptr) g_object_unref(context_);
@@ -290,6 +289,35 @@ void AppWindow::OnViewClose(WebKitWebView*, gpointer data) {
   if (self->window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(self->window_));
 }
 
+void AppWindow::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  // Ended on purpose (through the API), or the window is closing: nothing
+  // to bring back.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || self->window_ == nullptr) return;
+  const gint64 now = g_get_monotonic_time();
+  const bool soon = self->last_page_restart_ != 0 &&
+                    now - self->last_page_restart_ < gint64{kPageRestartWindowSeconds} * G_USEC_PER_SEC;
+  self->page_ends_in_a_row_ = soon ? self->page_ends_in_a_row_ + 1 : 1;
+  self->last_page_restart_ = now;
+  PageRestartPlan plan = PlanPageRestart(
+      reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? PageEnd::kMemory : PageEnd::kCrashed, self->page_ends_in_a_row_);
+  std::fprintf(stderr, "rasu: the page's web process ended (%s); %s\n",
+               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed",
+               plan.action == PageRestart::kGiveUp ? "not loaded again" : "loading the app again");
+  // The page's listeners went with it.
+  ForgetPageListeners(self->core_, "main");
+  const gchar* current = webkit_web_view_get_uri(view);
+  if (plan.action == PageRestart::kReloadCurrent && current != nullptr && IsAppUri(current)) {
+    webkit_web_view_load_uri(view, current);
+  } else if (plan.action != PageRestart::kGiveUp) {
+    webkit_web_view_load_uri(view, AppUrl(self->options_.config->window.url).c_str());
+  }
+  if (self->restart_notice_open_) return;
+  self->restart_notice_open_ = true;
+  ShowMessageDialog(self->window_, {plan.title, plan.message, "warning", {"확인"}},
+                    [self](std::size_t) { self->restart_notice_open_ = false; });
+}
+
 gboolean AppWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
   if (self->view_ == nullptr) return FALSE;
@@ -325,6 +353,16 @@ void AppWindow::OnDestroy(GtkWidget*, gpointer data) {
       self->MaybeFinish();
     });
   });
+  self->core_bound_ = g_timeout_add(
+      kCoreDownBoundMs,
+      +[](gpointer w) -> gboolean {
+        auto* window = static_cast<AppWindow*>(w);
+        window->core_bound_ = 0;
+        window->core_overdue_ = true;
+        window->MaybeFinish();
+        return G_SOURCE_REMOVE;
+      },
+      self);
   self->ReleaseContext();
 }
 
@@ -400,9 +438,13 @@ void AppWindow::NetworkGone() {
 }
 
 void AppWindow::MaybeFinish() {
-  if (finished_ || !network_gone_ || !core_down_) return;
+  if (finished_ || !network_gone_ || !(core_down_ || core_overdue_)) return;
   finished_ = true;
-  core_shutdown_.join();
+  if (core_bound_ != 0) g_source_remove(core_bound_);
+  core_bound_ = 0;
+  // An overdue core keeps its thread; the caller ends the process without
+  // joining it (Abandoned()).
+  if (core_down_) core_shutdown_.join();
   if (on_closed_) on_closed_();
 }
 

@@ -13,7 +13,15 @@
 //    through the leave-page question; once the view is
 //    closed, the process ends as soon as the network process, which holds
 //    the page's localStorage, has written it out and exited (it does so
-//    when the web context that owns it is gone) — not after a fixed time;
+//    when the web context that owns it is gone) — not after a fixed time.
+//    The core winds down meanwhile: SQL still running is interrupted and
+//    rolled back (Core::Shutdown). Work that is not done within
+//    kCoreDownBoundMs of the close (a message still being read, a file being
+//    sealed) is not waited for: the process ends without it (Abandoned()),
+//    which a write transaction survives as a kill does, rolled back whole;
+//  - when the web process under the page ends (a crash, or WebKit ending it
+//    for its memory), the app page is loaded again and a Korean message
+//    says so (PlanPageRestart: no endless loop of reloads);
 //  - with automation allowed (--automation), a WebDriver session drives
 //    this same web view, and script dialogs are left to the driver (all but
 //    the leave-page question, which a driver cannot answer).
@@ -60,6 +68,10 @@ class AppWindow {
   // Closes the window without asking the page (SIGTERM, Ctrl+C): the
   // page's storage is still written out before `on_closed` runs.
   void Close();
+  // After `on_closed`: true when the core had not wound down in time or a
+  // message is still being read; the caller then ends the process at once
+  // (_exit) instead of waiting for them in the destructors.
+  bool Abandoned() const { return !core_down_ || channel_.Reading(); }
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
@@ -67,6 +79,7 @@ class AppWindow {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer);
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer);
   static void OnViewClose(WebKitWebView*, gpointer);
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer);
   static void OnDestroy(GtkWidget*, gpointer);
   // After the window is gone: lets the web context go and watches its
@@ -87,6 +100,8 @@ class AppWindow {
   // When its end cannot be watched: about twice the half second after
   // which WebKit commits the page's storage.
   static constexpr guint kUnwatchedGraceMs = 1200;
+  // How long after the window is gone the end waits for the core.
+  static constexpr guint kCoreDownBoundMs = 150;
 
   Core& core_;
   GtkUiBackend& ui_;
@@ -98,8 +113,15 @@ class AppWindow {
   WebKitWebView* view_ = nullptr;
   void (*on_closed_)() = nullptr;
   bool close_allowed_ = false;  // the page agreed (or a signal asked) to close
+  // Ends of the web process in a row (see PlanPageRestart) and the time of
+  // the last restart (monotonic, microseconds); one notice open at a time.
+  int page_ends_in_a_row_ = 0;
+  gint64 last_page_restart_ = 0;
+  bool restart_notice_open_ = false;
   bool network_gone_ = false;
   bool core_down_ = false;
+  bool core_overdue_ = false;  // kCoreDownBoundMs passed
+  guint core_bound_ = 0;
   bool finished_ = false;
   std::thread core_shutdown_;
   struct ExitWatch {

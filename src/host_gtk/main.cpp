@@ -10,7 +10,8 @@
 //      while GTK starts and before the window's web process does;
 //   4. the window "main" on "/dashboard", then the main loop.
 // Every start-up failure ends the process with status 101 and a line on
-// standard error. Closing the window ends it with status 0.
+// standard error. Closing the window ends it with status 0, soon after the
+// close even when a write was running (it is rolled back).
 //
 // Only option: --automation lets a WebDriver session (WebKitWebDriver)
 // drive the window; without it the web view refuses automation.
@@ -27,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include <unistd.h>
 
 #include "assets/catalog.h"
 #include "core/core.h"
@@ -125,6 +128,11 @@ int run(bool automation) {
   if (!setup.ok()) rasu::FatalStartup("Failed to setup app: " + setup.message());
 
   gtk_main();
+  if (window.Abandoned()) {
+    // What is still running is not waited for (see AppWindow::Abandoned).
+    std::fflush(nullptr);
+    _exit(0);
+  }
   ui.Shutdown();
   core.Shutdown();
   return 0;

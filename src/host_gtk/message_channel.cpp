@@ -29,7 +29,8 @@ struct MessageChannel::Pieces {
   std::uint64_t next = 0;
 };
 
-MessageChannel::MessageChannel(Core& core) : core_(core), pieces_(std::make_shared<Pieces>()), reader_(1) {}
+MessageChannel::MessageChannel(Core& core)
+    : core_(core), secret_(NewChannelSecret()), pieces_(std::make_shared<Pieces>()), reader_(1) {}
 
 void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
@@ -37,7 +38,7 @@ void MessageChannel::Install(WebKitUserContentManager* manager, WebKitWebView* v
   std::string signal = std::string("script-message-with-reply-received::") + kMessageHandler;
   g_signal_connect(manager, signal.c_str(), G_CALLBACK(&MessageChannel::OnMessage), this);
   WebKitUserScript* relay = webkit_user_script_new_for_world(
-      RelayScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      RelayScript(secret_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       kRelayWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, relay);
   webkit_user_script_unref(relay);
@@ -48,7 +49,6 @@ void MessageChannel::Detach() {
   detached_ = true;
   pieces_->held.clear();
   // A message being read now sees `detached_` before it would reach the core.
-  reader_.WaitIdle();
 }
 
 gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -73,13 +73,16 @@ gboolean MessageChannel::OnMessage(WebKitUserContentManager*, JSCValue* value, W
     g_bytes_unref(bytes);
     return TRUE;
   }
+  self->reading_.fetch_add(1, std::memory_order_acq_rel);
   self->reader_.Post([self, call, bytes] {
     gsize n = 0;
     const char* t = static_cast<const char*>(g_bytes_get_data(bytes, &n));
-    self->Start(call, std::string_view(t, n));
+    // After the window closed nothing more is read.
+    self->Start(call, self->detached_ ? std::string_view() : std::string_view(t, n));
     // The bytes were made by JavaScriptCore on the main thread; they are
     // released there too.
     PostToMain([bytes] { g_bytes_unref(bytes); });
+    self->reading_.fetch_sub(1, std::memory_order_acq_rel);
   });
   return TRUE;
 }

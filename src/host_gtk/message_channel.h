@@ -14,7 +14,9 @@
 //
 // Calls are accepted only while the web view shows a page of the app's own
 // origin; otherwise they are refused with "Command {cmd} not allowed from
-// this page".
+// this page". Only the top document's bridge reaches the relay (frames get
+// none, and the events between the two are named by a secret of this run:
+// see page_scripts.h).
 //
 // Threads and ownership (WebKit's JavaScriptCore objects are not thread-safe,
 // and its allocator must see them freed where they were made):
@@ -60,9 +62,15 @@ class MessageChannel {
   // Main thread: registers the handler and the relay script on `manager`;
   // `view` is the web view whose address decides the origin check.
   void Install(WebKitUserContentManager* manager, WebKitWebView* view);
-  // Main thread: the web view is gone. Later calls are refused, and once this
-  // returns no message still being read reaches the core.
+  // The secret in the channel's event types (page_scripts.h), for the bridge.
+  const std::string& secret() const { return secret_; }
+  // Main thread: the web view is gone. Later calls are refused, and so is a
+  // message still being read when it has been read; this does not wait for
+  // that reading (a large message takes up to a second), so closing the
+  // window is never held by it.
   void Detach();
+  // True while the reader thread reads a message.
+  bool Reading() const { return reading_.load(std::memory_order_acquire) > 0; }
 
   // Messages up to this size are read on the main thread at arrival (well
   // under a millisecond); larger ones on the reader thread.
@@ -83,8 +91,10 @@ class MessageChannel {
   static void Pull(Call* call, std::string_view text);
 
   Core& core_;
+  const std::string secret_;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> detached_{false};
+  std::atomic<int> reading_{0};  // messages posted to the reader, not yet done
   // Pieces of answers still to be pulled; main thread only. Shared with the
   // calls in flight, which may end after the channel.
   std::shared_ptr<Pieces> pieces_;

@@ -1,5 +1,10 @@
 #include "host_gtk/page_scripts.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "common/json.h"
 #include "host_gtk/origins.h"
 
@@ -7,19 +12,20 @@ namespace rasu::host {
 namespace {
 
 constexpr char kBridge[] = R"JS((() => {
-  if (window.__RASU_INTERNALS__) return;
-  const REQUEST = "__rasu_ipc_request";
-  const REPLY = "__rasu_ipc_reply:";
+  if (window.__RASU_INTERNALS__ || window.top !== window) return;
+  const REQUEST = "__rasu_ipc_request:@SECRET@";
+  const REPLY = "__rasu_ipc_reply:@SECRET@:";
   const token = Math.random().toString(36).slice(2) + ":";
   let next = 0;
-
-  function topDocument() {
-    try {
-      return window.top.document;
-    } catch (_) {
-      return null;
-    }
-  }
+  // Our own copies, taken before any page script runs: a page script that
+  // replaced these would see the events, and their secret types, pass.
+  const doc = document;
+  const apply = Reflect.apply;
+  const Custom = CustomEvent;
+  const detailOf = Object.getOwnPropertyDescriptor(Custom.prototype, "detail").get;
+  const listen = EventTarget.prototype.addEventListener;
+  const unlisten = EventTarget.prototype.removeEventListener;
+  const dispatch = EventTarget.prototype.dispatchEvent;
 
   function failure(call, err) {
     return "invalid reply for " + call.cmd + ": " + String(err && err.message ? err.message : err);
@@ -86,11 +92,6 @@ constexpr char kBridge[] = R"JS((() => {
   function invoke(cmd, args) {
     return new Promise((resolve, reject) => {
       const name = String(cmd);
-      const doc = topDocument();
-      if (!doc) {
-        reject("Command " + name + " not allowed from this page");
-        return;
-      }
       let text;
       try {
         text = JSON.stringify({ cmd: name, args: args === undefined ? {} : args });
@@ -103,18 +104,18 @@ constexpr char kBridge[] = R"JS((() => {
       const call = { cmd: name, resolve, reject };
       const state = { parts: null, left: 0, array: false };
       const onReply = (event) => {
-        const reply = event.detail;
+        const reply = apply(detailOf, event, []);
         if (typeof reply !== "string") return;
         const kind = reply.charAt(0);
         if (kind === "p" || kind === "c") {
-          if (gather(call, state, reply)) doc.removeEventListener(type, onReply);
+          if (gather(call, state, reply)) apply(unlisten, doc, [type, onReply]);
           return;
         }
-        doc.removeEventListener(type, onReply);
+        apply(unlisten, doc, [type, onReply]);
         settle(call, reply);
       };
-      doc.addEventListener(type, onReply);
-      doc.dispatchEvent(new CustomEvent(REQUEST, { detail: id + "\n" + text }));
+      apply(listen, doc, [type, onReply]);
+      apply(dispatch, doc, [new Custom(REQUEST, { detail: id + "\n" + text })]);
     });
   }
 
@@ -141,6 +142,8 @@ constexpr char kRelay[] = R"JS((() => {
   if (!handler) return;
   const TAG = "@TAG@";
   const PULL = "@PULL@";
+  const REQUEST = "__rasu_ipc_request:@SECRET@";
+  const REPLY = "__rasu_ipc_reply:@SECRET@:";
   // Posts `text`; the answer (our tagged text, or WebKit's own failure as an
   // error) goes to `answer`.
   const post = (text, answer) =>
@@ -151,13 +154,13 @@ constexpr char kRelay[] = R"JS((() => {
         answer(reply.startsWith(TAG) ? reply.slice(TAG.length) : "e" + reply);
       },
     );
-  document.addEventListener("__rasu_ipc_request", (event) => {
+  document.addEventListener(REQUEST, (event) => {
     const detail = event.detail;
     if (typeof detail !== "string") return;
     const cut = detail.indexOf("\n");
     if (cut < 0) return;
     const id = detail.slice(0, cut);
-    const answer = (text) => document.dispatchEvent(new CustomEvent("__rasu_ipc_reply:" + id, { detail: text }));
+    const answer = (text) => document.dispatchEvent(new CustomEvent(REPLY + id, { detail: text }));
     // Pulls are this script's own messages, never the page's.
     if (detail.startsWith(PULL, cut + 1)) {
       answer("einvalid command message");
@@ -186,23 +189,38 @@ std::string Substitute(std::string text, const std::string& key, const std::stri
 
 }  // namespace
 
-const std::string& BridgeScript() {
-  static const std::string s = kBridge;
-  return s;
+std::string NewChannelSecret() {
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    // The system's random source is always there on the systems we run on.
+    if (n <= 0) std::abort();
+    got += static_cast<std::size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+  }
+  return out;
 }
 
-const std::string& RelayScript() {
-  static const std::string s = Substitute(
-      Substitute(Substitute(kRelay, "@HANDLER@", kMessageHandler), "@TAG@", kReplyTag), "@PULL@", kPullMark);
-  return s;
+std::string BridgeScript(const std::string& secret) { return Substitute(kBridge, "@SECRET@", secret); }
+
+std::string RelayScript(const std::string& secret) {
+  return Substitute(
+      Substitute(Substitute(Substitute(kRelay, "@HANDLER@", kMessageHandler), "@TAG@", kReplyTag), "@PULL@", kPullMark),
+      "@SECRET@", secret);
 }
 
 std::string DeliverEventScript(const std::string& event, const std::string& payload_json) {
   // ASCII-only JSON keeps U+2028/U+2029 and stray bytes out of the source.
   std::string name = Json(event).dump(-1, ' ', true, Json::error_handler_t::replace);
-  return "(function(e,p){var d=function(w){try{if(typeof w.__RASU_DELIVER_EVENT__==='function')"
-         "w.__RASU_DELIVER_EVENT__(e,p)}catch(_){}try{for(var i=0;i<w.frames.length;i++)d(w.frames[i])}"
-         "catch(_){}};d(window)})(" +
+  return "(function(e,p){try{if(typeof window.__RASU_DELIVER_EVENT__==='function')"
+         "window.__RASU_DELIVER_EVENT__(e,p)}catch(_){}})(" +
          name + "," + payload_json + ");";
 }
 

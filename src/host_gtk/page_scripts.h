@@ -1,21 +1,35 @@
 // Scripts the app injects into every page at document start, ahead of the
 // page's own scripts.
 //
-// The command channel has two halves:
-//  - the bridge (page world, every frame) defines window.__RASU_INTERNALS__
-//    with invoke(cmd, args) -> Promise that rejects with one plain string;
-//  - the relay (a private script world, top frame only) is the one script
-//    that can reach the native message handler; page code cannot touch it.
+// The command channel has two halves, both in the top frame only:
+//  - the bridge (page world) defines window.__RASU_INTERNALS__ with
+//    invoke(cmd, args) -> Promise that rejects with one plain string;
+//  - the relay (a private script world) is the one script that can reach
+//    the native message handler; page code cannot touch it.
 // They talk through DOM events on the top document with string details:
-//   request  "__rasu_ipc_request"     "<id>\n<JSON {cmd, args}>"
-//   reply    "__rasu_ipc_reply:<id>"  "o<JSON value>" or "e<error text>",
-//            or a large answer's pieces: "p<a|s><count> <key>\n<JSON>" first,
-//            then "c<index>\n<JSON>" for each other piece (the relay pulls
-//            those from the native side with kPullMark messages)
+//   request  "__rasu_ipc_request:<secret>"       "<id>\n<JSON {cmd, args}>"
+//   reply    "__rasu_ipc_reply:<secret>:<id>"    "o<JSON value>" or
+//            "e<error text>", or a large answer's pieces:
+//            "p<a|s><count> <key>\n<JSON>" first, then "c<index>\n<JSON>"
+//            for each other piece (the relay pulls those from the native
+//            side with kPullMark messages)
 // (The reply names its call in the event's type, so the text reaches the
 // bridge as WebKit made it, with nothing joined to it.)
-// A frame whose top document it may not touch (another origin) gets no
-// channel at all.
+//
+// Frames: the channel answers the top document alone. A frame gets no
+// bridge, so the app's code in a frame finds no shell, and alerts and
+// outside links in a frame take WebKit's own paths (native dialog, the
+// window's open check). A frame of the app's own origin (or a blank or
+// srcdoc frame, which takes its parent's) can still dispatch DOM events on
+// the top document, so the event types carry a secret of this process run
+// (random, put into both scripts by the native side): a frame cannot name
+// the request event, nor listen to a reply. The bridge keeps its own copies
+// of the DOM functions it calls, so a page script that replaces them cannot
+// read the secret off an event either. (A frame that runs code in the top
+// document's own realm through window.top is that document's code; frames
+// with content the app does not trust must therefore be sandboxed without
+// allow-same-origin, or come from another origin, which the bridge and the
+// channel's origin check both refuse.)
 #pragma once
 
 #include <string>
@@ -36,14 +50,18 @@ inline constexpr char kReplyTag[] = "rasu:";
 // the page that does.
 inline constexpr char kPullMark[] = "?";
 
-// Page world, all frames: the bridge global with the in-shell flag
+// A new secret for the channel's event types: 32 hex digits from the
+// system's random source.
+std::string NewChannelSecret();
+// Page world, top frame: the bridge global with the in-shell flag
 // (inShell: true) and the window/web-view labels. The plugins' page scripts
 // (link script, alert, path separators) follow it and build on it.
-const std::string& BridgeScript();
-// Private world, top frame only: forwards requests to the native handler.
-const std::string& RelayScript();
+std::string BridgeScript(const std::string& secret);
+// Private world, top frame: forwards requests to the native handler.
+std::string RelayScript(const std::string& secret);
 // A script that hands `event` with `payload_json` to the page's listeners
-// (window.__RASU_DELIVER_EVENT__ of the page and its same-origin frames).
+// (window.__RASU_DELIVER_EVENT__ of the top document; frames, which have no
+// channel, get no events either).
 std::string DeliverEventScript(const std::string& event, const std::string& payload_json);
 
 }  // namespace rasu::host

@@ -4,6 +4,7 @@
 //    and the leave-page question) and how the user's answer goes back;
 //  - how long the web view may keep a response of the app's own origin;
 //  - who decides on a request to close the window.
+//  - what happens when the window's web process ends under the page.
 // The texts are Korean whatever the system's locale: the web view's own
 // dialogs would be titled with the page's address and answer in English.
 #pragma once
@@ -86,6 +87,42 @@ inline std::string_view AppCacheControl(std::string_view path, int status) {
   if (status != 200) return "no-store";
   if (path.rfind("/_next/static/", 0) == 0) return "public, max-age=31536000, immutable";
   return "no-cache";
+}
+
+// The window's web process can end under the page: a crash, or WebKit
+// ending it for the memory it took (a workbook that unpacks into gigabytes).
+// The window would keep its last picture with nothing behind it, so the
+// shell loads the app again and tells the user (the data is safe: it lives
+// in this process). A page that ends its process again as soon as it loads
+// must not make a loop: an end within kPageRestartWindowSeconds of the
+// previous restart counts as one more in a row; the second in a row loads
+// the start page instead of the page that was open, the third gives up and
+// asks the user to start the app again.
+enum class PageEnd { kCrashed, kMemory };
+enum class PageRestart { kReloadCurrent, kLoadStart, kGiveUp };
+
+inline constexpr int kPageRestartWindowSeconds = 30;
+inline constexpr char kPageRestartedTitle[] = "화면 다시 불러옴";
+inline constexpr char kPageGaveUpTitle[] = "화면을 불러오지 못함";
+
+struct PageRestartPlan {
+  PageRestart action;
+  std::string title;
+  std::string message;
+};
+
+inline PageRestartPlan PlanPageRestart(PageEnd end, int ends_in_a_row) {
+  if (ends_in_a_row >= 3) {
+    return {PageRestart::kGiveUp, kPageGaveUpTitle,
+            "화면이 잇달아 종료되어 더 이상 다시 불러오지 않았습니다. 입력한 자료는 저장된 만큼 안전합니다. 앱을 닫고 "
+            "다시 시작해 주세요."};
+  }
+  std::string why = end == PageEnd::kMemory ? "화면이 메모리를 너무 많이 사용해 종료되어"
+                                            : "화면을 그리던 프로세스가 비정상적으로 종료되어";
+  std::string what = ends_in_a_row == 2 ? " 첫 화면을 다시 불러왔습니다." : " 페이지를 다시 불러왔습니다.";
+  std::string hint = end == PageEnd::kMemory ? " 아주 큰 파일을 열던 중이었다면 파일을 확인해 주세요." : "";
+  return {ends_in_a_row == 2 ? PageRestart::kLoadStart : PageRestart::kReloadCurrent, kPageRestartedTitle,
+          why + what + " 저장된 자료는 그대로 있으며, 저장하지 않은 입력은 다시 확인해 주세요." + hint};
 }
 
 }  // namespace rasu::host

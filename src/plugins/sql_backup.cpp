@@ -1,6 +1,7 @@
 #include "plugins/sql_backup.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,9 @@ constexpr char kBadCandidate[] = "복원 임시 파일 이름이 올바르지 �
 constexpr char kNoConfigFolder[] = "앱 데이터 폴더를 알 수 없습니다";
 constexpr char kOutside[] = "앱 데이터 폴더 밖의 경로입니다";
 constexpr char kNotRegular[] = "백업 파일이 일반 파일이 아닙니다";
+constexpr char kCopyDamaged[] = "백업 사본 검사에 실패했습니다. 저장 공간을 확인한 뒤 다시 시도해 주세요.";
+// SQLite's own refusal of an existing target, which the page has always seen.
+constexpr char kTargetExists[] = "output file already exists";
 
 constexpr char kExportTempName[] = "export-tmp.db";
 constexpr char kRestoreTempName[] = "restore-tmp.part";
@@ -43,6 +47,9 @@ constexpr char kSqliteMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
 
 // One export or restore at a time: each has one temporary name.
 std::mutex g_running;
+// One automatic copy at a time: two copies under one name would share
+// their part.
+std::mutex g_copying;
 
 // Wipes the text of a string argument in place (the password).
 void Wipe(Json& args, const char* key) {
@@ -143,7 +150,92 @@ bool StartsAsSqlite(int fd) {
          std::memcmp(head, kSqliteMagic, sizeof head) == 0;
 }
 
+// Whether `name` in `folder` may receive a copy: absent or an empty regular
+// file, what VACUUM INTO writes over; otherwise why not.
+Status FreeForCopy(int folder, const std::string& name) {
+  struct stat st;
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? Status::Ok() : Status::Error(LastOsError());
+  }
+  if (S_ISREG(st.st_mode) && st.st_size == 0) return Status::Ok();
+  return Status::Error(kTargetExists);
+}
+
+// PRAGMA quick_check of the copy at `path` (opened read-only, no link
+// followed), or SQLite's text when it cannot be read at all.
+Status CheckCopy(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+  Status out = Status::Ok();
+  if (rc != SQLITE_OK) {
+    out = Status::Error(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  } else {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+    if (verdict == nullptr || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
+      out = Status::Error(kCopyDamaged);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
 }  // namespace
+
+Result<Json> BackupDatabase(Core& core, const Json& args) {
+  auto db = ReadStringArg(args, kBackupDatabaseCommand, "db");
+  if (!db.ok()) return R::Error(db.error());
+  auto target = ReadStringArg(args, kBackupDatabaseCommand, "target");
+  if (!target.ok()) return R::Error(target.error());
+  std::shared_ptr<Pool> pool = core.databases().Find(db.value());
+  if (pool == nullptr) return R::Error("database " + db.value() + " not loaded");
+  const std::string& path = target.value();
+  const auto slash = path.rfind('/');
+  // The rule of the page's own VACUUM INTO decides on `target`; the part
+  // beside it is then allowed with it.
+  if (slash == std::string::npos || slash == path.size() - 1 || !AttachAllowed(path.c_str(), pool->connection_options())) {
+    return R::Error("a database outside the application folder cannot be attached or written: " + path);
+  }
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const std::string part_name = "." + path.substr(slash + 1) + ".part";
+  const std::string part_path = (slash == 0 ? "" : folder) + "/" + part_name;
+
+  std::lock_guard<std::mutex> copying(g_copying);
+  ParentAndName where;
+  if (!OpenParentNoLinks(path, &where)) return R::Error(LastOsError());
+  if (Status free = FreeForCopy(where.parent.get(), where.name); !free.ok()) return R::Error(free.message());
+  (void)Ops().UnlinkAt(where.parent.get(), part_name.c_str(), 0);  // left by a copy that was cut off
+  TempEntry part(where.parent.get(), part_name);
+  {
+    auto lease = pool->Acquire();
+    if (!lease.ok()) return R::Error(lease.error());
+    Connection& conn = lease.value().conn();
+    conn.AllowAttachOf(part_path);
+    auto done = conn.Execute("VACUUM INTO ?", Json::array({part_path}), BindRule::kPage);
+    conn.AllowAttachOf("");
+    if (!done.ok()) return R::Error(done.error());
+  }
+  if (Status checked = CheckCopy(part_path); !checked.ok()) return R::Error(checked.message());
+  {
+    Fd copy(Ops().OpenAt(where.parent.get(), part_name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!copy.ok() || Ops().Fsync(copy.get()) != 0 || copy.Close() != 0) return R::Error(LastOsError());
+  }
+  // Never over a file with content; over an empty one, as VACUUM INTO would.
+  if (Ops().RenameAt(where.parent.get(), part_name.c_str(), where.parent.get(), where.name.c_str(),
+                     RENAME_NOREPLACE) != 0) {
+    if (errno != EEXIST) return R::Error(LastOsError());
+    if (Status free = FreeForCopy(where.parent.get(), where.name); !free.ok()) return R::Error(free.message());
+    if (Ops().RenameAt(where.parent.get(), part_name.c_str(), where.parent.get(), where.name.c_str(), 0) != 0) {
+      return R::Error(LastOsError());
+    }
+  }
+  part.Keep();  // it is the target now
+  if (SyncFolder(where.parent.get()) != 0) return R::Error(LastOsError());
+  return Json(nullptr);
+}
 
 Result<Json> ExportEncrypted(Core& core, Json& args, const BackupProgressFn& progress) {
   WipeOnExit wipe{args, "password"};

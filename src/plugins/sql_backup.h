@@ -23,8 +23,22 @@
 //     it, so the plain bytes of a file that failed its check are never used.
 //     The page's restore takes the candidate from there (safety copies,
 //     swap, roll-back) unchanged.
+//   backup_database {db, target} -> null
+//     The automatic copies (and the restore's checks of a copy): a
+//     consistent copy of `db` by VACUUM INTO, under the same rule as the
+//     page's own VACUUM INTO (the authorizer of sql/connection.h decides
+//     where it may be written), but never under `target` until it is whole:
+//     it goes into ".{name}.part" beside `target`, is checked (PRAGMA
+//     quick_check), flushed, and only then renamed to `target`, and the
+//     folder flushed. A full disk, a failed check or a process killed half
+//     way therefore never leaves a file under a backup's name (the list of
+//     backups would show it and it would take a place in the rotation); the
+//     part is removed on every path, and a start removes one a killed
+//     process left (plugins/restore_recovery.h). Like VACUUM INTO, it never
+//     replaces a file that is not empty ("output file already exists").
+//     Copies run one after the other: a second waits for the first.
 //
-// Both run one at a time and report progress as the event
+// The export and the restore run one at a time and report progress as the event
 // "rasu://backup-progress" {op: "export" | "restore", phase: "copy" | "key" |
 // "cipher" | "write", done, total} (bytes; 0/0 where no count applies), at
 // each phase change and at most every 100 ms in between. The password is
@@ -45,6 +59,7 @@ class Core;
 
 inline constexpr char kExportEncryptedCommand[] = "export_encrypted";
 inline constexpr char kStageRestoreCommand[] = "stage_restore";
+inline constexpr char kBackupDatabaseCommand[] = "backup_database";
 inline constexpr char kBackupProgressEvent[] = "rasu://backup-progress";
 
 // Receives (phase, done, total) as described above.
@@ -52,5 +67,6 @@ using BackupProgressFn = std::function<void(std::string_view phase, std::uint64_
 
 Result<Json> ExportEncrypted(Core& core, Json& args, const BackupProgressFn& progress);
 Result<Json> StageRestore(Core& core, Json& args, const BackupProgressFn& progress);
+Result<Json> BackupDatabase(Core& core, const Json& args);
 
 }  // namespace rasu

@@ -10,10 +10,11 @@
 //                                       native transaction: sql/schema_steps.h)
 //   export_encrypted {db, target, password}  -> null
 //   stage_restore {file, password?, candidate} -> {encrypted}
-//                                       (the encrypted export and the
-//                                       restore's incoming copy, streamed on
-//                                       the command pool with progress
-//                                       events: plugins/sql_backup.h)
+//   backup_database {db, target}      -> null
+//                                       (the encrypted export, the
+//                                       restore's incoming copy and the
+//                                       automatic copies, on the command
+//                                       pool: plugins/sql_backup.h)
 //
 // apply_schema's `reads` ([{query, values?}, ...]) are selects run on the
 // page connection once the file is at the steps' schema, answered in order
@@ -29,7 +30,8 @@
 // text. Statement errors reject with SQLite's own message.
 //
 // Settings: {"preload": ["sqlite:rasu.db", ...]}, loaded by Init; any failure
-// fails Init (and with it the start-up).
+// fails Init (and with it the start-up). Before anything opens, Init puts
+// right a restore that was cut off half-way (plugins/restore_recovery.h).
 //
 // select writes its rows straight to JSON text (the same text the JSON tree
 // would print: integers, shortest round-trip reals, UTF-8 text with stray
@@ -38,6 +40,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <charconv>
 #include <string_view>
 #include <unordered_set>
@@ -46,6 +49,7 @@
 #include "common/utf8.h"
 #include "core/core.h"
 #include "plugins/plugins.h"
+#include "plugins/restore_recovery.h"
 #include "plugins/sql_backup.h"
 #include "sql/schema_steps.h"
 
@@ -186,6 +190,14 @@ class SqlPlugin : public Plugin {
   std::string name() const override { return "sql"; }
 
   Status Init(const Json& settings) override {
+    if (!core_.databases().folder().empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(core_.databases().folder(), ec);
+      if (!ec) {
+        Status recovered = instance_.AcquireAndRecover(core_.databases().folder());
+        if (!recovered.ok()) return recovered;
+      }
+    }
     if (!settings.is_object() || !settings.contains("preload")) return Status::Ok();
     const Json& preload = settings["preload"];
     if (!preload.is_array()) return Status::Error("sql plugin: preload must be a list of connection strings");
@@ -208,6 +220,11 @@ class SqlPlugin : public Plugin {
       reply(ApplySchemaSteps(args));
     } else if (op == kExportEncryptedCommand || op == kStageRestoreCommand) {
       RunBackupFile(op, args, std::move(reply));
+    } else if (op == kBackupDatabaseCommand) {
+      core_.pool().Post([this, args = Json(args), reply = std::move(reply)]() mutable {
+        Result<Json> out = BackupDatabase(core_, args);
+        reply(out.ok() ? Reply::Ok(out.take()) : Reply::Err(out.error()));
+      });
     } else {
       reply(Reply::Err("Command plugin:sql|" + op + " not found"));
     }
@@ -349,6 +366,7 @@ class SqlPlugin : public Plugin {
   }
 
   Core& core_;
+  InstanceLock instance_;
 };
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <strings.h>
+
 #include <cctype>
 #include <climits>
 #include <vector>
 
 #include "platform/confined.h"
+#include "sql/link_free_files.h"
 
 namespace rasu {
 namespace {
@@ -121,15 +124,23 @@ bool AttachAllowed(const char* file, const ConnectionOptions& options) {
     if (scheme == "file:") return false;
   }
   if (name.front() != '/') return false;
+  // The name as written must be the file's real location (no link, "." or
+  // ".."): SQLite opens exactly that text, link-free, after this check.
   auto real = CanonicalPath(name);
-  if (!real.ok()) return false;
+  if (!real.ok() || real.value() != name) return false;
   if (!options.attach_folder.empty() && IsInside(real.value(), options.attach_folder, false)) return true;
   return options.attach_allowed && options.attach_allowed(real.value());
 }
 
-int Connection::Authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
-  if (action != SQLITE_ATTACH) return SQLITE_OK;
+int Connection::Authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
   auto* conn = static_cast<Connection*>(self);
+  if (action == SQLITE_PRAGMA && a != nullptr && b != nullptr &&
+      (strcasecmp(a, "temp_store_directory") == 0 || strcasecmp(a, "data_store_directory") == 0)) {
+    conn->refused_ = "PRAGMA " + std::string(a) + " cannot be set: SQLite keeps its files where it chooses";
+    return SQLITE_DENY;
+  }
+  if (action != SQLITE_ATTACH) return SQLITE_OK;
+  if (a != nullptr && !conn->also_attach_.empty() && conn->also_attach_ == a) return SQLITE_OK;
   if (AttachAllowed(a, conn->options_)) return SQLITE_OK;
   conn->refused_ = a == nullptr ? "ATTACH needs the file name written as text in the statement"
                                 : "a database outside the application folder cannot be attached or written: " +
@@ -139,6 +150,7 @@ int Connection::Authorize(void* self, int action, const char* a, const char*, co
 
 Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path, const ConnectionOptions& options) {
   using R = Result<std::unique_ptr<Connection>>;
+  UseLinkFreeSqliteFiles();
   sqlite3* db = nullptr;
   // The pool lends a connection to one user at a time, so SQLite's own
   // per-connection mutex is not needed.
@@ -163,6 +175,12 @@ Result<std::unique_ptr<Connection>> Connection::Open(const std::string& path, co
   }
   std::unique_ptr<Connection> conn(new Connection(db, options));
   sqlite3_set_authorizer(db, &Connection::Authorize, conn.get());
+  if (options.stop != nullptr) {
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void* stop) -> int { return static_cast<const std::atomic<bool>*>(stop)->load(std::memory_order_acquire) ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(options.stop));
+  }
   auto fk = conn->Execute("PRAGMA foreign_keys = ON", nullptr, BindRule::kPage);
   if (!fk.ok()) return R::Error(fk.error());
   return R(std::move(conn));
@@ -177,6 +195,10 @@ std::string Connection::LastError() const {
 }
 
 bool Connection::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
+void Connection::Interrupt() {
+  if (db_ != nullptr) sqlite3_interrupt(db_);
+}
 
 Status Connection::Close() {
   if (db_ == nullptr) return Status::Ok();

@@ -7,9 +7,14 @@
 // location of its folder); ATTACH inherits that. Page SQL reaches other files
 // only through ATTACH and VACUUM INTO (which SQLite runs as an ATTACH of its
 // target), and an authorizer lets those through only for the files
-// AttachAllowed accepts.
+// AttachAllowed accepts. SQLite then opens every file by a walk that follows
+// no link at all (sql/link_free_files.h), so a folder swapped for a link
+// after the check fails the open instead of leading outside. Page SQL cannot
+// move SQLite's temporary files either (PRAGMA temp_store_directory and
+// data_store_directory are refused).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,14 +39,20 @@ struct ConnectionOptions {
   std::string attach_folder;
   // ... and those this accepts (given the real location; unset: none).
   std::function<bool(const std::string&)> attach_allowed;
+  // When set: once it reads true, a running statement stops within a
+  // thousand steps of SQLite's machine (SQLITE_INTERRUPT; a write's whole
+  // transaction is rolled back), whenever the flag turned. (SQLite's own
+  // interrupt is lost when it comes between two statements.)
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // The authorizer's decision for an ATTACH of `file` (null when the statement
 // names it by a parameter or an expression, which is refused: its value is
 // not known when the statement is checked). "" (a temporary database, as a
 // plain VACUUM attaches) and ":memory:" are always allowed; "file:" URIs and
-// relative names never; any other path when, links resolved, it lies below
-// attach_folder or attach_allowed accepts it.
+// relative names never; any other path when it is written as the file's real
+// location (absolute, no link, no "." or "..") and lies below attach_folder
+// or attach_allowed accepts it.
 bool AttachAllowed(const char* file, const ConnectionOptions& options);
 
 // How JSON values become SQL parameters.
@@ -82,8 +93,16 @@ class Connection {
 
   // True while a transaction is open on this connection.
   bool InTransaction() const;
+  // Stops the statement running on this connection now (SQLite's interrupt,
+  // safe from another thread while the connection is open); an interrupted
+  // write rolls its whole transaction back.
+  void Interrupt();
   // Finalizes the cached statements and closes the handle.
   Status Close();
+  // Until called again: ATTACH (and so VACUUM INTO) may also name exactly
+  // `file`, written as its real location, which the caller has judged
+  // itself (a copy's part beside a target the rules allow); "" for none.
+  void AllowAttachOf(std::string file) { also_attach_ = std::move(file); }
 
  private:
   explicit Connection(sqlite3* db, const ConnectionOptions& options) : db_(db), options_(options) {}
@@ -102,6 +121,7 @@ class Connection {
   std::unordered_map<std::string, Cached> cache_;
   std::uint64_t clock_ = 0;
   std::string refused_;  // what the authorizer last refused, for the error text
+  std::string also_attach_;
 };
 
 }  // namespace rasu

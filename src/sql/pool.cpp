@@ -1,5 +1,6 @@
 #include "sql/pool.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace rasu {
@@ -12,9 +13,10 @@ Result<std::shared_ptr<Pool>> Pool::Open(std::string path, PoolOptions options) 
   using R = Result<std::shared_ptr<Pool>>;
   if (options.max_borrowed == 0) options.max_borrowed = 1;
   std::shared_ptr<Pool> pool(new Pool(std::move(path), options));
-  auto page = Connection::Open(pool->path_, options.connection);
+  auto page = Connection::Open(pool->path_, pool->options_.connection);
   if (!page.ok()) return R::Error(page.error());
   pool->page_ = page.take();
+  pool->live_.push_back(pool->page_.get());
   return R(std::move(pool));
 }
 
@@ -33,6 +35,7 @@ Result<Lease> Pool::Acquire() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
     if (closed_) return R::Error("database is closed");
+    if (Interrupted()) return R::Error("database is closing");
     if (!idle_.empty()) {
       std::unique_ptr<Connection> conn = std::move(idle_.back());
       idle_.pop_back();
@@ -44,13 +47,14 @@ Result<Lease> Pool::Acquire() {
       ++leased_;
       lock.unlock();
       auto opened = Connection::Open(path_, options_.connection);
+      lock.lock();
       if (!opened.ok()) {
-        lock.lock();
         --open_;
         --leased_;
         cv_.notify_all();
         return R::Error(opened.error());
       }
+      live_.push_back(opened.value().get());
       return R(Lease(shared_from_this(), opened.take()));
     }
     if (cv_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= options_.max_borrowed &&
@@ -70,6 +74,7 @@ void Pool::Release(std::unique_ptr<Connection> conn, bool discard) {
   --leased_;
   if (discard || closed_) {
     --open_;
+    std::erase(live_, conn.get());
     lock.unlock();
     (void)conn->Close();
     lock.lock();
@@ -88,6 +93,7 @@ Status Pool::Close() {
     cv_.wait(lock, [this] { return leased_ == 0; });
     idle.swap(idle_);
     open_ -= idle.size();
+    live_.clear();
   }
   Status out = Status::Ok();
   for (auto& conn : idle) {
@@ -104,6 +110,13 @@ Status Pool::Close() {
     if (!s.ok() && out.ok()) out = s;
   }
   return out;
+}
+
+void Pool::Interrupt() {
+  std::lock_guard<std::mutex> lock(mu_);
+  interrupted_.store(true, std::memory_order_release);
+  for (Connection* conn : live_) conn->Interrupt();
+  cv_.notify_all();
 }
 
 }  // namespace rasu

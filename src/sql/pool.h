@@ -5,8 +5,16 @@
 // one execute call and ends with a later one stays on a single connection.
 // Native commands borrow the other connections: at most `max_borrowed` exist,
 // opened on demand, and a borrower waits at most `acquire_timeout`.
+//
+// When the app closes, Interrupt stops what runs on every connection at once
+// and refuses new borrowers: the process must not outlive its window by the
+// length of a long write, and a write that is cut off is rolled back whole
+// (an interrupted statement ends with its transaction, whether it was
+// running or about to start: ConnectionOptions::stop; a write command sees
+// Interrupted() between its statements and rolls back itself).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -79,14 +87,22 @@ class Pool : public std::enable_shared_from_this<Pool> {
   // Refuses new borrowers, waits until every borrowed connection is back,
   // then closes all connections. Answers the first close error.
   Status Close();
+  // Interrupts the statements running on every connection of the pool and
+  // refuses new borrowers from now on ("database is closing").
+  void Interrupt();
+  bool Interrupted() const { return interrupted_.load(std::memory_order_acquire); }
+  // What every connection of the pool is opened with (its ATTACH rule).
+  const ConnectionOptions& connection_options() const { return options_.connection; }
 
  private:
   friend class Lease;
-  Pool(std::string path, PoolOptions options) : path_(std::move(path)), options_(options) {}
+  Pool(std::string path, PoolOptions options) : path_(std::move(path)), options_(options) {
+    options_.connection.stop = &interrupted_;
+  }
   void Release(std::unique_ptr<Connection> conn, bool discard);
 
   const std::string path_;
-  const PoolOptions options_;
+  PoolOptions options_;  // its connections stop once interrupted_ is set
 
   std::mutex page_mu_;
   std::unique_ptr<Connection> page_;  // null once closed
@@ -97,6 +113,10 @@ class Pool : public std::enable_shared_from_this<Pool> {
   std::size_t open_ = 0;    // borrowable connections that exist (idle or lent)
   std::size_t leased_ = 0;  // of those, lent out
   bool closed_ = false;
+  // Every open connection, the page's included, for Interrupt; an entry
+  // leaves (under mu_) before its connection is closed.
+  std::vector<Connection*> live_;
+  std::atomic<bool> interrupted_{false};
 };
 
 }  // namespace rasu

@@ -98,4 +98,9 @@ Status DatabaseRegistry::CloseAll() {
   return out;
 }
 
+void DatabaseRegistry::InterruptAll() {
+  std::shared_lock<std::shared_mutex> lock(mu_);
+  for (auto& [conn, pool] : pools_) pool->Interrupt();
+}
+
 }  // namespace rasu

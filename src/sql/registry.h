@@ -48,6 +48,9 @@ class DatabaseRegistry {
   Status Close(const std::string& conn);
   // Closes every loaded database; answers the first error.
   Status CloseAll();
+  // The app is closing: interrupts what runs on every loaded database and
+  // refuses new borrowers (Pool::Interrupt). Closing still needs CloseAll.
+  void InterruptAll();
 
  private:
   const std::string folder_;

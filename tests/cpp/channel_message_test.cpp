@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +66,58 @@ TEST(JsonText, WhatSurroundsATooDeepPartIsKept) {
   JsonTextResult r = ParseJsonText("{\"id\":7,\"cmd\":\"x\",\"args\":" + Nested(50'000) + "}");
   EXPECT_EQ(r.error, JsonTextError::kTooDeep);
   EXPECT_EQ(r.value.value("id", 0), 7);
+}
+
+// `count` statements of a write message, as objects ({"sql", "values"}) or
+// as arrays ([sql, values]).
+std::string Statements(int count, bool objects) {
+  std::string out = R"({"cmd":"execute_sqlite_write_transaction","args":{"statements":[)";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    const std::string values = "[\"member-" + std::to_string(i) + R"(","김철수",)" + std::to_string(i) + ",null]";
+    const std::string sql = R"s("INSERT INTO people (id, name, age, note) VALUES (?, ?, ?, ?)")s";
+    out += objects ? "{\"sql\":" + sql + ",\"values\":" + values + "}" : "[" + sql + "," + values + "]";
+  }
+  return out + "]}}";
+}
+
+// Best of `runs` readings of `text`, in seconds; `check` sees each reading.
+double ReadSeconds(const std::string& text, int runs,
+                   const std::function<void(const Result<CommandMessage>&)>& check = {}) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    Result<CommandMessage> r = ParseCommandMessage(text);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(r.ok());
+    if (check) check(r);
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+// Reading a message costs the same per statement however many it holds (it
+// used to grow with the square of the count: 200,000 statement objects took
+// seven times as long as the same statements as arrays). The figures are a
+// ratio of two readings on the same machine, not a time limit: sixteen times
+// the statements must cost well under 16 × 2.5 times as much.
+TEST(CommandMessageText, ReadingIsLinearInTheNumberOfObjects) {
+  const std::string small = Statements(12'500, true);
+  const std::string large = Statements(200'000, true);
+  const double large_s = ReadSeconds(large, 2, [](const Result<CommandMessage>& r) {
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r.value().args["statements"].size(), 200'000u);
+    EXPECT_EQ(r.value().args["statements"][199'999]["values"][0], "member-199999");
+  });
+  const double ratio = large_s / ReadSeconds(small, 5);
+  EXPECT_LT(ratio, 40.0) << "16x the statements took " << ratio << "x as long";
+
+  // The limit still holds behind a long array, and is found without reading
+  // the array again.
+  const std::string deep = large.substr(0, large.size() - 3) + "," + Nested(kMaxJsonDepth) + "]}}";
+  Result<CommandMessage> refused = ParseCommandMessage(deep);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "invalid command message: nested deeper than 128 levels");
 }
 
 TEST(CommandMessageText, ShapeAndErrors) {

@@ -81,5 +81,29 @@ TEST(CloseRequests, APageThatListensDecidesOtherwiseItsLeavePageHold) {
   }
 }
 
+TEST(PageRestart, ReloadsThenFallsBackToTheStartThenGivesUp) {
+  struct Case {
+    PageEnd end;
+    int in_a_row;
+    PageRestart action;
+    std::string title;
+    std::string says;
+  };
+  const Case cases[] = {
+      {PageEnd::kCrashed, 1, PageRestart::kReloadCurrent, kPageRestartedTitle, "비정상적으로 종료되어 페이지를 다시 불러왔습니다"},
+      {PageEnd::kMemory, 1, PageRestart::kReloadCurrent, kPageRestartedTitle, "메모리를 너무 많이 사용해"},
+      {PageEnd::kCrashed, 2, PageRestart::kLoadStart, kPageRestartedTitle, "첫 화면을 다시 불러왔습니다"},
+      {PageEnd::kMemory, 2, PageRestart::kLoadStart, kPageRestartedTitle, "첫 화면을 다시 불러왔습니다"},
+      {PageEnd::kCrashed, 3, PageRestart::kGiveUp, kPageGaveUpTitle, "앱을 닫고 다시 시작해 주세요"},
+      {PageEnd::kMemory, 7, PageRestart::kGiveUp, kPageGaveUpTitle, "앱을 닫고 다시 시작해 주세요"},
+  };
+  for (const Case& c : cases) {
+    PageRestartPlan plan = PlanPageRestart(c.end, c.in_a_row);
+    EXPECT_EQ(plan.action, c.action) << c.in_a_row;
+    EXPECT_EQ(plan.title, c.title) << c.in_a_row;
+    EXPECT_NE(plan.message.find(c.says), std::string::npos) << plan.message;
+  }
+}
+
 }  // namespace
 }  // namespace rasu::host

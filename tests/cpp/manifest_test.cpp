@@ -178,7 +178,8 @@ const std::map<std::string, std::vector<std::string>> kExpectedGrants = {
     {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
     {"resources", {"close"}},
     {"shell", {"execute:2*", "open", "spawn:1*"}},
-    {"sql", {"apply_schema", "close", "execute", "export_encrypted", "load", "select*2", "stage_restore"}},
+    {"sql",
+     {"apply_schema", "backup_database", "close", "execute", "export_encrypted", "load", "select*2", "stage_restore"}},
     {"tray",
      {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
       "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
@@ -216,15 +217,15 @@ std::map<std::string, std::multiset<std::optional<int>>> Expected() {
   return out;
 }
 
-TEST(ResolvedTableTest, AllowsExactlyTheExpected130KeysWithTheirGrants) {
+TEST(ResolvedTableTest, AllowsExactlyTheExpected131KeysWithTheirGrants) {
   const AclTable& t = C().acl;
   auto expected = Expected();
-  ASSERT_EQ(expected.size(), 130u);
+  ASSERT_EQ(expected.size(), 131u);
   std::map<std::string, std::multiset<std::optional<int>>> actual;
   for (const auto& [key, grants] : t.allowed) {
     for (const Grant& g : grants) actual[key].insert(g.scope);
   }
-  EXPECT_EQ(actual.size(), 130u);
+  EXPECT_EQ(actual.size(), 131u);
   for (const auto& [key, grants] : expected) {
     auto it = actual.find(key);
     if (it == actual.end()) {

@@ -31,6 +31,7 @@ TEST(CommandCheckTest, GrantedCommandsPassForTheMainWindow) {
         "plugin:path|join", "plugin:path|resolve_directory", "plugin:resources|close", "plugin:shell|open",
         "plugin:shell|execute", "plugin:shell|spawn", "plugin:sql|load", "plugin:sql|execute", "plugin:sql|select",
         "plugin:sql|close", "plugin:sql|apply_schema", "plugin:sql|export_encrypted", "plugin:sql|stage_restore",
+        "plugin:sql|backup_database",
         "plugin:tray|new", "plugin:updater|check", "plugin:updater|download_and_install",
         "plugin:webview|set_webview_zoom", "plugin:webview|print_document", "plugin:webview|webview_size",
         "plugin:window|close",

@@ -4,10 +4,13 @@
 // cryptography, the round trip across several cipher pieces, every kind of
 // damage answering the one refusal, and no temporary file left on any path.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -310,6 +313,111 @@ TEST_F(BackupFileTest, AFailedFlushLeavesNeitherTheTargetNorAnyTemporaryFile) {
     EXPECT_EQ(Stage(target, kPassword).error(), "Input/output error (os error 5)");
   }
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// Fails every rename whose source name is `from`.
+class FailingRename : public FileOps {
+ public:
+  explicit FailingRename(std::string from) : from_(std::move(from)) {}
+  int RenameAt(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) override {
+    if (from_ == from) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return FileOps::RenameAt(from_dir, from, to_dir, to, flags);
+  }
+
+ private:
+  std::string from_;
+};
+
+// The automatic copy: whatever step fails, nothing appears under the
+// backup's name and no part is left; the copy that succeeds is a whole,
+// readable database.
+TEST_F(BackupFileTest, ACopyFailingAtAnyStepLeavesNoFileUnderTheBackupsName) {
+  const fs::path backups = config() / "backups";
+  fs::create_directories(backups);
+  const fs::path target = backups / "rasu-20261218-020000.db";
+  const std::string part = ".rasu-20261218-020000.db.part";
+  auto copy = [&] { return Call("plugin:sql|backup_database", Json{{"db", kRasuDb}, {"target", target.string()}}); };
+  struct Case {
+    const char* step;
+    std::function<Reply()> run;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the copy cannot be written (a folder in the part's place)",
+       [&] {
+         fs::create_directories(backups / part);
+         Reply r = copy();
+         fs::remove(backups / part);
+         return r;
+       },
+       ""},
+      {"the copy cannot be flushed",
+       [&] {
+         FailingSync failing(part);
+         ScopedFileOps scope(&failing);
+         return copy();
+       },
+       "Input/output error (os error 5)"},
+      {"the copy cannot take its name (a full disk)",
+       [&] {
+         FailingRename failing(part);
+         ScopedFileOps scope(&failing);
+         return copy();
+       },
+       "No space left on device (os error 28)"},
+  };
+  for (const Case& c : cases) {
+    Reply r = c.run();
+    EXPECT_FALSE(r.ok()) << c.step;
+    if (!c.error.empty()) {
+      EXPECT_EQ(r.error(), c.error) << c.step;
+    }
+    EXPECT_FALSE(fs::exists(target)) << c.step;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.step;
+  }
+
+  ASSERT_TRUE(copy().ok());
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{"backups/rasu-20261218-020000.db"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string name;
+  sqlite3_exec(
+      db, "SELECT name FROM people",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0];
+        return 0;
+      },
+      &name, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(name, "김보관");
+}
+
+// Like VACUUM INTO: a file with content is never replaced, an empty one is;
+// a place the page may not write is refused before anything is written.
+TEST_F(BackupFileTest, ACopyKeepsVacuumIntosRulesForItsTarget) {
+  auto copy = [&](const fs::path& target) {
+    return Call("plugin:sql|backup_database", Json{{"db", kRasuDb}, {"target", target.string()}});
+  };
+  const fs::path taken = config() / "taken.db";
+  WriteAll(taken, {'k', 'e', 'e', 'p'});
+  EXPECT_EQ(copy(taken).error(), "output file already exists");
+  EXPECT_EQ(ReadAll(taken), (Bytes{'k', 'e', 'e', 'p'}));
+
+  const fs::path empty = config() / "empty.db";
+  WriteAll(empty, {});
+  ASSERT_TRUE(copy(empty).ok());
+  EXPECT_EQ(ReadAll(empty).size() % 512, 0u);
+  EXPECT_GT(ReadAll(empty).size(), 0u);
+
+  const fs::path outside = docs() / "not-picked.db";
+  EXPECT_NE(copy(outside).error().find("outside the application folder"), std::string::npos);
+  EXPECT_FALSE(fs::exists(outside));
+  std::vector<std::string> left = Leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"empty.db", "taken.db"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sql plugin (load, execute, select, close) and the registry and pool
 // behind it.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -219,6 +220,51 @@ TEST(SqlPoolTest, BorrowingIsBoundedAndTimesOut) {
   EXPECT_TRUE(closing.get().ok());
   EXPECT_FALSE(pool->Acquire().ok());
   EXPECT_FALSE(pool->Page().ok());
+  fs::remove_all(dir);
+}
+
+// An interrupt that comes while no statement runs (a write between two of
+// its statements) still stops the next long statement on every connection
+// of the pool, and the transaction it was in keeps nothing.
+TEST(SqlPoolTest, InterruptBetweenStatementsStopsTheNextOne) {
+  std::string dir = (fs::temp_directory_path() / ("rasu-pool-int-" + std::to_string(::getpid()))).string();
+  fs::create_directories(dir);
+  auto opened = Pool::Open(dir + "/p.db", PoolOptions{});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  std::shared_ptr<Pool> pool = opened.value();
+  {
+    auto page = pool->Page();
+    ASSERT_TRUE(page.ok());
+    ASSERT_TRUE(page.value()->Execute("CREATE TABLE t (x)", nullptr, BindRule::kPage).ok());
+  }
+  // Each would count for minutes (and then succeed) if it were not stopped.
+  const std::string count = "SELECT count(*) AS c FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                            "SELECT i + 1 FROM n WHERE i < 1000000000) SELECT i FROM n)";
+  {
+    auto lease = pool->Acquire();
+    ASSERT_TRUE(lease.ok()) << lease.error();
+    Connection& conn = lease.value().conn();
+    ASSERT_TRUE(conn.Execute("BEGIN IMMEDIATE", nullptr, BindRule::kPage).ok());
+    ASSERT_TRUE(conn.Execute("INSERT INTO t VALUES (1)", nullptr, BindRule::kPage).ok());
+
+    pool->Interrupt();
+    EXPECT_FALSE(conn.Execute("INSERT INTO t " + count, nullptr, BindRule::kPage).ok());
+    EXPECT_FALSE(conn.InTransaction());
+    auto page = pool->Page();
+    ASSERT_TRUE(page.ok());
+    EXPECT_FALSE(page.value()->Select(count, nullptr, BindRule::kPage).ok());
+    EXPECT_FALSE(pool->Acquire().ok());
+  }
+  ASSERT_TRUE(pool->Close().ok());
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/p.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* rows = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &rows, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(rows, 0), 0);
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
   fs::remove_all(dir);
 }
 

@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -205,6 +207,53 @@ TEST_F(WriteTransactionTest, ClosedDatabaseIsNotLoaded) {
                      Json::parse(R"json({"statements": [["INSERT INTO people (name) VALUES ('x')"]]})json"));
   ASSERT_TRUE(again.ok()) << again.error();
   EXPECT_EQ(again.value().dump(), R"json([{"rowsAffected":1,"lastInsertId":1}])json");
+}
+
+// The app closes while a long write runs: Core::Shutdown stops the running
+// statement at once and nothing of the transaction is stored. (The slow
+// statement alone counts for about twenty seconds and then stores a row; a
+// shutdown that waited for it would find that row and the first one.)
+TEST_F(WriteTransactionTest, ClosingTheAppStopsALongWriteAndKeepsNothingOfIt) {
+  MustExecute("INSERT INTO people (name) VALUES ('before')");
+  const std::string slow =
+      "INSERT INTO people (name) SELECT 'during' FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+      "SELECT i + 1 FROM n WHERE i < 100000000) SELECT count(*) FROM n)";
+  std::promise<Reply> answered;
+  std::future<Reply> answer = answered.get_future();
+  core_->Invoke("execute_sqlite_write_transaction",
+                Json{{"statements", Json::array({Json::array({"INSERT INTO people (name) VALUES ('first')"}),
+                                                 Json::array({slow})})}},
+                {}, [&answered](Reply r) { answered.set_value(std::move(r)); });
+
+  // Running once it holds SQLite's write lock.
+  sqlite3* probe = nullptr;
+  ASSERT_EQ(sqlite3_open((config_ + "/rasu.db").c_str(), &probe), SQLITE_OK);
+  for (;;) {
+    if (sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY) break;
+    sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  sqlite3_close(probe);
+
+  core_->Shutdown();
+  Reply r = answer.get();
+  // Stopped in the slow statement, or already in the first one.
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error() == "SQLite write statement 1 failed" || r.error() == "SQLite write statement 0 failed")
+      << r.error();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((config_ + "/rasu.db").c_str(), &db), SQLITE_OK);
+  std::string names;
+  sqlite3_exec(
+      db, "SELECT name FROM people ORDER BY id",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += std::string(values[0]) + ";";
+        return 0;
+      },
+      &names, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(names, "before;");
 }
 
 class WriteTransactionWithoutDatabaseTest : public SqlFixture {

@@ -1,72 +1,180 @@
 // Business dates: "YYYY-MM-DD" texts that are calendar dates without a time
-// zone. Arithmetic runs on UTC midnights, so no daylight-saving change or
-// time zone moves a day; "today" is the local date of the computer.
+// zone, and the one date arithmetic of the app.
+//
+// A day is counted as a whole number of days since 1970-01-01 (the proleptic
+// Gregorian calendar), computed with integer formulas only: no Date object,
+// so neither the local time zone nor a daylight-saving change can move a
+// date, and the calendar's hot loops (the recurrence walk, the lectionary
+// table, the views) walk a year day by day for next to nothing. "Today" is
+// the local date of the computer.
 //
 // Every text is parsed here by pattern, never through Date.parse, whose
 // handling of free text differs between JavaScript engines.
 
-const DAY_MS = 86_400_000;
+const ISO_SHAPE = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+export interface Ymd {
+  y: number;
+  m: number;
+  d: number;
+}
+
+export function isLeapYear(y: number): boolean {
+  return (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
+}
+
+const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+
+/** Days in month m (1-12) of year y. */
+export function daysInMonth(y: number, m: number): number {
+  return m === 2 && isLeapYear(y) ? 29 : MONTH_DAYS[m - 1];
+}
+
+/** True for a text of the shape YYYY-MM-DD (the date need not exist). */
+export function hasIsoShape(text: unknown): text is string {
+  return typeof text === "string" && ISO_SHAPE.test(text);
+}
+
+/** The numbers of a YYYY-MM-DD text that names a real date, else null. */
+export function parseYmd(text: unknown): Ymd | null {
+  if (typeof text !== "string") return null;
+  const match = ISO_SHAPE.exec(text);
+  if (!match) return null;
+  const y = Number(match[1]);
+  const m = Number(match[2]);
+  const d = Number(match[3]);
+  if (m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return null;
+  return { y, m, d };
+}
 
 function pad2(n: number): string {
-  return String(n).padStart(2, "0");
+  return n < 10 ? `0${n}` : String(n);
 }
 
-function pad4(n: number): string {
-  return String(n).padStart(4, "0");
+export function formatYmd(y: number, m: number, d: number): string {
+  return `${String(y).padStart(4, "0")}-${pad2(m)}-${pad2(d)}`;
 }
 
-/** UTC midnight of year/month/day, also for years 0 to 99. */
-function utcMidnight(year: number, month: number, day: number): Date {
-  const d = new Date(Date.UTC(2000, 0, 1));
-  d.setUTCFullYear(year, month - 1, day);
-  return d;
+/**
+ * Days since 1970-01-01 (negative before). Days and months past their end
+ * count on into the next ones, as Date.UTC counts them (the 30th of
+ * February is the 2nd or 1st of March, month 13 is January of the next year).
+ */
+export function dayNumber(y: number, m: number, d: number): number {
+  if (m < 1 || m > 12) {
+    y += Math.floor((m - 1) / 12);
+    m = ((((m - 1) % 12) + 12) % 12) + 1;
+  }
+  // Years start in March, so the leap day is the last day of its year.
+  const yy = m <= 2 ? y - 1 : y;
+  const era = Math.floor(yy / 400);
+  const yoe = yy - era * 400;
+  const mp = (m + 9) % 12;
+  const doy = Math.floor((153 * mp + 2) / 5) + d - 1;
+  const doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
+  return era * 146097 + doe - 719468;
 }
 
-function isoOfUtc(d: Date): string {
-  return `${pad4(d.getUTCFullYear())}-${pad2(d.getUTCMonth() + 1)}-${pad2(d.getUTCDate())}`;
+/** The date of a day number. */
+export function fromDayNumber(n: number): Ymd {
+  const z = n + 719468;
+  const era = Math.floor(z / 146097);
+  const doe = z - era * 146097;
+  const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36524) - Math.floor(doe / 146096)) / 365);
+  const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+  const mp = Math.floor((5 * doy + 2) / 153);
+  const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
+  const m = mp < 10 ? mp + 3 : mp - 9;
+  return { y: yoe + era * 400 + (m <= 2 ? 1 : 0), m, d };
+}
+
+/** Weekday of a day number, 0 = Sunday (1970-01-01 was a Thursday). */
+export function weekdayOfDayNumber(n: number): number {
+  return (((n + 4) % 7) + 7) % 7;
+}
+
+/** Day number of a real YYYY-MM-DD text, else null. */
+export function dayNumberOf(text: unknown): number | null {
+  const ymd = parseYmd(text);
+  return ymd ? dayNumber(ymd.y, ymd.m, ymd.d) : null;
+}
+
+export function isoOfDayNumber(n: number): string {
+  const { y, m, d } = fromDayNumber(n);
+  return formatYmd(y, m, d);
+}
+
+/** `iso` plus n days, or null when `iso` is no real date. */
+export function shiftIso(iso: string, n: number): string | null {
+  const day = dayNumberOf(iso);
+  return day === null ? null : isoOfDayNumber(day + n);
+}
+
+/** Weekday (0 = Sunday) of a real YYYY-MM-DD text, else null. */
+export function weekdayOf(iso: string): number | null {
+  const day = dayNumberOf(iso);
+  return day === null ? null : weekdayOfDayNumber(day);
+}
+
+/**
+ * A number that orders like the YYYY-MM-DD text it comes from, also for
+ * texts of the right shape that name no real date ("2026-02-30"); NaN for
+ * any other text.
+ */
+export function textKey(text: unknown): number {
+  if (!hasIsoShape(text)) return Number.NaN;
+  return Number(text.slice(0, 4)) * 10000 + Number(text.slice(5, 7)) * 100 + Number(text.slice(8, 10));
+}
+
+// ---------------------------------------------------------------------------
+// Business dates from any "Y-M-D" text: a date past its month's end counts
+// on into the next month, and a text that is no date at all gives NaN parts.
+
+/** The day number of the numbers in a "Y-M-D" text (NaN when they are none). */
+function lenientDayNumber(iso: string): number {
+  const [y, m, d] = iso.split("-").map((part) => Number(part));
+  return dayNumber(y, m, d);
 }
 
 /** The local calendar date of `date` (default now) as "YYYY-MM-DD". */
 export function todayIso(date: Date = new Date()): string {
-  return `${pad4(date.getFullYear())}-${pad2(date.getMonth() + 1)}-${pad2(date.getDate())}`;
+  return formatYmd(date.getFullYear(), date.getMonth() + 1, date.getDate());
 }
 
 /** UTC midnight of a business date. */
 export function parseIsoDateUtc(iso: string): Date {
   const [y, m, d] = iso.split("-").map((part) => Number(part));
-  return utcMidnight(y, m, d);
+  const date = new Date(Date.UTC(2000, 0, 1));
+  // setUTCFullYear, unlike Date.UTC, takes years 0 to 99 as they are.
+  date.setUTCFullYear(y, m - 1, d);
+  return date;
 }
 
 /** The business date `n` whole days after `iso` (n may be negative). */
 export function addDaysIso(iso: string, n: number): string {
-  const d = parseIsoDateUtc(iso);
-  d.setUTCDate(d.getUTCDate() + n);
-  return isoOfUtc(d);
+  return isoOfDayNumber(lenientDayNumber(iso) + n);
 }
 
 /** Whole calendar days from `from` to `to`; negative when `to` is earlier. */
 export function daysBetween(from: string, to: string): number {
-  return Math.round((parseIsoDateUtc(to).getTime() - parseIsoDateUtc(from).getTime()) / DAY_MS);
+  return lenientDayNumber(to) - lenientDayNumber(from);
 }
 
 /** The coming Sunday as a business date; today when today is a Sunday. */
 export function nextSundayIso(date: Date = new Date()): string {
-  const today = todayIso(date);
-  const weekday = parseIsoDateUtc(today).getUTCDay();
-  return addDaysIso(today, (7 - weekday) % 7);
+  const today = lenientDayNumber(todayIso(date));
+  return isoOfDayNumber(today + ((7 - weekdayOfDayNumber(today)) % 7));
 }
 
 /** Day of the week of a business date, 0 = Sunday. */
 export function weekdayOfIso(iso: string): number {
-  return parseIsoDateUtc(iso).getUTCDay();
+  return weekdayOfDayNumber(lenientDayNumber(iso));
 }
 
 /** True when year/month/day name a real calendar date. */
 export function isRealDate(year: number, month: number, day: number): boolean {
   if (!Number.isInteger(year) || !Number.isInteger(month) || !Number.isInteger(day)) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  const d = utcMidnight(year, month, day);
-  return d.getUTCFullYear() === year && d.getUTCMonth() === month - 1 && d.getUTCDate() === day;
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 // The time part of an ISO-8601 date-time as the ECMAScript date-time format

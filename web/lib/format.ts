@@ -1,6 +1,7 @@
-// Money formats. Digits are grouped here rather than through the engine's
-// locale data, so the web view and Node print the same text: "ko-KR"
-// grouping is a comma every three digits, at most three fraction digits.
+// Text formats: money, and text written into HTML. Digits are grouped here
+// rather than through the engine's locale data, so the web view and Node
+// print the same text: "ko-KR" grouping is a comma every three digits, at
+// most three fraction digits.
 
 /** The amount with a comma every three digits and up to three decimals. */
 export function groupKo(amount: number): string {
@@ -37,4 +38,13 @@ export function formatKrwShort(amount: number): string {
   if (man < EOK_IN_MAN) return `${groupKo(man)}만 원`;
   const eok = Math.floor(man / EOK_IN_MAN);
   return `${eok}억 ${groupKo(man % EOK_IN_MAN)}만 원`;
+}
+
+/**
+ * Text as HTML text or a quoted attribute value: "&" first, then "<", ">",
+ * the double quote and the apostrophe. The one escaper of every document
+ * the app writes as HTML text.
+ */
+export function escapeHtml(text: string): string {
+  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&apos;");
 }

@@ -9,6 +9,7 @@
 // the frame they held the page for over a second, and for as long as the
 // print dialog stayed open). Short documents keep the frame: it is
 // immediate and needs no round trip.
+import { escapeHtml } from "./format";
 import { isInShell } from "./shell/desktop";
 import { printDocument } from "./shell/window";
 
@@ -21,10 +22,6 @@ export interface PrintOptions {
 }
 
 export const PRINT_FRAME_ID = "__print_frame__";
-
-function escapeHtml(text: string): string {
-  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
-}
 
 /** Keeps a style text from closing its own style element. */
 function styleText(css: string): string {

@@ -3,28 +3,16 @@
 // and the message bar. Each card shows state and hands clicks to the tab's
 // hook; none of them reaches the data or the shell.
 import { AlertCircle, CheckCircle2, Loader2 } from "lucide-react";
-import { useState, type ReactNode } from "react";
+import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
+import { FormCard } from "@/components/common/form-card";
 import type { PickedBackup } from "@/lib/backup/export";
 import type { BackupStep } from "@/lib/backup/port";
 import type { BackupEntry } from "@/lib/backup/local";
 import { backupDisplayName, lastBackupLabel } from "@/lib/backup/rules";
 import type { BackupMessage } from "@/components/backup/use-backup-message";
-
-export function Card({ title, aside, subtitle, children }: { title: string; aside?: string; subtitle?: string; children: ReactNode }) {
-  return (
-    <section className="flex flex-col gap-3 rounded-xl border border-line bg-card p-5" aria-label={title}>
-      <header className="flex flex-wrap items-baseline justify-between gap-2">
-        <h2 className="text-[15px] font-bold text-text">{title}</h2>
-        {aside ? <span className="text-[12px] text-text-tertiary">{aside}</span> : null}
-        {subtitle ? <p className="w-full text-[12px] text-text-secondary">{subtitle}</p> : null}
-      </header>
-      {children}
-    </section>
-  );
-}
 
 function Spinner() {
   return <Loader2 size={14} className="animate-spin" aria-hidden />;
@@ -32,7 +20,7 @@ function Spinner() {
 
 export function AutoBackupCard(props: { lastAt: string | null; backups: BackupEntry[]; busy: boolean; onBackup: () => void }) {
   return (
-    <Card title="자동 백업" aside="앱 시작 시 하루 1회 · 최근 7개 보관">
+    <FormCard title="자동 백업" aside={<span className="text-[12px] text-text-tertiary">앱 시작 시 하루 1회 · 최근 7개 보관</span>}>
       <div className="flex flex-wrap items-center justify-between gap-3">
         <p className="text-[13px] text-text" data-last-backup>
           마지막 백업: {lastBackupLabel(props.lastAt) ?? "아직 없음"}
@@ -56,7 +44,7 @@ export function AutoBackupCard(props: { lastAt: string | null; backups: BackupEn
       <p className="text-[12px] text-text-tertiary">
         자동 백업은 이 PC의 앱 데이터 폴더(backups)에 저장됩니다. PC 고장·분실에 대비하려면 아래에서 암호화 백업을 USB 등 다른 곳으로 내보내 두세요.
       </p>
-    </Card>
+    </FormCard>
   );
 }
 
@@ -98,7 +86,7 @@ export function ExportCard(props: {
     }
   };
   return (
-    <Card title="암호화 백업 내보내기" subtitle="USB·외장하드·클라우드 보관용. 항상 암호화되어 저장됩니다 (.rasubak)">
+    <FormCard title="암호화 백업 내보내기" description="USB·외장하드·클라우드 보관용. 항상 암호화되어 저장됩니다 (.rasubak)">
       <div className="grid grid-cols-2 gap-3">
         <label className="flex flex-col gap-1 text-[12px] font-semibold text-text-secondary">
           백업 비밀번호
@@ -116,7 +104,7 @@ export function ExportCard(props: {
         {props.step ? <StepLine step={props.step} texts={EXPORT_TEXT} data-export-progress /> : null}
       </div>
       <p className="text-[12px] text-warning">⚠ 비밀번호를 잊으면 이 백업 파일은 누구도 열 수 없습니다. 비밀번호는 별도 안전한 곳에 기록해 두세요.</p>
-    </Card>
+    </FormCard>
   );
 }
 
@@ -133,7 +121,7 @@ export function RestoreCard(props: {
   };
   const { picked } = props;
   return (
-    <Card title="백업 복원" subtitle="암호화 백업(.rasubak) 또는 자동 백업(.db) 파일로 데이터를 되돌립니다">
+    <FormCard title="백업 복원" description="암호화 백업(.rasubak) 또는 자동 백업(.db) 파일로 데이터를 되돌립니다">
       <div className="flex flex-wrap items-center gap-3">
         <Button onClick={() => void pick()} disabled={props.busy} data-pick-backup>
           백업 파일 선택
@@ -159,7 +147,7 @@ export function RestoreCard(props: {
         </div>
       ) : null}
       <p className="text-[12px] text-text-tertiary">복원 전 현재 데이터는 안전 사본(rasu.db.pre-restore)으로 자동 보관되며, 복원 후 앱이 새로고침됩니다.</p>
-    </Card>
+    </FormCard>
   );
 }
 

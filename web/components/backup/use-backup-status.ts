@@ -3,6 +3,7 @@
 // opens and again after every manual backup.
 import { useCallback, useEffect, useState } from "react";
 
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import type { LocalDb } from "@/lib/data/local-db";
 import { getAppSetting } from "@/lib/data/settings";
 import { LAST_BACKUP_KEY, listBackups, type BackupEntry } from "@/lib/backup/local";
@@ -19,18 +20,20 @@ async function readStatus(db: LocalDb): Promise<BackupStatus> {
 
 export function useBackupStatus(db: LocalDb) {
   const [status, setStatus] = useState<BackupStatus>({ lastAt: null, backups: [] });
+  const latest = useLatestLoad();
+
+  const reload = useCallback(async () => {
+    const isLatest = latest();
+    const next = await readStatus(db);
+    if (isLatest()) setStatus(next);
+  }, [db, latest]);
 
   useEffect(() => {
-    let current = true;
-    void readStatus(db).then((s) => {
-      if (current) setStatus(s);
+    const isLatest = latest();
+    void readStatus(db).then((next) => {
+      if (isLatest()) setStatus(next);
     });
-    return () => {
-      current = false;
-    };
-  }, [db]);
-
-  const reload = useCallback(async () => setStatus(await readStatus(db)), [db]);
+  }, [db, latest]);
 
   return { ...status, reload };
 }

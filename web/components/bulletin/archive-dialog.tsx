@@ -5,6 +5,8 @@
 import { X } from "lucide-react";
 import { useEffect, useState } from "react";
 
+import { useLatestLoad } from "@/components/common/use-latest-load";
+
 import {
   EDITOR_MESSAGES,
   dateInTitle,
@@ -47,11 +49,12 @@ export function BulletinArchiveDialog({
   const [docs, setDocs] = useState<Row[]>([]);
   const [listing, setListing] = useState(true);
   const [loading, setLoading] = useState(false);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let alive = true;
+    const isLatest = latest();
     void port.getArchive().then((res) => {
-      if (!alive) return;
+      if (!isLatest()) return;
       setListing(false);
       if (res.error !== null) {
         console.error("이전 주보 목록 조회 실패:", res.error);
@@ -60,10 +63,7 @@ export function BulletinArchiveDialog({
       }
       setDocs(res.data);
     });
-    return () => {
-      alive = false;
-    };
-  }, [port, notify]);
+  }, [port, notify, latest]);
 
   const load = async (doc: Row) => {
     const ok = await confirmDialog(

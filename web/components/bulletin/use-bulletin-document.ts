@@ -8,6 +8,7 @@
 // press before the answer therefore no longer throws the stored record away.
 import { useCallback, useEffect, useRef, useState } from "react";
 
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { defaultWorkingCopy } from "@/lib/bulletin/defaults";
 import { EDITOR_MESSAGES, fetchDonorList, saveWorkingCopy, type BulletinDataPort } from "@/lib/bulletin/port";
 import { copyForDate } from "@/lib/bulletin/records";
@@ -39,13 +40,14 @@ export function useBulletinDocument(port: BulletinDataPort, openingDate: string,
   const copyRef = useRef(copy);
   copyRef.current = copy;
   const openedWith = useRef(copy);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let alive = true;
+    const isLatest = latest();
     touched.current = false;
     setLoading(true);
     void port.getBulletinByDate(openingDate).then((res) => {
-      if (!alive) return;
+      if (!isLatest()) return;
       setLoading(false);
       if (touched.current && copyRef.current !== openedWith.current) return;
       if (res.error !== null) {
@@ -55,10 +57,7 @@ export function useBulletinDocument(port: BulletinDataPort, openingDate: string,
       }
       setCopy((current) => copyForDate(openingDate, res.data, current));
     });
-    return () => {
-      alive = false;
-    };
-  }, [port, openingDate, notify]);
+  }, [port, openingDate, notify, latest]);
 
   const update = useCallback((change: CopyUpdate) => setCopy(change), []);
   const replace = useCallback((next: BulletinWorkingCopy) => setCopy(next), []);

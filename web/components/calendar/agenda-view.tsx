@@ -6,7 +6,7 @@ import { ko } from "date-fns/locale";
 import { memo } from "react";
 
 import { AGENDA_DAYS, agendaDays, agendaTimeLabel, type CalendarItem } from "@/lib/calendar";
-import { weekdayOf } from "@/lib/calendar/day-math";
+import { weekdayOf } from "@/lib/dates";
 
 import { tintStyle, weekendClass } from "./item-style";
 

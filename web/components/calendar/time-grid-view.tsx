@@ -19,7 +19,7 @@ import {
   WEEKDAY_NAMES,
   type CalendarItem,
 } from "@/lib/calendar";
-import { weekdayOf } from "@/lib/calendar/day-math";
+import { weekdayOf } from "@/lib/dates";
 
 import { solidStyle, tintStyle, weekendClass } from "./item-style";
 import { useNowMinute } from "./use-now-minute";

@@ -11,6 +11,7 @@ import type { BirthdayMemberRow, LifeEventRow, PastoralEventRow } from "@/lib/ca
 import { getCalendarSourceLists, getPastoralEvents } from "@/lib/calendar/data";
 import { getMembersWithBirthdays } from "@/lib/members/data";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 
 export const CALENDAR_CHANGED_EVENT = "rasu:calendar-changed";
 
@@ -33,11 +34,13 @@ export function useCalendarData(): CalendarData {
   const [birthdays, setBirthdays] = useState<BirthdayMemberRow[]>([]);
   const [loaded, setLoaded] = useState(false);
   const [loadError, setLoadError] = useState<string | null>(null);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let live = true;
+    // One ticket for this database's reads, the first and those after each change.
+    const isLatest = latest();
     void getCalendarSourceLists(db).then((lists) => {
-      if (!live) return;
+      if (!isLatest()) return;
       if (!lists.pastoral.error) setPastoral(lists.pastoral.data);
       if (!lists.lifeEvents.error) setLifeEvents(lists.lifeEvents.data);
       if (!lists.birthdays.error) setBirthdays(lists.birthdays.data);
@@ -46,18 +49,15 @@ export function useCalendarData(): CalendarData {
     });
     const onChanged = () => {
       void getPastoralEvents(db).then((res) => {
-        if (live && !res.error) setPastoral(res.data);
+        if (isLatest() && !res.error) setPastoral(res.data);
       });
       void getMembersWithBirthdays(db).then((res) => {
-        if (live && !res.error) setBirthdays(res.data);
+        if (isLatest() && !res.error) setBirthdays(res.data);
       });
     };
     window.addEventListener(CALENDAR_CHANGED_EVENT, onChanged);
-    return () => {
-      live = false;
-      window.removeEventListener(CALENDAR_CHANGED_EVENT, onChanged);
-    };
-  }, [db]);
+    return () => window.removeEventListener(CALENDAR_CHANGED_EVENT, onChanged);
+  }, [db, latest]);
 
   const appendEvent = useCallback((row: PastoralEventRow) => setPastoral((list) => [...list, row]), []);
   const mergeEvent = useCallback(

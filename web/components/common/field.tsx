@@ -6,13 +6,17 @@
 import { useId, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes } from "react";
 
 /**
- * Classes of a text input, select or textarea inside a field. It fills its
- * field unless a width utility is added after it ("w-[160px]", "w-auto"):
- * "control-fill" sits below the utilities (app/globals.css), so the width
- * a call site names is the one that holds.
+ * A control fills its field unless a width utility is added after it
+ * ("w-[160px]", "w-auto"): "control-fill" sits below the utilities
+ * (app/globals.css), so the width a call site names is the one that holds.
  */
-export const controlClass =
-  "control-fill rounded-lg border border-line bg-card px-3 py-2 text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+const CONTROL = "control-fill rounded-lg border border-line bg-card text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+
+/** Classes of a text input, select or textarea inside a field. */
+export const controlClass = `${CONTROL} px-3 py-2`;
+
+/** The same control in the compact size of dense panels (the member editor, its filters and lists). */
+export const compactControlClass = `${CONTROL} px-2.5 py-1.5`;
 
 /** A select whose first choice is the empty "선택", then each option as its own value. */
 export function OptionSelect({ options, ...props }: { options: readonly string[] } & SelectHTMLAttributes<HTMLSelectElement>) {

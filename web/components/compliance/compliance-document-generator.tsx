@@ -10,7 +10,7 @@ import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
 import type { ChurchProfile } from "@/lib/church-profile";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
-import { DOCUMENT_FONT, DOCUMENT_STYLE, PRINT_BODY_STYLE } from "@/lib/compliance/document";
+import { DOCUMENT_FONT, DOCUMENT_STYLE } from "@/lib/compliance/document";
 import { generatorHint } from "@/lib/compliance/generated";
 import { fillProgressively, type FillProgress } from "@/lib/compliance/progressive-fill";
 import { useDocumentGenerator } from "@/components/compliance/use-document-generator";
@@ -67,8 +67,9 @@ export function ComplianceDocumentGenerator({
       : "";
   const [printing, setPrinting] = useState(false);
   const print = async () => {
+    const markup = gen.printable(content());
+    if (markup === null) return;
     setPrinting(true);
-    const markup = `<style>${DOCUMENT_STYLE}</style><div id="print-area" style="${PRINT_BODY_STYLE}">${content()}</div>`;
     const printed = await printLongDocument(markup, [DOCUMENT_STYLE], { pageSize: "A4", margin: "15mm", title: item.item_name });
     setPrinting(false);
     if (printed.error) await messageDialog(printed.error, { kind: "error" });

@@ -6,6 +6,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { loadComplianceStatuses, setComplianceStatus } from "@/lib/compliance/data";
 import { COMPLIANCE_LOAD_ERROR, COMPLIANCE_SAVE_ERROR, type ComplianceStatus, type YearStatuses } from "@/lib/compliance/statuses";
 
@@ -26,21 +27,19 @@ export function useComplianceStatuses(): ComplianceStatusesState {
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
   const selected = useRef(year);
+  const latest = useLatestLoad();
 
   useEffect(() => {
     selected.current = year;
-    let live = true;
+    const isLatest = latest();
     setLoading(true);
     void loadComplianceStatuses(db, year).then((res) => {
-      if (!live || selected.current !== year) return;
+      if (!isLatest() || selected.current !== year) return;
       setStatuses(res.error ? {} : res.data);
       setError(res.error ? COMPLIANCE_LOAD_ERROR : null);
       setLoading(false);
     });
-    return () => {
-      live = false;
-    };
-  }, [db, year]);
+  }, [db, year, latest]);
 
   const mark = useCallback(
     async (itemKey: string, status: ComplianceStatus) => {

@@ -4,25 +4,29 @@
 // the document number drawn once per opening, and the store action, which
 // writes the document and its audit row together and then reports the
 // requirement done.
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
 import type { ChurchProfile } from "@/lib/church-profile";
 import { todayIso } from "@/lib/dates";
 import type { DbResult } from "@/lib/data/types";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getDocumentMembers, getYearFinanceTotals, saveGeneratedDocument } from "@/lib/compliance/data";
 import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
 import { DOCUMENT_STYLE, documentNumber } from "@/lib/compliance/document";
-import { buildGeneratedDocument, generatedKind, type GeneratedKind } from "@/lib/compliance/generated";
+import { generatedKind, type GeneratedKind } from "@/lib/compliance/generated";
 
 const NAME_ORDER = new Intl.Collator("ko");
 
 export const GENERATOR_LOAD_ERROR = "교적 데이터를 불러오는 데 실패했습니다.";
 export const GENERATOR_UNSUPPORTED = "이 서류의 자동 생성 양식은 아직 준비 중입니다. 직접 등록을 이용해 주세요.";
 
+type Renderer = typeof import("@/components/compliance/documents/generated-document");
+
 export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfile, onComplete: (key: string) => void) {
   const db = useDb();
+  const renderer = useRef<Renderer | null>(null);
   const docNumber = useMemo(() => documentNumber(String(profile.church_name ?? ""), item.item_key), [item.item_key, profile.church_name]);
   const [html, setHtml] = useState<string | null>(null);
   const [count, setCount] = useState(0);
@@ -31,29 +35,38 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
   const [saved, setSaved] = useState(false);
 
   const kind: GeneratedKind | null = useMemo(() => generatedKind(item), [item]);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     setHtml(null);
     setSaved(false);
     setLoadError(null);
     const year = new Date().getFullYear();
     void (async () => {
       performance.mark("generator:load-start");
-      const [members, finance] = await Promise.all([
+      // The documents' renderer (React's static markup) is its own chunk,
+      // fetched while the members are read: pages that never generate a
+      // document do not load it.
+      const [members, finance, loaded] = await Promise.all([
         getDocumentMembers(db),
         kind === "stats" ? getYearFinanceTotals(db, year) : Promise.resolve(null),
+        import("@/components/compliance/documents/generated-document").catch((e: unknown) => {
+          console.error("Failed to load the document renderer:", e);
+          return null;
+        }),
       ]);
       performance.mark("generator:load-end");
-      if (!live) return;
-      const failed = members.error ?? finance?.error ?? null;
-      if (failed !== null) {
+      if (!isLatest()) return;
+      const failed = members.error ?? finance?.error ?? (loaded ? null : GENERATOR_LOAD_ERROR);
+      if (failed !== null || !loaded) {
         console.error("Failed to load:", failed);
         setLoadError(failed || GENERATOR_LOAD_ERROR);
         return;
       }
+      renderer.current = loaded;
       const people = kind === "register" ? members.data : [...members.data].sort((a, b) => NAME_ORDER.compare(a.name, b.name));
-      const built = buildGeneratedDocument(item, profile, people, finance?.data ?? null, docNumber);
+      const built = loaded.buildGeneratedDocument(item, profile, people, finance?.data ?? null, docNumber);
       if (!built) {
         setLoadError(GENERATOR_UNSUPPORTED);
         return;
@@ -62,10 +75,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
       setCount(built.count);
       setHtml(built.html);
     })();
-    return () => {
-      live = false;
-    };
-  }, [db, item, kind, profile, docNumber]);
+  }, [db, item, kind, profile, docNumber, latest]);
 
   /** Stores the current body (edits included). */
   const save = useCallback(
@@ -105,5 +115,8 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
     [db, item, profile, docNumber, count, onComplete],
   );
 
-  return { docNumber, kind, html, count, loadError, saving, saved, setSaved, save };
+  /** The document (as built or edited) in its printed page; null until the document is built. */
+  const printable = useCallback((bodyHtml: string): string | null => renderer.current?.printableDocument(bodyHtml) ?? null, []);
+
+  return { docNumber, kind, html, count, loadError, saving, saved, setSaved, save, printable };
 }

@@ -5,11 +5,12 @@
 // marked deceased, whether to mark them; the report, its audit row and the
 // mark are then written by one transaction, so a report never stands without
 // the mark the user asked for, nor the mark without its report.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 
 import { todayIso } from "@/lib/dates";
 import { confirmDialog, messageDialog } from "@/lib/dialogs";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { fileFuneralReport } from "@/lib/compliance/data";
 import { getMember, searchMembers } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
@@ -32,49 +33,50 @@ export function useFuneralReport(deepLinkId: string | null) {
   const [saving, setSaving] = useState(false);
   const [writtenOn] = useState(() => new Date());
 
-  const latest = useRef(0);
+  const latest = useLatestLoad();
 
   /** A new search text: under two characters clears the results, else the first five matches show. */
   const updateSearch = useCallback(
     (next: string) => {
       setSearch(next);
-      const ticket = ++latest.current;
+      const isLatest = latest();
       const query = next.trim();
       if (query.length < FUNERAL_SEARCH_MIN) {
         setResults([]);
         return;
       }
       void searchMembers(db, query).then((res) => {
-        if (ticket === latest.current) setResults(res.error ? [] : res.data.slice(0, FUNERAL_SEARCH_LIMIT));
+        if (isLatest()) setResults(res.error ? [] : res.data.slice(0, FUNERAL_SEARCH_LIMIT));
       });
     },
-    [db],
+    [db, latest],
   );
 
+  const deepLink = useLatestLoad();
   useEffect(() => {
+    const isLatest = deepLink();
     if (!deepLinkId) return;
-    let live = true;
     void getMember(db, deepLinkId).then((res) => {
-      if (live && !res.error && res.data) setMember(res.data);
+      if (isLatest() && !res.error && res.data) setMember(res.data);
     });
-    return () => {
-      live = false;
-    };
-  }, [db, deepLinkId]);
+  }, [db, deepLinkId, deepLink]);
 
-  const choose = useCallback((p: MemberRow) => {
-    latest.current += 1;
-    setMember(p);
-    setSearch(p.name);
-    setResults([]);
-  }, []);
+  const choose = useCallback(
+    (p: MemberRow) => {
+      latest(); // a search still on its way no longer applies
+      setMember(p);
+      setSearch(p.name);
+      setResults([]);
+    },
+    [latest],
+  );
 
   const change = useCallback(() => {
-    latest.current += 1;
+    latest();
     setMember(null);
     setSearch("");
     setResults([]);
-  }, []);
+  }, [latest]);
 
   const setDetail = useCallback((key: FuneralDetailKey, value: string) => setDetails((d) => ({ ...d, [key]: value })), []);
 

@@ -4,6 +4,7 @@
 // text, and the discard check that guards every way out of the editor.
 import { useCallback, useEffect, useRef, useState } from "react";
 
+import { useLeaveCheck } from "@/components/common/leave-guard";
 import { confirmDialog } from "@/lib/dialogs";
 import {
   NOTICES,
@@ -60,6 +61,8 @@ export function useDocumentEditor(db: DocumentStore, onSaved: () => void) {
     if (decision === "ask") return confirmDialog(NOTICES.discardQuestion);
     return decision === "allow";
   }, [saving, dirty]);
+  // The frame's menus and links ask the same question before leaving the page.
+  useLeaveCheck(dirty || saving ? confirmDiscard : null);
 
   const save = async () => {
     if (!editor || saving) return;

@@ -14,6 +14,7 @@ import {
   withAddedFolder,
   type DocumentStore,
 } from "@/lib/documents";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 
 import { notify } from "./notify";
 
@@ -21,6 +22,7 @@ export function useFolderList(db: DocumentStore) {
   const [scanned, setScanned] = useState<string[]>([]);
   const [fromRows, setFromRows] = useState<string[]>([]);
   const [added, setAdded] = useState<string[]>([]);
+  const latest = useLatestLoad();
   const folders = useMemo(() => buildFolderList(scanned, fromRows, added), [scanned, fromRows, added]);
   const categories = useMemo(() => categoryChoices(folders), [folders]);
 
@@ -29,15 +31,12 @@ export function useFolderList(db: DocumentStore) {
   }, [db]);
 
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     void scanFolderNames().then((names) => {
-      if (live) setScanned(names);
+      if (isLatest()) setScanned(names);
     });
     void refreshCategories();
-    return () => {
-      live = false;
-    };
-  }, [refreshCategories]);
+  }, [refreshCategories, latest]);
 
   /** "새 분류 추가": asks for a name, creates the folder and lists it. */
   const addFolder = async () => {

@@ -5,6 +5,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
+import { FormCard } from "@/components/common/form-card";
 import { AmountInput, Field } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import { upsertBudget } from "@/lib/finance/data";
@@ -37,15 +38,7 @@ export function BudgetForm({ year, onCancel, onSaved }: { year: number; onCancel
   };
 
   return (
-    <form
-      className="flex flex-col gap-3 rounded-xl border border-line bg-card p-4"
-      onSubmit={(e) => {
-        e.preventDefault();
-        void save();
-      }}
-      data-budget-form
-    >
-      <h3 className="text-[14px] font-bold text-text">예산 항목 추가</h3>
+    <FormCard title="예산 항목 추가" onSubmit={() => void save()} data-budget-form>
       <div className="grid grid-cols-1 gap-3 md:grid-cols-2">
         <Field label="구분">
           {(c) => (
@@ -97,6 +90,6 @@ export function BudgetForm({ year, onCancel, onSaved }: { year: number; onCancel
           저장
         </Button>
       </div>
-    </form>
+    </FormCard>
   );
 }

@@ -4,6 +4,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
+import { FormCard } from "@/components/common/form-card";
 import { AmountInput, Field } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import type { DonorCandidate } from "@/lib/finance/data";
@@ -53,15 +54,7 @@ export function DonationForm({
   };
 
   return (
-    <form
-      className="flex flex-col gap-3 rounded-xl border border-line bg-card p-4"
-      onSubmit={(e) => {
-        e.preventDefault();
-        void save();
-      }}
-      data-donation-form
-    >
-      <h3 className="text-[14px] font-bold text-text">{editingId ? "헌금 내역 수정" : "새 헌금 기록"}</h3>
+    <FormCard title={editingId ? "헌금 내역 수정" : "새 헌금 기록"} onSubmit={() => void save()} data-donation-form>
       <div className="grid grid-cols-1 gap-3 md:grid-cols-2">
         <div className="flex flex-col gap-1 md:col-span-2">
           <span className="text-[12px] font-semibold text-text-secondary">헌금자</span>
@@ -105,6 +98,6 @@ export function DonationForm({
           {editingId ? "수정" : "저장"}
         </Button>
       </div>
-    </form>
+    </FormCard>
   );
 }

@@ -6,6 +6,7 @@
 import { useState } from "react";
 
 import { Button } from "@/components/common/button";
+import { FormCard } from "@/components/common/form-card";
 import { AmountInput, Field } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import { createExpense, updateExpense } from "@/lib/finance/data";
@@ -56,15 +57,7 @@ export function ExpenseForm({
   };
 
   return (
-    <form
-      className="flex flex-col gap-3 rounded-xl border border-line bg-card p-4"
-      onSubmit={(e) => {
-        e.preventDefault();
-        void save();
-      }}
-      data-expense-form
-    >
-      <h3 className="text-[14px] font-bold text-text">{editing ? "지출 수정" : "새 지출 등록"}</h3>
+    <FormCard title={editing ? "지출 수정" : "새 지출 등록"} onSubmit={() => void save()} data-expense-form>
       <div className="grid grid-cols-1 gap-3 md:grid-cols-2">
         <Field label="분류" required>
           {(c) => (
@@ -121,6 +114,6 @@ export function ExpenseForm({
           {editing ? "수정" : "저장"}
         </Button>
       </div>
-    </form>
+    </FormCard>
   );
 }

@@ -5,12 +5,11 @@ import { Pencil, Receipt, Trash2 } from "lucide-react";
 
 import { EmptyState } from "@/components/common/empty-state";
 import { IconButton } from "@/components/common/icon-button";
+import { VirtualRows } from "@/components/common/virtual-rows";
 import type { ExpenseRow } from "@/lib/data/rows";
 import { formatKrw } from "@/lib/format";
 import { expenseStatusLabel } from "@/lib/finance/budgets";
 import { TONE_TOKENS, expenseCategoryTone, isPendingStatus } from "@/lib/finance/vocabulary";
-
-import { VirtualRows } from "./virtual-rows";
 
 const ROW_HEIGHT = 48;
 const GRID = "grid grid-cols-[96px_110px_minmax(140px,1fr)_76px_90px_120px_150px] items-center gap-2 px-3";
@@ -47,7 +46,7 @@ export function ExpenseTable({
         <VirtualRows
           items={rows}
           rowHeight={ROW_HEIGHT}
-          height={Math.min(rows.length * ROW_HEIGHT, 520)}
+          maxHeight={520}
           keyOf={(r: ExpenseRow) => r.id}
           render={(r) => {
             const tone = TONE_TOKENS[expenseCategoryTone(r.category)];

@@ -8,6 +8,8 @@ import { useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
+import { DateRange } from "@/components/common/date-range";
+import { FilterChips } from "@/components/common/filter-chips";
 import { useDb } from "@/components/common/db-provider";
 import { deleteExpense } from "@/lib/finance/data";
 import type { ExpenseRow } from "@/lib/data/rows";
@@ -105,25 +107,8 @@ export function ExpensesTab({
           value={search}
           onChange={(e) => setSearch(e.target.value)}
         />
-        <div className="flex flex-wrap gap-1" role="group" aria-label="지출 분류">
-          {chips.map((c) => (
-            <button
-              key={c.label}
-              type="button"
-              aria-pressed={category === c.key}
-              onClick={() => setCategory(c.key)}
-              className={`rounded-full border px-2.5 py-1 text-[12px] ${category === c.key ? "border-brand bg-brand-soft text-brand" : "border-line text-text-secondary hover:bg-hover"}`}
-            >
-              {c.label}
-              {c.count > 0 ? ` ${c.count}` : ""}
-            </button>
-          ))}
-        </div>
-        <div className="flex items-center gap-1">
-          <input type="date" aria-label="시작일" className={`${controlClass} w-[140px]`} value={from} onChange={(e) => setFrom(e.target.value)} />
-          <span className="text-text-tertiary">~</span>
-          <input type="date" aria-label="종료일" className={`${controlClass} w-[140px]`} value={to} onChange={(e) => setTo(e.target.value)} />
-        </div>
+        <FilterChips label="지출 분류" chips={chips} value={category} onChange={setCategory} />
+        <DateRange from={from} to={to} onFrom={setFrom} onTo={setTo} />
         <Button variant="primary" className="ml-auto" onClick={() => (form ? setForm(null) : openForm(emptyExpenseForm(new Date()), null))} data-new-expense>
           <Plus size={14} aria-hidden /> 지출 등록
         </Button>

@@ -11,6 +11,8 @@ import { useCallback, useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
+import { DateRange } from "@/components/common/date-range";
+import { FilterChips } from "@/components/common/filter-chips";
 import { EmptyState } from "@/components/common/empty-state";
 import { useDb } from "@/components/common/db-provider";
 import { type LedgerDonation, deleteDonation } from "@/lib/finance/data";
@@ -37,8 +39,8 @@ import { OfferingImportDialog } from "./offering-import-dialog";
 import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
 import type { LedgerRowsState } from "./use-ledger-rows";
-import { VirtualRows } from "./virtual-rows";
 import { ErrorNote } from "@/components/common/error-note";
+import { VirtualRows } from "@/components/common/virtual-rows";
 
 const ROW_HEIGHT = 44;
 
@@ -125,25 +127,8 @@ export function LedgerView({
           value={search}
           onChange={(e) => setSearch(e.target.value)}
         />
-        <div className="flex flex-wrap gap-1" role="group" aria-label="헌금 종류">
-          {chips.map((c) => (
-            <button
-              key={c.label}
-              type="button"
-              aria-pressed={kind === c.key}
-              onClick={() => setKind(c.key)}
-              className={`rounded-full border px-2.5 py-1 text-[12px] ${kind === c.key ? "border-brand bg-brand-soft text-brand" : "border-line text-text-secondary hover:bg-hover"}`}
-            >
-              {c.label}
-              {c.count > 0 ? ` ${c.count}` : ""}
-            </button>
-          ))}
-        </div>
-        <div className="flex items-center gap-1">
-          <input type="date" aria-label="시작일" className={`${controlClass} w-[140px]`} value={from} onChange={(e) => setFrom(e.target.value)} />
-          <span className="text-text-tertiary">~</span>
-          <input type="date" aria-label="종료일" className={`${controlClass} w-[140px]`} value={to} onChange={(e) => setTo(e.target.value)} />
-        </div>
+        <FilterChips label="헌금 종류" chips={chips} value={kind} onChange={setKind} />
+        <DateRange from={from} to={to} onFrom={setFrom} onTo={setTo} />
         <div className="ml-auto flex gap-2">
           <Button onClick={() => setImporting(true)} data-open-import>
             <Upload size={14} aria-hidden /> 엑셀 업로드
@@ -204,7 +189,7 @@ export function LedgerView({
             <VirtualRows
               items={visible}
               rowHeight={ROW_HEIGHT}
-              height={Math.min(visible.length * ROW_HEIGHT, 520)}
+              maxHeight={520}
               keyOf={(r: LedgerDonation) => r.id}
               render={(r) => (
                 <LedgerRow

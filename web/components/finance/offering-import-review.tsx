@@ -4,6 +4,7 @@
 // drawn, so thousands of lines stay quick), each with its way to resolve it;
 // then the table of the expense lines read from the same workbook.
 import { Button } from "@/components/common/button";
+import { VirtualRows } from "@/components/common/virtual-rows";
 import { formatKrw, groupKo } from "@/lib/format";
 import {
   type ImportExpenseRow,
@@ -13,7 +14,6 @@ import {
   statusLabel,
 } from "@/lib/finance/offering-import";
 
-import { VirtualRows } from "./virtual-rows";
 
 const ROW_HEIGHT = 44;
 const EXPENSE_ROW_HEIGHT = 32;
@@ -109,7 +109,7 @@ export function OfferingReview({
           <VirtualRows
             items={rows}
             rowHeight={ROW_HEIGHT}
-            height={Math.min(rows.length * ROW_HEIGHT, 360)}
+            maxHeight={360}
             keyOf={(r) => r.id}
             render={(r) => (
               <div className={`${GRID} h-full border-b border-line-soft text-text ${background(r)}`} data-import-line={r.id} data-line-status={r.status}>
@@ -147,7 +147,7 @@ export function OfferingExpenseTable({ rows }: { rows: readonly ImportExpenseRow
         <VirtualRows
           items={rows}
           rowHeight={EXPENSE_ROW_HEIGHT}
-          height={Math.min(rows.length * EXPENSE_ROW_HEIGHT, 240)}
+          maxHeight={240}
           keyOf={(r) => r.id}
           render={(r) => (
             <div className={`${grid} h-full border-b border-line-soft text-text`}>

@@ -9,7 +9,7 @@ import type { ReceiptPrintFields } from "@/lib/finance/receipts";
 export const RECEIPT_PRINT_ID = "donation-receipt-print";
 
 const STYLE = `
-.dr-sheet { box-sizing: border-box; width: 210mm; min-height: 297mm; padding: 18mm 16mm; background: var(--paper); color: var(--paper-ink);
+.dr-sheet { box-sizing: border-box; width: 210mm; padding: 18mm 16mm; background: var(--paper); color: var(--paper-ink);
   font-family: 'Malgun Gothic', 'Batang', serif; font-size: 10.5pt; line-height: 1.45; word-break: keep-all; }
 .dr-title { margin: 0; padding-bottom: 3mm; border-bottom: 2.5pt solid var(--paper-ink); text-align: center; font-size: 22pt; font-weight: 700; letter-spacing: 0.2em; }
 .dr-form { margin: 1.5mm 0 6mm; text-align: right; font-size: 8.5pt; }

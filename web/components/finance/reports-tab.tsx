@@ -8,6 +8,7 @@ import { useMemo, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
+import { DateRange } from "@/components/common/date-range";
 import { IconButton } from "@/components/common/icon-button";
 import { sanitizeDocumentHtml } from "@/lib/documents";
 import {
@@ -97,11 +98,7 @@ export function ReportsTab() {
             ))
           : null}
         {kind === "custom" ? (
-          <div className="flex items-center gap-1">
-            <input type="date" aria-label="시작일" className={`${controlClass} w-[150px]`} value={customStart} onChange={(e) => setCustomStart(e.target.value)} data-custom-start />
-            <span className="text-text-tertiary">~</span>
-            <input type="date" aria-label="종료일" className={`${controlClass} w-[150px]`} max={today} value={customEnd} onChange={(e) => setCustomEnd(e.target.value)} data-custom-end />
-          </div>
+          <DateRange from={customStart} to={customEnd} onFrom={setCustomStart} onTo={setCustomEnd} max={today} width="w-[150px]" />
         ) : null}
         <div className="ml-auto flex gap-2">
           <Button onClick={() => void data.reload()} disabled={data.loading} data-refresh-report>

@@ -3,9 +3,10 @@
 // summed per kind, the year's expenses summed per department and item and
 // per month (SQLite sums them; every status counts). A failed read empties its part
 // and is said; only the latest year's answers apply.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import {
   type ItemSum,
   type KindSum,
@@ -27,10 +28,10 @@ export function useBudgetYear(year: number) {
   const [months, setMonths] = useState<MonthSum[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   const reload = useCallback(async () => {
-    const mine = ++seq.current;
+    const isLatest = latest();
     setLoading(true);
     const range = { from: `${year}-01-01`, to: `${year}-12-31` };
     try {
@@ -40,7 +41,7 @@ export function useBudgetYear(year: number) {
         getExpenseItemSums(db, range),
         getExpenseMonthSums(db, range),
       ]);
-      if (mine !== seq.current) return;
+      if (!isLatest()) return;
       setBudgets(b.error ? [] : b.data);
       setKinds(k.error ? [] : k.data);
       setItems(i.error ? [] : i.data);
@@ -48,17 +49,14 @@ export function useBudgetYear(year: number) {
       const failed = [b.error, k.error, i.error, m.error].filter((e): e is string => !!e);
       setError(failed.length > 0 ? EXPENSE_FORM_MESSAGES.budgetLoadFailed(failed.join(" · ")) : null);
     } catch (err) {
-      if (mine === seq.current) setError(EXPENSE_FORM_MESSAGES.budgetLoadFailed(errorText(err)));
+      if (isLatest()) setError(EXPENSE_FORM_MESSAGES.budgetLoadFailed(errorText(err)));
     } finally {
-      if (mine === seq.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, [db, year]);
+  }, [db, year, latest]);
 
   useEffect(() => {
     void reload();
-    return () => {
-      seq.current += 1;
-    };
   }, [reload]);
 
   const lines = useMemo(() => budgetLines(budgets, budgetActuals(kinds, items)), [budgets, kinds, items]);

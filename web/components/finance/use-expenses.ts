@@ -3,9 +3,10 @@
 // and the current year's budget lines for the execution card. A load
 // overtaken by a newer one is dropped; a failed load keeps the previous rows
 // and says so, and a failed budget read counts as no budget, also said.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getBudgets, getExpenses } from "@/lib/finance/data";
 import type { BudgetRow, ExpenseRow } from "@/lib/data/rows";
 import { errorText } from "@/lib/data/values";
@@ -17,17 +18,17 @@ export function useExpenses(from: string, to: string) {
   const [budgets, setBudgets] = useState<BudgetRow[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   const reload = useCallback(async () => {
-    const mine = ++seq.current;
+    const isLatest = latest();
     setLoading(true);
     try {
       const [expenses, lines] = await Promise.all([
         getExpenses(db, from && to ? { from, to } : null),
         getBudgets(db, new Date().getFullYear()),
       ]);
-      if (mine !== seq.current) return;
+      if (!isLatest()) return;
       const problems: string[] = [];
       if (expenses.error) problems.push(EXPENSE_FORM_MESSAGES.loadFailed(expenses.error));
       else setRows(expenses.data);
@@ -35,17 +36,14 @@ export function useExpenses(from: string, to: string) {
       setBudgets(lines.error ? [] : lines.data);
       setError(problems.length > 0 ? problems.join(" · ") : null);
     } catch (err) {
-      if (mine === seq.current) setError(EXPENSE_FORM_MESSAGES.loadFailed(errorText(err)));
+      if (isLatest()) setError(EXPENSE_FORM_MESSAGES.loadFailed(errorText(err)));
     } finally {
-      if (mine === seq.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, [db, from, to]);
+  }, [db, from, to, latest]);
 
   useEffect(() => {
     void reload();
-    return () => {
-      seq.current += 1;
-    };
   }, [reload]);
 
   return { rows, budgets, loading, error, reload };

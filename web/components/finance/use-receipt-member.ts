@@ -3,9 +3,10 @@
 // search; shorter texts clear the hits), the first five hits while nobody
 // is chosen, and the choice. An answer overtaken by newer typing is
 // dropped; a failed search says so under the field.
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { searchMembers } from "@/lib/members/data";
 
 export interface ReceiptMember {
@@ -25,19 +26,19 @@ export function useReceiptMember(onSelect: (member: ReceiptMember | null) => voi
   const [hits, setHits] = useState<ReceiptMember[]>([]);
   const [selected, setSelected] = useState<ReceiptMember | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   const search = useCallback(
     async (value: string) => {
       setText(value);
-      const mine = ++seq.current;
+      const isLatest = latest();
       if (Array.from(value.trim()).length < MEMBER_SEARCH_MIN) {
         setHits([]);
         setError(null);
         return;
       }
       const answer = await searchMembers(db, value.trim());
-      if (mine !== seq.current) return;
+      if (!isLatest()) return;
       if (answer.error) {
         console.error(answer.error);
         setHits([]);
@@ -49,28 +50,28 @@ export function useReceiptMember(onSelect: (member: ReceiptMember | null) => voi
       );
       setError(null);
     },
-    [db],
+    [db, latest],
   );
 
   const choose = useCallback(
     (member: ReceiptMember) => {
-      seq.current += 1;
+      latest(); // a search still on its way no longer applies
       setSelected(member);
       setText(member.name);
       setHits([]);
       onSelect(member);
     },
-    [onSelect],
+    [onSelect, latest],
   );
 
   const clear = useCallback(() => {
-    seq.current += 1;
+    latest();
     setSelected(null);
     setText("");
     setHits([]);
     setError(null);
     onSelect(null);
-  }, [onSelect]);
+  }, [onSelect, latest]);
 
   return { text, hits: selected ? [] : hits, selected, error, search, choose, clear };
 }

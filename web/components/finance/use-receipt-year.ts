@@ -4,9 +4,10 @@
 // parallel whenever the year changes. An answer for a year no longer chosen
 // is dropped; a failed list is kept empty and its error is the load error,
 // which disables every action until the year loads cleanly.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getDonationReceiptEvents, getReceiptYearGifts } from "@/lib/finance/receipts-data";
 import { RECEIPT_MESSAGES, type ReceiptEvent, type ReceiptGiftSum } from "@/lib/finance/receipts";
 
@@ -32,23 +33,23 @@ export function useReceiptYear(year: number): ReceiptYearState {
   const [events, setEvents] = useState<ReceiptEvent[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    const mine = ++seq.current;
+    const isLatest = latest();
     setLoading(true);
     setError(null);
     void (async () => {
       try {
         const [gifts, ledger] = await Promise.all([getReceiptYearGifts(db, year), getDonationReceiptEvents(db, { donationYear: year })]);
-        if (mine !== seq.current) return;
+        if (!isLatest()) return;
         setSums(gifts.data?.sums ?? []);
         setGiftCount(gifts.data?.giftCount ?? 0);
         setEvents((ledger.data ?? []) as ReceiptEvent[]);
         setError(gifts.error ?? ledger.error ?? null);
         setLoadedYear(year);
       } catch (err) {
-        if (mine !== seq.current) return;
+        if (!isLatest()) return;
         console.error(err);
         setSums([]);
         setGiftCount(0);
@@ -56,13 +57,10 @@ export function useReceiptYear(year: number): ReceiptYearState {
         setError(RECEIPT_MESSAGES.loadFailed);
         setLoadedYear(year);
       } finally {
-        if (mine === seq.current) setLoading(false);
+        if (isLatest()) setLoading(false);
       }
     })();
-    return () => {
-      seq.current += 1;
-    };
-  }, [db, year]);
+  }, [db, year, latest]);
 
   const prependEvent = useCallback((event: ReceiptEvent) => setEvents((list) => [event, ...list]), []);
 

@@ -4,10 +4,11 @@
 // saved reports, today's date as of the last successful load, and the
 // budget of the period's budget year. Loads are numbered; only the latest
 // answer applies, and answers after leaving the tab are dropped.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 
 import { todayIso } from "@/lib/dates";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import {
   type DonationReportGroup,
   type ExpenseReportGroup,
@@ -30,15 +31,15 @@ export function useReportData() {
   const [loaded, setLoaded] = useState(false);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [listFailed, setListFailed] = useState(false);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   const reload = useCallback(async () => {
-    const mine = ++seq.current;
+    const isLatest = latest();
     setLoading(true);
     setLoadError(null);
     try {
       const [d, e, r] = await Promise.all([getDonationReportGroups(db), getExpenseReportGroups(db), getFinancialReports(db)]);
-      if (mine !== seq.current) return;
+      if (!isLatest()) return;
       const error = d.error ?? e.error;
       if (error) setLoadError(REPORT_MESSAGES.loadFailed(error));
       else {
@@ -51,17 +52,14 @@ export function useReportData() {
       setReports(r.error ? [] : r.data);
     } catch (err) {
       console.error(err);
-      if (mine === seq.current) setLoadError(REPORT_MESSAGES.loadCrashed);
+      if (isLatest()) setLoadError(REPORT_MESSAGES.loadCrashed);
     } finally {
-      if (mine === seq.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, [db]);
+  }, [db, latest]);
 
   useEffect(() => {
     void reload();
-    return () => {
-      seq.current += 1;
-    };
   }, [reload]);
 
   return { donations, expenses, reports, setReports, today, loading, loaded, loadError, listFailed, reload };
@@ -71,23 +69,21 @@ export function useReportData() {
 export function useReportBudget(year: number | null): { year: number; items: BudgetRow[] } | null {
   const db = useDb();
   const [budget, setBudget] = useState<{ year: number; items: BudgetRow[] } | null>(null);
+  const latest = useLatestLoad();
   useEffect(() => {
-    let current = true;
+    const isLatest = latest();
     if (year === null) {
       setBudget(null);
       return;
     }
     getBudgets(db, year).then(
       (answer) => {
-        if (current) setBudget(answer.error ? null : { year, items: answer.data });
+        if (isLatest()) setBudget(answer.error ? null : { year, items: answer.data });
       },
       () => {
-        if (current) setBudget(null);
+        if (isLatest()) setBudget(null);
       },
     );
-    return () => {
-      current = false;
-    };
-  }, [db, year]);
+  }, [db, year, latest]);
   return budget && budget.year === year ? budget : null;
 }

@@ -8,7 +8,7 @@ import { auditPerformer } from "@/lib/church-profile";
 import { useDb } from "@/components/common/db-provider";
 import { type FinancialReport, getFinancialReport, saveFinancialReport } from "@/lib/finance/data";
 import { printDocumentElement } from "@/lib/documents";
-import { type FinancialReportData, type ReportPeriod, REPORT_MESSAGES, renderFinancialReportHtml, reportAuditDetails } from "@/lib/finance/reports";
+import { type FinancialReportData, type ReportPeriod, REPORT_MESSAGES, reportAuditDetails } from "@/lib/finance/reports";
 
 export const REPORT_PRINT_ID = "financial-report-print";
 
@@ -48,7 +48,13 @@ export function useReportStore(setReports: (update: (list: FinancialReport[]) =>
       run(async () => {
         setStatus(null);
         try {
-          const html = renderFinancialReportHtml(report, period.title, new Date().toLocaleString("ko-KR"));
+          // The document's renderer is its own chunk, loaded with the first report.
+          const renderer = await import("@/components/finance/report-document").catch((err: unknown) => {
+            console.error(err);
+            return null;
+          });
+          if (!renderer) return setStatus({ text: REPORT_MESSAGES.saveFailed(REPORT_MESSAGES.rendererMissing), failed: true });
+          const html = renderer.renderFinancialReportHtml(report, period.title, new Date().toLocaleString("ko-KR"));
           const answer = await saveFinancialReport(db, {
             title: period.title,
             documentDate: report.endDate,

@@ -9,11 +9,13 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
+import { useRowWindow, type VisibleRange } from "@/components/common/virtual-rows";
 import { confirmDialog } from "@/lib/dialogs";
 import { groupKo } from "@/lib/format";
 import {
   GRID_COLUMNS,
   GRID_MESSAGES,
+  GRID_OVERSCAN,
   type GridColumn,
   type GridFocus,
   buildMemberIndex,
@@ -76,10 +78,19 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
     [grid.rows, members],
   );
 
-  const [scrollTop, setScrollTop] = useState(0);
   const [lineHeight, setLineHeight] = useState(LINE_HEIGHT);
   const body = useRef<HTMLTableSectionElement>(null);
-  const { first, last } = gridWindow(grid.rows.length, scrollTop, VIEWPORT, lineHeight, focus?.row ?? null);
+  const scrollBox = useRef<HTMLDivElement>(null);
+  const focusedRow = focus?.row ?? null;
+  const choose = useCallback((range: VisibleRange) => gridWindow(range, focusedRow), [focusedRow]);
+  const { first, last } = useRowWindow({
+    count: grid.rows.length,
+    rowHeight: lineHeight,
+    scrollBox,
+    viewport: VIEWPORT,
+    overscan: GRID_OVERSCAN,
+    choose,
+  });
   const windowed = first > 0 || last < grid.rows.length;
   // Lines are of one height; measure it once a long grid is drawn.
   useLayoutEffect(() => {
@@ -152,7 +163,7 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
       <div
         className="overflow-x-auto overflow-y-auto rounded-xl border border-line bg-card"
         style={{ maxHeight: `min(${VIEWPORT}px, 70vh)` }}
-        onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
+        ref={scrollBox}
         data-grid-scroll
         data-line-height={lineHeight}
       >

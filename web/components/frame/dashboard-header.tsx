@@ -3,7 +3,6 @@
 // breadcrumbs or the sub-page switcher, today's date) and, on the right, the
 // screen lock, the notification bell and the profile menu.
 import { ChevronDown, ChevronRight, Lock, Menu } from "lucide-react";
-import Link from "next/link";
 import { usePathname, useSearchParams } from "next/navigation";
 import { useEffect, useRef, useState } from "react";
 
@@ -17,6 +16,7 @@ import { ProfileMenu } from "./profile-menu";
 import { useSidebar } from "./sidebar-context";
 import { SubMenuItems } from "./sub-menu-items";
 import { useDismiss } from "./use-dismiss";
+import { GuardedLink } from "@/components/common/leave-guard";
 
 function Heading({ children }: { children: string }) {
   return <span className="truncate font-bold text-text">{children}</span>;
@@ -66,9 +66,9 @@ function Breadcrumbs() {
   if (extra) {
     tail = (
       <>
-        <Link href={subHref(sub)} prefetch={false} className={crumbLink}>
+        <GuardedLink href={subHref(sub)} prefetch={false} className={crumbLink}>
           {sub.label}
-        </Link>
+        </GuardedLink>
         <Chevron />
         <Heading>{extra}</Heading>
       </>
@@ -83,9 +83,9 @@ function Breadcrumbs() {
     <nav aria-label="현재 위치" className="flex min-w-0 items-center gap-1.5 whitespace-nowrap text-sm">
       {area.label !== sub.label ? (
         <>
-          <Link href={subHref(area.subs[0])} prefetch={false} className={crumbLink}>
+          <GuardedLink href={subHref(area.subs[0])} prefetch={false} className={crumbLink}>
             {area.label}
-          </Link>
+          </GuardedLink>
           <Chevron />
         </>
       ) : null}

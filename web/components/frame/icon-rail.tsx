@@ -2,7 +2,6 @@
 // The icon rail at the left of the dashboard, its sub-menu pop-overs, and
 // below the md breakpoint the drawer that holds the same rail.
 import { X } from "lucide-react";
-import Link from "next/link";
 import { usePathname, useSearchParams } from "next/navigation";
 import { Fragment, useEffect, useState } from "react";
 
@@ -21,6 +20,7 @@ import {
 
 import { useSidebar } from "./sidebar-context";
 import { SubMenuItems } from "./sub-menu-items";
+import { GuardedLink } from "@/components/common/leave-guard";
 
 interface OpenPopover extends PopoverPlacement {
   key: NavAreaKey;
@@ -69,7 +69,7 @@ function RailButton({
   // area's route data would compete with the first screen's own start-up.
   if (area.subs.length === 1) {
     return (
-      <Link
+      <GuardedLink
         href={subHref(area.subs[0])}
         prefetch={false}
         className={className}
@@ -79,7 +79,7 @@ function RailButton({
         onClick={onNavigate}
       >
         {content}
-      </Link>
+      </GuardedLink>
     );
   }
   return (

@@ -2,13 +2,13 @@
 // The church menu (left of the header) and the profile menu (right): a
 // disclosure with the church and pastor names and links into the settings.
 import { Archive, ChevronDown, Lock, Plug, Settings, ShieldCheck, type LucideIcon } from "lucide-react";
-import Link from "next/link";
 import { useCallback, useRef, useState } from "react";
 
 import { useAppLock } from "@/components/app-lock/provider";
 import { useChurchProfile } from "@/components/common/use-church-profile";
 
 import { useDismiss } from "./use-dismiss";
+import { GuardedLink } from "@/components/common/leave-guard";
 
 const ENTRIES: readonly { tab: string; label: string; icon: LucideIcon }[] = [
   { tab: "church", label: "교회·목회자 정보", icon: Settings },
@@ -67,7 +67,7 @@ export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; 
         </div>
         <nav aria-label="프로필 설정" className="border-t border-line-soft pt-1">
           {ENTRIES.map(({ tab, label, icon: Icon }) => (
-            <Link
+            <GuardedLink
               key={tab}
               href={`/dashboard/setup?tab=${tab}`}
               prefetch={false}
@@ -76,7 +76,7 @@ export function ProfileMenu({ church = false, onNavigate }: { church?: boolean; 
             >
               <Icon size={15} className="text-text-secondary" aria-hidden />
               {label}
-            </Link>
+            </GuardedLink>
           ))}
           {enabled ? (
             <button

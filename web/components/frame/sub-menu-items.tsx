@@ -1,9 +1,9 @@
 "use client";
 // The sub-page links of one area, as the rail's pop-over and the header's
 // switcher list them; the current one is marked.
-import Link from "next/link";
 
 import { subHref, type NavArea } from "@/lib/navigation";
+import { GuardedLink } from "@/components/common/leave-guard";
 
 export function SubMenuItems({
   area,
@@ -18,7 +18,7 @@ export function SubMenuItems({
     const href = subHref(sub);
     const current = href === currentHref;
     return (
-      <Link
+      <GuardedLink
         key={href}
         href={href}
         prefetch={false}
@@ -32,7 +32,7 @@ export function SubMenuItems({
         }`}
       >
         {sub.label}
-      </Link>
+      </GuardedLink>
     );
   });
 }

@@ -8,6 +8,7 @@
 import { useEffect, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { homeReads, type HomeReads } from "@/lib/home/load";
 
 /**
@@ -17,22 +18,20 @@ import { homeReads, type HomeReads } from "@/lib/home/load";
 export function useHomeCard<T>(load: (reads: HomeReads, now: Date) => Promise<T>, mark: string): T | null {
   const db = useDb();
   const [data, setData] = useState<T | null>(null);
+  const latest = useLatestLoad();
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     const start = window.setTimeout(() => {
       void load(homeReads(db), new Date()).then(
         (answer) => {
-          if (!live) return;
+          if (!isLatest()) return;
           setData(answer);
           performance.mark(`home:${mark}`);
         },
         () => undefined,
       );
     }, 0);
-    return () => {
-      live = false;
-      window.clearTimeout(start);
-    };
-  }, [db, load, mark]);
+    return () => window.clearTimeout(start);
+  }, [db, load, mark, latest]);
   return data;
 }

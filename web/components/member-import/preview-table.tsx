@@ -2,7 +2,7 @@
 // The checked rows: status, sheet (with several sheets), every member field
 // and the decision buttons of duplicates. Windowed, so a file of 10,000 rows
 // paints only the rows in view.
-import { VirtualRows } from "@/components/members/virtual-rows";
+import { VirtualRows } from "@/components/common/virtual-rows";
 import { PERSON_FIELDS } from "@/lib/data/person-fields";
 import { STATUS_LABELS, type RowStatus, type ValidatedRow } from "@/lib/member-import/validate";
 
@@ -55,12 +55,10 @@ export function PreviewTable({
     </div>
   );
 
-  const renderRow = (index: number) => {
-    const row = rows[index];
+  const renderRow = (row: ValidatedRow) => {
     const decidable = row.status === "duplicate" || row.status === "update" || row.status === "skip";
     return (
       <div
-        key={row.id}
         className="grid items-center border-b border-line text-[12px] text-text"
         style={{ ...grid, height: ROW_HEIGHT }}
        
@@ -109,9 +107,10 @@ export function PreviewTable({
 
   return (
     <VirtualRows
-      count={rows.length}
+      items={rows}
       rowHeight={ROW_HEIGHT}
-      renderRow={renderRow}
+      keyOf={(row) => row.id}
+      render={renderRow}
       header={header}
       className="h-[min(56vh,520px)] min-h-[240px] rounded-lg border border-line"
       data-preview-table

@@ -6,10 +6,11 @@
 import { RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
+import { compactControlClass } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import { CARE_SCHEMA_REQUIRED, completeCareTask, createCareTask, getCareTasks } from "@/lib/members/care-data";
 import type { CareTaskRow } from "@/lib/data/rows";
-import { BUTTON, INPUT, PRIMARY } from "./member-bits";
 import { DigitDateField } from "./digit-date-field";
 
 const SCHEMA_MESSAGE = "케어 기록을 사용하려면 앱 데이터베이스 업데이트가 필요합니다.";
@@ -104,7 +105,7 @@ export function CareTaskPanel({ personId, onShown }: { personId?: string; onShow
     <section id={personId ? "care-tasks" : undefined} className="flex flex-col gap-3" data-care-panel>
       <div className="flex items-center justify-between">
         <h3 className="text-[14px] font-bold">{personId ? "교인 케어" : "예정된 케어"}</h3>
-        <button type="button" className={BUTTON} onClick={() => void load()} disabled={busy}>
+        <button type="button" className={buttonClass("secondary", "compact")} onClick={() => void load()} disabled={busy}>
           <RefreshCw size={13} aria-hidden />
           새로고침
         </button>
@@ -116,11 +117,11 @@ export function CareTaskPanel({ personId, onShown }: { personId?: string; onShow
       ) : null}
       {personId && !schemaMissing ? (
         <div className="flex flex-wrap items-center gap-2">
-          <input className={`${INPUT} w-36`} placeholder="담당자" aria-label="케어 담당자" value={assignee} onChange={(e) => setAssignee(e.target.value)} data-care-assignee />
+          <input className={`${compactControlClass} w-36`} placeholder="담당자" aria-label="케어 담당자" value={assignee} onChange={(e) => setAssignee(e.target.value)} data-care-assignee />
           <div className="w-40">
             <DigitDateField value={dueDate} onChange={setDueDate} aria-label="케어 예정일" />
           </div>
-          <button type="button" className={PRIMARY} disabled={busy || !assignee.trim() || !dueDate} onClick={() => void add()} data-care-add>
+          <button type="button" className={buttonClass("primary", "compact")} disabled={busy || !assignee.trim() || !dueDate} onClick={() => void add()} data-care-add>
             예정 추가
           </button>
         </div>
@@ -137,7 +138,7 @@ export function CareTaskPanel({ personId, onShown }: { personId?: string; onShow
                 완료 {localShortDate(t.completed_at)} · {t.result_note || "결과 메모 없음"}
               </p>
             ) : (
-              <button type="button" className={`${BUTTON} mt-1`} disabled={busy} onClick={() => void complete(t.id)} data-care-complete>
+              <button type="button" className={`${buttonClass("secondary", "compact")} mt-1`} disabled={busy} onClick={() => void complete(t.id)} data-care-complete>
                 완료 기록
               </button>
             )}

@@ -9,10 +9,10 @@
 import { CalendarDays } from "lucide-react";
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from "react";
 
+import { compactControlClass } from "@/components/common/field";
 import { todayIso } from "@/lib/dates";
 import { calendarOpeningMonth, calendarPlacement, dateDigits, readDigitInput, showDigits, type CalendarMonth, type CalendarPlacement } from "@/lib/members";
 import { DateCalendar } from "./date-calendar";
-import { INPUT } from "./member-bits";
 
 type Open = { month: CalendarMonth; placement: CalendarPlacement; today: string };
 
@@ -119,7 +119,7 @@ export function DigitDateField({
         aria-label={rest["aria-label"]}
         aria-invalid={read.kind === "invalid"}
         style={inputStyle}
-        className={`${INPUT} ${disabled ? "" : "pr-8"} ${size === "sm" ? "py-1 text-[12px]" : ""} ${read.kind === "invalid" ? "border-danger" : ""}`}
+        className={`${compactControlClass} ${disabled ? "" : "pr-8"} ${size === "sm" ? "py-1 text-[12px]" : ""} ${read.kind === "invalid" ? "border-danger" : ""}`}
         value={text}
         onChange={(e) => {
           const digits = dateDigits(e.target.value);

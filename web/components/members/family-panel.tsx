@@ -5,10 +5,11 @@
 import { GitBranch } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
 import type { MemberRow } from "@/lib/data/rows";
 import { ADD_RELATIONS, FAMILY_ROLE_OPTIONS, ageOn, displayTitle, familyRoleLabel, sortHousehold } from "@/lib/members";
 import { FamilySearch } from "./family-search";
-import { BUTTON, InitialBadge, dash } from "./member-bits";
+import { InitialBadge, dash } from "./member-bits";
 import type { EditorForm } from "./member-form";
 
 export function FamilyPanel({
@@ -55,11 +56,11 @@ export function FamilyPanel({
         <b>가족 {list.length}명</b>
         <span className="text-text-secondary">가족 추가:</span>
         {ADD_RELATIONS.map((r) => (
-          <button key={r} type="button" className={BUTTON} onClick={() => setAdding(r)} data-family-add={r}>
+          <button key={r} type="button" className={buttonClass("secondary", "compact")} onClick={() => setAdding(r)} data-family-add={r}>
             {r}
           </button>
         ))}
-        <button type="button" className={BUTTON} onClick={onOpenTree} data-open-tree>
+        <button type="button" className={buttonClass("secondary", "compact")} onClick={onOpenTree} data-open-tree>
           <GitBranch size={14} aria-hidden />
           {" 가계도로 보기"}
         </button>
@@ -157,11 +158,11 @@ export function FamilyPanel({
             {current.id !== selfId ? (
               <div className="flex flex-wrap gap-2">
                 {onOpenPerson ? (
-                  <button type="button" className={BUTTON} onClick={() => onOpenPerson(current)}>
+                  <button type="button" className={buttonClass("secondary", "compact")} onClick={() => onOpenPerson(current)}>
                     {" 이 교인 교적 열기"}
                   </button>
                 ) : null}
-                <button type="button" className={BUTTON} onClick={() => void onRemoveMember(current.id)}>
+                <button type="button" className={buttonClass("secondary", "compact")} onClick={() => void onRemoveMember(current.id)}>
                   {" 가족에서 빼기"}
                 </button>
               </div>

@@ -4,11 +4,13 @@
 import { Loader2, X } from "lucide-react";
 import { useEffect, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
+import { compactControlClass } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { searchMembers } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
 import { displayTitle, familyCandidates } from "@/lib/members";
-import { BUTTON, INPUT } from "./member-bits";
 
 const DEBOUNCE_MS = 200;
 const LIMIT = 8;
@@ -28,25 +30,23 @@ export function FamilySearch({
   const [text, setText] = useState("");
   const [hits, setHits] = useState<MemberRow[] | null>(null);
   const [searching, setSearching] = useState(false);
+  const latest = useLatestLoad();
   useEffect(() => {
+    const isLatest = latest();
     const q = text.trim();
     if (!q) {
       setHits(null);
       return;
     }
-    let live = true;
     const timer = setTimeout(async () => {
       setSearching(true);
       const res = await searchMembers(db, q);
-      if (!live) return;
+      if (!isLatest()) return;
       setSearching(false);
       setHits(res.error ? [] : familyCandidates(res.data, shownIds, LIMIT));
     }, DEBOUNCE_MS);
-    return () => {
-      live = false;
-      clearTimeout(timer);
-    };
-  }, [db, text, shownIds]);
+    return () => clearTimeout(timer);
+  }, [db, text, shownIds, latest]);
 
   return (
     <div className="rounded-xl border border-line p-3" data-family-search>
@@ -58,7 +58,7 @@ export function FamilySearch({
       </div>
       <input
         autoFocus
-        className={INPUT}
+        className={compactControlClass}
         placeholder="이름으로 찾기"
         value={text}
         onChange={(e) => setText(e.target.value)}
@@ -77,7 +77,7 @@ export function FamilySearch({
                   {[displayTitle(p), p.small_group ?? "", /^\d{4}/.test(p.birth_date ?? "") ? `${p.birth_date!.slice(0, 4)}년생` : ""].filter(Boolean).join(" · ")}
                 </span>
               </span>
-              <button type="button" className={BUTTON} onClick={() => onPick(p)} data-family-pick={p.name}>
+              <button type="button" className={buttonClass("secondary", "compact")} onClick={() => onPick(p)} data-family-pick={p.name}>
                 추가
               </button>
             </li>

@@ -5,11 +5,13 @@
 import { Loader2, X } from "lucide-react";
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
+import { compactControlClass } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import { searchMembers } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
 import { FAMILY_ROLE_OPTIONS, treeGroups, treeLines, type Box, type Line } from "@/lib/members";
-import { BUTTON, INPUT, InitialBadge } from "./member-bits";
+import { InitialBadge } from "./member-bits";
 import type { EditorForm } from "./member-form";
 
 export function FamilyTreeDialog({
@@ -85,19 +87,19 @@ export function FamilyTreeDialog({
         </div>
         <div className="flex flex-wrap items-center gap-2 border-b border-line px-5 py-2 text-[13px]">
           {g.parents.length < 2 ? (
-            <button type="button" className={BUTTON} onClick={() => setAdding("부모")}>
+            <button type="button" className={buttonClass("secondary", "compact")} onClick={() => setAdding("부모")}>
               부모 추가
             </button>
           ) : null}
           {!g.spouse ? (
-            <button type="button" className={BUTTON} onClick={() => setAdding("배우자")}>
+            <button type="button" className={buttonClass("secondary", "compact")} onClick={() => setAdding("배우자")}>
               배우자 추가
             </button>
           ) : null}
-          <button type="button" className={BUTTON} onClick={() => setAdding("형제/자매")}>
+          <button type="button" className={buttonClass("secondary", "compact")} onClick={() => setAdding("형제/자매")}>
             형제 추가
           </button>
-          <button type="button" className={BUTTON} onClick={() => setAdding("자녀")}>
+          <button type="button" className={buttonClass("secondary", "compact")} onClick={() => setAdding("자녀")}>
             자녀 추가
           </button>
           <span className="text-[12px] text-text-tertiary">형제·자녀는 나이순 자동 정렬</span>
@@ -161,7 +163,7 @@ export function FamilyTreeDialog({
               {card.id !== formData.id ? (
                 <button
                   type="button"
-                  className={BUTTON}
+                  className={buttonClass("secondary", "compact")}
                   onClick={() => {
                     const id = card.id ?? "";
                     setCard(null);
@@ -171,7 +173,7 @@ export function FamilyTreeDialog({
                   가족에서 제외
                 </button>
               ) : null}
-              <button type="button" className={BUTTON} onClick={() => setCard(null)}>
+              <button type="button" className={buttonClass("secondary", "compact")} onClick={() => setCard(null)}>
                 닫기
               </button>
             </div>
@@ -231,7 +233,7 @@ function TreeSearch({ relation, exclude, onPick, onClose }: { relation: string; 
     <div className="fixed inset-0 z-[70] flex items-center justify-center bg-backdrop" onClick={onClose}>
       <div className="flex w-80 flex-col gap-2 rounded-xl bg-card p-4 text-[13px]" onClick={(e) => e.stopPropagation()}>
         <b>[{relation}] 추가하기</b>
-        <input autoFocus className={INPUT} placeholder="이름으로 성도 검색 (2글자 이상)..." value={text} onChange={(e) => void change(e.target.value)} />
+        <input autoFocus className={compactControlClass} placeholder="이름으로 성도 검색 (2글자 이상)..." value={text} onChange={(e) => void change(e.target.value)} />
         {text.length >= 2 && hits.length === 0 ? <p className="text-text-tertiary">검색된 성도가 없거나 이미 가족으로 등록되어 있습니다.</p> : null}
         {hits.map((p) => (
           <div key={p.id} className="flex items-center justify-between gap-2">
@@ -239,7 +241,7 @@ function TreeSearch({ relation, exclude, onPick, onClose }: { relation: string; 
               <InitialBadge name={p.name} size={24} />
               {p.name} <span className="text-text-tertiary">{p.phone || "연락처 없음"} • {p.role ?? ""}</span>
             </span>
-            <button type="button" className={BUTTON} onClick={() => onPick(p)}>
+            <button type="button" className={buttonClass("secondary", "compact")} onClick={() => onPick(p)}>
               추가
             </button>
           </div>

@@ -4,12 +4,13 @@
 import { Loader2, Trash2 } from "lucide-react";
 import { useCallback, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
+import { compactControlClass } from "@/components/common/field";
 import { useDb } from "@/components/common/db-provider";
 import { createPersonEvent, deletePersonEvent, getPersonEvents } from "@/lib/members/data";
 import type { PersonEventRow } from "@/lib/data/rows";
 import { EVENT_TYPES, NEW_EVENT, eventBadge, eventEntryProblem, eventRecurringDefault, type NewEvent } from "@/lib/members";
 import { DigitDateField } from "./digit-date-field";
-import { BUTTON, INPUT } from "./member-bits";
 
 export function useLifeEvents(personId: string | null | undefined) {
   const db = useDb();
@@ -101,7 +102,7 @@ export function LifeEventsSection({
       {!isReadOnly ? (
         <div className="grid gap-2 rounded-lg bg-page-alt p-3 md:grid-cols-2">
           <select
-            className={INPUT}
+            className={compactControlClass}
             aria-label="기록 종류"
             value={newEvent.event_type}
             onChange={(e) => onNewEventChange({ ...newEvent, event_type: e.target.value, is_recurring: eventRecurringDefault(e.target.value) })}
@@ -113,13 +114,13 @@ export function LifeEventsSection({
             ))}
           </select>
           <DigitDateField size="sm" value={newEvent.event_date} onChange={(v) => onNewEventChange({ ...newEvent, event_date: v })} aria-label="기록 날짜" />
-          <input className={INPUT} placeholder="제목 (예: 장남 결혼식)" value={newEvent.title} onChange={(e) => onNewEventChange({ ...newEvent, title: e.target.value })} />
-          <input className={INPUT} placeholder="상세 설명 (선택)" value={newEvent.description} onChange={(e) => onNewEventChange({ ...newEvent, description: e.target.value })} />
+          <input className={compactControlClass} placeholder="제목 (예: 장남 결혼식)" value={newEvent.title} onChange={(e) => onNewEventChange({ ...newEvent, title: e.target.value })} />
+          <input className={compactControlClass} placeholder="상세 설명 (선택)" value={newEvent.description} onChange={(e) => onNewEventChange({ ...newEvent, description: e.target.value })} />
           <label className="flex items-center gap-2 text-[13px]">
             <input type="checkbox" checked={newEvent.is_recurring} onChange={(e) => onNewEventChange({ ...newEvent, is_recurring: e.target.checked })} />
             매년 달력에 반복 표시
           </label>
-          <button type="button" className={BUTTON} onClick={onAddEvent}>
+          <button type="button" className={buttonClass("secondary", "compact")} onClick={onAddEvent}>
             추가
           </button>
         </div>

@@ -46,13 +46,6 @@ export function RoleChip({ role, label }: { role: string | null; label: string }
   return <span className={`inline-block rounded-md px-2 py-0.5 text-[12px] font-semibold ${tone}`}>{label}</span>;
 }
 
-export const BUTTON =
-  "inline-flex items-center gap-1.5 rounded-lg border border-line bg-card px-3 py-1.5 text-[13px] font-semibold text-text hover:bg-hover disabled:opacity-50";
-export const PRIMARY =
-  "inline-flex items-center gap-1.5 rounded-lg bg-brand px-3.5 py-1.5 text-[13px] font-semibold text-on-brand disabled:opacity-50";
-export const INPUT =
-  "w-full rounded-lg border border-line bg-card px-2.5 py-1.5 text-[13px] text-text outline-none focus:border-brand";
-
 export function dash(v: string | null | undefined): string {
   return v && v !== "" ? v : "-";
 }

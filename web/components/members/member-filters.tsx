@@ -5,6 +5,8 @@
 import { ChevronDown, Search, X } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
+import { compactControlClass } from "@/components/common/field";
 import type { MemberRow } from "@/lib/data/rows";
 import {
   CHURCH_TITLES,
@@ -17,7 +19,6 @@ import {
   type MemberFilters,
   type QuickFilter,
 } from "@/lib/members";
-import { BUTTON, INPUT } from "./member-bits";
 
 type Menu = "titles" | "groups" | "birthday" | "more" | null;
 
@@ -63,7 +64,7 @@ export function MemberFilterBar({
   const anyChip = filters.quick !== "all" || filters.titles.length > 0 || filters.groups.length > 0 || from !== null || to !== null;
 
   const menuButton = (key: Exclude<Menu, null>, label: string) => (
-    <button type="button" className={BUTTON} aria-expanded={menu === key} onClick={() => setMenu(menu === key ? null : key)} data-filter-button={key}>
+    <button type="button" className={buttonClass("secondary", "compact")} aria-expanded={menu === key} onClick={() => setMenu(menu === key ? null : key)} data-filter-button={key}>
       {label}
       <ChevronDown size={14} aria-hidden />
     </button>
@@ -85,7 +86,7 @@ export function MemberFilterBar({
           <Search size={15} className="absolute left-2.5 top-1/2 -translate-y-1/2 text-text-tertiary" aria-hidden />
           <input
             type="search"
-            className={`${INPUT} pl-8`}
+            className={`${compactControlClass} pl-8`}
             placeholder="이름, 전화번호, 직분, 구역으로 찾기"
             aria-label="이름, 전화번호, 직분, 구역으로 찾기"
             value={filters.search}
@@ -154,9 +155,9 @@ export function MemberFilterBar({
               </label>
               <p className="mt-2 font-semibold">출생연도 (여전도회·남선교회 등)</p>
               <div className="mt-1 flex items-center gap-1">
-                <input className={INPUT} inputMode="numeric" aria-label="출생연도 시작" placeholder="예: 1960" value={filters.yearFrom} onChange={(e) => set({ yearFrom: yearInput(e.target.value) })} />
+                <input className={compactControlClass} inputMode="numeric" aria-label="출생연도 시작" placeholder="예: 1960" value={filters.yearFrom} onChange={(e) => set({ yearFrom: yearInput(e.target.value) })} />
                 ~
-                <input className={INPUT} inputMode="numeric" aria-label="출생연도 끝" placeholder="예: 1969" value={filters.yearTo} onChange={(e) => set({ yearTo: yearInput(e.target.value) })} />
+                <input className={compactControlClass} inputMode="numeric" aria-label="출생연도 끝" placeholder="예: 1969" value={filters.yearTo} onChange={(e) => set({ yearTo: yearInput(e.target.value) })} />
               </div>
             </div>
           ) : null}

@@ -7,6 +7,7 @@ import { useEffect, useState } from "react";
 
 import { AUDIT_ACTION_LABELS, auditFieldLabel, parseChangedFields, type MemberAuditAction } from "@/lib/data";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getMemberAuditLogs } from "@/lib/members/data";
 import type { MemberAuditLogRow } from "@/lib/data/rows";
 import { historyTime, historyValue } from "@/lib/members";
@@ -22,18 +23,16 @@ export function MemberHistoryPanel({ personId, refreshToken }: { personId: strin
   const db = useDb();
   const [rows, setRows] = useState<MemberAuditLogRow[]>([]);
   const [loading, setLoading] = useState(false);
+  const latest = useLatestLoad();
   useEffect(() => {
+    const isLatest = latest();
     if (!personId) return;
-    let live = true;
     setLoading(true);
     getMemberAuditLogs(db, personId)
-      .then((res) => live && setRows(res.error ? [] : res.data))
-      .catch(() => live && setRows([]))
-      .finally(() => live && setLoading(false));
-    return () => {
-      live = false;
-    };
-  }, [db, personId, refreshToken]);
+      .then((res) => isLatest() && setRows(res.error ? [] : res.data))
+      .catch(() => isLatest() && setRows([]))
+      .finally(() => isLatest() && setLoading(false));
+  }, [db, personId, refreshToken, latest]);
   if (!personId) return null;
   return (
     <section className="flex flex-col gap-2" data-member-history>

@@ -6,6 +6,7 @@ import { Award, FileSpreadsheet, Loader2, MessageSquare, MoreHorizontal, Trash2,
 import { useRouter, useSearchParams } from "next/navigation";
 import { useCallback, useEffect, useState } from "react";
 
+import { buttonClass } from "@/components/common/button";
 import { EmptyState } from "@/components/common/empty-state";
 import { useHeaderCrumb } from "@/components/frame/header-crumb";
 import { createMember, deleteMember, updateMember } from "@/lib/members/data";
@@ -22,7 +23,6 @@ import {
   type MemberFilters,
 } from "@/lib/members";
 import { CertificateDialog } from "./certificate-dialog";
-import { BUTTON, PRIMARY } from "./member-bits";
 import { MemberFilterBar } from "./member-filters";
 import { MemberTable } from "./member-table";
 import { MonthlyBirthdaysDialog } from "./monthly-birthdays";
@@ -130,7 +130,7 @@ export function MemberListPage() {
     <section className="flex flex-col gap-3" aria-label="교인 명부" data-people-page>
       <div className="flex flex-wrap items-center justify-end gap-2">
         <div className="relative">
-          <button type="button" className={BUTTON} aria-expanded={moreOpen} onClick={() => setMoreOpen(!moreOpen)}>
+          <button type="button" className={buttonClass("secondary", "compact")} aria-expanded={moreOpen} onClick={() => setMoreOpen(!moreOpen)}>
             <MoreHorizontal size={14} aria-hidden />
             더보기
           </button>
@@ -154,7 +154,7 @@ export function MemberListPage() {
         </div>
         <button
           type="button"
-          className={BUTTON}
+          className={buttonClass("secondary", "compact")}
           disabled={outputs.exporting !== null || !list.loaded}
           onClick={() => void outputs.exportList(list.filtered, "")}
           data-export-members
@@ -162,7 +162,7 @@ export function MemberListPage() {
           {outputs.exporting !== null ? <Loader2 size={14} className="animate-spin" aria-hidden /> : <FileSpreadsheet size={14} aria-hidden />}
           {outputs.exporting !== null ? ` ${outputs.exporting}명 내보내는 중…` : " 엑셀 내보내기"}
         </button>
-        <button type="button" className={PRIMARY} onClick={() => openEditor(null, "create")} data-new-member>
+        <button type="button" className={buttonClass("primary", "compact")} onClick={() => openEditor(null, "create")} data-new-member>
           <UserPlus size={14} aria-hidden />
           {" 새 교인 등록"}
         </button>
@@ -172,7 +172,7 @@ export function MemberListPage() {
         <div role="alert" className="flex items-center justify-between gap-2 rounded-lg bg-danger-soft px-3 py-2 text-[13px] text-danger">
           <span>{alert}</span>
           {list.loadError ? (
-            <button type="button" className={BUTTON} disabled={list.loading} onClick={() => void load()}>
+            <button type="button" className={buttonClass("secondary", "compact")} disabled={list.loading} onClick={() => void load()}>
               다시 불러오기
             </button>
           ) : null}
@@ -197,7 +197,7 @@ export function MemberListPage() {
               지금 목록 {list.filtered.length}명 모두 선택
             </button>
           ) : null}
-          <button type="button" className={BUTTON} onClick={() => handOver(selectedRows.map((p) => p.id))}>
+          <button type="button" className={buttonClass("secondary", "compact")} onClick={() => handOver(selectedRows.map((p) => p.id))}>
             <MessageSquare size={14} aria-hidden />
             {selectedRows.length}명에게 문자
           </button>
@@ -217,7 +217,7 @@ export function MemberListPage() {
           </select>
           <button
             type="button"
-            className={BUTTON}
+            className={buttonClass("secondary", "compact")}
             disabled={outputs.exporting !== null}
             onClick={() => void outputs.exportList(selectedRows, "_선택")}
             data-export-selection
@@ -225,11 +225,11 @@ export function MemberListPage() {
             <FileSpreadsheet size={14} aria-hidden />
             {" 엑셀 내보내기"}
           </button>
-          <button type="button" className={BUTTON} onClick={() => outputs.openCertificates(selectedRows)} data-certificates-selection>
+          <button type="button" className={buttonClass("secondary", "compact")} onClick={() => outputs.openCertificates(selectedRows)} data-certificates-selection>
             <Award size={14} aria-hidden />
             {" 증명서 발급"}
           </button>
-          <button type="button" className={BUTTON} disabled={sel.running} onClick={() => void sel.bulkDelete()} data-bulk-delete>
+          <button type="button" className={buttonClass("secondary", "compact")} disabled={sel.running} onClick={() => void sel.bulkDelete()} data-bulk-delete>
             {sel.running ? <Loader2 size={14} className="animate-spin" aria-hidden /> : <Trash2 size={14} aria-hidden />}
             {" 삭제"}
           </button>
@@ -263,11 +263,11 @@ export function MemberListPage() {
         headerActions={
           editor.person ? (
             <>
-              <button type="button" className={BUTTON} onClick={() => handOver([editor.person!.id])}>
+              <button type="button" className={buttonClass("secondary", "compact")} onClick={() => handOver([editor.person!.id])}>
                 <MessageSquare size={14} aria-hidden />
                 문자
               </button>
-              <button type="button" className={BUTTON} onClick={() => outputs.openCertificates([editor.person!])} data-certificate-member>
+              <button type="button" className={buttonClass("secondary", "compact")} onClick={() => outputs.openCertificates([editor.person!])} data-certificate-member>
                 <Award size={14} aria-hidden />
                 증명서
               </button>

@@ -5,11 +5,12 @@
 import { Loader2, Pencil } from "lucide-react";
 import { useEffect, useRef } from "react";
 
+import { compactControlClass } from "@/components/common/field";
 import type { MemberRow } from "@/lib/data/rows";
 import { CHURCH_TITLES, displayTitle } from "@/lib/members";
-import { INPUT, InitialBadge, RoleChip, dash } from "./member-bits";
+import { InitialBadge, RoleChip, dash } from "./member-bits";
 import type { MemberSelection, CellField } from "./use-member-selection";
-import { VirtualRows } from "./virtual-rows";
+import { VirtualRows } from "@/components/common/virtual-rows";
 
 export const ROW_HEIGHT = 52;
 // Wider than a narrow window: the row box scrolls sideways and the edit
@@ -34,7 +35,7 @@ function EditableCell({
         <select
           autoFocus
           aria-label="직분 선택"
-          className={INPUT}
+          className={compactControlClass}
           value={editing.value}
           onClick={(e) => e.stopPropagation()}
           onChange={(e) => void sel.commitCell(person, field, e.target.value)}
@@ -53,7 +54,7 @@ function EditableCell({
     return (
       <input
         autoFocus
-        className={INPUT}
+        className={compactControlClass}
         value={editing.value}
         data-cell-input={field}
         onClick={(e) => e.stopPropagation()}
@@ -138,13 +139,11 @@ export function MemberTable({
     </div>
   );
 
-  const renderRow = (i: number) => {
-    const p = rows[i];
+  const renderRow = (p: MemberRow) => {
     const picked = sel.selectedSet.has(p.id);
     const highlight = picked || p.id === openId;
     return (
       <div
-        key={p.id}
         role="row"
         data-member-row={p.id}
         data-member-name={p.name}
@@ -223,9 +222,10 @@ export function MemberTable({
   return (
     <div role="table" className="overflow-hidden rounded-xl border border-line">
       <VirtualRows
-        count={rows.length}
+        items={rows}
         rowHeight={ROW_HEIGHT}
-        renderRow={renderRow}
+        keyOf={(p) => p.id}
+        render={renderRow}
         header={header}
         className="h-[calc(100vh-300px)] min-h-[320px]"
         data-member-rows={String(rows.length)}

@@ -9,6 +9,7 @@ import { Button } from "@/components/common/button";
 import { IconButton } from "@/components/common/icon-button";
 import { Modal } from "@/components/common/modal";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getMembersWithBirthdays, type BirthdayMember } from "@/lib/members/data";
 import { monthlyBirthdayRows, shiftMonth, startMonth } from "@/lib/members/outputs";
 import { printElement } from "@/lib/print";
@@ -21,21 +22,19 @@ export function MonthlyBirthdaysDialog({ start = "next", onClose }: { start?: "t
   const [members, setMembers] = useState<BirthdayMember[]>([]);
   const [loading, setLoading] = useState(true);
   const holder = useRef<HTMLDivElement>(null);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     void getMembersWithBirthdays(db)
       .then((res) => {
-        if (live) setMembers(res.error ? [] : res.data);
+        if (isLatest()) setMembers(res.error ? [] : res.data);
       })
       .catch(() => undefined)
       .finally(() => {
-        if (live) setLoading(false);
+        if (isLatest()) setLoading(false);
       });
-    return () => {
-      live = false;
-    };
-  }, [db]);
+  }, [db, latest]);
 
   // A press outside the dialog's card closes it.
   useEffect(() => {

@@ -5,6 +5,7 @@
 import { Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 
+import { buttonClass } from "@/components/common/button";
 import type { MemberRow } from "@/lib/data/rows";
 import type { DbResult } from "@/lib/data/types";
 import { confirmDialog } from "@/lib/dialogs";
@@ -13,7 +14,7 @@ import { CareTaskPanel } from "./care-task-panel";
 import { FamilyPanel } from "./family-panel";
 import { FamilyTreeDialog } from "./family-tree-dialog";
 import { LifeEventsSection, useLifeEvents } from "./life-events";
-import { BUTTON, PRIMARY, initialOf } from "./member-bits";
+import { initialOf } from "./member-bits";
 import { MemberHistoryPanel } from "./member-history-panel";
 import { newMemberForm, type EditorForm } from "./member-form";
 import { PersonInfoForm, withField } from "./person-info-form";
@@ -180,7 +181,7 @@ export function PersonEditor({
           </div>
           {mode === "view" ? (
             <>
-              <button type="button" className={BUTTON} onClick={() => onModeChange("edit")} data-editor-edit>
+              <button type="button" className={buttonClass("secondary", "compact")} onClick={() => onModeChange("edit")} data-editor-edit>
                 <Pencil size={14} aria-hidden />
                 {" 수정"}
               </button>
@@ -246,22 +247,22 @@ export function PersonEditor({
         <footer className="flex items-center justify-between gap-2 border-t border-line px-5 py-3">
           <div>
             {mode !== "create" && onDelete && person?.id ? (
-              <button type="button" className={`${BUTTON} text-danger`} disabled={deleting} onClick={() => void remove()} data-editor-delete>
+              <button type="button" className={`${buttonClass("secondary", "compact")} text-danger`} disabled={deleting} onClick={() => void remove()} data-editor-delete>
                 {mode === "view" ? (deleting ? "삭제 중..." : "성도 삭제") : "삭제"}
               </button>
             ) : null}
           </div>
           <div className="flex gap-2">
             {mode === "view" ? (
-              <button type="button" className={BUTTON} onClick={onClose}>
+              <button type="button" className={buttonClass("secondary", "compact")} onClick={onClose}>
                 닫기
               </button>
             ) : (
               <>
-                <button type="button" className={BUTTON} onClick={cancel}>
+                <button type="button" className={buttonClass("secondary", "compact")} onClick={cancel}>
                   취소
                 </button>
-                <button type="button" className={PRIMARY} disabled={saving} onClick={() => void save()} data-editor-save>
+                <button type="button" className={buttonClass("primary", "compact")} disabled={saving} onClick={() => void save()} data-editor-save>
                   {saving ? <Loader2 size={14} className="animate-spin" aria-hidden /> : null}
                   저장
                 </button>

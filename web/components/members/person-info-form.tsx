@@ -3,10 +3,10 @@
 // each main field is edited on its own by a click (one save per change).
 import { useRef, useState } from "react";
 
+import { compactControlClass } from "@/components/common/field";
 import type { MemberRow } from "@/lib/data/rows";
 import { CHURCH_TITLES, displayTitle, roleForTitle } from "@/lib/members";
 import { DigitDateField } from "./digit-date-field";
-import { INPUT } from "./member-bits";
 import type { EditorForm } from "./member-form";
 
 type Mode = "view" | "edit" | "create";
@@ -57,7 +57,7 @@ function Editor({ f, value, onChange, autoFocus, onEnter, onEscape, onBlur }: {
   if (f.kind === "role" || f.kind === "gender") {
     const options = f.kind === "role" ? CHURCH_TITLES.map((t) => [t, t]) : [["M", "남성"], ["F", "여성"]];
     return (
-      <select className={INPUT} value={f.kind === "gender" && value === "기타" ? "" : value} onChange={(e) => onChange(e.target.value)} {...common}>
+      <select className={compactControlClass} value={f.kind === "gender" && value === "기타" ? "" : value} onChange={(e) => onChange(e.target.value)} {...common}>
         <option value="">선택</option>
         {options.map(([v, l]) => (
           <option key={v} value={v}>
@@ -70,8 +70,8 @@ function Editor({ f, value, onChange, autoFocus, onEnter, onEscape, onBlur }: {
   if (f.kind === "date") {
     return <DigitDateField value={value} onChange={onChange} autoFocus={autoFocus} onEnter={onEnter} onEscape={onEscape} onBlurOutside={onBlur} aria-label={f.label} />;
   }
-  if (f.kind === "notes") return <textarea rows={3} className={INPUT} placeholder={f.placeholder} value={value} onChange={(e) => onChange(e.target.value)} {...common} />;
-  return <input className={INPUT} placeholder={f.placeholder} value={value} onChange={(e) => onChange(e.target.value)} {...common} />;
+  if (f.kind === "notes") return <textarea rows={3} className={compactControlClass} placeholder={f.placeholder} value={value} onChange={(e) => onChange(e.target.value)} {...common} />;
+  return <input className={compactControlClass} placeholder={f.placeholder} value={value} onChange={(e) => onChange(e.target.value)} {...common} />;
 }
 
 const BASIC: FieldDef[] = [
@@ -163,7 +163,7 @@ export function PersonInfoForm({
         </button>
       );
     } else {
-      body = <input className={INPUT} disabled value={shown(form, f)} readOnly />;
+      body = <input className={compactControlClass} disabled value={shown(form, f)} readOnly />;
     }
     return (
       <label key={f.key} className={`flex flex-col gap-1 text-[12px] font-semibold text-text-secondary ${f.kind === "notes" ? "md:col-span-2" : ""}`}>

@@ -1,12 +1,13 @@
 "use client";
 // The start guide card's state: reads the progress when mounted, on window
 // focus and when the backup tab announces a backup; saves the display state.
-// A request counter makes the newest action win: a save or a newer read makes
-// every older read's answer be dropped, also after unmounting.
+// The newest action wins: a save or a newer read makes every older read's
+// answer be dropped, also after unmounting.
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import { useChurchProfile } from "@/components/common/use-church-profile";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import {
   DEFAULT_GUIDE_DISPLAY,
   GUIDE_STEPS,
@@ -26,14 +27,14 @@ export function useOnboardingGuide() {
   const [display, setDisplay] = useState<GuideDisplayState>(DEFAULT_GUIDE_DISPLAY);
   const [error, setError] = useState<GuideError>(null);
   const [saving, setSaving] = useState(false);
-  const request = useRef(0);
+  const latest = useLatestLoad();
   const savingRef = useRef(false);
 
   const read = useCallback(async () => {
-    const mine = ++request.current;
+    const isLatest = latest();
     setError(null);
     const res = await readGuideProgress(db);
-    if (mine !== request.current) return;
+    if (!isLatest()) return;
     if (res.data) {
       setDisplay(res.data.display);
       setStatus(res.data.status);
@@ -41,7 +42,7 @@ export function useOnboardingGuide() {
       setStatus(null);
       setError("read");
     }
-  }, [db]);
+  }, [db, latest]);
 
   useEffect(() => {
     void read();
@@ -51,7 +52,6 @@ export function useOnboardingGuide() {
     window.addEventListener("focus", again);
     window.addEventListener(ONBOARDING_CHANGED_EVENT, again);
     return () => {
-      request.current += 1;
       window.removeEventListener("focus", again);
       window.removeEventListener(ONBOARDING_CHANGED_EVENT, again);
     };
@@ -63,7 +63,7 @@ export function useOnboardingGuide() {
       savingRef.current = true;
       setSaving(true);
       setError(null);
-      request.current += 1;
+      latest(); // a read still on its way would show the display state from before the save
       try {
         const res = await saveGuideDisplay(db, next);
         if (res.error) setError("save");
@@ -75,7 +75,7 @@ export function useOnboardingGuide() {
         setSaving(false);
       }
     },
-    [db],
+    [db, latest],
   );
 
   const churchDone = typeof profile.raw?.church_name === "string" && profile.raw.church_name.trim() !== "";

@@ -5,7 +5,7 @@ import { ChevronDown, Search, X } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import { controlClass } from "@/components/common/field";
-import { VirtualRows } from "@/components/finance/virtual-rows";
+import { VirtualRows } from "@/components/common/virtual-rows";
 import type { MemberRow } from "@/lib/data/rows";
 import { findMembers, firstSeen } from "@/lib/outreach/messages";
 
@@ -87,7 +87,7 @@ export function MessageFinder({
               <VirtualRows
                 items={results}
                 rowHeight={38}
-                height={320}
+                maxHeight={320}
                 keyOf={(m) => m.id}
                 render={(m) => (
                   <label className="flex h-full cursor-pointer items-center gap-2 border-b border-line-soft px-3 text-[13px] hover:bg-hover" data-finder-row={m.id}>

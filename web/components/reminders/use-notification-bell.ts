@@ -7,6 +7,7 @@
 // register makes the birthday read one of the biggest of a page's start).
 import { useCallback, useEffect, useState } from "react";
 
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import {
   countUnreadNotifications,
   dismissNotification,
@@ -43,22 +44,20 @@ export function useNotificationBell(db: unknown): NotificationBellModel {
   const [loading, setLoading] = useState(false);
   const [count, setCount] = useState(0);
   const [items, setItems] = useState<NotificationRow[]>([]);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let alive = true;
+    const isLatest = latest();
     void (async () => {
       const stored = await countUnreadNotifications(db);
-      if (alive) setCount(stored);
+      if (isLatest()) setCount(stored);
       await pageQuiet();
-      if (!alive) return;
+      if (!isLatest()) return;
       await generateReminders(db);
       const unread = await countUnreadNotifications(db);
-      if (alive) setCount(unread);
+      if (isLatest()) setCount(unread);
     })();
-    return () => {
-      alive = false;
-    };
-  }, [db]);
+  }, [db, latest]);
 
   const toggle = useCallback(() => {
     if (!open) {

@@ -3,6 +3,7 @@
 // the web view's zoom and kept for this computer only (lib/display-scale.ts).
 import { useEffect, useState } from "react";
 
+import { FormCard } from "@/components/common/form-card";
 import { readUiScale, setUiScale, UI_SCALE_OPTIONS, type UiScaleKey } from "@/lib/display-scale";
 
 export function DisplaySettings() {
@@ -15,8 +16,7 @@ export function DisplaySettings() {
   };
 
   return (
-    <section aria-label="화면 글자 크기" className="flex flex-col gap-3 rounded-xl border border-line bg-card p-5 break-keep" data-display-settings>
-      <h2 className="text-[15px] font-bold text-text">화면 글자 크기</h2>
+    <FormCard title="화면 글자 크기" className="break-keep" data-display-settings>
       <p className="text-[13px] text-text-secondary">
         메뉴·표·버튼이 모두 함께 커지거나 작아져요. 이 컴퓨터에서만 적용되고, 같은 교회의 다른 컴퓨터는 각자 고를 수 있어요.
       </p>
@@ -43,6 +43,6 @@ export function DisplaySettings() {
           );
         })}
       </div>
-    </section>
+    </FormCard>
   );
 }

@@ -6,6 +6,7 @@ import { useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { Field } from "@/components/common/field";
+import { FormCard } from "@/components/common/form-card";
 import { LOCK_TIMEOUT_OPTIONS, PIN_LENGTH, sanitizePinInput } from "@/lib/app-lock";
 import { AUDIT_ACTION_LABELS, auditFieldLabel, parseChangedFields, type MemberAuditAction } from "@/lib/data";
 import type { MemberAuditLogRow } from "@/lib/data/rows";
@@ -79,13 +80,14 @@ export function SecuritySettings() {
 
   return (
     <div className="flex flex-col gap-4 break-keep" data-security-settings>
-      <section aria-label="앱 잠금 (PIN)" className="flex flex-col gap-3 rounded-xl border border-line bg-card p-5">
-        <header className="flex items-center justify-between gap-2">
-          <h2 className="text-[15px] font-bold text-text">앱 잠금 (PIN)</h2>
+      <FormCard
+        title="앱 잠금 (PIN)"
+        aside={
           <span className={`rounded-full px-2.5 py-0.5 text-[12px] font-semibold ${enabled ? "bg-success-soft text-success" : "bg-fill text-text-secondary"}`} data-lock-status>
             {enabled ? "사용 중" : "사용 안 함"}
           </span>
-        </header>
+        }
+      >
         <p className="text-[13px] text-text-secondary">
           앱을 열 때와 자리를 비운 뒤에 PIN 6자리를 요구합니다. 사무실 공용 PC에서 교인 명부·헌금 내역이 아무에게나 열리지 않도록 보호합니다.
         </p>
@@ -124,11 +126,10 @@ export function SecuritySettings() {
             </div>
           </>
         )}
-      </section>
+      </FormCard>
 
       {enabled ? (
-        <section aria-label="PIN 변경 · 잠금 해제" className="flex flex-col gap-3 rounded-xl border border-line bg-card p-5">
-          <h2 className="text-[15px] font-bold text-text">PIN 변경 · 잠금 해제</h2>
+        <FormCard title="PIN 변경 · 잠금 해제">
           <div className="grid grid-cols-1 gap-3 sm:grid-cols-3">
             <PinField label="현재 PIN" {...pin("current")} />
             <PinField label="새 PIN" {...pin("changeNew")} />
@@ -154,7 +155,7 @@ export function SecuritySettings() {
               </div>
             </div>
           </div>
-        </section>
+        </FormCard>
       ) : null}
 
       {s.message ? (
@@ -175,13 +176,10 @@ export function SecuritySettings() {
         </p>
       </section>
 
-      <section aria-label="교인 명부 변경 이력" className="flex flex-col gap-3 rounded-xl border border-line bg-card p-5">
-        <header>
-          <h2 className="text-[15px] font-bold text-text">교인 명부 변경 이력</h2>
-          <p className="text-[12px] text-text-secondary">
-            교인 등록·수정·삭제가 자동으로 기록됩니다 (최근 50건). 교인별 상세 이력은 교적 관리의 상세 화면에서 확인하세요.
-          </p>
-        </header>
+      <FormCard
+        title="교인 명부 변경 이력"
+        description="교인 등록·수정·삭제가 자동으로 기록됩니다 (최근 50건). 교인별 상세 이력은 교적 관리의 상세 화면에서 확인하세요."
+      >
         {s.logs.length === 0 ? (
           <p className="text-[13px] text-text-tertiary">아직 기록된 변경 이력이 없습니다.</p>
         ) : (
@@ -191,7 +189,7 @@ export function SecuritySettings() {
             ))}
           </ul>
         )}
-      </section>
+      </FormCard>
     </div>
   );
 }

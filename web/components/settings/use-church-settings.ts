@@ -7,6 +7,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 
 import { CHURCH_PROFILE_KEY, saveChurchProfile, type ChurchProfile } from "@/lib/church-profile";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { messageDialog } from "@/lib/dialogs";
 import { getWebsite, updateWebsite } from "@/lib/website/data";
 import { CHURCH_SAVE_FAILED, canSaveChurchForm, openChurchForm, pickDenomination, withSiteTitle } from "@/lib/settings/church-form";
@@ -27,22 +28,22 @@ export function useChurchSettings() {
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
   const savedTimer = useRef<number | null>(null);
+  const latest = useLatestLoad();
 
   useEffect(() => {
-    let current = true;
+    const isLatest = latest();
     setForm(openChurchForm(storedProfileText()));
     void getWebsite(db)
       .then((res) => {
-        if (current && !res.error) setForm((f) => withSiteTitle(f, res.data?.site_title));
+        if (isLatest() && !res.error) setForm((f) => withSiteTitle(f, res.data?.site_title));
       })
       .catch(() => {
         // A failed website read leaves the name as loaded.
       });
     return () => {
-      current = false;
       if (savedTimer.current !== null) window.clearTimeout(savedTimer.current);
     };
-  }, [db]);
+  }, [db, latest]);
 
   const set = useCallback((key: string, value: unknown) => {
     setSaved(false);

@@ -7,6 +7,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useAppLock } from "@/components/app-lock/provider";
 import { appLockDb } from "@/lib/app-lock/settings";
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { getRecentMemberAuditLogs } from "@/lib/members/data";
 import type { MemberAuditLogRow } from "@/lib/data/rows";
 import type { DbResult } from "@/lib/data/types";
@@ -32,6 +33,7 @@ export function useSecuritySettings() {
   const [message, setMessage] = useState<SecurityMessage | null>(null);
   const [logs, setLogs] = useState<MemberAuditLogRow[]>([]);
   const timer = useRef<number | null>(null);
+  const latest = useLatestLoad();
 
   const show = useCallback((next: SecurityMessage) => {
     if (timer.current !== null) window.clearTimeout(timer.current);
@@ -47,16 +49,15 @@ export function useSecuritySettings() {
   }, [db, show]);
 
   useEffect(() => {
-    let current = true;
+    const isLatest = latest();
     void reload().then(async () => {
       const res = await getRecentMemberAuditLogs(localDb, AUDIT_LIMIT);
-      if (current) setLogs(res.error ? [] : res.data);
+      if (isLatest()) setLogs(res.error ? [] : res.data);
     });
     return () => {
-      current = false;
       if (timer.current !== null) window.clearTimeout(timer.current);
     };
-  }, [reload, localDb]);
+  }, [reload, localDb, latest]);
 
   /** Runs one flow; true when it succeeded, so the form clears its fields. */
   const run = useCallback(

@@ -2,7 +2,8 @@
 // closing the page's handle before a restore swaps the file, and the reset of
 // all local data.
 import { Database } from "../shell/sql";
-import { closePageDatabase } from "../data/connection";
+import { backupCopy } from "../shell/backup";
+import { closePageDatabase, openDatabase } from "../data/connection";
 import type { LocalDb } from "../data/local-db";
 import { LATEST_SCHEMA_VERSION } from "../data/migrations";
 import { CREATE_RESET_TRIGGER, RESET_REQUEST_KEY } from "../data/schema";
@@ -81,9 +82,18 @@ async function restoreProblem(db: Database): Promise<string | null> {
 }
 
 /** Writes a consistent, compacted copy of the database to a new file at `path`. */
-export async function backupDatabase(db: LocalDb, path: string): Promise<DbResult<null>> {
-  // The path is a bound value, so no character in it can change the statement.
-  return db.executeStatement("VACUUM INTO ?", [path]);
+export async function backupDatabase(_db: LocalDb, path: string): Promise<DbResult<null>> {
+  // The engine's VACUUM INTO, run natively into a hidden part that becomes
+  // `path` only once it is whole and checked: a full disk or a killed app
+  // never leaves a file under a backup's name. The path is a bound value, so
+  // no character in it can change the statement.
+  try {
+    const handle = await openDatabase();
+    await backupCopy(handle.path, path);
+    return ok();
+  } catch (err) {
+    return { data: null, error: errorText(err) };
+  }
 }
 
 /**

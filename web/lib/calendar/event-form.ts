@@ -10,7 +10,7 @@
 // - Removing one occurrence changes only the rule stored in the row
 //   (excludeOccurrence in ./recurrence): unsaved changes of the repeat
 //   controls are never written by it.
-import { dayNumberOf, weekdayOf } from "./day-math";
+import { dayNumberOf, weekdayOf } from "../dates";
 import { PASTORAL_COLOR, readFlag, type CalendarItem, type PastoralEventRow } from "./items";
 import {
   describeRecurrence,

@@ -8,8 +8,9 @@
 // are not sorted here; the views order them. Building is linear in the lists
 // and the range; birthdays and yearly life events are built for the one or
 // two calendar years the range touches.
+import type { MemberRow, PastoralEventRow as StoredPastoralEvent, PersonEventRow } from "../data/rows";
 import { birthdayOccurrencesInYear } from "../birthdays";
-import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "./day-math";
+import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "../dates";
 import { lectionaryEntry, liturgicalColor, type LectionaryEntry } from "./lectionary";
 import { expandOccurrences } from "./recurrence";
 
@@ -60,46 +61,32 @@ export function lifeEventColor(eventType: unknown): string {
     : OTHER_LIFE_EVENT_COLOR;
 }
 
-/** A row of `pastoral_events` as the calendar reads it. */
-export interface PastoralEventRow {
-  id: string | number;
-  title?: string | null;
-  start_date?: string | null;
-  end_date?: string | null;
-  start_time?: string | null;
-  end_time?: string | null;
-  is_all_day?: unknown;
-  location?: string | null;
-  category?: string | null;
-  color?: string | null;
-  recurrence?: string | null;
-  event_type?: string | null;
-  is_major_event?: unknown;
-  description?: string | null;
-}
+/**
+ * A row of `pastoral_events` as the calendar reads it: any column may be
+ * missing from a partial read, and the flags are read leniently (`readFlag`),
+ * as older rows may hold them as text.
+ */
+export type PastoralEventRow = Pick<StoredPastoralEvent, "id"> &
+  Partial<Omit<StoredPastoralEvent, "id" | "tenant_id" | "created_at" | "updated_at" | "is_all_day" | "is_major_event">> & {
+    is_all_day?: unknown;
+    is_major_event?: unknown;
+  };
 
-/** A row of `person_events` with its member's name. */
-export interface LifeEventRow {
-  id: string | number;
-  person_id?: string | number | null;
-  event_type?: string | null;
-  event_date?: string | null;
-  title?: string | null;
-  is_recurring?: unknown;
-  /** The member's name, under either name the data service may give it. */
-  person_name?: string | null;
-  "people.name"?: string | null;
-}
+/** A row of `person_events` with its member's name; the recurring flag is read leniently. */
+export type LifeEventRow = Pick<PersonEventRow, "id"> &
+  Partial<Pick<PersonEventRow, "person_id" | "event_type" | "event_date" | "title">> & {
+    is_recurring?: unknown;
+    /** The member's name, under either name the data service may give it. */
+    person_name?: string | null;
+    "people.name"?: string | null;
+  };
 
-export interface BirthdayMemberRow {
-  id: string | number;
-  name?: string | null;
-  birth_date?: string | null;
-  birth_date_is_lunar?: unknown;
-  role?: string | null;
-  is_deceased?: unknown;
-  status?: string | null;
-}
+/** A member as the birthday items read them; the flags are read leniently. */
+export type BirthdayMemberRow = Pick<MemberRow, "id"> &
+  Partial<Pick<MemberRow, "name" | "birth_date" | "role" | "status">> & {
+    birth_date_is_lunar?: unknown;
+    is_deceased?: unknown;
+  };
 
 export type CalendarItemRaw = PastoralEventRow | LifeEventRow | BirthdayMemberRow | LectionaryEntry;
 

@@ -1,7 +1,7 @@
 // Lookup of the built-in lectionary table (./lectionary-data) and of the
 // liturgical colours. The table is built once, on first use, into one entry
 // per covered day; a date outside the coverage has no entry.
-import { dayNumberOf, isoOfDayNumber } from "./day-math";
+import { dayNumberOf, isoOfDayNumber } from "../dates";
 import {
   LECTIONARY_COLOR_RUNS,
   LECTIONARY_NAMED_DAYS,

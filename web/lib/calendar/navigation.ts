@@ -3,7 +3,7 @@
 import { format } from "date-fns";
 import { ko } from "date-fns/locale";
 
-import { dayNumber, daysInMonth, isoOfDayNumber, parseYmd } from "./day-math";
+import { dayNumber, daysInMonth, isoOfDayNumber, parseYmd } from "../dates";
 import { visibleRange, type CalendarView } from "./items";
 
 export const VIEW_LABELS: readonly { key: CalendarView; label: string }[] = [

@@ -5,7 +5,7 @@
 //
 // Contract: pure functions, no clock, no storage, and none of them throws.
 // Dates are "YYYY-MM-DD" calendar dates and all arithmetic runs on whole day
-// numbers (./day-math), so the machine's time zone never moves a date; the
+// numbers (../dates), so the machine's time zone never moves a date; the
 // caller passes the local dates it means. Malformed rule text turns an event
 // into a one-time event, and wrong-typed parts of a rule (weekdays, until,
 // exclusion dates) are dropped one by one while the rest stays in force.
@@ -23,7 +23,7 @@ import {
   parseYmd,
   textKey,
   weekdayOfDayNumber,
-} from "./day-math";
+} from "../dates";
 
 export type RecurrenceFreq = "daily" | "weekly" | "monthly" | "yearly";
 export type MonthlyMode = "date" | "nth";

@@ -6,7 +6,7 @@
 // A read that failed stops the set-up and the carry-over with an error: its
 // empty answer would otherwise look like a year without liturgical days (and
 // all seven would be added again) or like a year with nothing to copy.
-import { dayNumber, daysInMonth, formatYmd, isoOfDayNumber, weekdayOfDayNumber } from "./day-math";
+import { dayNumber, daysInMonth, formatYmd, isoOfDayNumber, weekdayOfDayNumber } from "../dates";
 
 export interface LiturgicalDay {
   title: string;

@@ -7,7 +7,7 @@
 // startDate ≤ D ≤ endDate. A timed item whose start time is missing or
 // unreadable has no place in the hour rows, so it is listed in the all-day
 // row instead of disappearing from the week and day views.
-import { dayNumberOf, isoOfDayNumber } from "./day-math";
+import { dayNumberOf, isoOfDayNumber } from "../dates";
 import { coversDay, type CalendarItem } from "./items";
 
 /** Pixels per hour row of the time grid, and the grid's first minute (07:00). */

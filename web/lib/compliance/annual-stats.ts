@@ -2,18 +2,13 @@
 // money can tell (officers, members by age band and baptism, the year's
 // baptisms and registrations, church-school departments, income and expense
 // groups), counted once by `annualStatistics`, then laid out by
-// `annualStatisticsReport` as one editable HTML document whose remaining
-// cells are left to fill in by hand.
+// components/compliance/documents/annual-statistics.tsx as one editable
+// document whose remaining cells are left to fill in by hand.
 //
 // The counting is one pass over the members and one over the grouped money
 // rows, so 10,000 members and the sums of 100,000 gifts make a report well
-// within a second. Every profile and record value enters the HTML through
-// `text()`; numbers are plain integers, money is grouped Korean style.
-import type { ChurchProfile } from "../church-profile";
-import { groupKo } from "../format";
+// within a second.
 import { memberTitle } from "../finance/ledger";
-import { bodyNamesFor } from "./catalogue";
-import { text } from "./document";
 
 export interface StatsMember {
   name?: string | null;
@@ -244,202 +239,27 @@ export function annualStatistics(people: readonly StatsMember[], finance: StatsF
   };
 }
 
-// ---------------------------------------------------------------------------
-// Layout.
+/** One row of the age-band table: a band's nine figures, or the subtotal of a group of bands. */
+export interface AgeBandRow {
+  label: string;
+  /** All, baptised and not baptised members, each as men, women, both. */
+  figures: number[];
+  subtotal: boolean;
+}
 
-const ED = `contenteditable="true"`;
-const STYLE = `<style>
-.stats-report .doc-table td { font-size: 11px; text-align: center; }
-.stats-report .doc-table th { background: #f5f5f5; font-weight: 600; text-align: center; font-size: 11px; }
-.stats-report .doc-table td.l { text-align: left; }
-.stats-report .doc-table td.r { text-align: right; }
-.stats-report .doc-table tr.sub td { background: #f5f5f5; font-weight: 700; }
-.stats-report .doc-table tr.b td { font-weight: 700; }
-.stats-report h4 { font-size: 13px; font-weight: 700; border-bottom: 1px solid #333; padding-bottom: 4px; margin: 18px 0 8px; }
-.stats-report .page-break { break-before: page; page-break-before: always; }
-</style>`;
-
-const td = (content: string | number, cls = "", attrs = "") =>
-  `<td${cls ? ` class="${cls}"` : ""}${attrs ? ` ${attrs}` : ""}>${content}</td>`;
-const edit = (content = "", cls = "", attrs = "") => td(content, cls, `${ED}${attrs ? ` ${attrs}` : ""}`);
-const th = (label: string, attrs = "") => `<th${attrs ? ` ${attrs}` : ""}>${label}</th>`;
-const tr = (cells: string, cls = "") => `<tr${cls ? ` class="${cls}"` : ""}>${cells}</tr>`;
-const nums = (t: readonly (number | string)[]) => t.map((n) => td(n)).join("");
-const section = (n: number, title: string, pageBreak = false) =>
-  `${pageBreak ? `<div class="page-break"></div>` : ""}<h4>${n}. ${title}</h4>`;
-const tbl = (rows: string[], style = "") => `<table class="doc-table"${style ? ` style="${style}"` : ""}>${rows.join("\n")}</table>`;
-const orDash = (value: unknown) => (present(value) ? text(value) : "-");
-const money = (n: number) => groupKo(Math.round(n));
-
-export function annualStatisticsReport(
-  profile: ChurchProfile,
-  people: readonly StatsMember[],
-  finance: StatsFinance,
-  now: Date = new Date(),
-): string {
-  const Y = now.getFullYear();
-  const s = annualStatistics(people, finance, Y);
-  const presbytery = bodyNamesFor(String(profile.denomination ?? "")).presbytery;
-  const out: string[] = [STYLE, `<div class="stats-report">`];
-
-  out.push(`<div style="text-align:center;border-bottom:2px solid #111;padding-bottom:10px;margin-bottom:12px">
-<h2 style="font-size:18px;font-weight:800">${text(profile.church_name)} 교회 교세 통계보고표</h2>
-<div style="font-size:12px">— ${Y}년 12월 31일 현재 —</div></div>`);
-
-  // 1. Basic information
-  const organised = profile.organization_type === "organized";
-  const dependent = profile.independence_type === "자립대상";
-  const address = present(profile.church_address) ? td(text(profile.church_address), "l") : edit("-", "l");
-  out.push(
-    section(1, "교회 기본정보"),
-    tbl([
-      tr(th(text(presbytery), `style="width:80px"`) + td(orDash(profile.presbytery), "l") + th("교회", `style="width:80px"`) + td(`<b>${text(profile.church_name)}</b>`, "l")),
-      tr(th("지역구분") + td(present(profile.region_type) ? text(profile.region_type) : "소도시") + th("당회조직") + td(organised ? "조직 ■ / 미조직 □" : "조직 □ / 미조직 ■")),
-      tr(th("자립구분") + td(dependent ? "자립 □ / 자립대상 ■" : "자립 ■ / 자립대상 □") + th("교회창립") + td(orDash(profile.founding_date))),
-      tr(th("교회주소") + address + td("", "", `colspan="2"`)),
-      tr(th("전화") + td(orDash(profile.church_phone)) + th("FAX") + td(orDash(profile.church_fax))),
-      tr(th("이메일") + td(orDash(profile.church_email)) + th("홈페이지") + edit("-")),
-    ]),
-  );
-
-  // 2. Ministers and officers (every member, deceased included)
-  const sexHead = tr(th("구분") + th("남") + th("여") + th("계"));
-  const pastor = tbl([
-    tr(th("담임교역자 정보", `colspan="3"`)),
-    tr(th("성명") + td(orDash(profile.pastor_name), "", `colspan="2"`)),
-    tr(th("M.P") + td(orDash(profile.pastor_phone), "", `colspan="2"`)),
-    tr(th("구분") + td(present(profile.pastor_title) ? text(profile.pastor_title) : "위임목사(남)", "", `colspan="2"`)),
-  ], "margin-bottom:8px");
-  const ministers = tbl([
-    tr(th("교역자", `colspan="4"`)),
-    sexHead,
-    ...s.ministers.map((m) => tr(td(`${m.label} 수`) + nums(m.counts))),
-    tr(td("본교단 교역자 합계") + nums(s.ministerTotal), "b"),
-  ]);
-  const o = s.officers;
-  const officers = tbl([
-    tr(th("제직", `colspan="4"`)),
-    sexHead,
-    tr(td("시무 장로") + nums(o.elders)),
-    tr(td("시무 권사") + td("") + nums([o.deaconesses, o.deaconesses])),
-    tr(td("시무 안수집사") + nums([o.ordainedDeacons]) + td("") + nums([o.ordainedDeacons])),
-    tr(td("집사") + nums(o.deacons)),
-    tr(td("제직 합계") + nums(o.total), "b"),
-  ]);
-  out.push(
-    section(2, "교역자 및 제직 현황"),
-    `<div style="display:flex;gap:12px;align-items:flex-start"><div style="flex:1">${pastor}${ministers}</div><div style="flex:1">${officers}</div></div>`,
-  );
-
-  // 3. Members by age band (living members)
-  const rows3: string[] = [
-    tr(th("구분(연령대)", `rowspan="2" style="width:140px"`) + th("총합계", `colspan="3"`) + th("세례교인<br/>(유아·아동·입교)", `colspan="3"`) + th("원입교인", `colspan="3"`)),
-    tr(["남", "여", "계", "남", "여", "소계", "남", "여", "합계"].map((l) => th(l)).join("")),
-  ];
+/** The bands in order, each group of bands followed by its subtotal ("청장년 소계"). */
+export function ageBandRows(s: AnnualStatistics): AgeBandRow[] {
+  const rows: AgeBandRow[] = [];
   let groupSum: number[] = new Array(9).fill(0);
   AGE_BANDS.forEach((band, i) => {
     const flat = s.bands[i].flat();
     groupSum = groupSum.map((v, k) => v + flat[k]);
-    rows3.push(tr(td(band.label, "l") + nums(flat)));
+    rows.push({ label: band.label, figures: flat, subtotal: false });
     const next = AGE_BANDS[i + 1];
     if (!next || next.group !== band.group) {
-      rows3.push(tr(td(`${band.group} 소계`, "l") + nums(groupSum), "sub"));
+      rows.push({ label: `${band.group} 소계`, figures: groupSum, subtotal: true });
       groupSum = new Array(9).fill(0);
     }
   });
-  rows3.push(tr(td("전체 교인수 총계", "l") + nums(s.living.flat()), "b"));
-  rows3.push(tr(td("교인 세대 수", "l") + edit("-") + td("세대", "l", `colspan="8"`)));
-  out.push(section(3, "교인수 및 신급 현황", true), tbl(rows3));
-
-  // 4. Baptisms of the year; 5. registrations of the year
-  const b = s.baptisms;
-  out.push(
-    section(4, `${Y}년도 신급변동 현황`),
-    tbl([
-      tr(th("구분") + th("남") + th("여") + th("합계")),
-      tr(td("유아 세례") + nums(b.infant)),
-      tr(td("아동 세례") + nums(b.child)),
-      tr(td("세례(입교)") + nums(b.adult)),
-      tr(td("합계") + nums(b.total), "b"),
-    ]),
-  );
-  const handRows = ["주일장년예배 평균 출석 인원", "장애 교인 수", "외국 교인 수(다문화, 이민자 등)", "1인 가구 수"];
-  out.push(
-    section(5, `${Y}년도 등록 현황`),
-    tbl([
-      sexHead,
-      tr(td("초신자(새신자) 등록 수") + nums(s.registrations.newcomers)),
-      tr(td("타 교인(및 이명) 등록 수") + nums(s.registrations.transfers)),
-      ...handRows.map((label) => tr(td(label) + edit() + edit() + edit())),
-    ]),
-  );
-
-  // 6. Church school
-  out.push(
-    section(6, "교회학교", true),
-    tbl([
-      tr(th("구분", `style="width:180px"`) + th("교회학교 설치", `colspan="2"`) + th("교사수", `colspan="3"`)),
-      tr(th("") + th("있음") + th("없음") + th("남") + th("여") + th("계")),
-      ...SCHOOL_DEPARTMENTS.map((label, i) => {
-        const c = s.departments[i];
-        return tr(td(text(label), "l") + (c[2] > 0 ? td("■") + td("□") + nums(c) : td("□") + td("■") + nums([0, 0, 0])));
-      }),
-    ]),
-  );
-
-  // 7. Finance
-  const incomeTotal = s.income.reduce((a, v) => a + v, 0);
-  const expenseTotal = s.expense.reduce((a, v) => a + v, 0);
-  const moneyRows = EXPENSE_GROUPS.map((eg, k) => {
-    const inc = k < INCOME_GROUPS.length ? td(INCOME_GROUPS[k].label, "l") + td(money(s.income[k]), "r") : td("") + td("");
-    return tr(inc + td(eg.label, "l") + td(money(s.expense[k]), "r"));
-  });
-  const capital = [["차입금", "토지"], ["건축헌금", "건물"], ["전기이월금", "차입금 반환"], ["자산처분수입", "차기이월금"]];
-  out.push(
-    section(7, "재정결산"),
-    tbl([
-      tr(th("경상 수입", `colspan="2"`) + th("경상 지출", `colspan="2"`)),
-      ...moneyRows,
-      tr(td("소계") + td(money(incomeTotal), "r") + td("소계") + td(money(expenseTotal), "r"), "sub"),
-    ], "margin-bottom:8px"),
-    tbl([
-      tr(th("자본 수입", `colspan="2"`) + th("자본 지출", `colspan="2"`)),
-      ...capital.map(([i, e]) => tr(td(i, "l") + edit("", "r") + td(e, "l") + edit("", "r"))),
-      tr(td("소계") + edit("", "r") + td("소계") + edit("", "r"), "sub"),
-    ]),
-  );
-
-  // 8. Facilities; 9.–10. missions
-  out.push(
-    section(8, "시설현황 및 교회부동산"),
-    tbl([
-      tr(th("교회 부동산", `colspan="3"`)),
-      tr(th("구분") + th("기초면적 (㎡)") + th("연면적 (㎡)")),
-      ...["교회본당", "부속건물", "대지"].map((l) => tr(td(l) + edit() + edit())),
-    ]),
-    `<p style="font-size:12px;margin-top:8px">개척교회 : <span ${ED} style="display:inline-block;min-width:120px;border-bottom:1px solid #333">입력값 없음</span></p>`,
-    section(9, "국내선교 지원현황", true),
-    tbl([
-      tr(th("번호", `style="width:40px"`) + th("분류") + th("사역자") + th("사역지") + th("금액")),
-      ...[1, 2, 3, 4, 5].map((n) => tr(td(n) + edit() + edit() + edit() + edit())),
-    ]),
-    section(10, "해외선교 지원현황"),
-    tbl([
-      tr(th("번호", `style="width:40px"`) + th("선교국") + th("선교사(기관)") + th("금액")),
-      ...[1, 2, 3, 4, 5].map((n) => tr(td(n) + edit() + edit() + edit())),
-    ]),
-  );
-
-  // Signature block
-  const pastorName = present(profile.pastor_name) ? text(profile.pastor_name) : "_______________";
-  out.push(`<div style="text-align:right;font-size:12px;line-height:2;margin-top:24px">
-<div>${Y + 1}년 ____월 ____일</div>
-<div>${text(profile.church_name)}</div>
-<div>담임목사 ${pastorName} <span style="display:inline-block;border:1px solid #333;padding:0 6px">인</span></div>
-</div>`);
-  if (profile.denomination === "kehc" || profile.denomination === "foursquare") {
-    out.push(`<p style="text-align:center;color:#888;font-size:11px;margin-top:12px">본 양식은 예장 표준 교세통계 양식 기반이며 ${text(presbytery)} 제출 전 양식 확인이 필요합니다.</p>`);
-  }
-  out.push(`</div>`);
-  return out.join("\n");
+  return rows;
 }

@@ -1,19 +1,18 @@
-// Which document a requirement generates, and the document itself. The
-// first match wins: a blank form of the key, the minutes (keys beginning
-// "minutes_"), the statistics report (aggregate_stats), then the member
-// register of the key. A requirement with none of these cannot be generated.
-import type { ChurchProfile } from "../church-profile";
-import { annualStatisticsReport, type StatsFinance, type StatsMember } from "./annual-stats";
+// Which document a requirement generates. The first match wins: a blank
+// form of the key, the minutes (keys beginning "minutes_"), the statistics
+// report (aggregate_stats), then the member register of the key. A
+// requirement with none of these cannot be generated. The documents are
+// built by components/compliance/documents/generated-document.tsx.
 import type { ComplianceItem } from "./catalogue";
-import { BLANK_FORM_TEMPLATES, minutesTemplate } from "./forms";
-import { buildRegisterHtml, REGISTER_TEMPLATES } from "./registers";
+import { isBlankForm } from "./forms";
+import { REGISTER_TEMPLATES } from "./registers";
 
 export type GeneratedKind = "blank" | "minutes" | "stats" | "register";
 
 type KindItem = Pick<ComplianceItem, "item_key" | "auto_generate_type">;
 
 export function generatedKind(item: KindItem): GeneratedKind | null {
-  if (Object.prototype.hasOwnProperty.call(BLANK_FORM_TEMPLATES, item.item_key)) return "blank";
+  if (isBlankForm(item.item_key)) return "blank";
   if (item.item_key.startsWith("minutes_")) return "minutes";
   if (item.auto_generate_type === "aggregate_stats") return "stats";
   if (Object.prototype.hasOwnProperty.call(REGISTER_TEMPLATES, item.item_key)) return "register";
@@ -37,40 +36,6 @@ export function generatorHint(kind: GeneratedKind, count: number, mode: "modal" 
       return inline ? `교적 ${count}명 기반 통계` : `교적 데이터 ${count}명 기반 통계가 생성되었습니다.`;
     default:
       return inline ? `교적 ${count}명 조회됨` : `교적 데이터에서 ${count}명이 조회되었습니다.`;
-  }
-}
-
-/**
- * The document's HTML and the number of people it was built from (the
- * register's listed people; every member for the other kinds). Null when the
- * requirement has no template.
- */
-export function buildGeneratedDocument(
-  item: Pick<ComplianceItem, "item_key" | "legal_basis" | "auto_generate_type">,
-  profile: ChurchProfile,
-  people: readonly (StatsMember & { name: string })[],
-  finance: StatsFinance | null,
-  docNumber: string,
-  now: Date = new Date(),
-): { html: string; count: number; kind: GeneratedKind } | null {
-  const kind = generatedKind(item);
-  switch (kind) {
-    case "blank":
-      return { html: BLANK_FORM_TEMPLATES[item.item_key](profile, docNumber, item, now), count: people.length, kind };
-    case "minutes":
-      return { html: minutesTemplate(profile, docNumber, item, now), count: people.length, kind };
-    case "stats":
-      return {
-        html: annualStatisticsReport(profile, people, finance ?? { donations: [], expenses: [] }, now),
-        count: people.length,
-        kind,
-      };
-    case "register": {
-      const built = buildRegisterHtml(item, profile, people, docNumber, now);
-      return built ? { html: built.html, count: built.listed.length, kind } : null;
-    }
-    default:
-      return null;
   }
 }
 

@@ -1,12 +1,11 @@
 // The ten member registers: per requirement key, the title, the columns, who
-// is listed and in what order, with the kehc and foursquare variants; and
-// the HTML of a register (header, table, signature footer). Every value is
-// escaped and every date formatted from its own text (see document.ts).
-import type { ChurchProfile } from "../church-profile";
+// is listed and in what order, with the kehc and foursquare variants; and a
+// register as plain data (title, column widths, the text of every cell),
+// which components/compliance/documents/register.tsx lays out. Every date is
+// formatted from its own text (see document.ts).
 import type { MemberRow } from "../data/rows";
 import { memberTitle } from "../finance/ledger";
-import type { ComplianceItem } from "./catalogue";
-import { documentHeader, formatDocumentDate, signatureFooter, text } from "./document";
+import { formatDocumentDate } from "./document";
 
 export interface RegisterColumn {
   key: string;
@@ -20,7 +19,7 @@ export interface RegisterVariant {
   formNumber?: string;
 }
 
-type RegisterMember = Partial<MemberRow> & { name: string };
+export type RegisterMember = Partial<MemberRow> & { name: string };
 
 export interface RegisterTemplate {
   title: string;
@@ -131,13 +130,13 @@ export function registerLayout(template: RegisterTemplate, denomination: unknown
   return { title: template.title, columns: template.columns, variant: null };
 }
 
-/** One cell's escaped text. */
+/** One cell's text. */
 export function registerCell(person: RegisterMember, key: string, index: number, kehcVariant: boolean): string {
   if (key === "index") return String(index + 1);
-  if (key === "role") return text(memberTitle(person) || "-");
+  if (key === "role") return memberTitle(person) || "-";
   const value = (person as Record<string, unknown>)[key];
-  if (key.includes("date") && typeof value === "string") return value.trim() === "" ? "-" : text(formatDocumentDate(value));
-  if (value !== null && value !== undefined && value !== "") return text(value);
+  if (key.includes("date") && typeof value === "string") return value.trim() === "" ? "-" : formatDocumentDate(value);
+  if (value !== null && value !== undefined && value !== "") return String(value);
   return kehcVariant && HAND_FILLED.has(key) ? "" : "-";
 }
 
@@ -156,35 +155,30 @@ export function columnShare(column: RegisterColumn, columns: readonly RegisterCo
 
 export const EMPTY_REGISTER_TEXT = "등록된 교인이 없습니다. 교적 관리에서 먼저 등록해 주세요.";
 
-/** The register's HTML and the people it lists. */
-export function buildRegisterHtml(
-  item: Pick<ComplianceItem, "item_key" | "legal_basis">,
-  profile: ChurchProfile,
-  people: readonly RegisterMember[],
-  docNumber: string,
-  now: Date = new Date(),
-): { html: string; listed: RegisterMember[] } | null {
-  const template = REGISTER_TEMPLATES[item.item_key];
+export interface RegisterContent {
+  title: string;
+  /** Each column's heading and its share of the page's width. */
+  columns: { label: string; share: string }[];
+  /** The text of every cell, a row per listed member. */
+  rows: string[][];
+  /** The people listed, in the register's order. */
+  listed: RegisterMember[];
+  /** The official form the kehc variant follows ("23"), or null. */
+  formNumber: string | null;
+}
+
+/** The register of a requirement key for the church's denomination, or null when the key has none. */
+export function registerContent(itemKey: string, denomination: unknown, people: readonly RegisterMember[]): RegisterContent | null {
+  const template = Object.prototype.hasOwnProperty.call(REGISTER_TEMPLATES, itemKey) ? REGISTER_TEMPLATES[itemKey] : null;
   if (!template) return null;
-  const layout = registerLayout(template, profile.denomination);
+  const layout = registerLayout(template, denomination);
+  const kehc = layout.variant === "kehc";
   const listed = template.select(people);
-  const head = layout.columns.map((c) => `<th style="width:${columnShare(c, layout.columns)}">${text(c.label)}</th>`).join("");
-  const cols = layout.columns.map((c) => `<col style="width:${columnShare(c, layout.columns)}">`).join("");
-  const rows =
-    listed.length === 0
-      ? `<tr><td colspan="${layout.columns.length}" style="text-align:center;color:#999">${EMPTY_REGISTER_TEXT}</td></tr>`
-      : listed
-          .map((p, i) => `<tr>${layout.columns.map((c) => `<td>${registerCell(p, c.key, i, layout.variant === "kehc")}</td>`).join("")}</tr>`)
-          .join("\n");
-  const note =
-    layout.variant === "kehc" && layout.formNumber
-      ? `<p style="text-align:center;color:#888;font-size:10px;margin-top:8px">기독교대한성결교회 공식 서식 제${layout.formNumber}호 기반 (헌법유권해석집 2023 기준) — 원본 서식: 교단 홈페이지 행정서식</p>`
-      : "";
-  const html = [
-    documentHeader(profile, layout.title, item.legal_basis, docNumber, now),
-    `<table class="doc-table fixed"><colgroup>${cols}</colgroup><thead><tr>${head}</tr></thead><tbody>\n${rows}\n</tbody></table>`,
-    signatureFooter(profile, false, listed.length, now),
-    note,
-  ].join("\n");
-  return { html, listed };
+  return {
+    title: layout.title,
+    columns: layout.columns.map((c) => ({ label: c.label, share: columnShare(c, layout.columns) })),
+    rows: listed.map((p, i) => layout.columns.map((c) => registerCell(p, c.key, i, kehc))),
+    listed,
+    formNumber: kehc && layout.formNumber ? layout.formNumber : null,
+  };
 }

@@ -11,9 +11,34 @@ import { hasWindow } from "../shell/web-view";
 // parser would move that into <head> and it would be lost.
 const SANITIZE_CONFIG: Config = { FORCE_BODY: true };
 
+// Registers stored by earlier versions named their fixed-layout tables with
+// the class "fixed", which the app's own style sheet reads as `position:
+// fixed`: in the editor (and in its print frame, which carries the app's
+// rules) those tables were drawn over each other. They open with the class
+// documents use now, in their markup and in their own style block.
+export const LEGACY_CLASS = "fixed";
+export const DOCUMENT_TABLE_CLASS = "doc-fixed";
+
+let hooksAdded = false;
+function addHooks(): void {
+  if (hooksAdded) return;
+  hooksAdded = true;
+  DOMPurify.addHook("afterSanitizeAttributes", (node) => {
+    if (node instanceof Element && node.classList.contains(LEGACY_CLASS)) {
+      node.classList.replace(LEGACY_CLASS, DOCUMENT_TABLE_CLASS);
+    }
+  });
+  DOMPurify.addHook("uponSanitizeElement", (node, data) => {
+    if (data.tagName === "style" && node.textContent) {
+      node.textContent = node.textContent.replace(/\.fixed(?![\w-])/g, `.${DOCUMENT_TABLE_CLASS}`);
+    }
+  });
+}
+
 /** The document's HTML without scripts, event handlers or unsafe links; "" where no DOM is available. */
 export function sanitizeDocumentHtml(html: string | null | undefined): string {
   if (!html || !hasWindow() || !DOMPurify.isSupported) return "";
+  addHooks();
   return String(DOMPurify.sanitize(html, SANITIZE_CONFIG));
 }
 

@@ -11,7 +11,8 @@
 // mobile number never count toward the amount share, and such a column is
 // guessed as `phone`.
 import { DONATION_KINDS } from "./vocabulary";
-import { isMobileNumber, leadingInteger, parseSheetDate, stripBrackets } from "./sheet-text";
+import { readSheetDate } from "../spreadsheet/dates";
+import { isMobileNumber, leadingInteger, stripBrackets } from "./sheet-text";
 
 export type ColumnRole = "name" | "amount" | "date" | "purpose" | "phone" | "payment_method" | "ignore";
 
@@ -254,7 +255,7 @@ export function applyColumnMapping(
     if (!Number.isSafeInteger(amount) || amount <= 0) continue;
     let date = defaults.date;
     if (dateCol !== null) {
-      const parsed = parseSheetDate(cellText(row, dateCol));
+      const parsed = readSheetDate(cellText(row, dateCol), "displayed");
       if (parsed) date = parsed;
     }
     const kindText = purposeCol !== null ? cellText(row, purposeCol).trim() : "";

@@ -13,7 +13,9 @@
 import { normalizeIsoDate } from "../dates";
 import { groupKo } from "../format";
 import { readDuplicateLine } from "../member-import/data";
-import { commaNumber, findKoreanDate, parseSheetDate, stripBrackets } from "./sheet-text";
+import { phoneKey } from "../members/identity";
+import { readSheetDate } from "../spreadsheet/dates";
+import { commaNumber, findKoreanDate, stripBrackets } from "./sheet-text";
 import { COMPLETED_STATUS, DEFAULT_PAYMENT_METHOD } from "./vocabulary";
 
 export type ImportStatus = "pending" | "valid" | "missing" | "ambiguous" | "error";
@@ -113,7 +115,7 @@ export function findFormDate(rows: SheetGrid, acceptWrittenDates: boolean): stri
       const korean = findKoreanDate(text);
       if (korean) return korean;
       if (acceptWrittenDates) {
-        const written = parseSheetDate(text);
+        const written = readSheetDate(text, "displayed");
         if (written && written >= "2000-01-01") return written;
       }
     }
@@ -379,10 +381,6 @@ export function linesFromMapper(lines: ReadonlyArray<{ date: string; name: strin
 }
 
 // --- Matching and review ------------------------------------------------------------
-
-function phoneKey(text: string | null | undefined): string {
-  return (text ?? "").replace(/[-\s]+/g, "");
-}
 
 /**
  * Each line against the members: error lines stay; no member of that exact

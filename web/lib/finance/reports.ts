@@ -1,5 +1,6 @@
-// Financial reports (재정보고서): the report period, the figures of a
-// period and the stored HTML document.
+// Financial reports (재정보고서): the report period and the figures of a
+// period. The stored document is laid out by
+// components/finance/report-document.tsx.
 //
 // Counting rule: a closing view. Only rows whose status is exactly
 // "completed", with a valid date inside the period and an amount above 0,
@@ -12,7 +13,6 @@
 // budget; a department with a whole-department line and item lines is
 // planned at its whole-department line (see budgets.ts), not at the sum.
 import { normalizeIsoDate } from "../dates";
-import { groupKo } from "../format";
 import { type BudgetRow } from "./budgets";
 import { compareKo } from "./ledger";
 import { ratioText } from "./money";
@@ -281,97 +281,6 @@ export function buildFinancialReport(
 
 export { ratioText };
 
-// --- The stored document -----------------------------------------------------------------
-
-/** Escapes "&" first, then "<", ">", double quote and apostrophe. */
-export function escapeHtml(text: string): string {
-  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&apos;");
-}
-
-function won(n: number): string {
-  return `${groupKo(n)}원`;
-}
-
-const STYLE = [
-  [".financial-report-document", "color: var(--text-primary); font-family: var(--font-sans); padding: 32px"],
-  [".financial-report-document h1", "font-size: 24px; margin: 0 0 8px"],
-  [".financial-report-document h2", "font-size: 15px; margin: 28px 0 10px"],
-  [".financial-report-document .meta", "color: var(--text-secondary); font-size: 12px; margin-bottom: 24px"],
-  [".financial-report-document .totals", "display: grid; grid-template-columns: repeat(3, 1fr); gap: 12px; margin-bottom: 24px"],
-  [".financial-report-document .total", "border: 1px solid var(--line-default); border-radius: 8px; padding: 14px"],
-  [".financial-report-document .total span", "color: var(--text-secondary); display: block; font-size: 12px; margin-bottom: 6px"],
-  [".financial-report-document .total strong", "font-size: 18px"],
-  [".financial-report-document table", "border-collapse: collapse; width: 100%"],
-  [".financial-report-document th, .financial-report-document td", "border-bottom: 1px solid var(--line-soft); padding: 9px 8px; text-align: left"],
-  [".financial-report-document th", "background: var(--surface-page-alt); font-size: 12px"],
-  [".financial-report-document td", "font-size: 12px"],
-  [".financial-report-document .amount", "text-align: right"],
-  [".financial-report-document .criteria", "color: var(--text-secondary); font-size: 11px; line-height: 1.6; margin-top: 20px"],
-]
-  .map(([selector, body]) => `${selector} { ${body}; }`)
-  .join("\n");
-
-function categoryTable(entries: readonly CategoryEntry[], total: number, withBudget: boolean): string {
-  const head = ["<th>항목</th>", '<th class="amount">건수</th>', '<th class="amount">금액</th>', '<th class="amount">비율</th>'];
-  if (withBudget) head.push('<th class="amount">연간 예산</th>', '<th class="amount">예산 대비</th>');
-  const body =
-    entries.length === 0
-      ? `<tr><td colspan="${withBudget ? 6 : 4}">해당 기간에 완료 처리된 내역이 없습니다.</td></tr>`
-      : entries
-          .map((e) => {
-            const cells = [
-              `<td>${escapeHtml(e.name)}</td>`,
-              `<td class="amount">${groupKo(e.count)}</td>`,
-              `<td class="amount">${won(e.amount)}</td>`,
-              `<td class="amount">${ratioText(e.amount, total)}</td>`,
-            ];
-            if (withBudget) {
-              const budget = e.budget ?? null;
-              cells.push(`<td class="amount">${budget === null ? "-" : won(budget)}</td>`);
-              cells.push(`<td class="amount">${budget === null ? "-" : ratioText(e.amount, budget)}</td>`);
-            }
-            return `<tr>${cells.join("")}</tr>`;
-          })
-          .join("");
-  return `<table><thead><tr>${head.join("")}</tr></thead><tbody>${body}</tbody></table>`;
-}
-
-/** The report as a self-contained HTML fragment, as stored in the document store. */
-export function renderFinancialReportHtml(report: FinancialReportData, title: string, generatedAt: string): string {
-  const withBudget = report.budgetYear !== null;
-  const { totals, excluded } = report;
-  const months = report.monthly
-    .map(
-      (m) =>
-        `<tr><td>${escapeHtml(m.key)}</td><td class="amount">${won(m.income)}</td><td class="amount">${won(m.expense)}</td><td class="amount">${won(m.income - m.expense)}</td></tr>`,
-    )
-    .join("");
-  const criteria = [
-    "집계 기준: 보고 기간 안의 완료 처리된 거래 중 유효한 날짜와 0원 초과 금액만 포함",
-    `<br>미확정 제외 ${excluded.pendingDonations + excluded.pendingExpenses}건 · 유효하지 않은 날짜/금액 제외 ${excluded.invalidDonations + excluded.invalidExpenses}건`,
-    withBudget ? `<br>예산 대비: ${report.budgetYear}년 예산 관리에 입력한 연간 계획 금액 기준 (세부 항목은 분류별 합산)` : "",
-  ].join("");
-  return [
-    '<div class="financial-report-document">',
-    `<style>${STYLE}</style>`,
-    `<h1>${escapeHtml(title)}</h1>`,
-    `<div class="meta">보고 기간 ${escapeHtml(report.startDate)} ~ ${escapeHtml(report.endDate)} · 생성 ${escapeHtml(generatedAt)}</div>`,
-    '<div class="totals">',
-    `<div class="total"><span>기간 수입 (${groupKo(totals.donationCount)}건)</span><strong>${won(totals.income)}</strong></div>`,
-    `<div class="total"><span>기간 지출 (${groupKo(totals.expenseCount)}건)</span><strong>${won(totals.expense)}</strong></div>`,
-    `<div class="total"><span>기간 수지</span><strong>${won(totals.balance)}</strong></div>`,
-    "</div>",
-    "<h2>수입 내역 (헌금 종류별)</h2>",
-    categoryTable(report.incomeByCategory, totals.income, withBudget),
-    "<h2>지출 내역 (항목별)</h2>",
-    categoryTable(report.expenseByCategory, totals.expense, withBudget),
-    "<h2>월별 수입·지출</h2>",
-    `<table><thead><tr><th>월</th><th class="amount">수입</th><th class="amount">지출</th><th class="amount">수지</th></tr></thead><tbody>${months}</tbody></table>`,
-    `<div class="criteria">${criteria}</div>`,
-    "</div>",
-  ].join("");
-}
-
 /** The notices of the "마감 전 확인" box. */
 export function closingNotes(report: FinancialReportData, budgetYear: number | null): string[] {
   const { excluded } = report;
@@ -395,6 +304,7 @@ export const REPORT_MESSAGES = {
   savedUnverified: "보고서는 저장됐지만 재조회에 실패했습니다. 새로 생성하지 말고 자료 새로고침으로 확인해 주세요.",
   saveCrashed: "저장 결과를 확인하지 못했습니다. 다시 생성하기 전에 자료 새로고침으로 최근 보고서를 확인해 주세요.",
   openFailed: "저장된 보고서를 불러오지 못했습니다. 다시 시도해 주세요.",
+  rendererMissing: "보고서 양식을 불러오지 못했습니다",
   noReports: "아직 생성된 보고서가 없습니다.",
   emptyCategory: "해당 기간에 완료 처리된 내역이 없습니다.",
 } as const;

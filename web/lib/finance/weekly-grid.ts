@@ -530,28 +530,28 @@ export function moveFocus(key: GridKey, shift: boolean, focus: GridFocus, rows: 
 
 /** Grids up to this many lines draw every line; longer ones draw the lines in view. */
 export const GRID_WINDOW_FROM = 60;
-const GRID_OVERSCAN = 10;
+/** Lines drawn beyond each edge of a long grid's view. */
+export const GRID_OVERSCAN = 10;
 
 /**
- * The lines [first, last) a long grid draws: those in its viewport plus a
- * margin, widened to take in the line holding the focus so that line is
- * never unmounted under the cursor (its blur is what saves it). Every line's
- * state lives in the grid's rows whether drawn or not; short grids draw all.
+ * The lines [first, last) a long grid draws, from the lines in its view
+ * (`startIndex`…`endIndex`, both in view, as the windowed list reports
+ * them): those plus `overscan` on each side, widened to take in the line
+ * holding the focus so that line is never unmounted under the cursor (its
+ * blur is what saves it). Every line's state lives in the grid's rows
+ * whether drawn or not; short grids draw all.
  */
 export function gridWindow(
-  count: number,
-  scrollTop: number,
-  viewport: number,
-  rowHeight: number,
+  range: { startIndex: number; endIndex: number; overscan: number; count: number },
   focusedRow: number | null,
 ): { first: number; last: number } {
-  if (count <= GRID_WINDOW_FROM || rowHeight <= 0) return { first: 0, last: count };
-  let first = Math.max(0, Math.floor(scrollTop / rowHeight) - GRID_OVERSCAN);
-  let last = Math.min(count, Math.ceil((scrollTop + viewport) / rowHeight) + GRID_OVERSCAN);
-  if (first >= last) first = Math.max(0, last - 1);
+  const { count } = range;
+  if (count <= GRID_WINDOW_FROM) return { first: 0, last: count };
+  let first = Math.max(0, range.startIndex - range.overscan);
+  const last = Math.min(count, range.endIndex + range.overscan + 1);
   if (focusedRow !== null && focusedRow >= 0 && focusedRow < count) {
     first = Math.min(first, focusedRow);
-    last = Math.max(last, focusedRow + 1);
+    return { first, last: Math.max(last, focusedRow + 1) };
   }
   return { first, last };
 }

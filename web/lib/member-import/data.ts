@@ -5,10 +5,10 @@
 // inserting that key a second time, which fails the whole transaction.
 //
 // Members are the same person when their names, trimmed of white space, and
-// their phone digits (without hyphens, spaces, tabs and line feeds) are
-// equal; the page's checks use the same two functions (memberNameKey,
-// memberPhoneDigits) so they agree with the guard. New members are checked
-// against the stored ones by ONE guard statement (a single pass over the
+// their phone keys (without hyphens, spaces, tabs and line feeds) are equal;
+// the page's checks use the two functions of lib/members/identity, which
+// MEMBER_IDENTITY below mirrors, so they agree with the guard. New members
+// are checked against the stored ones by ONE guard statement (a single pass over the
 // members, the request's identities looked up in a set), not one scan per
 // new member, so a list of 10,000 is checked in one pass instead of
 // 50 million row comparisons. Two new members of the same identity in one
@@ -35,6 +35,7 @@ import type { LocalDb } from "../data/local-db";
 import type { DbResult, SqliteWriteStatement } from "../data/types";
 import { newId, nowIso, sha256Hex } from "../data/values";
 import { getAppSetting } from "../data/settings";
+import { memberNameKey, phoneKey } from "../members/identity";
 
 type ImportRecord = Record<string, unknown>;
 
@@ -130,18 +131,8 @@ const firstLine = (match: string) => `SELECT j.value ->> '$[0]' AS line FROM jso
 // for every other history row, so the batch row sorts among them.
 const INSERT_HISTORY = "INSERT INTO member_audit_logs (id, tenant_id, person_name, action, performed_by) VALUES (?, ?, ?, ?, ?)";
 
-/** A member's name as the duplicate guard compares it. */
-export function memberNameKey(name: unknown): string {
-  return name === undefined || name === null ? "" : String(name).trim();
-}
-
-/** A member's phone as the duplicate guard compares it: without hyphens, spaces, tabs and line feeds. */
-export function memberPhoneDigits(phone: unknown): string {
-  return phone === undefined || phone === null ? "" : String(phone).replace(/[- \t\n]/g, "");
-}
-
 function memberIdentity(member: ImportRecord): string {
-  return `${memberNameKey(member.name)}\u001f${memberPhoneDigits(member.phone)}`;
+  return `${memberNameKey(member.name)}\u001f${phoneKey(member.phone)}`;
 }
 
 // Records of one import share a few key lists; each distinct list is sorted

@@ -2,17 +2,16 @@
 // its values in the forms the register keeps.
 //
 // Contract (one function per value kind, each a table-tested decision):
-// - Dates are read by pattern, never through Date.parse: the web view's
-//   engine refuses "1965.03.15" and "1965. 3. 15." that Node accepts, so
-//   the same file would import differently in the app than in a test. A
-//   date that none of the forms reads stays as written, and validation
-//   reports the row.
+// - Dates are read by the spreadsheet date reader on stored cell values,
+//   never through Date.parse (lib/spreadsheet/dates). A date that none of
+//   the forms reads stays as written, and validation reports the row.
 // - Phone cells that a spreadsheet stored as numbers lost their leading 0
 //   (010-1234-5678 typed without hyphens becomes 1012345678); the 0 is put
 //   back, and a number given as bare digits is written with hyphens.
 // - Gender, the lunar flag and the role/title pair follow fixed word lists.
 // - Records are null-prototype objects whose keys are member fields only.
-import { isRealDate, normalizeIsoDate } from "../dates";
+import { normalizeIsoDate } from "../dates";
+import { readSheetDate } from "../spreadsheet/dates";
 import { CHURCH_TITLES, roleForTitle } from "../members/titles";
 import type { ColumnMapping } from "./mapping";
 import type { ParsedSheet } from "./sheets";
@@ -53,54 +52,17 @@ export function emptyRecord(): ImportRecord {
 // ---------------------------------------------------------------------------
 // Dates
 
-const DAY_MS = 86_400_000;
-const SERIAL_EPOCH_OFFSET = 25569; // days from 1899-12-30 to 1970-01-01
-
-const ISO_PREFIX = /^\d{4}-\d{2}-\d{2}(?=$|T|\s)/;
-const SERIAL = /^\d+(\.\d+)?$/;
-const TIME = String.raw`(?:(?:\s+|T)(?:오전|오후|AM|PM)?\s*\d{1,2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:\s*(?:AM|PM))?)?`;
-// 1965-3-15, 1965.03.15, 1965. 3. 15., 1965/3/15 (one separator throughout).
-const YMD = new RegExp(String.raw`^(\d{4})\s*([-./])\s*(\d{1,2})\s*\2\s*(\d{1,2})\s*\.?` + TIME + "$", "i");
-const KOREAN_YMD = new RegExp(String.raw`^(\d{4})\s*년\s*(\d{1,2})\s*월\s*(\d{1,2})\s*일` + TIME + "$", "i");
-// 3/15/1965: month first, as an English-language spreadsheet shows a date.
-const MDY = new RegExp(String.raw`^(\d{1,2})/(\d{1,2})/(\d{4})` + TIME + "$", "i");
-const COMPACT = /^(\d{4})(\d{2})(\d{2})$/;
-
-function isoOf(y: number, m: number, d: number): string | null {
-  if (y <= 1900 || !isRealDate(y, m, d)) return null;
-  return `${String(y).padStart(4, "0")}-${String(m).padStart(2, "0")}-${String(d).padStart(2, "0")}`;
-}
-
-/** The UTC calendar date of a spreadsheet serial day number (fractions are times of day). */
-export function serialToIso(serial: number): string {
-  const ms = Math.round((serial - SERIAL_EPOCH_OFFSET) * DAY_MS);
-  return new Date(ms).toISOString().slice(0, 10);
-}
-
 /**
  * A date cell as "YYYY-MM-DD", or the trimmed text unchanged when no form
- * reads it. Forms, in order: an ISO date (a time after it is cut off); a
- * serial day number between 10000 and 100000; year-month-day with "-",
- * "." or "/" ("1965. 3. 15." too); "1965년 3월 15일"; month-first
- * "3/15/1965"; "19650315". Years must be after 1900; two-digit years are
- * not guessed.
+ * reads it, so validation reports the row. The cells are values as stored
+ * (lib/spreadsheet/dates, "stored" cells): an ISO date (a time after it is
+ * cut off); a serial day number between 10000 and 100000; year-month-day
+ * with "-", "." or "/" ("1965. 3. 15." too); "1965년 3월 15일"; month-first
+ * "3/15/1965"; "19650315". Hand-written years must be after 1900; two-digit
+ * years are not guessed.
  */
 export function normalizeImportDate(text: string): string {
-  const t = text.trim();
-  if (ISO_PREFIX.test(t)) return t.slice(0, 10);
-  if (SERIAL.test(t)) {
-    const n = Number(t);
-    if (n > 10000 && n < 100000) return serialToIso(n);
-  }
-  let m = YMD.exec(t);
-  if (m) return isoOf(Number(m[1]), Number(m[3]), Number(m[4])) ?? t;
-  m = KOREAN_YMD.exec(t);
-  if (m) return isoOf(Number(m[1]), Number(m[2]), Number(m[3])) ?? t;
-  m = MDY.exec(t);
-  if (m) return isoOf(Number(m[3]), Number(m[1]), Number(m[2])) ?? t;
-  m = COMPACT.exec(t);
-  if (m) return isoOf(Number(m[1]), Number(m[2]), Number(m[3])) ?? t;
-  return t;
+  return readSheetDate(text, "stored") ?? text.trim();
 }
 
 /** True when the value is a real calendar date "YYYY-MM-DD". */

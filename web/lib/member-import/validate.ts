@@ -11,11 +11,12 @@
 //    be skipped or overwritten by the user; a stored member of the same
 //    name without that phone: error (never overwritten by name alone);
 // 5. otherwise new.
-// Names (trimmed) and phone digits are compared with the data service's own
-// functions, as its duplicate guard compares them, so a stored " 김철수" is
+// Names (trimmed) and phone keys are compared with the functions that mirror
+// the data service's duplicate guard (lib/members/identity), so a stored " 김철수" is
 // the same person as "김철수" here and the file's row is reported as a
 // duplicate, not refused later by the guard.
-import { IMPORT_COLUMNS, memberNameKey, memberPhoneDigits, type MemberUpdate } from "./data";
+import { memberNameKey, phoneKey } from "../members/identity";
+import { IMPORT_COLUMNS, type MemberUpdate } from "./data";
 import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
 import { IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
 
@@ -57,7 +58,7 @@ export const IMPORTABLE_PERSON_COLUMNS = IMPORT_COLUMNS.people;
 
 /** Trimmed name and phone digits: who a row is. */
 export function identityOf(record: ImportRecord): string {
-  return JSON.stringify([memberNameKey(record.name), memberPhoneDigits(record.phone)]);
+  return JSON.stringify([memberNameKey(record.name), phoneKey(record.phone)]);
 }
 
 /** The record's field-value pairs ordered by field name: equal records, equal signatures. */
@@ -123,8 +124,8 @@ function classify(
   seen.add(signature);
 
   const candidates = byName.get(memberNameKey(row.record.name)) ?? [];
-  const digits = memberPhoneDigits(row.record.phone);
-  const phoneMatches = digits === "" ? [] : candidates.filter((m) => memberPhoneDigits(m.phone) === digits);
+  const digits = phoneKey(row.record.phone);
+  const phoneMatches = digits === "" ? [] : candidates.filter((m) => phoneKey(m.phone) === digits);
   if (phoneMatches.length === 1) return { ...base, status: "duplicate", existingPerson: phoneMatches[0] };
   if (candidates.length > 0) return error(VALIDATION_MESSAGES.sameName);
   return { ...base, status: "new" };

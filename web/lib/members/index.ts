@@ -10,3 +10,4 @@ export * from "./family";
 export * from "./events";
 export * from "./tree-lines";
 export * from "./writable";
+export * from "./identity";

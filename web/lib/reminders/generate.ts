@@ -7,7 +7,7 @@ import {
   type BirthdayMemberRow,
   type NotificationRow,
   type NotificationUpsert,
-  type PastoralEventRow,
+  type ReminderEventRow,
   type Result,
 } from "./port";
 
@@ -46,7 +46,7 @@ export function birthdayReminder(member: BirthdayMemberRow, today: string): Noti
 }
 
 /** The reminder of one pastoral event for today, or null outside the window. */
-export function eventReminder(event: PastoralEventRow, today: string): NotificationUpsert | null {
+export function eventReminder(event: ReminderEventRow, today: string): NotificationUpsert | null {
   const start = event.start_date;
   if (!start) return null;
   const last = addDaysIso(today, EVENT_WINDOW_DAYS);

@@ -2,42 +2,21 @@
 // interface. A data service that does not offer an operation yet answers
 // as a failed read would, so the bell stays quiet instead of breaking.
 import { LocalDb } from "../data/local-db";
+import type { MemberRow, NotificationRow, PastoralEventRow } from "../data/rows";
 import type { DbResult } from "../data/types";
 import { getNotifications, updateNotification, upsertNotification, upsertNotifications } from "./data";
 
 /** The data service's result shape. */
 export type Result<T> = DbResult<T>;
 
-export interface BirthdayMemberRow {
-  id: string;
-  name: string;
-  birth_date: string | null;
-  birth_date_is_lunar: number | boolean | null;
-  role: string | null;
-  is_deceased?: number | boolean | null;
-  status?: string | null;
-}
+/** A member as the birthday reminders read them. */
+export type BirthdayMemberRow = Pick<MemberRow, "id" | "name" | "birth_date" | "birth_date_is_lunar" | "role"> &
+  Partial<Pick<MemberRow, "is_deceased" | "status">>;
 
-export interface PastoralEventRow {
-  id: string;
-  title: string;
-  start_date: string | null;
-  is_major_event: number | boolean | null;
-}
+/** A pastoral event as the event reminders read it; one without a date gives no reminder. */
+export type ReminderEventRow = Pick<PastoralEventRow, "id" | "title" | "is_major_event"> & { start_date: PastoralEventRow["start_date"] | null };
 
-export interface NotificationRow {
-  id: string;
-  tenant_id?: string;
-  type: string;
-  title: string;
-  message: string;
-  related_entity_type: string | null;
-  related_entity_id: string | null;
-  target_date: string | null;
-  is_read: number | boolean;
-  is_dismissed: number | boolean;
-  created_at: string;
-}
+export type { NotificationRow };
 
 export interface NotificationUpsert {
   type: string;
@@ -51,7 +30,7 @@ export interface NotificationUpsert {
 /** The operations as the data service names them (each may be missing yet). */
 export interface ReminderDb {
   getMembersWithBirthdays?(): Promise<Result<BirthdayMemberRow[]>>;
-  getPastoralEvents?(): Promise<Result<PastoralEventRow[]>>;
+  getPastoralEvents?(): Promise<Result<ReminderEventRow[]>>;
   upsertNotification?(fields: NotificationUpsert): Promise<Result<unknown>>;
   /** Many at once, all or none (one write transaction). */
   upsertNotifications?(list: readonly NotificationUpsert[]): Promise<Result<unknown>>;
@@ -100,7 +79,7 @@ export function reminderOps(service: unknown) {
     getMembersWithBirthdays: () =>
       db.getMembersWithBirthdays ? guarded(() => db.getMembersWithBirthdays!(), []) : missing<BirthdayMemberRow[]>([]),
     getPastoralEvents: () =>
-      db.getPastoralEvents ? guarded(() => db.getPastoralEvents!(), []) : missing<PastoralEventRow[]>([]),
+      db.getPastoralEvents ? guarded(() => db.getPastoralEvents!(), []) : missing<ReminderEventRow[]>([]),
     upsertNotification: (fields: NotificationUpsert) =>
       db.upsertNotification ? guarded(() => db.upsertNotification!(fields), null) : missing<unknown>(null),
     /** One batch where the service offers it, else one reminder after another. */

@@ -6,6 +6,9 @@
 //   "plugin:sql|stage_restore" {file, password?, candidate} -> {encrypted}
 //       `file` decrypted (or, when plain, copied) into the configuration
 //       folder as `candidate` once its tag matched; nothing is left otherwise
+//   "plugin:sql|backup_database" {db, target} -> null
+//       a consistent copy of `db` written as `target` only once it is whole
+//       and checked (a hidden part beside it until then, removed on failure)
 // Progress arrives as the event "rasu://backup-progress"
 // {op: "export" | "restore", phase: "copy" | "key" | "cipher" | "write", done, total}.
 // The password goes over the local channel only and is never stored.
@@ -25,6 +28,10 @@ export interface BackupFileProgress {
 
 export async function exportEncrypted(db: string, target: string, password: string): Promise<void> {
   await invoke("plugin:sql|export_encrypted", { db, target, password });
+}
+
+export async function backupCopy(db: string, target: string): Promise<void> {
+  await invoke("plugin:sql|backup_database", { db, target });
 }
 
 export async function stageRestore(

@@ -2,7 +2,8 @@
 // nested too deep gets an error answer instead of ending the app, a page's
 // own COMMIT is read and run while write commands wait for it, and a large
 // answer, which travels in pieces, comes whole and in order while the page
-// can neither send the relay's pulls for pieces nor receive pieces of it.
+// can neither send the relay's pulls for pieces nor receive pieces of it
+// (its own requests in the relay's format get no answer at all).
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
@@ -15,28 +16,28 @@ const DB = "sqlite:rasu.db";
 describe("messages on the command channel", () => {
   const app = useSharedApp({ shellCheck: true });
 
-  test("a 120 KB message nesting arrays 60,000 deep is refused with an error, and the app goes on", async () => {
-    // Sent as the bridge sends, but with the text written by hand: the page's
-    // own JSON.stringify cannot write a tree this deep.
+  test("a message nesting arrays 5,000 deep is refused with an error, and the app goes on", async () => {
+    // The deepest tree the page's own JSON.stringify writes is a few thousand
+    // levels (60,000 overflows its stack), and only the bridge's JSON text
+    // reaches the channel; the 60,000-level text is read in the C++ tests.
     const outcome = await app().browser.executeAsync((done: (v: unknown) => void) => {
       const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
-      const depth = 60_000;
-      const text = `{"cmd":"plugin:sql|select","args":{"db":"sqlite:rasu.db","query":"SELECT ?","values":[${"[".repeat(depth)}1${"]".repeat(depth)}]}}`;
-      const id = "deep-test:1";
-      const onReply = (event: Event) => {
-        const detail = (event as CustomEvent).detail as string;
-        document.removeEventListener("__rasu_ipc_reply:" + id, onReply);
-        invoke("plugin:app|version", {}).then(
-          (version) => done({ size: text.length, reply: detail, version }),
-          (e) => done({ after: String(e) }),
+      let deep: unknown = 1;
+      for (let i = 0; i < 5_000; i++) deep = [deep];
+      invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: "SELECT ?", values: [deep] })
+        .then(
+          () => "answered",
+          (e) => String(e),
+        )
+        .then((reply) =>
+          invoke("plugin:app|version", {}).then(
+            (version) => done({ reply, version }),
+            (e) => done({ after: String(e) }),
+          ),
         );
-      };
-      document.addEventListener("__rasu_ipc_reply:" + id, onReply);
-      document.dispatchEvent(new CustomEvent("__rasu_ipc_request", { detail: id + "\n" + text }));
     });
     assert.deepEqual(outcome, {
-      size: 120_090,
-      reply: "einvalid command message: nested deeper than 128 levels",
+      reply: "invalid command message: nested deeper than 128 levels",
       version: "0.1.10",
     });
   });
@@ -45,6 +46,8 @@ describe("messages on the command channel", () => {
     await app().browser.setTimeout({ script: 120_000 });
     const outcome = await app().browser.executeAsync((db: string, done: (v: unknown) => void) => {
       const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      // A request the page writes itself, in the relay's format (as before
+      // the channel's events were named by the shell's secret).
       const raw = (text: string) =>
         new Promise<string>((resolve) => {
           const id = "pull-test:" + Math.random();
@@ -54,6 +57,7 @@ describe("messages on the command channel", () => {
           };
           document.addEventListener("__rasu_ipc_reply:" + id, onReply);
           document.dispatchEvent(new CustomEvent("__rasu_ipc_request", { detail: id + "\n" + text }));
+          setTimeout(() => resolve("no answer"), 1000);
         });
       (async () => {
         await invoke("plugin:sql|load", { db });
@@ -74,7 +78,7 @@ describe("messages on the command channel", () => {
     assert.deepEqual(outcome, {
       count: 30_000,
       wrong: -1,
-      pulls: ["einvalid command message", "einvalid command message"],
+      pulls: ["no answer", "no answer"],
     });
   });
 

@@ -72,39 +72,90 @@ describe("the command channel", () => {
     ]);
   });
 
-  test("a same-origin frame may call commands; a frame of another origin may not", async () => {
-    await app().browser.execute(() => {
-      for (const [id, attrs] of [
-        ["same-origin-frame", { src: "/dashboard" }],
-        ["opaque-frame", { sandbox: "allow-scripts", srcdoc: "<p>frame</p>" }],
-      ] as const) {
+  test("the channel answers the top document only: no frame's command runs, whatever its origin", async () => {
+    const FRAMES: Array<{ id: string; attrs: Record<string, string> }> = [
+      { id: "same-origin-frame", attrs: { src: "/dashboard" } },
+      { id: "srcdoc-frame", attrs: { srcdoc: "<p>frame</p>" } },
+      { id: "blank-frame", attrs: {} },
+      { id: "opaque-frame", attrs: { sandbox: "allow-scripts", srcdoc: "<p>frame</p>" } },
+    ];
+    await app().browser.execute((frames: typeof FRAMES) => {
+      for (const { id, attrs } of frames) {
         const frame = document.createElement("iframe");
         frame.id = id;
         for (const [k, v] of Object.entries(attrs)) frame.setAttribute(k, v);
         document.body.append(frame);
       }
-    });
-    // Answers are wrapped: a bare {error} would read as a driver error.
-    const callFromFrame = async (id: string) => {
+    }, FRAMES);
+    // Each frame tries the two ways a frame could reach the channel: its own
+    // bridge, and a request event on the top document in the relay's format.
+    // Each try would create a table.
+    const tryFromFrame = async (id: string) => {
       await app().browser.switchFrame(await app().browser.$(`#${id}`));
       try {
         await app().browser.waitUntil(() => app().browser.execute(() => document.readyState === "complete"));
-        return await app().browser.executeAsync((done: (v: unknown) => void) => {
+        return await app().browser.executeAsync((table: string, done: (v: unknown) => void) => {
+          const execute = (suffix: string) => ({
+            cmd: "plugin:sql|execute",
+            args: { db: "sqlite:rasu.db", query: `CREATE TABLE ${table}_${suffix} (x)`, values: [] },
+          });
+          const out: Record<string, unknown> = {};
+          let topDoc: Document | null = null;
+          try {
+            topDoc = window.top!.document;
+          } catch {
+            out.event = "no access to the top document";
+          }
+          if (topDoc) {
+            let answered = false;
+            topDoc.addEventListener("__rasu_ipc_reply:frame-1", () => (answered = true));
+            const request = execute("event");
+            topDoc.dispatchEvent(new CustomEvent("__rasu_ipc_request", { detail: "frame-1\n" + JSON.stringify(request) }));
+            out.event = () => answered;
+          }
           const internals = (window as unknown as { __RASU_INTERNALS__?: { invoke: Invoke } }).__RASU_INTERNALS__;
-          if (!internals) return done({ missing: true });
-          internals.invoke("plugin:app|version", {}).then(
-            (v) => done({ resolved: v }),
-            (e) => done({ rejected: e }),
-          );
-        });
+          const own = internals
+            ? internals.invoke(execute("bridge").cmd, execute("bridge").args).then(
+                () => "ran",
+                (e) => `refused: ${String(e)}`,
+              )
+            : Promise.resolve("no bridge");
+          own.then((bridge) => {
+            out.bridge = bridge;
+            setTimeout(() => {
+              if (typeof out.event === "function") out.event = out.event() ? "answered" : "no answer";
+              done(out);
+            }, 1000);
+          });
+        }, id.replace(/-/g, "_"));
       } finally {
         await app().browser.switchFrame(null);
       }
     };
-    assert.deepEqual(await callFromFrame("same-origin-frame"), { resolved: "0.1.10" });
-    assert.deepEqual(await callFromFrame("opaque-frame"), {
-      rejected: "Command plugin:app|version not allowed from this page",
+    assert.deepEqual(await tryFromFrame("same-origin-frame"), { bridge: "no bridge", event: "no answer" });
+    assert.deepEqual(await tryFromFrame("srcdoc-frame"), { bridge: "no bridge", event: "no answer" });
+    assert.deepEqual(await tryFromFrame("blank-frame"), { bridge: "no bridge", event: "no answer" });
+    assert.deepEqual(await tryFromFrame("opaque-frame"), { bridge: "no bridge", event: "no access to the top document" });
+    const tables = await app().browser.executeAsync((done: (v: unknown) => void) => {
+      const invoke = (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__.invoke;
+      invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
+        .then(() =>
+          invoke("plugin:sql|select", {
+            db: "sqlite:rasu.db",
+            query: "SELECT name FROM sqlite_master WHERE name LIKE '%frame%'",
+            values: [],
+          }),
+        )
+        .then(done, (e) => done(String(e)));
     });
+    assert.deepEqual(tables, []);
+    // The top document's own calls still go through.
+    const version = await app().browser.executeAsync((done: (v: unknown) => void) => {
+      (window as unknown as { __RASU_INTERNALS__: { invoke: Invoke } }).__RASU_INTERNALS__
+        .invoke("plugin:app|version", {})
+        .then(done, (e) => done(String(e)));
+    });
+    assert.equal(version, "0.1.10");
     await app().browser.execute(() => document.querySelectorAll("iframe").forEach((f) => f.remove()));
   });
 

@@ -6,8 +6,29 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { appPid, fill, openShellCheck, STORED_KEY, startApp } from "./support/app";
+import { appPid, fill, openShellCheck, STORED_KEY, startApp, type Browser } from "./support/app";
 import { requestClose, waitForExit } from "./support/close";
+import { sql } from "./support/sql";
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+type Bridge = { invoke: (cmd: string, args: unknown) => Promise<unknown> };
+
+/** The rows of `query` on the app's database, through the page's bridge. */
+async function select(browser: Browser, query: string): Promise<unknown[]> {
+  const out = await browser.executeAsync((q: string, done: (r: { rows?: unknown[]; error?: string }) => void) => {
+    const bridge = (window as unknown as { __RASU_INTERNALS__: Bridge }).__RASU_INTERNALS__;
+    bridge
+      .invoke("plugin:sql|load", { db: "sqlite:rasu.db" })
+      .then(() => bridge.invoke("plugin:sql|select", { db: "sqlite:rasu.db", query: q, values: [] }))
+      .then(
+        (rows) => done({ rows: rows as unknown[] }),
+        (e) => done({ error: String(e) }),
+      );
+  }, query);
+  assert.equal(out.error, undefined);
+  return out.rows ?? [];
+}
 
 describe("closing the window", () => {
   test("without unsaved work the app ends at once and keeps what the page just stored", async () => {
@@ -38,4 +59,47 @@ describe("closing the window", () => {
     }
   });
 
+
+  test("during a long write the app still ends at once, and the next start has the data from before the write", async (t) => {
+    const first = await startApp();
+    const home = first.home;
+    try {
+      await openShellCheck(first.browser);
+      await sql(first.browser, "CREATE TABLE close_probe (v TEXT)", []);
+      await sql(first.browser, "INSERT INTO close_probe VALUES ('before')", []);
+      // One write of the native write command that runs for minutes (it
+      // counts a billion rows before it stores anything), not awaited.
+      await first.browser.execute(() => {
+        const bridge = (window as unknown as { __RASU_INTERNALS__: Bridge }).__RASU_INTERNALS__;
+        const slow =
+          "INSERT INTO close_probe SELECT 'during' FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL " +
+          "SELECT i + 1 FROM n WHERE i < 1000000000) SELECT count(*) FROM n)";
+        void bridge
+          .invoke("execute_sqlite_write_transaction", {
+            statements: [{ sql: "INSERT INTO close_probe VALUES ('during-first')", values: [] }, { sql: slow, values: [] }],
+          })
+          .catch(() => undefined);
+      });
+      await sleep(1000);
+      const pid = appPid(home);
+      const start = performance.now();
+      requestClose(pid);
+      await waitForExit(pid);
+      const took = performance.now() - start;
+      t.diagnostic(`close to exit: ${Math.round(took)} ms`);
+      // A generous bound (the write alone runs for minutes); the figure is
+      // in the diagnostic line.
+      assert.ok(took < 3000, `the app took ${Math.round(took)} ms to end`);
+    } finally {
+      await first.close({ keepHome: true });
+    }
+
+    const second = await startApp({ home });
+    try {
+      await openShellCheck(second.browser);
+      assert.deepEqual(await select(second.browser, "SELECT v FROM close_probe ORDER BY rowid"), [{ v: "before" }]);
+    } finally {
+      await second.close();
+    }
+  });
 });

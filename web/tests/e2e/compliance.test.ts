@@ -6,6 +6,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import { pdfPages, textInsideMargins } from "./support/pdf";
 import { openPage, openUncovered, printedFiles, startApp, type Browser, type RunningApp } from "./support/app";
 import { setField } from "./support/page";
 import { select, sql } from "./support/sql";
@@ -131,6 +132,19 @@ describe("compliance page", () => {
     assert.ok(text.includes(hostile), "the hostile name prints as text");
     assert.ok(text.includes("1990. 1. 1.") && text.includes("2024. 3. 15."));
     assert.equal(await browser.execute(() => document.querySelectorAll("#print-area img").length), 0);
+    // The register's tables lie in the flow of its dialog, none drawn over another.
+    const placed = await browser.execute(() => {
+      const dialog = document.querySelector("[data-document-generator] [role=dialog]")!.getBoundingClientRect();
+      return Array.from(document.querySelectorAll("#print-area table")).map((t) => {
+        const r = t.getBoundingClientRect();
+        return { position: getComputedStyle(t).position, left: r.left - dialog.left, right: dialog.right - r.right, top: r.top - dialog.top };
+      });
+    });
+    assert.ok(placed.length >= 1);
+    for (const t of placed) {
+      assert.equal(t.position, "static");
+      assert.ok(t.left >= 0 && t.right >= 0 && t.top >= 0, `a table outside its dialog: ${JSON.stringify(t)}`);
+    }
     const line = await browser.$("[data-generator-line]").getText();
     const docNumber = line.split(" · ").pop() ?? "";
     assert.match(docNumber, /^새빛-\d{4}-R-BAPTIZED-\d{4}$/);
@@ -167,6 +181,10 @@ describe("compliance page", () => {
     const sizes = [...pdf.matchAll(/\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/g)].map((m) => [Math.round(Number(m[1])), Math.round(Number(m[2]))]);
     assert.ok(sizes.length >= 2, `the register fills several sheets, not the first alone (${sizes.length})`);
     for (const size of sizes) assert.deepEqual(size, [595, 842], "every page is A4");
+    // Nothing is cut off: the words of every sheet keep the 15 mm margins.
+    const pages = pdfPages(pdfs[0]);
+    assert.equal(pages.length, sizes.length);
+    assert.equal(textInsideMargins(pages, 15), null);
 
     await browser.$("[data-generator-save]").click();
     await browser.$("[data-generator-saved]").waitForExist({ timeout: 20_000 });

@@ -166,7 +166,9 @@ describe("donation receipts", () => {
     assert.ok(printed, "the print frame was built");
     assert.equal(printed.title, "기부금 영수증");
     assert.match(printed.html, /@page \{ size: A4; margin: 0; \}/);
-    assert.match(printed.html, /width: 210mm; min-height: 297mm/);
+    assert.match(printed.html, /\.dr-sheet \{ box-sizing: border-box; width: 210mm;/);
+    // A sheet exactly as tall as the page pushed a blank second page out.
+    assert.doesNotMatch(printed.html, /min-height: 297mm/);
     const now = new Date();
     assert.deepEqual(printed.fields, {
       donor: HOSTILE_NAME,

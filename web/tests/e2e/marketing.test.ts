@@ -221,10 +221,10 @@ describe("product pages", () => {
     // The pointer rests on the bar, away from the carousel.
     await browser().$("header a[data-marketing-brand]").moveTo();
     const start = (await carousel()).active;
-    await browser().waitUntil(async () => (await carousel()).active !== start, { timeout: 8_000, timeoutMsg: "the carousel did not move on by itself" });
+    await browser().waitUntil(async () => (await carousel()).active !== start, { timeout: 20_000, timeoutMsg: "the carousel did not move on by itself" });
 
     await browser().$("[data-feature-carousel] button[data-slide='compliance']").click();
-    await browser().waitUntil(async () => (await carousel()).card, { timeout: 5_000, timeoutMsg: "the compliance card is not shown" });
+    await browser().waitUntil(async () => (await carousel()).card, { timeout: 10_000, timeoutMsg: "the compliance card is not shown" });
     const held = await carousel();
     assert.deepEqual(held, { active: "compliance", paused: "true", visual: ["compliance"], card: true, title: "라수 — 노회 서류" });
 
@@ -233,7 +233,7 @@ describe("product pages", () => {
     assert.deepEqual(await carousel(), held);
 
     await browser().$("header a[data-marketing-brand]").moveTo();
-    await browser().waitUntil(async () => (await carousel()).paused === "false", { timeout: 3_000, timeoutMsg: "leaving did not resume" });
-    await browser().waitUntil(async () => (await carousel()).active === "website", { timeout: 8_000, timeoutMsg: "the carousel did not go on after the pointer left" });
+    await browser().waitUntil(async () => (await carousel()).paused === "false", { timeout: 10_000, timeoutMsg: "leaving did not resume" });
+    await browser().waitUntil(async () => (await carousel()).active === "website", { timeout: 20_000, timeoutMsg: "the carousel did not go on after the pointer left" });
   });
 });

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { openUncovered, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
-import { nextAlert, recordAlerts, setField } from "./support/page";
+import { answerNativeDialogs, nativeDialogs, nextAlert, recordAlerts, setField, setNativeAnswer } from "./support/page";
 import { sql } from "./support/sql";
 
 const PAGE = "[data-records-page]";
@@ -204,6 +204,29 @@ describe("records page", () => {
     assert.equal(after, shown.html, "the editor's own content is back after printing");
   });
 
+  test("a register stored with the older table class opens with its tables in the page's flow", async () => {
+    const table = (name: string) => `<table class="doc-table fixed"><tr><td>${name}</td></tr></table>`;
+    const content = "<style>.doc-table.fixed { table-layout: fixed; }</style>" + table("가") + table("나");
+    await sql(
+      browser,
+      "INSERT INTO local_documents (id, tenant_id, title, category, local_path, file_type, file_size, content, created_at) VALUES (?, 'local', ?, '교적 명부', 'auto-generated/register/1', 'text/html', 0, ?, ?)",
+      ["html-doc-2", "옛 세례교인 명부", content, new Date().toISOString()],
+    );
+    await browser.$("button=목록으로").click();
+    await showFolder(browser, "교적 명부", ["옛 세례교인 명부"]);
+    await row(browser, "옛 세례교인 명부").$("[data-document-open]").click();
+    await browser.$("#doc-edit-area table").waitForExist({ timeout: 20_000 });
+    const tables = await browser.execute(() =>
+      Array.from(document.querySelectorAll("#doc-edit-area table")).map((t) => ({
+        position: getComputedStyle(t).position,
+        layout: getComputedStyle(t).tableLayout,
+        top: t.getBoundingClientRect().top,
+      })),
+    );
+    assert.deepEqual(tables.map((t) => [t.position, t.layout]), [["static", "fixed"], ["static", "fixed"]]);
+    assert.ok(tables[1].top > tables[0].top, "the second table lies below the first");
+  });
+
   test("a new document is written, saved and listed", async () => {
     await browser.$("button=목록으로").click();
     await browser.$("button=새 문서 작성").click();
@@ -221,5 +244,44 @@ describe("records page", () => {
     await browser.waitUntil(async () => (await rowTitles(browser)).includes("수련회 계획"));
     const files = readdirSync(join(root, "회의록"));
     assert.ok(!files.some((f) => f.includes("수련회")), "an authored document writes no file");
+  });
+
+  test("leaving a typed draft through the menu asks first; no keeps the draft, yes leaves", async () => {
+    await answerNativeDialogs(browser);
+    await browser.$("button=새 문서 작성").click();
+    await browser.$("[data-document-editor]").waitForExist();
+    await browser.$("#doc-edit-area").click();
+    await browser.keys("보내지 않은 초안");
+    const draftText = async () => browser.execute(() => document.getElementById("doc-edit-area")?.textContent ?? "");
+
+    // The rail's home link, the breadcrumb and the profile menu are all frame links.
+    await setNativeAnswer(browser, false);
+    await browser.$('a[data-area="home"]').click();
+    await browser.waitUntil(async () => (await nativeDialogs(browser)).length === 1, { timeoutMsg: "no question asked" });
+    assert.deepEqual(await nativeDialogs(browser), ["저장하지 않은 변경사항이 있습니다. 변경사항을 버릴까요?"]);
+    // Answered no: the page, the editor and the typed text stay.
+    await browser.pause(500);
+    assert.match(await browser.getUrl(), /\/dashboard\/records/);
+    assert.ok(await browser.$("[data-document-editor]").isExisting());
+    assert.match(await draftText(), /보내지 않은 초안/);
+
+    await setNativeAnswer(browser, true);
+    await browser.$('a[data-area="home"]').click();
+    await browser.waitUntil(async () => !/\/dashboard\/records/.test(await browser.getUrl()), {
+      timeout: 20_000,
+      timeoutMsg: "yes did not leave the page",
+    });
+    assert.equal((await nativeDialogs(browser)).length, 2);
+  });
+
+  test("a saved document leaves through the menu without a question", async () => {
+    await openUncovered(browser, "/dashboard/records", PAGE);
+    await answerNativeDialogs(browser);
+    await browser.$(`tr[data-document-title="수련회 계획"] [data-document-open]`).waitForExist({ timeout: 20_000 });
+    await browser.$(`tr[data-document-title="수련회 계획"] [data-document-open]`).click();
+    await browser.$("[data-document-editor]").waitForExist();
+    await browser.$('a[data-area="home"]').click();
+    await browser.waitUntil(async () => !/\/dashboard\/records/.test(await browser.getUrl()), { timeout: 20_000 });
+    assert.deepEqual(await nativeDialogs(browser), []);
   });
 });

@@ -126,6 +126,28 @@ describe("automatic backups", () => {
     for (const name of [...decoys, "rasu-20240101-000000.db"]) assert.ok(left.includes(name), name);
   });
 
+  test("a copy the disk fails under (flush, or the move to its name) answers the error and leaves no backup and no part", async () => {
+    const faults = [
+      { op: "fsync", contains: ".part" },
+      { op: "rename", contains: ".part", errno: 28 },
+    ] as const;
+    for (const fault of faults) {
+      await h.host.request("__test__|fail_file_op", fault);
+      const res = await createBackup(h.db, port);
+      assert.equal(res.ok, false, fault.op);
+      assert.match(String(res.error), /\(os error (5|28)\)$/, fault.op);
+      assert.deepEqual(await listBackups(port), [], fault.op);
+      assert.deepEqual(
+        (await readdir(backupsDir())).filter((n) => n.endsWith(".part")),
+        [],
+        fault.op,
+      );
+    }
+    await h.host.request("__test__|fail_file_op", { op: null });
+    assert.deepEqual(await createBackup(h.db, port), { ok: true });
+    assert.equal((await listBackups(port)).length, 1);
+  });
+
   test("the daily run: a fresh time stops it; none, an old or a future time takes a copy", async () => {
     const cases: Array<[string | null, boolean]> = [
       [new Date(port.clock.at.getTime() - 3_600_000).toISOString(), false],

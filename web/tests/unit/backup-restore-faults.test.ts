@@ -148,6 +148,43 @@ describe("restore under native file-system failures", () => {
   });
 });
 
+describe("restore cut off by the end of the process", () => {
+  // The page's moves: the live file aside, then the incoming copy in. The
+  // host is killed (SIGKILL, as a power cut or a crash would end it) before
+  // move number `at`; the next start must find the old data or the new data
+  // whole, and no incoming copy.
+  const STEPS: Array<[at: number, expected: string[]]> = [
+    [0, ["나중에", "백업때"]],
+    [1, ["나중에", "백업때"]],
+    [2, ["백업때"]],
+  ];
+  for (const [at, expected] of STEPS) {
+    test(`killed after ${at} of the moves: the next start reads ${expected.join(", ")}`, async () => {
+      const file = await backupThenChange();
+      let moves = 0;
+      const port: BackupPort = {
+        ...shellBackupPort,
+        rename: async (from, to) => {
+          if (moves === at) {
+            await h.host.kill();
+            throw new Error("the process ended");
+          }
+          moves++;
+          return shellBackupPort.rename(from, to);
+        },
+        // Called right after the last move, before the page's clean-up.
+        storageSet: () => {
+          if (moves === at) void h.host.kill();
+        },
+      };
+      await restoreBackup(h.db, file, undefined, port);
+      await h.host.kill();
+      assert.deepEqual(await memberNames(await reload()), expected);
+      assert.deepEqual(await leftCandidates(), []);
+    });
+  }
+});
+
 describe("the backup port's file pieces", () => {
   test("files of several pieces, of exactly one and of none are written and read back byte for byte", async () => {
     await mkdir(h.host.dirs.appDir, { recursive: true });

@@ -164,7 +164,7 @@ describe("buildCalendarItems", () => {
 });
 
 describe("filterCalendarItems", () => {
-  const base = { startDate: "2026-05-03", endDate: "2026-05-03", startTime: null, endTime: null, isAllDay: true, color: "#000000", raw: { id: 1 } };
+  const base = { startDate: "2026-05-03", endDate: "2026-05-03", startTime: null, endTime: null, isAllDay: true, color: "#000000", raw: { id: "1" } };
   const items: CalendarItem[] = [
     { ...base, id: "a", source: "pastoral", title: "주일예배", location: null },
     { ...base, id: "b", source: "pastoral", title: "찬양 연습", location: "소예배실" },

@@ -14,8 +14,6 @@ import {
   type RecurrenceDraft,
   type RecurringEventFields,
 } from "../../lib/calendar/recurrence";
-import { dayNumberOf, isoOfDayNumber, weekdayOf } from "../../lib/calendar/day-math";
-import { addDaysIso, daysBetween, weekdayOfIso } from "../../lib/dates";
 
 // Every case of the calendar tests runs in this process and again, through
 // child processes, under time zones on both sides of UTC and across the date
@@ -250,18 +248,6 @@ describe("excludeOccurrence", () => {
       const res = excludeOccurrence(text, date);
       assert.equal(res.data, null);
       assert.match(res.error ?? "", /[가-힣]/);
-    }
-  });
-});
-
-describe("date arithmetic", () => {
-  it("agrees with the UTC-midnight business date functions over four centuries of spot checks", () => {
-    const base = dayNumberOf("2026-01-01") as number;
-    for (let k = -80000; k <= 80000; k += 97) {
-      const iso = isoOfDayNumber(base + k);
-      assert.equal(iso, addDaysIso("2026-01-01", k));
-      assert.equal(daysBetween("2026-01-01", iso), k);
-      assert.equal(weekdayOf(iso), weekdayOfIso(iso));
     }
   });
 });

@@ -2,16 +2,37 @@
 // dates from their own text, selection, order and the kehc variant.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
+import { createElement } from "react";
 
+import { staticHtml } from "../../components/common/static-html";
+import { SignatureFooter } from "../../components/compliance/documents/frame";
+import { buildGeneratedDocument } from "../../components/compliance/documents/generated-document";
+import type { ChurchProfile } from "../../lib/church-profile";
 import { REQUIREMENT_LISTS } from "../../lib/compliance/catalogue";
-import { DOCUMENT_STYLE, documentNumber, formatDocumentDate, signatureFooter } from "../../lib/compliance/document";
+import { DOCUMENT_STYLE, documentNumber, formatDocumentDate } from "../../lib/compliance/document";
 import { BATCH_ROWS, MAX_BATCH_ROWS, MIN_BATCH_ROWS, nextBatchRows } from "../../lib/compliance/progressive-fill";
-import { buildRegisterHtml, EMPTY_REGISTER_TEXT, REGISTER_TEMPLATES } from "../../lib/compliance/registers";
+import { EMPTY_REGISTER_TEXT, REGISTER_TEMPLATES, registerContent, type RegisterMember } from "../../lib/compliance/registers";
 
 const HOSTILE = "<img src=x onerror=alert(1)>";
 const NOW = new Date(2026, 2, 15, 10, 0, 0, 123_456);
 const item = (key: string, legal_basis = "헌법 정치 제71조 제1항") => ({ item_key: key, legal_basis });
 const TONGHAP = { church_name: "새빛교회", denomination: "pck_tonghap", organization_type: "organized" };
+
+/** The register as the generator builds it, and the people it lists; null for a key without one. */
+function buildRegisterHtml(
+  it: { item_key: string; legal_basis: string },
+  profile: ChurchProfile,
+  people: RegisterMember[],
+  docNumber: string,
+  now: Date,
+): { html: string; listed: RegisterMember[] } | null {
+  const built = buildGeneratedDocument({ ...it, auto_generate_type: "people_filter" }, profile, people, null, docNumber, now);
+  const register = registerContent(it.item_key, profile.denomination, people);
+  return built && register ? { html: built.html, listed: register.listed } : null;
+}
+
+const signatureFooter = (profile: ChurchProfile, sessionMinutes: boolean, personCount: number | null, now: Date) =>
+  staticHtml(createElement(SignatureFooter, { profile, sessionMinutes, personCount, now }));
 
 describe("document numbers", () => {
   const cases: [string, string, string][] = [
@@ -70,7 +91,7 @@ describe("registers", () => {
     assert.equal(/<img|<script|<b>집사|<i>basis/i.test(html), false, "no member or church text became markup");
     assert.ok(html.includes("&lt;img src=x onerror=alert(1)&gt;"));
     assert.ok(html.includes("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;교회"));
-    assert.ok(html.includes("&quot;quoted&quot; &amp; &apos;single&apos;"));
+    assert.ok(html.includes("&quot;quoted&quot; &amp; &#x27;single&#x27;"));
     assert.ok(html.includes("&lt;b&gt;집사&lt;/b&gt;"));
     assert.ok(html.includes("DOC-&lt;1&gt;"));
     assert.ok(html.includes("<td>1990. 1. 1.</td>") && html.includes("<td>2024. 3. 15.</td>"));
@@ -102,7 +123,7 @@ describe("registers", () => {
     assert.ok(kehc.includes("세례교인명부 (서식 제23호)"));
     // 90px of the form's 580px: the widths keep their proportions in a fixed layout.
     assert.ok(kehc.includes("<th style=\"width:15.52%\">집례자</th>"));
-    assert.ok(kehc.includes('<table class="doc-table fixed">'));
+    assert.ok(kehc.includes('<table class="doc-table doc-fixed">'));
     assert.ok(kehc.includes("<td>2019. 1. 1.</td><td></td><td>-</td>"), "officiant blank, notes -");
     assert.ok(kehc.includes("공식 서식 제23호 기반"));
     const tonghap = buildRegisterHtml(item("register_baptized"), TONGHAP, people, "N", NOW)?.html ?? "";
@@ -121,6 +142,49 @@ describe("registers", () => {
     assert.ok(session.includes("당회장 ___") && session.includes("당회 서기") && session.includes("당회장과 서기의 자필"));
     assert.ok(session.includes("당회 결의를 거쳐"));
   });
+});
+
+describe("every generated document", () => {
+  // Every text that comes from outside the templates, hostile at once: the
+  // profile's fields, every member field a document shows, the legal basis
+  // and the document number. Whatever the kind or the denomination's
+  // variant, none of it may become markup.
+  const hostile = (field: string) => `${HOSTILE}<script>${field}</script>`;
+  const profileOf = (denomination: string, organization_type: string) => ({
+    ...Object.fromEntries(
+      ["church_name", "presbytery", "region_type", "founding_date", "church_address", "church_phone", "church_fax", "church_email", "pastor_name", "pastor_title", "pastor_phone"].map(
+        (f) => [f, hostile(f)],
+      ),
+    ),
+    denomination,
+    organization_type,
+  });
+  const textFields = ["name", "gender", "birth_date", "registration_date", "phone", "address", "notes", "role", "church_title", "department", "officiant", "transfer_type", "partner_church"];
+  const person = (extra: Record<string, unknown>) => ({ ...Object.fromEntries(textFields.map((f) => [f, hostile(f)])), ...extra });
+  const people = [
+    person({ baptism_date: hostile("baptism_date") }),
+    person({ baptism_date: "2020-01-01", baptism_type: "infant", status: "suspended", is_deceased: 1 }),
+    ...["transferred", "missing", "disciplined", "catechumen"].map((status) => person({ status })),
+  ] as RegisterMember[];
+  const finance = { donations: [{ purpose: HOSTILE, amount: 1 }], expenses: [{ category: HOSTILE, sub_category: HOSTILE, amount: 1 }] };
+  const items = [...new Map(Object.values(REQUIREMENT_LISTS).flat().map((i) => [i.item_key, i])).values()];
+
+  for (const denomination of ["pck_tonghap", "pck_hapdong", "kehc", "foursquare"]) {
+    for (const organization of ["organized", "unorganized"]) {
+      test(`${denomination} ${organization}: outside text prints as text`, () => {
+        const profile = profileOf(denomination, organization);
+        let built = 0;
+        for (const it of items) {
+          const doc = buildGeneratedDocument({ ...it, legal_basis: hostile("basis") }, profile, people, finance, hostile("number"), NOW);
+          if (!doc) continue;
+          built += 1;
+          assert.equal(/<img|<\/?script/i.test(doc.html), false, `${it.item_key}: outside text became markup`);
+          assert.ok(doc.html.includes("&lt;img src=x onerror=alert(1)&gt;"), `${it.item_key}: the hostile text is shown`);
+        }
+        assert.ok(built >= 20, `${built} documents built`);
+      });
+    }
+  }
 });
 
 describe("filling a long register on screen", () => {

@@ -5,10 +5,12 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { annualStatistics, annualStatisticsReport, departmentMatchWord, SCHOOL_DEPARTMENTS } from "../../lib/compliance/annual-stats";
+import { buildGeneratedDocument } from "../../components/compliance/documents/generated-document";
+import type { ChurchProfile } from "../../lib/church-profile";
+import { annualStatistics, departmentMatchWord, SCHOOL_DEPARTMENTS, type StatsFinance, type StatsMember } from "../../lib/compliance/annual-stats";
 import { REQUIREMENT_LISTS } from "../../lib/compliance/catalogue";
-import { BLANK_FORM_TEMPLATES, minutesParts, minutesTemplate } from "../../lib/compliance/forms";
-import { buildGeneratedDocument, canGenerate, generatedKind, writableGroups } from "../../lib/compliance/generated";
+import { minutesParts } from "../../lib/compliance/forms";
+import { canGenerate, generatedKind, writableGroups } from "../../lib/compliance/generated";
 
 const HOSTILE = "<img src=x onerror=alert(1)>";
 const NOW = new Date(2026, 2, 15, 10, 0, 0);
@@ -18,6 +20,21 @@ const profile = (denomination: string, organization_type = "organized", church_n
   organization_type,
 });
 const rowsOf = (html: string) => (html.match(/<tr>/g) ?? []).length;
+
+/** The HTML the generator builds for a requirement that needs no member (a blank form or minutes). */
+function formHtml(key: string, p: ChurchProfile, docNumber: string, legal_basis: string, now: Date): string {
+  const built = buildGeneratedDocument({ item_key: key, legal_basis }, p, [], null, docNumber, now);
+  assert.ok(built && (built.kind === "blank" || built.kind === "minutes"), key);
+  return built.html;
+}
+
+/** The statistics report the generator builds. */
+function annualStatisticsReport(p: ChurchProfile, people: readonly StatsMember[], finance: StatsFinance, now: Date): string {
+  const item = { item_key: "stats_annual", legal_basis: "", auto_generate_type: "aggregate_stats" } as const;
+  const built = buildGeneratedDocument(item, p, people.map((m) => ({ ...m, name: m.name ?? "" })), finance, "N", now);
+  assert.ok(built?.kind === "stats");
+  return built.html;
+}
 
 describe("template choice", () => {
   test("every generatable requirement of every list has exactly one template; history_archive none", () => {
@@ -52,14 +69,14 @@ describe("blank forms", () => {
       ["ledger_property", "pck_hapdong", "부동산·재산 대장", "법적 근거: 예장합동 헌법 제71조"],
     ];
     for (const [key, denomination, title, basis] of cases) {
-      const html = BLANK_FORM_TEMPLATES[key](profile(denomination), "N-1", { item_key: key, legal_basis: "x" }, NOW);
+      const html = formHtml(key, profile(denomination), "N-1", "x", NOW);
       assert.ok(html.includes(title), `${key} ${denomination} title`);
       assert.ok(html.includes(basis), `${key} ${denomination} basis`);
     }
   });
 
   test("ledger row counts: property 8, equipment and receipts 15, cashbook carried-over row and 20", () => {
-    const form = (key: string) => BLANK_FORM_TEMPLATES[key](profile("pck_tonghap"), "N", { item_key: key, legal_basis: "" }, NOW);
+    const form = (key: string) => formHtml(key, profile("pck_tonghap"), "N", "", NOW);
     const numbered = (html: string, n: number) => html.includes(`<td style="text-align:center">${n}</td>`);
     assert.ok(numbered(form("ledger_property"), 8) && !numbered(form("ledger_property"), 9));
     assert.ok(numbered(form("ledger_equipment"), 15) && !numbered(form("ledger_equipment"), 16));
@@ -70,7 +87,7 @@ describe("blank forms", () => {
   });
 
   test("an unorganised church's form is signed by the 제직회장 and 서 기; the church name is escaped", () => {
-    const html = BLANK_FORM_TEMPLATES.finance_audit(profile("pck_tonghap", "unorganized", HOSTILE), "N", { item_key: "finance_audit", legal_basis: "" }, NOW);
+    const html = formHtml("finance_audit", profile("pck_tonghap", "unorganized", HOSTILE), "N", "", NOW);
     assert.ok(html.includes("제직회장 ___") && html.includes("서 기 ___"));
     assert.equal(/<img/i.test(html), false);
     assert.ok(html.includes("&lt;img src=x onerror=alert(1)&gt;"));
@@ -97,11 +114,11 @@ describe("minutes", () => {
   });
 
   test("the 당회 minutes have the sacraments and 배석자 and number their last sections 5 and 6", () => {
-    const session = minutesTemplate(profile("pck_tonghap"), "N", { item_key: "minutes_session", legal_basis: "" }, NOW);
+    const session = formHtml("minutes_session", profile("pck_tonghap"), "N", "", NOW);
     assert.ok(session.includes("4. 성례전 거행 보고") && session.includes("배석자"));
     assert.ok(session.includes("5. 기타 보고 및 토의 사항") && session.includes("6. 폐회 기도 및 폐회"));
     assert.ok(session.includes("당회장과 서기의 자필") && session.includes("당회 서기"));
-    const board = minutesTemplate(profile("foursquare"), "N", { item_key: "minutes_committee", legal_basis: "" }, NOW);
+    const board = formHtml("minutes_committee", profile("foursquare"), "N", "", NOW);
     assert.ok(!board.includes("성례전") && !board.includes("배석자"));
     assert.ok(board.includes("4. 기타 보고 및 토의 사항") && board.includes("5. 폐회 기도 및 폐회"));
     assert.ok(board.includes("담임목사 ___"));
@@ -166,7 +183,7 @@ describe("annual statistics report", () => {
     assert.ok(html.includes("지방회 제출 전 양식 확인이 필요합니다."));
     assert.equal(/<img/i.test(html), false);
     assert.ok(html.includes("&lt;img src=x onerror=alert(1)&gt;"));
-    assert.ok(html.includes("&quot;목사&quot; &amp; &apos;co&apos;"));
+    assert.ok(html.includes("&quot;목사&quot; &amp; &#x27;co&#x27;"));
   });
 
   test("the generator builds the report from every member and counts them all", () => {

@@ -5,7 +5,8 @@
 import assert from "node:assert/strict";
 import { before, describe, test } from "node:test";
 
-import { annualStatistics, annualStatisticsReport } from "../../lib/compliance/annual-stats";
+import { buildGeneratedDocument } from "../../components/compliance/documents/generated-document";
+import { annualStatistics } from "../../lib/compliance/annual-stats";
 import { fileFuneralReport, FUNERAL_MEMBER_MISSING, getYearFinanceTotals } from "../../lib/compliance/data";
 import { getMembers } from "../../lib/members/data";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
@@ -75,7 +76,8 @@ describe("annual statistics from the database", () => {
     assert.deepEqual(s.baptisms, { infant: [0, 1, 1], child: [1, 0, 1], adult: [1, 0, 1], total: [2, 1, 3] });
     assert.deepEqual(s.registrations, { newcomers: [1, 1, 3], transfers: [0, 1, 1] });
 
-    const html = annualStatisticsReport({ church_name: "새빛교회", denomination: "pck_tonghap" }, members.data, finance.data, new Date(2026, 5, 1));
+    const stats = { item_key: "stats_annual", legal_basis: "", auto_generate_type: "aggregate_stats" } as const;
+    const html = buildGeneratedDocument(stats, { church_name: "새빛교회", denomination: "pck_tonghap" }, members.data, finance.data, "N", new Date(2026, 5, 1))?.html ?? "";
     assert.ok(html.includes(`<td class="l">십일조 헌금</td><td class="r">120,000</td>`));
     assert.ok(html.includes(`<td>소계</td><td class="r">200,000</td><td>소계</td><td class="r">28,000</td>`));
     assert.ok(html.includes(`<td class="l">전체 교인수 총계</td><td>3</td><td>2</td><td>5</td>`));

@@ -124,7 +124,10 @@ describe("the operations' statements", () => {
         for (const s of (args.statements as Array<{ sql?: unknown }> | undefined) ?? []) if (typeof s.sql === "string") statements.add(s.sql);
         return cmd === "plugin:sql|select" ? [] : null;
       });
-      for (const value of ["x", 2026, {}, [], [{}], ...(module === "import" ? importRequests : [])]) {
+      // The backup module's copy runs natively; its page SQL is the restore's
+      // check of a candidate, which needs a candidate's name.
+      const extra = module === "import" ? importRequests : module === "backup" ? ["rasu-restore-catalogue.db"] : [];
+      for (const value of ["x", 2026, {}, [], [{}], ...extra]) {
         const call = Promise.resolve()
           .then(() => fn(new RecordingDb(statements), ...Array.from({ length: Math.max(0, fn.length - 1) }, () => value)))
           .catch(() => undefined);

@@ -9,6 +9,7 @@ import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
 import { canonicalImportJson, duplicateLineError, importLocalData } from "../../lib/member-import/data";
+import { phoneKey } from "../../lib/members/identity";
 
 const h = useDataHost();
 afterEach(() => h.host.install());
@@ -200,6 +201,25 @@ describe("member imports", () => {
     await bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', '최', '010-1')");
     assert.equal((await importLocalData(h.db, members([{ name: "최", phone: "010-2" }]))).error, null);
     assert.equal(await count("people"), 2);
+  });
+
+  test("the page's phone key and the guard agree on who is the same person", async () => {
+    // [stored phone, phone in the file]: the same person exactly when their phone keys are equal.
+    const CASES: Array<[string, string]> = [
+      ["010-1234-5678", "01012345678"],
+      ["010 1234 5678", "010-1234-5678"],
+      ["010\t1234\n5678", "01012345678"],
+      ["010-1234-5678\r", "01012345678"],
+      ["010\u00a01234\u00a05678", "01012345678"],
+      ["010-1234-5678", "010-1234-5679"],
+    ];
+    for (const [storedPhone, filePhone] of CASES) {
+      await bridgeExecute(h.host, "DELETE FROM people");
+      await bridgeExecute(h.host, "INSERT INTO people (tenant_id, name, phone) VALUES ('local', '한결', ?)", [storedPhone]);
+      const refused = (await importLocalData(h.db, members([{ name: "한결", phone: filePhone }]))).error !== null;
+      assert.equal(refused, phoneKey(storedPhone) === phoneKey(filePhone), JSON.stringify([storedPhone, filePhone]));
+    }
+    assert.deepEqual([phoneKey(" 010-12 34\t5\n"), phoneKey(null), phoneKey(undefined)], ["01012345", "", ""]);
   });
 
   const MISSING: Array<[string, ImportRequest]> = [

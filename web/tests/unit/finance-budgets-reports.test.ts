@@ -21,12 +21,11 @@ import {
   budgetYearOf,
   buildFinancialReport,
   closingNotes,
-  escapeHtml,
   periodUsable,
   ratioText,
-  renderFinancialReportHtml,
   reportPeriod,
 } from "../../lib/finance/reports";
+import { renderFinancialReportHtml } from "../../components/finance/report-document";
 
 function budget(id: string, type: string, category: string, sub: string | null, planned: unknown): BudgetRow {
   return { id, fiscal_year: 2026, type, category, sub_category: sub, planned_amount: planned };
@@ -233,11 +232,11 @@ describe("financial report figures and document", () => {
   it("writes ratios with one decimal and escapes names in the document", () => {
     assert.equal(ratioText(1, 3), "33.3%");
     assert.equal(ratioText(5, 0), "-");
-    assert.equal(escapeHtml(`<a href="x">'&'</a>`), "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;");
     const report = buildFinancialReport(donations, expenses, period, null);
     assert.ok(report);
     const html = renderFinancialReportHtml(report, "2026 <보고서>", "2026. 4. 30. 오후 3:00:00");
     assert.ok(html.startsWith('<div class="financial-report-document"><style>'));
+    assert.ok(html.includes("2026 &lt;보고서&gt;") && !html.includes("<보고서>"));
     assert.ok(html.includes("<h1>2026 &lt;보고서&gt;</h1>"));
     assert.ok(html.includes("<td>A&lt;&amp;&gt;</td>"));
     assert.ok(!html.includes("A<&>"));

@@ -14,7 +14,6 @@ import {
   mappingFromDetection,
   setColumnRole,
 } from "../../lib/finance/column-mapper";
-import { parseSheetDate } from "../../lib/finance/sheet-text";
 
 function roles(rows: string[][], headerRow = 0): Array<ColumnRole | null> {
   return detectColumnRoles(rows, headerRow).map((d) => d.role);
@@ -169,28 +168,6 @@ describe("the preview and the whole sheet", () => {
     assert.deepEqual(mapperPreview(sheet, 19).rows.map((r) => r.number), [20]);
     assert.deepEqual(mapperPreview([], 0), { width: 0, rows: [] });
   });
-});
-
-describe("sheet dates", () => {
-  const cases: Array<[string, string | null]> = [
-    ["2026-05-04", "2026-05-04"],
-    ["2026/5/4", "2026-05-04"],
-    ["2026.05.04", "2026-05-04"],
-    ["2026. 5. 4.", "2026-05-04"],
-    ["2026년 5월 4일", "2026-05-04"],
-    ["2026-05-04 10:30", "2026-05-04"],
-    ["2026-05-04T10:30:00Z", "2026-05-04"],
-    ["5/4/26", "2026-05-04"],
-    ["5/4/2026", "2026-05-04"],
-    ["2026-02-30", null],
-    ["2026-05", null],
-    ["2026-05/04", null],
-    ["오늘", null],
-    ["", null],
-  ];
-  for (const [text, expected] of cases) {
-    it(`${JSON.stringify(text)} → ${expected}`, () => assert.equal(parseSheetDate(text), expected));
-  }
 });
 
 describe("header words before value shares", () => {

@@ -1,7 +1,11 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
+import { Virtualizer } from "@tanstack/react-virtual";
+
+import { windowExtractor, windowOf } from "../../components/common/virtual-rows";
 import {
+  GRID_OVERSCAN,
   GRID_WINDOW_FROM,
   gridWindow,
   type GridRow,
@@ -330,16 +334,33 @@ describe("grid date, footer, delete and keyboard", () => {
 });
 
 describe("drawing a long grid", () => {
+  /** The lines the grid draws: the windowed list's own range arithmetic on a box of this size and scroll, then the grid's rule. */
+  function drawn(count: number, scrollTop: number, viewport: number, rowHeight: number, focusedRow: number | null) {
+    const list = new Virtualizer<Element, Element>({
+      count,
+      overscan: GRID_OVERSCAN,
+      estimateSize: () => rowHeight,
+      getScrollElement: () => ({}) as Element,
+      scrollToFn: () => {},
+      observeElementRect: (_list, report) => report({ width: 800, height: viewport }),
+      observeElementOffset: (_list, report) => report(scrollTop, false),
+      rangeExtractor: windowExtractor((range) => gridWindow(range, focusedRow)),
+    });
+    list._willUpdate();
+    return windowOf(list.getVirtualIndexes());
+  }
+
   it("draws every line of a short grid and the lines in view of a long one, the focused line always", () => {
-    const cases: Array<[string, Parameters<typeof gridWindow>, { first: number; last: number }]> = [
+    const cases: Array<[string, Parameters<typeof drawn>, { first: number; last: number }]> = [
       ["short grid, scrolled", [GRID_WINDOW_FROM, 900, 560, 38, null], { first: 0, last: GRID_WINDOW_FROM }],
       ["long grid at the top", [501, 0, 560, 40, null], { first: 0, last: 24 }],
       ["long grid scrolled", [501, 4000, 560, 40, null], { first: 90, last: 124 }],
-      ["scrolled past the end", [501, 40000, 560, 40, null], { first: 500, last: 501 }],
+      // The box cannot scroll further than its last line: the last 14 lines are in view.
+      ["scrolled past the end", [501, 40000, 560, 40, null], { first: 477, last: 501 }],
       ["focus above the view stays drawn", [501, 4000, 560, 40, 3], { first: 3, last: 124 }],
       ["focus below the view stays drawn", [501, 0, 560, 40, 300], { first: 0, last: 301 }],
       ["focus inside the view", [501, 4000, 560, 40, 100], { first: 90, last: 124 }],
     ];
-    for (const [name, args, want] of cases) assert.deepEqual(gridWindow(...args), want, name);
+    for (const [name, args, want] of cases) assert.deepEqual(drawn(...args), want, name);
   });
 });

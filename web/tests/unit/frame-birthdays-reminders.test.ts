@@ -218,6 +218,7 @@ describe("generateReminders", () => {
 describe("bell", () => {
   const row = (id: string, read: number, dismissed = 0): NotificationRow => ({
     id,
+    tenant_id: "local",
     type: "birthday",
     title: id,
     message: "",

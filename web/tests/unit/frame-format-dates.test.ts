@@ -6,13 +6,19 @@ import { fileURLToPath } from "node:url";
 
 import {
   addDaysIso,
+  dayNumberOf,
   daysBetween,
+  isRealDate,
+  isoOfDayNumber,
   nextSundayIso,
   normalizeIsoDate,
   parseIsoDateUtc,
+  shiftIso,
   todayIso,
+  weekdayOf,
+  weekdayOfIso,
 } from "../../lib/dates";
-import { formatKrw, formatKrwShort } from "../../lib/format";
+import { escapeHtml, formatKrw, formatKrwShort } from "../../lib/format";
 
 describe("formatKrwShort", () => {
   const cases: Array<[number, string]> = [
@@ -60,6 +66,20 @@ describe("formatKrw", () => {
   });
 });
 
+describe("escapeHtml", () => {
+  const cases: Array<[string, string]> = [
+    [`<a href="x">'&'</a>`, "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;"],
+    ["<주보> & 순서", "&lt;주보&gt; &amp; 순서"],
+    // "&" first: an entity already written is escaped once more, not left as it is.
+    ["&lt;", "&amp;lt;"],
+    ["교회", "교회"],
+    ["", ""],
+  ];
+  for (const [text, html] of cases) {
+    it(`${JSON.stringify(text)} → ${JSON.stringify(html)}`, () => assert.equal(escapeHtml(text), html));
+  }
+});
+
 describe("business dates", () => {
   it("compute on whole calendar days", () => {
     assert.equal(addDaysIso("2024-12-31", 1), "2025-01-01");
@@ -101,6 +121,68 @@ describe("business dates", () => {
   for (const [text, expected] of normalise) {
     it(`normalizeIsoDate(${JSON.stringify(text)}) → ${expected}`, () => assert.equal(normalizeIsoDate(text), expected));
   }
+});
+
+describe("date arithmetic", () => {
+  /** The engine's own UTC calendar: the date `days` after 1 January 2026, and its weekday. */
+  const utc = (days: number) => new Date(Date.UTC(2026, 0, 1 + days));
+
+  it("agrees with the engine's UTC calendar over four centuries of spot checks", () => {
+    const base = dayNumberOf("2026-01-01") as number;
+    for (let k = -80000; k <= 80000; k += 97) {
+      const iso = isoOfDayNumber(base + k);
+      assert.equal(iso, utc(k).toISOString().slice(0, 10));
+      assert.equal(iso, addDaysIso("2026-01-01", k));
+      assert.equal(daysBetween("2026-01-01", iso), k);
+      assert.equal(weekdayOf(iso), utc(k).getUTCDay());
+      assert.equal(weekdayOf(iso), weekdayOfIso(iso));
+    }
+  });
+
+  it("counts a day or month past its end on into the next, as the UTC calendar does; the checked forms refuse it", () => {
+    const cases: Array<[string, number, string]> = [
+      ["2026-02-30", 0, "2026-03-02"],
+      ["2024-02-30", 0, "2024-03-01"],
+      ["2024-03-00", 0, "2024-02-29"],
+      ["2024-13-01", 0, "2025-01-01"],
+      ["2024-00-10", 0, "2023-12-10"],
+      ["2024-1-5", 1, "2024-01-06"],
+      ["0099-12-31", 1, "0100-01-01"],
+    ];
+    for (const [iso, n, expected] of cases) {
+      const [y, m, d] = iso.split("-").map(Number);
+      const oracle = new Date(Date.UTC(2000, 0, 1));
+      oracle.setUTCFullYear(y, m - 1, d + n);
+      assert.equal(oracle.toISOString().slice(0, 10), expected, `oracle ${iso}`);
+      assert.equal(addDaysIso(iso, n), expected, iso);
+      assert.equal(daysBetween(iso, expected), n, iso);
+    }
+    for (const iso of ["2026-02-30", "2024-13-01", "2024-03-00", "2024-1-5"]) {
+      assert.equal(shiftIso(iso, 1), null, iso);
+      assert.equal(weekdayOf(iso), null, iso);
+    }
+    // Text that is no date at all gives no date back, and never throws.
+    assert.equal(normalizeIsoDate(addDaysIso("not a date", 1)), null);
+    assert.ok(Number.isNaN(daysBetween("not a date", "2024-01-01")));
+  });
+
+  it("knows the real dates", () => {
+    const cases: Array<[number, number, number, boolean]> = [
+      [2024, 2, 29, true],
+      [2023, 2, 29, false],
+      [1900, 2, 29, false],
+      [2000, 2, 29, true],
+      [2024, 4, 31, false],
+      [2024, 12, 31, true],
+      [2024, 13, 1, false],
+      [2024, 0, 1, false],
+      [2024, 1, 0, false],
+      [99, 1, 1, true],
+      [2024, 1.5, 1, false],
+      [Number.NaN, 1, 1, false],
+    ];
+    for (const [y, m, d, real] of cases) assert.equal(isRealDate(y, m, d), real, `${y}-${m}-${d}`);
+  });
 });
 
 describe("date and money helpers answer the same in every time zone", () => {

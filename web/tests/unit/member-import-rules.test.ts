@@ -3,7 +3,7 @@
 // the decisions, the record sent, and the import run (confirmation, backup
 // first, a failed backup stops it).
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import type { ImportRequest } from "../../lib/member-import/data";
 import {
@@ -31,45 +31,17 @@ import {
 } from "../../lib/member-import/validate";
 
 describe("dates", () => {
-  // The engine's free-text parser must never decide: WebKit's refuses
-  // "1965.03.15" and "1965. 3. 15." that V8's accepts.
-  const realParse = Date.parse;
-  beforeEach(() => {
-    Date.parse = () => {
-      throw new Error("Date.parse used");
-    };
-  });
-  afterEach(() => {
-    Date.parse = realParse;
-  });
-
-  test("the forms read, the same in every engine", () => {
+  // The forms themselves are read by the spreadsheet date reader (spreadsheet-dates.test.ts, "stored" cells).
+  test("a date cell becomes its date; one no form reads is kept as written, trimmed, for validation to report", () => {
     const CASES: Array<[string, string]> = [
-      ["1965-03-15", "1965-03-15"],
-      ["1965-03-15T00:00:00", "1965-03-15"],
-      ["1965-03-15 09:30", "1965-03-15"],
-      ["23816", "1965-03-15"],
-      ["23816.99", "1965-03-15"],
       [" 1965.03.15 ", "1965-03-15"],
-      ["1965. 3. 15.", "1965-03-15"],
-      ["1965.3.15", "1965-03-15"],
-      ["1965/03/15", "1965-03-15"],
-      ["1965/3/15", "1965-03-15"],
-      ["1965-3-15", "1965-03-15"],
-      ["1965년 3월 15일", "1965-03-15"],
-      ["3/15/1965", "1965-03-15"],
+      ["23816", "1965-03-15"],
       ["19650315", "1965-03-15"],
-      ["2000.02.29", "2000-02-29"],
-      // Unread: kept as written, so validation reports the row.
-      ["미상", "미상"],
+      [" 미상 ", "미상"],
       ["1965.02.30", "1965.02.30"],
       ["1900.05.05", "1900.05.05"],
-      ["65.03.15", "65.03.15"],
       ["3/15/65", "3/15/65"],
-      ["1965.03/15", "1965.03/15"],
-      ["9999", "9999"],
       ["100000", "100000"],
-      ["March 15, 1965", "March 15, 1965"],
     ];
     for (const [text, expected] of CASES) assert.equal(normalizeImportDate(text), expected, text);
   });

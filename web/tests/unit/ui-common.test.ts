@@ -10,10 +10,17 @@ import { createElement } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { Trash2 } from "lucide-react";
 
+import { ChurchProfileFields } from "../../components/common/church-profile-fields";
 import { ConfirmDialog } from "../../components/common/confirm";
+import { ChurchProfileDialog } from "../../components/compliance/church-profile-dialog";
+import { DateRange } from "../../components/common/date-range";
 import { Field } from "../../components/common/field";
+import { FilterChips } from "../../components/common/filter-chips";
+import { FormCard } from "../../components/common/form-card";
 import { IconButton } from "../../components/common/icon-button";
 import { Modal } from "../../components/common/modal";
+import { LatestLoads } from "../../components/common/use-latest-load";
+import { VirtualRows } from "../../components/common/virtual-rows";
 
 const webRoot = join(dirname(fileURLToPath(import.meta.url)), "../..");
 
@@ -94,6 +101,134 @@ describe("shared UI pieces", () => {
   });
 });
 
+describe("shared list and form pieces", () => {
+  test("a form card is a section named by its title, or a form when it submits, with its note and description", () => {
+    const plain = renderToStaticMarkup(createElement(FormCard, { title: "화면 글자 크기", "data-display-settings": true, children: "본문" }));
+    assert.equal(attributesOf(plain, "section")["aria-label"], "화면 글자 크기");
+    assert.match(plain, /data-display-settings="true"/);
+    assert.match(plain, /<h2[^>]*>화면 글자 크기<\/h2>본문/);
+    assert.doesNotMatch(plain, /<form|<header/);
+    const form = renderToStaticMarkup(
+      createElement(FormCard, {
+        title: "백업 복원",
+        aside: createElement("span", null, "사용 중"),
+        description: "파일로 되돌립니다",
+        onSubmit: () => {},
+        children: createElement("button", { type: "submit" }, "저장"),
+      }),
+    );
+    assert.equal(attributesOf(form, "form")["aria-label"], "백업 복원");
+    assert.match(form, /<header[^>]*><h2[^>]*>백업 복원<\/h2><span>사용 중<\/span><p[^>]*>파일로 되돌립니다<\/p><\/header><button type="submit">저장<\/button><\/form>/);
+  });
+
+  test("filter chips press the chosen one and count the others' rows, not an empty one's", () => {
+    const chips = [
+      { key: null, label: "전체", count: 12 },
+      { key: "십일조", label: "십일조", count: 7 },
+      { key: "감사헌금", label: "감사헌금", count: 0 },
+    ];
+    const html = renderToStaticMarkup(createElement(FilterChips<string | null>, { label: "헌금 종류", chips, value: "십일조", onChange: () => {} }));
+    assert.equal(attributesOf(html, "div", 'role="group"')["aria-label"], "헌금 종류");
+    const buttons = [...html.matchAll(/<button[^>]*aria-pressed="(true|false)"[^>]*>(.*?)<\/button>/g)].map((m) => [m[1], m[2]]);
+    assert.deepEqual(buttons, [
+      ["false", "전체 12"],
+      ["true", "십일조 7"],
+      ["false", "감사헌금"],
+    ]);
+  });
+
+  test("a date range is two labelled date fields; only the end takes the latest date", () => {
+    const html = renderToStaticMarkup(createElement(DateRange, { from: "2026-01-01", to: "", onFrom: () => {}, onTo: () => {}, max: "2026-05-04" }));
+    const from = attributesOf(html, "input", 'aria-label="시작일"');
+    const to = attributesOf(html, "input", 'aria-label="종료일"');
+    assert.deepEqual([from.type, from.value, from.max], ["date", "2026-01-01", undefined]);
+    assert.deepEqual([to.type, to.value, to.max], ["date", "", "2026-05-04"]);
+  });
+
+  test("a windowed list draws the rows of its first view and keeps the whole height in its spacers", () => {
+    const items = Array.from({ length: 10_000 }, (_, i) => `교인${i}`);
+    const html = renderToStaticMarkup(
+      createElement(VirtualRows<string>, {
+        items,
+        rowHeight: 50,
+        maxHeight: 500,
+        keyOf: (item) => item,
+        render: (item, index) => createElement("span", { "data-row": index }, item),
+        "data-member-rows": items.length,
+      }),
+    );
+    const drawn = [...html.matchAll(/data-row="(\d+)"/g)].map((m) => Number(m[1]));
+    // Ten rows fill the view; eight more are drawn below it.
+    assert.deepEqual(drawn, Array.from({ length: 18 }, (_, i) => i));
+    const spacers = [...html.matchAll(/<div style="height:(\d+)(?:px)?" aria-hidden="true">/g)].map((m) => Number(m[1]));
+    assert.deepEqual(spacers, [0, (10_000 - 18) * 50]);
+    assert.match(html, /data-virtual-rows="10000"[^>]*data-member-rows="10000"|data-member-rows="10000"[^>]*data-virtual-rows="10000"/);
+  });
+});
+
+test("latest load wins: an overtaken load and every load after leaving the page find their answer stale", () => {
+  const loads = new LatestLoads();
+  const first = loads.begin();
+  const second = loads.begin();
+  // The first answer arrives after the second load started.
+  assert.deepEqual([first(), second()], [false, true]);
+  // A choice that supersedes the search, without reading.
+  loads.begin();
+  assert.equal(second(), false);
+  const third = loads.begin();
+  assert.equal(third(), true, "a ticket holds until something newer starts");
+  loads.stop();
+  assert.equal(third(), false, "no answer reaches a component that has gone");
+  assert.equal(loads.begin()(), true, "a load started again after a remount applies");
+});
+
+describe("the church profile's fields", () => {
+  /** The label texts, in order. */
+  const labels = (html: string) => [...html.matchAll(/<label[^>]*>(.*?)<\/label>/g)].map((m) => m[1].replace(/<[^>]+>/g, ""));
+
+  test("in the compliance dialog: one a row, its own wording, the regional body of the denomination, no elders when unorganised", () => {
+    const html = renderToStaticMarkup(
+      createElement(ChurchProfileDialog, {
+        profile: { tenant_id: "local", church_name: "새빛교회", denomination: "kehc", organization_type: "unorganized", member_count: 40 },
+        onClose: () => {},
+        onSave: async () => {},
+      }),
+    );
+    assert.deepEqual(labels(html), [
+      "교회 명칭", "소속 교단", "교회 조직 유형", "성도 수", "지방회 정기검사 월",
+      "지방회명", "지역구분", "자립구분", "교회 창립일", "교회 주소", "고유번호 (기부금영수증 발급용)", "교회 전화번호", "FAX", "이메일",
+      "담임목사 성명", "담임목사 연락처", "담임목사 구분",
+    ]);
+    assert.match(html, /<h3[^>]*>교세보고서 추가 정보<\/h3>/);
+    assert.match(html, /<h4[^>]*>담임목사 정보<\/h4>/);
+    assert.equal(attributesOf(html, "input", "data-profile-name").value, "새빛교회");
+    assert.equal(attributesOf(html, "input", 'type="number"').value, "40");
+    assert.equal(attributesOf(html, "input", 'placeholder="예: 서울특별시 강남구 ..."').type, "text");
+    assert.doesNotMatch(html, /type="checkbox"/);
+  });
+
+  test("in cards of rows: the shared wording, required marks, the elders box beside the month, and each control marked", () => {
+    const values: Record<string, string | number | boolean> = { denomination: "pck_tonghap", organization_type: "organized", has_elders: true, presbytery_inspection_month: 4 };
+    const html = renderToStaticMarkup(
+      createElement(ChurchProfileFields, {
+        groups: [
+          { title: "교회 기본 정보", as: "card", rows: [["church_name"], ["has_elders", "presbytery_inspection_month"]] },
+          { title: "담임목사 정보", as: "card", rows: [["pastor_name", "pastor_phone"]] },
+        ],
+        value: (key) => values[key] ?? "",
+        onChange: () => {},
+        required: ["church_name"],
+        marks: (key) => ({ "data-church-field": key }),
+      }),
+    );
+    assert.deepEqual(labels(html), ["교회 명칭*", "시무장로 유무", "노회 정기검사 월", "담임목사 성명", "연락처 (M.P)"]);
+    assert.deepEqual([...html.matchAll(/<section aria-label="([^"]+)"/g)].map((m) => m[1]), ["교회 기본 정보", "담임목사 정보"]);
+    assert.match(html, /<div class="grid grid-cols-1 gap-3 sm:grid-cols-2"><label class="[^"]*self-end[^"]*"><input type="checkbox" data-church-field="has_elders" checked=""\/>시무장로 유무<\/label>/);
+    assert.equal(attributesOf(html, "input", 'data-church-field="church_name"')["aria-label"], "교회 명칭");
+    assert.match(html, /data-church-field="presbytery_inspection_month">(<option[^>]*>\d+월<\/option>){3}<option value="4" selected="">4월</);
+  });
+});
+
 // Palette utilities (bg-white, text-rose-500, ...) and literal colour values
 // bypass the theme: the dashboard's green theme would not reach them.
 const PALETTE =
@@ -101,11 +236,12 @@ const PALETTE =
 const LITERAL = /#[0-9a-fA-F]{3,8}\b|\brgba?\(|\bhsla?\(|\boklch\(/g;
 
 // Printed artwork, not app chrome: the bulletin's designs carry their own
-// fixed print colours (part of each design, the same in either theme), and the
-// phone preview draws the members' app as it looks on a phone, and the
-// website preview draws the church's public site in the colours the church
-// chose, with the site's own fixed fallbacks.
-const ARTWORK = ["components/bulletin/designs/", "components/bulletin/mobile-preview.tsx", "components/website/preview/"];
+// fixed print colours (part of each design, the same in either theme), the
+// generated compliance documents their printed ink (stored with each
+// document), the phone preview draws the members' app as it looks on a
+// phone, and the website preview draws the church's public site in the
+// colours the church chose, with the site's own fixed fallbacks.
+const ARTWORK = ["components/bulletin/designs/", "components/compliance/documents/", "components/bulletin/mobile-preview.tsx", "components/website/preview/"];
 
 function sources(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {

@@ -38,14 +38,15 @@ export async function holdPrint(browser: Browser): Promise<void> {
 /**
  * Answers the native dialogs in the page's place (GTK windows WebDriver
  * cannot reach): every message and question is recorded (nativeDialogs) and
- * questions are answered yes; the save dialog, when a path is given, picks
- * that path. Other commands reach the app.
+ * questions are answered yes (or as setNativeAnswer says); the save dialog,
+ * when a path is given, picks that path. Other commands reach the app.
  */
 export async function answerNativeDialogs(browser: Browser, options: { savePath?: string } = {}): Promise<void> {
   await browser.execute((savePath: string | null) => {
     const w = window as unknown as {
       __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
       __nativeDialogs: string[];
+      __nativeAnswer?: boolean;
     };
     const internals = w.__RASU_INTERNALS__;
     const original = internals.invoke.bind(internals);
@@ -54,11 +55,18 @@ export async function answerNativeDialogs(browser: Browser, options: { savePath?
       if (cmd === "plugin:dialog|save" && savePath !== null) return Promise.resolve(savePath);
       if (cmd === "plugin:dialog|message") {
         w.__nativeDialogs.push(String(args.message));
-        return Promise.resolve(args.buttons ? true : "Ok");
+        return Promise.resolve(args.buttons ? w.__nativeAnswer !== false : "Ok");
       }
       return original(cmd, args);
     };
   }, options.savePath ?? null);
+}
+
+/** How the stand-in answers the native questions from now on (yes by default). */
+export async function setNativeAnswer(browser: Browser, yes: boolean): Promise<void> {
+  await browser.execute((v: boolean) => {
+    (window as unknown as { __nativeAnswer?: boolean }).__nativeAnswer = v;
+  }, yes);
 }
 
 /** The texts of the native dialogs answered so far, oldest first. */
