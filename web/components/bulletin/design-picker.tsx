@@ -11,12 +11,15 @@ import { Check, ChevronLeft, Sparkles } from "lucide-react";
 import { memo, useEffect, useRef, useState } from "react";
 
 import { bulletinDesigns, pickerStart, readStoredDesign, storeDesignChoice, type BulletinDesign, type DesignId } from "@/lib/bulletin";
+import { useFitScale } from "@/components/bulletin/use-fit-scale";
 import { usePickerStages } from "@/components/bulletin/use-picker-stages";
 
 import { designRenderers, pickerRenderer } from "./designs/renderers";
 import { PrintRules, PrintRulesGiven } from "./designs/sheet";
 
 const CONFIRM_MS = 2000;
+/** The width the preview's sheets are laid out at (the editor's canvas). */
+const PREVIEW_WIDTH = 1000;
 
 /**
  * A design's sample bulletin laid out at five times the thumbnail's width and
@@ -82,6 +85,8 @@ export function BulletinDesignPicker() {
   const [confirmed, setConfirmed] = useState(false);
   const timer = useRef<number | null>(null);
   const stages = usePickerStages();
+  const previewBox = useRef<HTMLDivElement>(null);
+  const previewScale = useFitScale(previewBox, PREVIEW_WIDTH);
 
   useEffect(() => {
     return () => {
@@ -151,8 +156,10 @@ export function BulletinDesignPicker() {
           </div>
         </div>
         <div className="min-w-0 flex-1 overflow-y-auto bg-page-alt p-7" data-picker-preview={chosen}>
-          <div className="mx-auto max-w-[1000px]">
-            <PrintRulesGiven.Provider value>{preview}</PrintRulesGiven.Provider>
+          <div ref={previewBox} className="mx-auto max-w-[1000px]">
+            <div style={{ width: PREVIEW_WIDTH, zoom: previewScale }} data-preview-scale={previewScale}>
+              <PrintRulesGiven.Provider value>{preview}</PrintRulesGiven.Provider>
+            </div>
           </div>
         </div>
       </div>

@@ -26,7 +26,7 @@ export const CalendarHeader = memo(function CalendarHeader({ view, current, quer
       </Button>
       <IconButton icon={ChevronLeft} label="이전" onClick={() => onStep(-1)} data-cal-prev />
       <IconButton icon={ChevronRight} label="다음" onClick={() => onStep(1)} data-cal-next />
-      <h2 className="min-w-0 flex-1 truncate text-[17px] font-bold text-text" data-cal-title-text>
+      <h2 className="grow whitespace-nowrap text-[17px] font-bold text-text" data-cal-title-text>
         {viewTitle(view, current)}
       </h2>
       <label className="flex w-[180px] items-center gap-1.5 rounded-lg border border-line px-2 py-1.5">

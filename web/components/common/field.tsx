@@ -5,7 +5,12 @@
 // as a function of those attributes so any input, select or textarea fits.
 import { useId, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes } from "react";
 
-const CONTROL = "w-full rounded-lg border border-line bg-card text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
+/**
+ * A control fills its field unless a width utility is added after it
+ * ("w-[160px]", "w-auto"): "control-fill" sits below the utilities
+ * (app/globals.css), so the width a call site names is the one that holds.
+ */
+const CONTROL = "control-fill rounded-lg border border-line bg-card text-[13px] text-text placeholder:text-text-tertiary disabled:opacity-60 aria-[invalid=true]:border-danger";
 
 /** Classes of a text input, select or textarea inside a field. */
 export const controlClass = `${CONTROL} px-3 py-2`;

@@ -38,6 +38,12 @@ import { useWeeklyGrid } from "./use-weekly-grid";
 /** The grid's scroll box when it is long enough to draw only the lines in view. */
 const VIEWPORT = 560;
 const LINE_HEIGHT = 38;
+/**
+ * Column widths: the kind and the method hold their longest word
+ * ("신년감사헌금", "계좌이체") whole and the amount a nine-digit sum; the
+ * name takes what is left.
+ */
+const COLUMN_WIDTHS: Record<GridColumn, string> = { name: "", purpose: "w-[112px]", method: "w-[88px]", amount: "w-[140px] text-right" };
 
 /** Focuses a cell, first scrolling a long grid to its line when that line is not drawn. */
 export function focusCell(focus: GridFocus) {
@@ -166,7 +172,7 @@ export function WeeklyGrid({ onChanged }: { onChanged: () => void }) {
             <tr className="border-b border-line text-left text-[12px] text-text-secondary">
               <th className="w-10 px-2 py-2">#</th>
               {GRID_COLUMNS.map((c) => (
-                <th key={c.key} className={`px-2 py-2 ${c.key === "name" ? "w-[34%]" : c.key === "amount" ? "w-[20%] text-right" : ""}`}>
+                <th key={c.key} className={`px-2 py-2 ${COLUMN_WIDTHS[c.key]}`}>
                   {c.header}
                 </th>
               ))}

@@ -13,7 +13,10 @@ import type { MemberSelection, CellField } from "./use-member-selection";
 import { VirtualRows } from "@/components/common/virtual-rows";
 
 export const ROW_HEIGHT = 52;
-const GRID = "grid grid-cols-[40px_minmax(130px,1.3fr)_minmax(120px,1.1fr)_minmax(90px,0.9fr)_minmax(80px,0.8fr)_minmax(80px,0.8fr)_44px_minmax(110px,1fr)_minmax(140px,1.6fr)_52px] items-center gap-2 px-3";
+// Wider than a narrow window: the row box scrolls sideways and the edit
+// column ("관리") stays pinned to its right edge, in reach at any scroll.
+const PINNED = "sticky right-0 -mr-3 flex h-full items-center border-l border-line pl-1.5 pr-3";
+const GRID = "grid min-w-[1000px] grid-cols-[40px_minmax(130px,1.3fr)_minmax(120px,1.1fr)_minmax(90px,0.9fr)_minmax(80px,0.8fr)_minmax(80px,0.8fr)_44px_minmax(110px,1fr)_minmax(140px,1.6fr)_52px] items-center gap-2 px-3";
 
 function EditableCell({
   person,
@@ -125,11 +128,14 @@ export function MemberTable({
       <span role="columnheader">
         <input type="checkbox" aria-label="지금 목록 모두 선택" checked={sel.allSelected} onChange={sel.toggleAll} disabled={loading} data-select-all />
       </span>
-      {["이름", "연락처", "직분", "소속", "구역", "성별", "생년월일", "주소", "관리"].map((h) => (
+      {["이름", "연락처", "직분", "소속", "구역", "성별", "생년월일", "주소"].map((h) => (
         <span role="columnheader" key={h}>
           {h}
         </span>
       ))}
+      <span role="columnheader" className={`${PINNED} bg-page-alt`}>
+        관리
+      </span>
     </div>
   );
 
@@ -143,7 +149,7 @@ export function MemberTable({
         data-member-name={p.name}
         style={{ height: ROW_HEIGHT }}
         onClick={() => onOpen(p)}
-        className={`${GRID} cursor-pointer border-b border-line text-[13px] text-text ${highlight ? "bg-brand-soft" : "hover:bg-hover"}`}
+        className={`${GRID} cursor-pointer border-b border-line text-[13px] text-text ${highlight ? "bg-brand-soft" : "bg-card hover:bg-hover"}`}
       >
         <span role="cell" onClick={(e) => e.stopPropagation()}>
           <input type="checkbox" aria-label={`${p.name} 선택`} checked={picked} onChange={() => sel.toggle(p.id)} data-select-row />
@@ -176,7 +182,7 @@ export function MemberTable({
         <span role="cell" className="truncate" title={p.address ?? undefined}>
           {dash(p.address)}
         </span>
-        <span role="cell">
+        <span role="cell" className={`${PINNED} ${highlight ? "bg-brand-soft" : "bg-card"}`}>
           <button
             type="button"
             title="교인 정보 수정"
@@ -196,7 +202,7 @@ export function MemberTable({
 
   if (loading && rows.length === 0) {
     return (
-      <div role="table" className="rounded-xl border border-line">
+      <div role="table" className="overflow-x-auto rounded-xl border border-line">
         {header}
         <div className="flex items-center justify-center gap-2 py-12 text-[13px] text-text-secondary">
           <Loader2 size={16} className="animate-spin" aria-hidden />
@@ -207,25 +213,23 @@ export function MemberTable({
   }
   if (rows.length === 0) {
     return (
-      <div role="table" className="rounded-xl border border-line">
+      <div role="table" className="overflow-x-auto rounded-xl border border-line">
         {header}
         {empty}
       </div>
     );
   }
   return (
-    <div role="table" className="overflow-x-auto rounded-xl border border-line">
-      <div className="min-w-[1000px]">
-        <VirtualRows
-          items={rows}
-          rowHeight={ROW_HEIGHT}
-          keyOf={(p) => p.id}
-          render={renderRow}
-          header={header}
-          className="h-[calc(100vh-300px)] min-h-[320px]"
-          data-member-rows={String(rows.length)}
-        />
-      </div>
+    <div role="table" className="overflow-hidden rounded-xl border border-line">
+      <VirtualRows
+        items={rows}
+        rowHeight={ROW_HEIGHT}
+        keyOf={(p) => p.id}
+        render={renderRow}
+        header={header}
+        className="h-[calc(100vh-300px)] min-h-[320px]"
+        data-member-rows={String(rows.length)}
+      />
     </div>
   );
 }
