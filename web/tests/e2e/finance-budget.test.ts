@@ -118,6 +118,10 @@ describe("expenses, budgets and reports", () => {
         }),
       { timeout: 30_000, timeoutMsg: "the folder was not chosen" },
     );
-    await browser.$(`tr[data-document-title="${title}"]`).waitForExist({ timeout: 20_000 });
+    // Asked in the page itself: the list is drawn again as it loads, and an element handle from before goes stale.
+    await browser.waitUntil(
+      () => browser.execute((t: string) => document.querySelector(`tr[data-document-title="${CSS.escape(t)}"]`) !== null, title),
+      { timeout: 20_000, timeoutMsg: "the stored report is not listed" },
+    );
   });
 });
