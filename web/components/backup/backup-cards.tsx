@@ -3,7 +3,7 @@
 // and the message bar. Each card shows state and hands clicks to the tab's
 // hook; none of them reaches the data or the shell.
 import { AlertCircle, CheckCircle2, Loader2 } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState } from "react";
 
 import { Button } from "@/components/common/button";
 import { controlClass } from "@/components/common/field";
