@@ -181,8 +181,14 @@ describe("external calendar connection", () => {
     assert.equal(events.length, 200);
     assert.equal(events[0].start_date, "2031-03-01");
     assert.ok(events.every((e) => e.title.length === 200 && e.title.endsWith(title) && e.location === place));
+    // The first calls may open the SQL pool's further readers (each holds its
+    // database, journal and shared-memory files); the count is taken once it
+    // is at its working size, and must not grow over the calls that follow.
+    for (let i = 0; i < 10; i++) {
+      assert.deepEqual(parsed(await connector!.client.callTool(list, undefined, CALL)), first, `call ${i + 2}`);
+    }
     const before = handles();
-    for (let i = 0; i < 40; i++) {
+    for (let i = 10; i < 40; i++) {
       assert.deepEqual(parsed(await connector!.client.callTool(list, undefined, CALL)), first, `call ${i + 2}`);
     }
     assert.deepEqual(
