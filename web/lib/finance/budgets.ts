@@ -13,39 +13,33 @@
 // in a report's budget per department) a whole-department line stands for
 // its department, and the department's item lines are its breakdown: they
 // keep their own rows and rates in the line table but add nothing more.
+import type { BudgetRow as BudgetRowOfStore, ExpenseRow as ExpenseRowOfStore } from "../data/rows";
 import { todayIso } from "../dates";
 import { COMPLETE_EXPENSE_CONFIRM, monthKeyOf, topChips } from "./ledger";
 import { wonOf } from "./money";
 import { COMPLETED_STATUS, DEFAULT_PAYMENT_METHOD, EXPENSE_DEPARTMENTS, budgetColor, isPendingStatus, kindOrOther } from "./vocabulary";
 
-export interface ExpenseRow {
-  id: string;
-  category: string;
-  sub_category?: string | null;
-  amount: unknown;
-  description?: string | null;
-  vendor?: string | null;
-  payment_method?: string | null;
-  payment_date: string;
-  status?: string | null;
-}
+/** An expense as the expense tab and reports read it: the stored row's columns, the optional ones loose for rows built in the page. */
+export type ExpenseEntry = Pick<ExpenseRowOfStore, "id" | "category" | "payment_date"> &
+  Partial<Pick<ExpenseRowOfStore, "sub_category" | "description" | "vendor" | "payment_method">> & {
+    /** Read through a number check: a stored amount may be text. */
+    amount: unknown;
+    status?: string | null;
+  };
 
-export interface BudgetRow {
-  id: string;
-  fiscal_year: number;
-  type: "income" | "expense" | string;
-  category: string;
-  sub_category: string | null;
-  planned_amount: unknown;
-  notes?: string | null;
-}
+/** A budget line as the budget tab reads it: the stored row's columns, the planned amount read through a number check. */
+export type BudgetPlan = Pick<BudgetRowOfStore, "id" | "fiscal_year" | "category" | "sub_category"> &
+  Partial<Pick<BudgetRowOfStore, "notes">> & {
+    type: "income" | "expense" | string;
+    planned_amount: unknown;
+  };
 
-export interface BudgetLine extends BudgetRow {
+export type BudgetLine = BudgetPlan & {
   planned: number;
   actual: number;
   remaining: number;
   rate: number;
-}
+};
 
 export const UNSORTED_ITEM = "(미분류)";
 
@@ -78,13 +72,13 @@ export function budgetActuals(
   return { incomeByKind, expenseByItem };
 }
 
-function plannedOf(row: BudgetRow): number {
+function plannedOf(row: BudgetPlan): number {
   const n = typeof row.planned_amount === "number" ? row.planned_amount : Number(row.planned_amount);
   return Number.isFinite(n) ? n : 0;
 }
 
 /** Each budget line with its actual, remaining and rate (0 when planned is 0 or less). */
-export function budgetLines(rows: readonly BudgetRow[], actuals: Actuals): BudgetLine[] {
+export function budgetLines(rows: readonly BudgetPlan[], actuals: Actuals): BudgetLine[] {
   return rows.map((row) => {
     let actual: number;
     if (row.type === "income") actual = actuals.incomeByKind.get(row.category) ?? 0;
@@ -211,7 +205,7 @@ export function budgetYears(now: Date): number[] {
 
 // --- The expense list ---------------------------------------------------------------
 
-export function categoryChips(rows: readonly ExpenseRow[]) {
+export function categoryChips(rows: readonly ExpenseEntry[]) {
   return topChips(rows, (r) => r.category);
 }
 
@@ -222,7 +216,7 @@ export interface ExpenseFilter {
   search: string;
 }
 
-export function visibleExpenses<R extends ExpenseRow>(rows: readonly R[], filter: ExpenseFilter): R[] {
+export function visibleExpenses<R extends ExpenseEntry>(rows: readonly R[], filter: ExpenseFilter): R[] {
   const needle = filter.search.toLowerCase();
   return rows.filter((r) => {
     if (filter.queueView) {
@@ -256,7 +250,7 @@ export interface ExpenseCards {
   topCategory: { name: string; percent: number } | null;
 }
 
-export function expenseCards(rows: readonly ExpenseRow[], now: Date): ExpenseCards {
+export function expenseCards(rows: readonly ExpenseEntry[], now: Date): ExpenseCards {
   const key = todayIso(now).slice(0, 7);
   const prevKey = previousMonthKey(key);
   let monthTotal = 0;
@@ -356,7 +350,7 @@ export function emptyExpenseForm(now: Date): ExpenseForm {
 }
 
 /** The form of a stored row; a department outside the ten is kept as it is. */
-export function expenseFormFromRow(row: ExpenseRow): ExpenseForm {
+export function expenseFormFromRow(row: ExpenseEntry): ExpenseForm {
   return {
     category: row.category,
     sub_category: row.sub_category ?? "",

@@ -7,6 +7,7 @@
 //
 // Figures follow the ledger's own counting rule: every status counts (the
 // month cards include rows still pending), unlike receipts and reports.
+import type { DonationRow as DonationRowOfStore } from "../data/rows";
 import { normalizeIsoDate, todayIso } from "../dates";
 import { sumWon, wonOf } from "./money";
 import {
@@ -18,18 +19,17 @@ import {
 } from "./vocabulary";
 
 /** The fields of a donation row this area reads. */
-export interface DonationRow {
-  id: string;
-  person_id: string | null;
-  person_name?: string | null;
-  person_phone?: string | null;
-  amount: number | null;
-  currency?: string | null;
-  payment_method?: string | null;
-  purpose?: string | null;
-  status?: string | null;
-  transaction_date: string;
-}
+/**
+ * A donation as the ledger's rules read it: the stored row's columns they use, with the
+ * donor's name and phone joined in. Amount may be null in a row the page has
+ * not saved yet; the other columns are optional for rows built in the page.
+ */
+export type LedgerDonationFields = Pick<DonationRowOfStore, "id" | "person_id" | "transaction_date"> &
+  Partial<Pick<DonationRowOfStore, "currency" | "payment_method" | "purpose" | "status">> & {
+    amount: number | null;
+    person_name?: string | null;
+    person_phone?: string | null;
+  };
 
 // --- The page address ---------------------------------------------------------
 
@@ -112,7 +112,7 @@ export function topChips<T>(rows: readonly T[], valueOf: (row: T) => string | nu
   return [{ key: null, label: "전체", count: rows.length }, ...top.map(([key, count]) => ({ key, label: key, count }))];
 }
 
-export function kindChips(rows: readonly DonationRow[]): Chip[] {
+export function kindChips(rows: readonly LedgerDonationFields[]): Chip[] {
   return topChips(rows, (r) => r.purpose);
 }
 
@@ -128,7 +128,7 @@ export interface LedgerFilter {
 export const NO_LEDGER_FILTER: LedgerFilter = { queueView: false, queueItemId: null, kind: null, search: "" };
 
 /** The visible rows: queue, then kind, then name search (case-insensitive). */
-export function visibleDonations<R extends DonationRow>(rows: readonly R[], filter: LedgerFilter): R[] {
+export function visibleDonations<R extends LedgerDonationFields>(rows: readonly R[], filter: LedgerFilter): R[] {
   const needle = filter.search.toLowerCase();
   return rows.filter((r) => {
     if (filter.queueView) {
@@ -189,7 +189,7 @@ export interface MonthCards {
  * to the current month when its date text has today's local year and
  * month; the date is read as a calendar date, never through a time zone.
  */
-export function monthCards(rows: readonly DonationRow[], now: Date): MonthCards {
+export function monthCards(rows: readonly LedgerDonationFields[], now: Date): MonthCards {
   const today = todayIso(now);
   const key = today.slice(0, 7);
   // The cheap prefix test first; only this month's rows are checked as dates.
@@ -273,7 +273,7 @@ export function emptyDonationForm(now: Date): DonationForm {
 }
 
 /** The form filled from a row for editing. */
-export function donationFormFromRow(row: DonationRow): DonationForm {
+export function donationFormFromRow(row: LedgerDonationFields): DonationForm {
   return {
     amount: row.amount === null || row.amount === undefined ? "" : String(row.amount),
     purpose: row.purpose || "십일조",

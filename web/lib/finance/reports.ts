@@ -13,7 +13,7 @@
 // budget; a department with a whole-department line and item lines is
 // planned at its whole-department line (see budgets.ts), not at the sum.
 import { normalizeIsoDate } from "../dates";
-import { type BudgetRow } from "./budgets";
+import { type BudgetPlan } from "./budgets";
 import { compareKo } from "./ledger";
 import { ratioText } from "./money";
 import { COMPLETED_STATUS } from "./vocabulary";
@@ -172,7 +172,7 @@ function monthKeys(start: string, end: string): string[] {
 }
 
 /** Planned sums per category of one type; a department's whole line stands for it. */
-export function plannedByCategory(lines: readonly BudgetRow[], type: "income" | "expense"): Map<string, number> {
+export function plannedByCategory(lines: readonly BudgetPlan[], type: "income" | "expense"): Map<string, number> {
   const whole = new Map<string, number>();
   const items = new Map<string, number>();
   for (const line of lines) {
@@ -208,7 +208,7 @@ export function buildFinancialReport(
   donations: readonly ReportDonation[],
   expenses: readonly ReportExpense[],
   period: { start: string; end: string },
-  budget: { year: number; items: readonly BudgetRow[] } | null,
+  budget: { year: number; items: readonly BudgetPlan[] } | null,
 ): FinancialReportData | null {
   const p = { ...period, title: "" };
   if (!periodUsable(p)) return null;

@@ -11,7 +11,7 @@
 // instead of dropping the typed lines without a word.
 import { addDaysIso, todayIso, weekdayOfIso } from "../dates";
 import { groupKo } from "../format";
-import { type DonationRow, memberTitle } from "./ledger";
+import { type LedgerDonationFields, memberTitle } from "./ledger";
 import {
   COMPLETED_STATUS,
   DEFAULT_PAYMENT_METHOD,
@@ -156,7 +156,7 @@ export function checkGridRow(row: GridRow): GridColumn | null {
 }
 
 /** The lines of a loaded date (every status), with the trailing blank line. */
-export function rowsFromDonations(rows: readonly DonationRow[], makeKey: () => string = nextNewRowKey): GridRow[] {
+export function rowsFromDonations(rows: readonly LedgerDonationFields[], makeKey: () => string = nextNewRowKey): GridRow[] {
   const lines = rows.map<GridRow>((r) => ({
     key: r.id,
     id: r.id,

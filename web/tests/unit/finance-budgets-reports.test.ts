@@ -2,8 +2,8 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
 import {
-  type BudgetRow,
-  type ExpenseRow,
+  type BudgetPlan,
+  type ExpenseEntry,
   budgetActuals,
   budgetLines,
   budgetStatusChip,
@@ -27,11 +27,11 @@ import {
 } from "../../lib/finance/reports";
 import { renderFinancialReportHtml } from "../../components/finance/report-document";
 
-function budget(id: string, type: string, category: string, sub: string | null, planned: unknown): BudgetRow {
+function budget(id: string, type: string, category: string, sub: string | null, planned: unknown): BudgetPlan {
   return { id, fiscal_year: 2026, type, category, sub_category: sub, planned_amount: planned };
 }
 
-function expense(category: string, sub: string | null, amount: number, over: Partial<ExpenseRow> = {}): ExpenseRow {
+function expense(category: string, sub: string | null, amount: number, over: Partial<ExpenseEntry> = {}): ExpenseEntry {
   return { id: `${category}-${sub}-${amount}`, category, sub_category: sub, amount, payment_date: "2026-05-10", status: "completed", ...over };
 }
 

@@ -3,7 +3,7 @@ import { describe, it } from "node:test";
 
 import {
   type DonationForm,
-  type DonationRow,
+  type LedgerDonationFields,
   type PickerMember,
   addressWithoutQueue,
   checkDonationForm,
@@ -26,7 +26,7 @@ import {
 import { readLedgerInPieces } from "../../lib/finance/ledger-load";
 import { sumWon, wonOf } from "../../lib/finance/money";
 
-function row(id: string, over: Partial<DonationRow> = {}): DonationRow {
+function row(id: string, over: Partial<LedgerDonationFields> = {}): LedgerDonationFields {
   return {
     id,
     person_id: "p1",
@@ -169,7 +169,7 @@ describe("ledger load", () => {
 
 describe("ledger sums", () => {
   it("sums 100,000 gifts exactly", () => {
-    const gifts: DonationRow[] = [];
+    const gifts: LedgerDonationFields[] = [];
     let expected = 0n;
     for (let i = 0; i < 100_000; i += 1) {
       // Awkward amounts of every size, up to 99,999,999 won.
