@@ -13,6 +13,7 @@
 // write of gifts, forgets it and reads again.
 import { startTransition, useCallback, useEffect, useRef, useState } from "react";
 
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { useDb } from "@/components/common/db-provider";
 import { type LedgerDonation, getLedgerPiece } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
@@ -34,7 +35,7 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
   const [rows, setRows] = useState<LedgerDonation[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
-  const seq = useRef(0);
+  const latest = useLatestLoad();
   // The last list read whole: what a failed load puts back.
   const complete = useRef<LedgerDonation[]>([]);
   // Every gift, read whole since the last write; null when not (yet) known.
@@ -44,7 +45,7 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
 
   const load = useCallback(
     async (fresh: boolean) => {
-      const mine = ++seq.current;
+      const isLatest = latest();
       const bounds = from && to ? { from, to } : null;
       if (fresh) everything.current = null;
       if (everything.current) {
@@ -61,14 +62,14 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
         const answer = await readLedgerInPieces(
           (after, limit) => getLedgerPiece(db, bounds, after, limit),
           (soFar) => {
-            if (mine !== seq.current) return false;
+            if (!isLatest()) return false;
             pieces += 1;
             if (pieces === 1) setRows(soFar);
             else startTransition(() => setRows(soFar));
             return true;
           },
         );
-        if (mine !== seq.current) return;
+        if (!isLatest()) return;
         if (answer.error) {
           setRows(complete.current);
           setError(LEDGER_MESSAGES.loadFailed(answer.error));
@@ -78,22 +79,21 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
           setError(null);
         }
       } catch (err) {
-        if (mine === seq.current) {
+        if (isLatest()) {
           setRows(complete.current);
           setError(LEDGER_MESSAGES.loadFailed(errorText(err)));
         }
       } finally {
-        if (mine === seq.current) setLoading(false);
+        if (isLatest()) setLoading(false);
       }
     },
-    [db, from, to],
+    [db, from, to, latest],
   );
 
   useEffect(() => {
     void load(false);
-    return () => {
-      seq.current += 1;
-    };
+    // A new range, or leaving the page, makes the load under way stale.
+    return () => void latest();
   }, [load]);
 
   const reload = useCallback(() => load(true), [load]);

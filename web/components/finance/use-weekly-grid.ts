@@ -6,6 +6,7 @@
 // own answer, keeping edits typed while the save ran.
 import { useCallback, useEffect, useRef, useState } from "react";
 
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { useDb } from "@/components/common/db-provider";
 import { type DonationLineWrite, deleteDonation, getDonations, saveDonationLines } from "@/lib/finance/data";
 import { errorText } from "@/lib/data/values";
@@ -39,7 +40,7 @@ export function useWeeklyGrid(date: string, members: MemberIndex, onChanged: () 
   const [loadError, setLoadError] = useState<string | null>(null);
   const [savingCount, setSavingCount] = useState(0);
   const inFlight = useRef(new Set<string>());
-  const seq = useRef(0);
+  const latest = useLatestLoad();
 
   const commit = useCallback((next: (rows: GridRow[]) => GridRow[]) => {
     rowsRef.current = withTrailingBlank(next(rowsRef.current));
@@ -48,20 +49,20 @@ export function useWeeklyGrid(date: string, members: MemberIndex, onChanged: () 
   const patchRow = useCallback((key: string, fn: (r: GridRow) => GridRow) => commit((rs) => rs.map((r) => (r.key === key ? fn(r) : r))), [commit]);
 
   useEffect(() => {
-    const mine = ++seq.current;
+    const isLatest = latest();
     setLoading(true);
     setLoadError(null);
     void getDonations(db, { from: date, to: date })
       .catch((err) => ({ data: [], error: errorText(err) }))
       .then((answer) => {
-        if (mine !== seq.current) return;
+        if (!isLatest()) return;
         setLoading(false);
         if (answer.error) {
           setLoadError(GRID_MESSAGES.loadFailed);
           commit(() => []);
         } else commit(() => rowsFromDonations(answer.data));
       });
-  }, [db, date, commit]);
+  }, [db, date, commit, latest]);
 
   /** Saves the given lines (those that pass their checks) in one transaction. */
   const saveKeys = useCallback(

@@ -18,7 +18,6 @@ import {
   isPendingStatus,
 } from "./vocabulary";
 
-/** The fields of a donation row this area reads. */
 /**
  * A donation as the ledger's rules read it: the stored row's columns they use, with the
  * donor's name and phone joined in. Amount may be null in a row the page has
