@@ -7,6 +7,7 @@ import Link from "next/link";
 import { useEffect, useState, type ReactNode } from "react";
 
 import { useDb } from "@/components/common/db-provider";
+import { useLatestLoad } from "@/components/common/use-latest-load";
 import { controlClass } from "@/components/common/field";
 import type { AppNotificationRow, MemberRow, PostRow, PrayerRequestRow, WebsiteSectionRow } from "@/lib/data/rows";
 import { koreanDateTime } from "@/lib/dates";
@@ -49,18 +50,17 @@ function Empty({ text, link }: { text: string; link?: ReactNode }) {
 
 export function HomeTab() {
   const db = useDb();
+  const latest = useLatestLoad();
   const [rows, setRows] = useState<WebsiteSectionRow[] | null>(null);
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     void (async () => {
       const site = await getWebsite(db);
       const list = site.data ? await getWebsiteSections(db, site.data.id) : { data: [], error: null };
-      if (live) setRows(list.error ? [] : list.data);
+      if (isLatest()) setRows(list.error ? [] : list.data);
     })();
-    return () => {
-      live = false;
-    };
-  }, [db]);
+    return () => void latest();
+  }, [db, latest]);
   return (
     <div>
       <Head text="앱 홈 화면에 표시되는 섹션을 관리합니다" link={<Link className={linkClass} href="/dashboard/website">웹사이트 빌더에서 편집</Link>} />
@@ -83,14 +83,13 @@ export function HomeTab() {
 
 export function BulletinTab() {
   const db = useDb();
+  const latest = useLatestLoad();
   const [rows, setRows] = useState<BulletinRow[] | null>(null);
   useEffect(() => {
-    let live = true;
-    void getBulletins(db).then((res) => live && setRows(res.error ? [] : res.data.slice(0, 5)));
-    return () => {
-      live = false;
-    };
-  }, [db]);
+    const isLatest = latest();
+    void getBulletins(db).then((res) => isLatest() && setRows(res.error ? [] : res.data.slice(0, 5)));
+    return () => void latest();
+  }, [db, latest]);
   return (
     <div>
       <Head text="앱 주보 탭에 표시되는 주보를 관리합니다" link={<Link className={linkClass} href="/dashboard/bulletin">주보 관리 페이지</Link>} />
@@ -123,21 +122,20 @@ const APP_POST_TONES: Record<string, string> = {
 
 export function CommunityOverviewTab() {
   const db = useDb();
+  const latest = useLatestLoad();
   const [pill, setPill] = useState<"posts" | "prayers" | "gallery">("posts");
   const [posts, setPosts] = useState<PostRow[] | null>(null);
   const [prayers, setPrayers] = useState<PrayerRequestRow[] | null>(null);
   const [version, setVersion] = useState(0);
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     void Promise.all([getPosts(db), getPrayerRequests(db)]).then(([p, r]) => {
-      if (!live) return;
+      if (!isLatest()) return;
       setPosts(p.error ? [] : p.data.slice(0, 10));
       setPrayers(r.error ? [] : r.data.slice(0, 10));
     });
-    return () => {
-      live = false;
-    };
-  }, [db, version]);
+    return () => void latest();
+  }, [db, version, latest]);
   const reload = () => setVersion((v) => v + 1);
   const remove = async (id: string) => {
     if (!window.confirm("이 게시글을 삭제할까요?")) return;
@@ -206,18 +204,17 @@ const KINDS = [["announcement", "📢 공지"], ["event", "📅 행사"], ["gene
 
 export function NoticesTab() {
   const db = useDb();
+  const latest = useLatestLoad();
   const [kind, setKind] = useState<string>("announcement");
   const [title, setTitle] = useState("");
   const [body, setBody] = useState("");
   const [sending, setSending] = useState(false);
   const [recent, setRecent] = useState<AppNotificationRow[] | null>(null);
   useEffect(() => {
-    let live = true;
-    void getAppNotifications(db).then((res) => live && setRecent(res.error ? [] : res.data.slice(0, 10)));
-    return () => {
-      live = false;
-    };
-  }, [db]);
+    const isLatest = latest();
+    void getAppNotifications(db).then((res) => isLatest() && setRecent(res.error ? [] : res.data.slice(0, 10)));
+    return () => void latest();
+  }, [db, latest]);
   // Push sending needs a server route the desktop app does not have: the
   // form ends in the sending error and nothing is stored.
   const send = () => {
@@ -268,18 +265,19 @@ export function NoticesTab() {
 
 export function MembersTab() {
   const db = useDb();
+  const latest = useLatestLoad();
   const [search, setSearch] = useState("");
   const [rows, setRows] = useState<MemberRow[] | null>(null);
   useEffect(() => {
-    let live = true;
+    const isLatest = latest();
     const timer = setTimeout(() => {
-      void (search ? searchMembers(db, search) : getMembers(db)).then((res) => live && setRows(res.error ? [] : res.data));
+      void (search ? searchMembers(db, search) : getMembers(db)).then((res) => isLatest() && setRows(res.error ? [] : res.data));
     }, 300);
     return () => {
-      live = false;
+      latest();
       clearTimeout(timer);
     };
-  }, [db, search]);
+  }, [db, search, latest]);
   const people = <Link className={linkClass} href="/dashboard/people">성도 등록하기</Link>;
   return (
     <div>
