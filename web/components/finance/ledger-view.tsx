@@ -38,6 +38,7 @@ import { MonthCards } from "./month-cards";
 import { OfferingImportDialog } from "./offering-import-dialog";
 import { useCompletePending } from "./use-complete-pending";
 import { useDonorCandidates } from "./use-donor-candidates";
+import { useListFigures } from "./use-list-figures";
 import type { LedgerRowsState } from "./use-ledger-rows";
 import { ErrorNote } from "@/components/common/error-note";
 import { VirtualRows } from "@/components/common/virtual-rows";
@@ -76,14 +77,17 @@ export function LedgerView({
   const { complete, busy } = useCompletePending("donation", reload);
 
   // This month's cards over every loaded row (with a range, only its rows).
-  const cards = useMemo(() => monthCards(rows, new Date()), [rows]);
-  const chips = useMemo(() => kindChips(rows), [rows]);
+  // Figures are kept per list: clearing a range gives back the whole
+  // ledger's list, whose figures are then not worked out again.
+  const figures = useListFigures();
+  const cards = useMemo(() => figures(rows, "cards", () => monthCards(rows, new Date())), [figures, rows]);
+  const chips = useMemo(() => figures(rows, "chips", () => kindChips(rows)), [figures, rows]);
   const visible = useMemo(
     () => visibleDonations(rows, { queueView, queueItemId, kind, search }),
     [rows, queueView, queueItemId, kind, search],
   );
 
-  const total = useMemo(() => visibleTotal(visible), [visible]);
+  const total = useMemo(() => figures(visible, "total", () => visibleTotal(visible)), [figures, visible]);
 
   const openForm = useCallback(
     (initial: Form, editingId: string | null) => {

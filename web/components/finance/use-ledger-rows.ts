@@ -58,6 +58,7 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
       }
       setLoading(true);
       let pieces = 0;
+      let settled = false;
       try {
         const answer = await readLedgerInPieces(
           (after, limit) => getLedgerPiece(db, bounds, after, limit),
@@ -74,9 +75,18 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
           setRows(complete.current);
           setError(LEDGER_MESSAGES.loadFailed(answer.error));
         } else if (answer.data) {
-          complete.current = answer.data;
-          if (!bounds) everything.current = answer.data;
+          const all = answer.data;
+          complete.current = all;
+          if (!bounds) everything.current = all;
           setError(null);
+          // The last piece is painted as a transition; the end of loading
+          // goes with it, so "loaded" is never shown over a list still short
+          // of its last rows.
+          startTransition(() => {
+            setRows(all);
+            setLoading(false);
+          });
+          settled = true;
         }
       } catch (err) {
         if (isLatest()) {
@@ -84,7 +94,7 @@ export function useLedgerRows(range: { from: string; to: string } | null): Ledge
           setError(LEDGER_MESSAGES.loadFailed(errorText(err)));
         }
       } finally {
-        if (isLatest()) setLoading(false);
+        if (isLatest() && !settled) setLoading(false);
       }
     },
     [db, from, to, latest],

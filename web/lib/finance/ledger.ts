@@ -127,7 +127,10 @@ export interface LedgerFilter {
 export const NO_LEDGER_FILTER: LedgerFilter = { queueView: false, queueItemId: null, kind: null, search: "" };
 
 /** The visible rows: queue, then kind, then name search (case-insensitive). */
-export function visibleDonations<R extends LedgerDonationFields>(rows: readonly R[], filter: LedgerFilter): R[] {
+export function visibleDonations<R extends LedgerDonationFields>(rows: readonly R[], filter: LedgerFilter): readonly R[] {
+  // With nothing to filter by, the loaded list itself: the same list keeps
+  // the same figures (the view caches them by list).
+  if (!filter.queueView && filter.kind === null && filter.search === "") return rows;
   const needle = filter.search.toLowerCase();
   return rows.filter((r) => {
     if (filter.queueView) {
