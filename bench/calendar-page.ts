@@ -74,6 +74,7 @@ async function main() {
       times.push(ms);
     }
     const bars = await browser.execute(() => document.querySelectorAll("[data-cal-bar]").length);
+    if (process.env.BENCH_RAW) console.log(times.map((t) => t.toFixed(0)).join(" "));
     times.sort((a, b) => a - b);
     const at = (q: number) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(1);
     console.log(`month switch (${events} events, ${members} members, ${bars} bars shown): median ${at(0.5)} ms, p95 ${at(0.95)} ms, worst ${times[times.length - 1].toFixed(1)} ms over ${switches} switches`);

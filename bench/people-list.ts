@@ -4,11 +4,12 @@
 // of one member. The members are written through the native write
 // transaction in chunks, as the data service's batch import does. Prints
 // the median and worst of the runs. Not a test.
-// Repaint figures are render plus layout, measured inside the page. Last,
+// Repaint figures run to the frame painted after the change (bench/timing.ts). Last,
 // the first page's read alone, by the index and by the old sort, in turns.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/people-list.ts [members] [runs]
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { timed } from "./timing";
 
 const members = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 10);
@@ -70,24 +71,18 @@ async function pageMarks(browser: Browser): Promise<Marks> {
  * web view under automation does not run them reliably.
  */
 async function repaint(browser: Browser, action: "type" | "clear" | "quick" | "editor", text = ""): Promise<number> {
-  return browser.execute(
-    (kind: string, value: string) => {
-      const t0 = performance.now();
-      if (kind === "type" || kind === "clear") {
-        const el = document.querySelector("[data-member-search]") as HTMLInputElement;
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(el, value);
-        el.dispatchEvent(new Event("input", { bubbles: true }));
-      } else if (kind === "quick") {
-        (document.querySelector('[data-quick="missing-phone"]') as HTMLInputElement).click();
-      } else {
-        (document.querySelector("[data-member-row]") as HTMLElement).click();
-      }
-      void document.body.offsetHeight;
-      return performance.now() - t0;
-    },
-    action,
-    text,
-  );
+  const act =
+    action === "type" || action === "clear"
+      ? `const el = document.querySelector("[data-member-search]");
+         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, ${JSON.stringify(text)});
+         el.dispatchEvent(new Event("input", { bubbles: true }));`
+      : action === "quick"
+        ? `document.querySelector('[data-quick="missing-phone"]').click();`
+        : `document.querySelector("[data-member-row]").click();`;
+  // The list filters as the event is handled; the editor may take a render
+  // of its own. Either way the figure ends at the frame painted after it.
+  const ready = action === "editor" ? `document.querySelector("[data-person-editor]") !== null` : "true";
+  return timed(browser, act, ready);
 }
 
 /**

@@ -41,7 +41,7 @@ function Bar({ bar, onClickEvent }: { bar: LaneBar; onClickEvent(item: CalendarI
 
 function Week({ start, month, today, items, onClickDay, onClickEvent }: { start: string; month: string } & Omit<Props, "current">) {
   const days = weekDays(start);
-  const lanes = useMemo(() => weekLanes(items, start), [items, start]);
+  const lanes = useMemo(() => weekLanes(items, start, MONTH_VISIBLE_LANES), [items, start]);
   const hidden = hiddenCounts(lanes);
   return (
     <div className="relative min-h-[110px] flex-1 border-b border-line" data-cal-week={start}>
@@ -96,6 +96,11 @@ function Week({ start, month, today, items, onClickDay, onClickEvent }: { start:
 
 export const MonthView = memo(function MonthView({ current, today, items, onClickDay, onClickEvent }: Props) {
   const range = visibleRange("month", current);
+  // The items touching the grid's six weeks, so each week sorts through
+  // those only (a year of birthdays is built for the whole year).
+  const from = range?.from ?? "";
+  const to = range?.to ?? "";
+  const inView = useMemo(() => items.filter((item) => item.endDate >= from && item.startDate <= to), [items, from, to]);
   if (!range) return null;
   const month = current.slice(0, 7);
   return (
@@ -108,7 +113,7 @@ export const MonthView = memo(function MonthView({ current, today, items, onClic
         ))}
       </div>
       {weekStarts(range.from, range.to).map((start) => (
-        <Week key={start} start={start} month={month} today={today} items={items} onClickDay={onClickDay} onClickEvent={onClickEvent} />
+        <Week key={start} start={start} month={month} today={today} items={inView} onClickDay={onClickDay} onClickEvent={onClickEvent} />
       ))}
     </div>
   );

@@ -67,8 +67,15 @@ export interface LaneBar {
  * The lanes of one week row: the items touching the week, sorted by start
  * date, the longer first at an equal start (list order otherwise), each put
  * into the first lane whose columns are all free.
+ *
+ * With `maxLanes`, only that many lanes are built: an item that finds none
+ * of them free goes into one more list after them, whose bars may overlap;
+ * it is what `hiddenCounts` counts. A lane's bars depend only on the lanes
+ * above it, so the first `maxLanes` lanes and the hidden counts are exactly
+ * those of the whole build, while a week of a thousand birthdays is placed
+ * without scanning a hundred lanes for each.
  */
-export function weekLanes(items: readonly CalendarItem[], weekStart: string): LaneBar[][] {
+export function weekLanes(items: readonly CalendarItem[], weekStart: string, maxLanes = Infinity): LaneBar[][] {
   const s = dayNumberOf(weekStart);
   if (s === null) return [];
   const weekEnd = isoOfDayNumber(s + 6);
@@ -82,18 +89,29 @@ export function weekLanes(items: readonly CalendarItem[], weekStart: string): La
     .sort((a, b) => (a.item.startDate < b.item.startDate ? -1 : a.item.startDate > b.item.startDate ? 1 : b.length - a.length || a.index - b.index));
   const lanes: LaneBar[][] = [];
   const used: boolean[][] = [];
+  const overflow: LaneBar[] = [];
+  const isFree = (cells: boolean[], from: number, to: number) => {
+    for (let c = from; c <= to; c += 1) if (cells[c]) return false;
+    return true;
+  };
   for (const { item, start, length } of placed) {
     const startCol = Math.max(0, start - s);
     const endCol = Math.min(6, start + Math.max(0, length) - s);
-    let lane = used.findIndex((cells) => cells.slice(startCol, endCol + 1).every((busy) => !busy));
+    const bar = { item, startCol, endCol, startsHere: item.startDate >= weekStart, endsHere: item.endDate <= weekEnd };
+    let lane = used.findIndex((cells) => isFree(cells, startCol, endCol));
     if (lane < 0) {
+      if (used.length >= maxLanes) {
+        overflow.push(bar);
+        continue;
+      }
       lane = used.length;
       used.push([false, false, false, false, false, false, false]);
       lanes.push([]);
     }
     for (let c = startCol; c <= endCol; c += 1) used[lane][c] = true;
-    lanes[lane].push({ item, startCol, endCol, startsHere: item.startDate >= weekStart, endsHere: item.endDate <= weekEnd });
+    lanes[lane].push(bar);
   }
+  if (overflow.length > 0) lanes.push(overflow);
   return lanes;
 }
 

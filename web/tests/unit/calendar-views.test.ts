@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 
 import type { CalendarItem } from "../../lib/calendar/items";
+import type { LaneBar } from "../../lib/calendar/views";
 import {
   agendaDays,
   agendaTimeLabel,
@@ -76,6 +77,25 @@ describe("month grid lanes", () => {
     const lanes = weekLanes(items, week);
     assert.deepEqual(lanes.map((l) => l.map((b) => b.item.id)), [["mon", "w1"], ["w2"], ["w3"], ["w4"]]);
     assert.deepEqual(hiddenCounts(lanes), [0, 0, 0, 1, 0, 0, 0]);
+  });
+
+  it("builds only the visible lanes and gathers the rest, with the same bars and hidden counts as the whole build", () => {
+    // A crowded week: many one-day items, some spanning days, in mixed order.
+    const items: CalendarItem[] = [];
+    for (let i = 0; i < 300; i += 1) {
+      const day = 3 + (i % 7);
+      const end = i % 11 === 0 ? Math.min(9, day + (i % 3)) : day;
+      items.push(item(`i${i}`, `2026-05-${String(day).padStart(2, "0")}`, `2026-05-${String(end).padStart(2, "0")}`));
+    }
+    const whole = weekLanes(items, week);
+    for (const max of [1, 3, 5]) {
+      const capped = weekLanes(items, week, max);
+      const ids = (lanes: LaneBar[][]) => lanes.map((l) => l.map((b) => b.item.id));
+      assert.deepEqual(ids(capped.slice(0, max)), ids(whole.slice(0, max)), `lanes 0..${max - 1}`);
+      assert.equal(capped.length, max + 1);
+      assert.deepEqual(hiddenCounts(capped, max), hiddenCounts(whole, max));
+    }
+    assert.deepEqual(weekLanes(items.slice(0, 2), week, 3), weekLanes(items.slice(0, 2), week), "nothing hidden: the same lanes");
   });
 });
 
