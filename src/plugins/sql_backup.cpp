@@ -19,6 +19,7 @@
 #include "platform/confined.h"
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
+#include "plugins/export_part_record.h"
 #include "sql/sealed_backup.h"
 
 namespace rasu {
@@ -284,7 +285,22 @@ Result<Json> ExportEncrypted(Core& core, Json& args, const BackupProgressFn& pro
 
   ParentAndName where;
   if (!OpenParentNoLinks(resolved.value(), &where)) return R::Error(LastOsError());
-  TempEntry part(where.parent.get(), "." + where.name + ".part");
+  const std::string part_name = "." + where.name + ".part";
+  // Recorded before it exists, and forgotten only after it was renamed or
+  // removed (the record outlives `part` below), so that the start after a
+  // killed export finds it (plugins/export_part_record.h).
+  const std::string& target_path = resolved.value();
+  const std::size_t slash = target_path.rfind('/');
+  Fd config_fd = OpenNoLinks(config.value(), O_PATH | O_DIRECTORY);
+  if (!config_fd.ok()) return R::Error(LastOsError());
+  if (Status recorded = RecordExportPart(config_fd.get(), target_path.substr(0, slash + 1) + part_name); !recorded.ok()) {
+    return R::Error(recorded.message());
+  }
+  struct ForgetOnExit {
+    int dir;
+    ~ForgetOnExit() { ForgetExportPart(dir); }
+  } forget{config_fd.get()};
+  TempEntry part(where.parent.get(), part_name);
   Fd out = CreateFresh(where.parent.get(), part.name());
   if (!out.ok()) return R::Error(LastOsError());
   if (Status sealed = sb::Seal(in.value().get(), size, out.get(), password, CipherProgress(progress)); !sealed.ok()) {
