@@ -264,15 +264,14 @@ TEST_F(RestoreRecoveryStart, AFailedMoveBackFailsTheStartAndTheNextStartRecovers
   EXPECT_EQ(Left(), std::vector<std::string>{});
 }
 
-// Another process of the app holds the folder (it may be in the middle of
-// this very restore): its files are left where they are.
-// A copy killed half way (the part beside its name) and an export killed
-// after its copy: the next start removes both, and every finished backup
-// stays.
+// A copy killed half way (the part beside its name), an export killed
+// after its copy and the temporary copy of an earlier build: the next start
+// removes them, and every finished backup stays.
 TEST_F(RestoreRecoveryStart, TheStartRemovesWhatKilledCopiesLeftAndKeepsTheBackups) {
   const std::string backups = config_ + "/backups";
   fs::create_directories(backups + "/export-tmp.db.d");
-  for (const std::string name : {"rasu-20261218-010000.db", ".rasu-20261218-010001.db.part", "export-tmp.db"}) {
+  for (const std::string name :
+       {"rasu-20261218-010000.db", ".rasu-20261218-010001.db.part", "export-tmp.db", "backup-tmp.db"}) {
     std::ofstream(backups + "/" + name) << "x";
   }
   std::ofstream(config_ + "/." + kIncoming + ".part") << "x";
@@ -332,6 +331,8 @@ TEST_F(RestoreRecoveryStart, ARecordNamingAnythingElseRemovesNothingOutside) {
   EXPECT_TRUE(fs::is_regular_file(usb + "/a.rasubak"));
 }
 
+// Another process of the app holds the folder (it may be in the middle of
+// this very restore): its files are left where they are.
 TEST_F(RestoreRecoveryStart, AnotherRunningProcessKeepsItsFiles) {
   MakeLiveAndIncoming();
   Move("rasu.db", kSafety);
