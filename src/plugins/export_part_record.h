@@ -9,7 +9,8 @@
 // ({"part": "/media/usb/.rasu-backup-20261218.rasubak.part"}), whole: a
 // temporary "export-part.json.tmp" flushed and renamed over the record, the
 // folder flushed. The record is removed once the part was renamed to its
-// target or removed. One export runs at a time, so one record is enough.
+// target or removed (a part that could not be removed stays on record). One
+// export runs at a time, so one record is enough.
 //
 // At the next start (plugins/restore_recovery.h, before the database opens)
 // a record that is still there names a part a killed export left. The part

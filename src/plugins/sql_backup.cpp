@@ -296,10 +296,16 @@ Result<Json> ExportEncrypted(Core& core, Json& args, const BackupProgressFn& pro
   if (Status recorded = RecordExportPart(config_fd.get(), target_path.substr(0, slash + 1) + part_name); !recorded.ok()) {
     return R::Error(recorded.message());
   }
+  // (A part that could not be removed stays on record for the next start.)
   struct ForgetOnExit {
-    int dir;
-    ~ForgetOnExit() { ForgetExportPart(dir); }
-  } forget{config_fd.get()};
+    int config;
+    int folder;
+    const std::string& name;
+    ~ForgetOnExit() {
+      struct stat st;
+      if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) ForgetExportPart(config);
+    }
+  } forget{config_fd.get(), where.parent.get(), part_name};
   TempEntry part(where.parent.get(), part_name);
   Fd out = CreateFresh(where.parent.get(), part.name());
   if (!out.ok()) return R::Error(LastOsError());

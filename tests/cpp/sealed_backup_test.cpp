@@ -320,7 +320,8 @@ TEST_F(BackupFileTest, AFailedFlushLeavesNeitherTheTargetNorAnyTemporaryFile) {
 // folder, and the record is gone once the export ended either way; the state
 // a kill leaves (record and part) is cleaned up by the next start, which
 // never touches the finished export of the same name. A record that cannot
-// be written refuses the export before anything is written beside the target.
+// be written refuses the export before anything is written beside the
+// target; a part that cannot be removed stays on record.
 TEST_F(BackupFileTest, AnExportsPartIsOnRecordWhileItExistsAndAKilledOnesIsRemovedAtTheNextStart) {
   const fs::path target = docs() / "k.rasubak";
   const fs::path part = docs() / ".k.rasubak.part";
@@ -361,10 +362,13 @@ TEST_F(BackupFileTest, AnExportsPartIsOnRecordWhileItExistsAndAKilledOnesIsRemov
   const Bytes earlier = ReadAll(target);
   std::ofstream(record) << recorded;
   WriteAll(part, Bytes(4096, 0x5a));
-  core_.reset();
-  core_ = std::make_unique<Core>(Environment{dir_, config_}, &ui_, 8);
-  core_->Register(MakeSqlPlugin(*core_));
-  Status started = core_->InitPlugins(Json{{"sql", Json{{"preload", Json::array({kRasuDb})}}}});
+  auto restart = [&] {
+    core_.reset();
+    core_ = std::make_unique<Core>(Environment{dir_, config_}, &ui_, 8);
+    core_->Register(MakeSqlPlugin(*core_));
+    return core_->InitPlugins(Json{{"sql", Json{{"preload", Json::array({kRasuDb})}}}});
+  };
+  Status started = restart();
   ASSERT_TRUE(started.ok()) << started.message();
   EXPECT_FALSE(fs::exists(part));
   EXPECT_EQ(ReadAll(target), earlier);
@@ -377,6 +381,39 @@ TEST_F(BackupFileTest, AnExportsPartIsOnRecordWhileItExistsAndAKilledOnesIsRemov
     ScopedFileOps scope(&failing);
     EXPECT_EQ(Export(target).error(), "No space left on device (os error 28)");
   }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  // A failed export whose part cannot be removed leaves it on record, and
+  // the next start removes it.
+  struct StuckPart : FileOps {
+    std::string path;
+    int Fsync(int fd) override {
+      char buf[4096];
+      ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+      if (n > 0 && std::string(buf, static_cast<std::size_t>(n)) == path) {
+        errno = EIO;
+        return -1;
+      }
+      return FileOps::Fsync(fd);
+    }
+    int UnlinkAt(int dir, const char* name, int flags) override {
+      if (std::string(name) == ".k.rasubak.part") {
+        errno = EBUSY;
+        return -1;
+      }
+      return FileOps::UnlinkAt(dir, name, flags);
+    }
+  } stuck;
+  stuck.path = part.string();
+  {
+    ScopedFileOps scope(&stuck);
+    EXPECT_EQ(Export(target).error(), "Input/output error (os error 5)");
+  }
+  EXPECT_TRUE(fs::exists(part));
+  EXPECT_EQ(Json::parse(read_text(record)), Json({{"part", part.string()}}));
+  started = restart();
+  ASSERT_TRUE(started.ok()) << started.message();
   EXPECT_FALSE(fs::exists(target));
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
