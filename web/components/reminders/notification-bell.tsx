@@ -6,7 +6,8 @@ import { useCallback, useRef } from "react";
 
 import { useDb } from "@/components/common/db-provider";
 import { todayIso } from "@/lib/dates";
-import { badgeText, dueLabel, isUnread, type NotificationRow } from "@/lib/reminders";
+import { badgeText, dueLabel, isUnread } from "@/lib/reminders/notifications";
+import type { NotificationRow } from "@/lib/reminders/port";
 import { useNotificationBell } from "@/components/reminders/use-notification-bell";
 
 import { useDismiss } from "@/components/frame/use-dismiss";
