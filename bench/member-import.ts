@@ -82,7 +82,11 @@ interface RunMarks {
   done: number;
   gapCheck: number;
   gapImport: number;
+  /** Every wait of the page's thread over 40 ms while reading and checking: [ended, ms after the file was chosen; length]. */
+  stalls: Array<[number, number]>;
   progress: string[];
+  /** Every "member-import:" mark the page made in this run, ms after the file was chosen. */
+  pageMarks: string[];
   total: string;
   created: string;
 }
@@ -91,14 +95,17 @@ interface RunMarks {
 async function installProbe(browser: Browser): Promise<void> {
   await browser.execute(() => {
     const w = window as unknown as { __bench: Record<string, unknown> };
-    const marks = { chosen: 0, mapping: 0, next: 0, preview: 0, importClick: 0, done: 0, gapCheck: 0, gapImport: 0, progress: [] as string[], total: "", created: "" };
+    const marks = { chosen: 0, mapping: 0, next: 0, preview: 0, importClick: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
     w.__bench = marks;
     let last = performance.now();
     window.setInterval(() => {
       const now = performance.now();
       const gap = now - last;
       last = now;
-      if (marks.chosen && !marks.preview) marks.gapCheck = Math.max(marks.gapCheck, gap);
+      if (marks.chosen && !marks.preview) {
+        marks.gapCheck = Math.max(marks.gapCheck, gap);
+        if (gap > 40) marks.stalls.push([now - marks.chosen, gap]);
+      }
       if (marks.importClick && !marks.done) marks.gapImport = Math.max(marks.gapImport, gap);
     }, 10);
     document.addEventListener("change", (e) => {
@@ -166,6 +173,10 @@ async function main(): Promise<void> {
           readStart: at("member-import:read-start"),
           rowsRead: at("member-import:rows-read"),
           mapped: at("member-import:mapped"),
+          pageMarks: performance
+            .getEntriesByType("mark")
+            .filter((m) => m.name.startsWith("member-import:") && m.startTime >= (window as unknown as { __bench: RunMarks }).__bench.chosen - 1)
+            .map((m) => `${m.name.slice("member-import:".length)} @${(m.startTime - (window as unknown as { __bench: RunMarks }).__bench.chosen).toFixed(0)}`),
         };
       });
       results.push(marks);
@@ -182,7 +193,13 @@ async function main(): Promise<void> {
     summary("DB에 일괄 저장 → complete step", results.map((m) => m.done - m.importClick));
     summary("longest page wait while reading and checking", results.map((m) => m.gapCheck));
     summary("longest page wait while importing", results.map((m) => m.gapImport));
-    console.log(`progress shown (last run, ms after the file was chosen): ${results[results.length - 1].progress.join(" | ")}`);
+    const last = results[results.length - 1];
+    console.log(`page marks (last run, ms after the file was chosen): ${last.pageMarks.join(" | ")}`);
+    console.log(`progress shown (last run, ms after the file was chosen): ${last.progress.join(" | ")}`);
+    console.log(
+      `last run, ms after the file was chosen: read started ${(last.readStart - last.chosen).toFixed(0)}, rows read ${(last.rowsRead - last.chosen).toFixed(0)}, mapped ${(last.mapped - last.chosen).toFixed(0)}, mapping shown ${(last.mapping - last.chosen).toFixed(0)}, preview ${(last.preview - last.chosen).toFixed(0)}; ` +
+        `waits over 40 ms (ended at: length): ${last.stalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
+    );
   } finally {
     await app.close();
     rmSync(folder, { recursive: true, force: true });

@@ -1,11 +1,12 @@
 // Messages between the page and the workbook worker. The page sends the
-// file's bytes once (transferred, not copied); the worker answers with
-// progress messages and then exactly one result.
+// chosen file itself: a Blob crosses to the worker by reference, so its
+// bytes are loaded in the worker and never on the page's thread. The worker
+// answers with progress messages and then exactly one result.
 import type { ReadProgress, WorkbookRows } from "./read-core";
 
 export interface ReadRequest {
   type: "read";
-  bytes: ArrayBuffer;
+  file: Blob;
   /** Name each sheet's hidden rows as well. */
   hiddenRows?: boolean;
 }

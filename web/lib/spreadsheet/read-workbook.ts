@@ -1,6 +1,7 @@
 // Reading a chosen workbook file on the page without freezing it: the size
 // is checked first (a file over the cap is refused before its bytes are
-// loaded), then the bytes go to a fresh worker, which loads SheetJS on this
+// loaded), then the file itself goes to a fresh worker, which loads its
+// bytes there (the page never holds a copy of them), loads SheetJS on this
 // first use, reports progress and answers the rows. The worker is ended
 // after its one answer, on cancel, and on any failure, so no reader stays
 // behind holding a workbook in memory.
@@ -17,7 +18,7 @@ export interface WorkbookWorker {
   onmessage: ((event: MessageEvent<WorkerReply>) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
   onmessageerror: ((event: MessageEvent) => void) | null;
-  postMessage(message: ReadRequest, transfer: Transferable[]): void;
+  postMessage(message: ReadRequest): void;
   terminate(): void;
 }
 
@@ -54,14 +55,6 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
   const { signal, onProgress } = options;
   if (signal?.aborted) return failed(SPREADSHEET_MESSAGES.cancelled);
 
-  let bytes: ArrayBuffer;
-  try {
-    bytes = await file.arrayBuffer();
-  } catch {
-    return failed(SPREADSHEET_MESSAGES.unreadable);
-  }
-  if (signal?.aborted) return failed(SPREADSHEET_MESSAGES.cancelled);
-
   let worker: WorkbookWorker;
   try {
     worker = (options.createWorker ?? createWorkbookWorker)();
@@ -95,7 +88,7 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
     worker.onmessageerror = () => finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     signal?.addEventListener("abort", onAbort, { once: true });
     try {
-      worker.postMessage({ type: "read", bytes, hiddenRows: options.hiddenRows === true }, [bytes]);
+      worker.postMessage({ type: "read", file, hiddenRows: options.hiddenRows === true });
     } catch {
       finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     }

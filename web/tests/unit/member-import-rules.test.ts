@@ -16,6 +16,7 @@ import {
   type ImportRecord,
 } from "../../lib/member-import/normalise";
 import { runMemberImport, type MemberImportPort } from "../../lib/member-import/run-import";
+import { SLICE_ROWS, runAtOnce, runInSlices } from "../../lib/member-import/steps";
 import type { ColumnMapping } from "../../lib/member-import/mapping";
 import {
   VALIDATION_MESSAGES,
@@ -26,6 +27,7 @@ import {
   previewCounts,
   toImportRecord,
   validateImportRows,
+  validateImportRowsStepwise,
   type StoredMember,
   type ValidatedRow,
 } from "../../lib/member-import/validate";
@@ -180,6 +182,59 @@ describe("classification", () => {
     assert.deepEqual(counts, { total: 4, new: 1, duplicate: 0, update: 0, skip: 3, error: 0 });
     assert.equal(canImport(counts), true);
     assert.equal(canImport({ ...counts, new: 0 }), false, "all skipped: nothing to import");
+  });
+});
+
+describe("checking a large file in slices", () => {
+  // Rows that decide each other sit in different slices: the rules must see the whole file.
+  const count = SLICE_ROWS * 4 + 7;
+  const rows = Array.from({ length: count }, (_, i) => built({ name: `교인${i}`, phone: `010-0000-${String(i).padStart(4, "0")}` }));
+  rows[3] = built({ name: "충돌", phone: "010-1", address: "서울" });
+  rows[count - 2] = built({ name: "충돌", phone: "010-1", address: "부산" });
+  rows[5] = built({ name: "반복", phone: "010-2" });
+  rows[SLICE_ROWS * 3 + 1] = built({ name: "반복", phone: "010-2" });
+  rows[count - 1] = built({ name: "저장됨", phone: "010-3" });
+  const members = [stored("p1", "저장됨", "0103")];
+
+  test("stepped with pauses, the result is the one of a single run", async () => {
+    let clock = 0;
+    let pauses = 0;
+    const stepped = await runInSlices(validateImportRowsStepwise(rows, members), {
+      now: () => (clock += 10),
+      pause: async () => {
+        pauses += 1;
+      },
+      budgetMs: 16,
+    });
+    assert.ok(pauses >= 4, `paused ${pauses} times`);
+    assert.deepEqual(stepped, runAtOnce(validateImportRowsStepwise(rows, members)));
+    const status = (i: number) => [stepped[i].status, stepped[i].errorMessage ?? stepped[i].existingPerson?.id ?? ""];
+    assert.deepEqual(
+      [status(3), status(count - 2), status(5), status(SLICE_ROWS * 3 + 1), status(count - 1), status(0)],
+      [
+        ["error", VALIDATION_MESSAGES.conflictingRows],
+        ["error", VALIDATION_MESSAGES.conflictingRows],
+        ["new", ""],
+        ["skip", VALIDATION_MESSAGES.repeatedRow],
+        ["duplicate", "p1"],
+        ["new", ""],
+      ],
+    );
+  });
+
+  test("slices run back to back until the budget is spent", async () => {
+    let pauses = 0;
+    const pause = async () => {
+      pauses += 1;
+    };
+    await runInSlices(validateImportRowsStepwise(rows, members), { now: () => 0, pause });
+    assert.equal(pauses, 0, "a clock that never moves never pauses");
+    let clock = 0;
+    await runInSlices(validateImportRowsStepwise(rows, members), { now: () => clock++, pause, budgetMs: 1_000_000 });
+    assert.equal(pauses, 0, "within the budget");
+    const few = rows.slice(0, SLICE_ROWS + 1);
+    const stepped = await runInSlices(validateImportRowsStepwise(few, members), { now: () => (clock += 100) });
+    assert.deepEqual(stepped, runAtOnce(validateImportRowsStepwise(few, members)), "paused through the page's own message port");
   });
 });
 
