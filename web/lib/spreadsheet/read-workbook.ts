@@ -8,7 +8,7 @@
 //
 // Answers { data, error } and never throws; every error is Korean.
 import { checkWorkbookSize, SPREADSHEET_MESSAGES } from "./limits";
-import type { ReadRequest, WorkerReply } from "./protocol";
+import { unpackWorkbook, type PackedWorkbook, type ReadRequest, type WorkerReply } from "./protocol";
 import type { ReadProgress, WorkbookRows } from "./read-core";
 
 export type { ReadProgress, SheetRows, WorkbookRows } from "./read-core";
@@ -48,6 +48,11 @@ function failed(error: string): ReadWorkbookAnswer {
   return { data: null, error };
 }
 
+function unpacked(book: PackedWorkbook): ReadWorkbookAnswer {
+  const data = unpackWorkbook(book);
+  return data ? { data, error: null } : failed(SPREADSHEET_MESSAGES.workerFailed);
+}
+
 export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions = {}): Promise<ReadWorkbookAnswer> {
   const sizeError = checkWorkbookSize(file.size);
   if (sizeError) return failed(sizeError);
@@ -78,7 +83,7 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply?.type === "progress") onProgress?.(reply.progress);
-      else if (reply?.type === "result") finish(reply.error === null ? { data: reply.data, error: null } : failed(reply.error));
+      else if (reply?.type === "result") finish(reply.error === null ? unpacked(reply.data) : failed(reply.error));
       else finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     };
     worker.onerror = (event) => {

@@ -11,11 +11,12 @@ import { answerReadRequest } from "./worker-read";
 // these two members are used.
 interface WorkerScope {
   onmessage: ((event: MessageEvent<ReadRequest>) => void) | null;
-  postMessage(message: WorkerReply): void;
+  postMessage(message: WorkerReply, transfer?: Transferable[]): void;
 }
 
 const scope = self as unknown as WorkerScope;
 
 scope.onmessage = async (event) => {
-  scope.postMessage(await answerReadRequest(XLSX, event.data, (progress) => scope.postMessage({ type: "progress", progress })));
+  const { reply, transfer } = await answerReadRequest(XLSX, event.data, (progress) => scope.postMessage({ type: "progress", progress }));
+  scope.postMessage(reply, transfer);
 };

@@ -3,22 +3,28 @@
 // from workbook.worker.ts, which only wires it to the worker's messages, so
 // the Node tests run the same steps with the same SheetJS module.
 //
-// Answers exactly one result reply and never throws; every error is Korean.
-import type { ReadRequest, WorkerReply } from "./protocol";
+// Answers exactly one result reply, its rows packed with the buffers to
+// transfer (protocol.ts), and never throws; every error is Korean.
+import { packWorkbook, type ReadRequest, type WorkerReply } from "./protocol";
 import { readWorkbook, type ReadProgress, type SheetJs } from "./read-core";
 import { SPREADSHEET_MESSAGES } from "./limits";
 
 type ResultReply = Extract<WorkerReply, { type: "result" }>;
 
-function failed(error: string): ResultReply {
-  return { type: "result", data: null, error };
+export interface ReadAnswer {
+  reply: ResultReply;
+  transfer: ArrayBuffer[];
+}
+
+function failed(error: string): ReadAnswer {
+  return { reply: { type: "result", data: null, error }, transfer: [] };
 }
 
 function isBlob(value: unknown): value is Blob {
   return typeof Blob !== "undefined" && value instanceof Blob;
 }
 
-export async function answerReadRequest(xlsx: SheetJs, request: unknown, onProgress: (p: ReadProgress) => void): Promise<ResultReply> {
+export async function answerReadRequest(xlsx: SheetJs, request: unknown, onProgress: (p: ReadProgress) => void): Promise<ReadAnswer> {
   const read = request as Partial<ReadRequest> | null;
   if (!read || read.type !== "read" || !isBlob(read.file)) return failed(SPREADSHEET_MESSAGES.workerFailed);
   let bytes: ArrayBuffer;
@@ -29,7 +35,9 @@ export async function answerReadRequest(xlsx: SheetJs, request: unknown, onProgr
   }
   try {
     const answer = await readWorkbook(xlsx, bytes, onProgress, { hiddenRows: read.hiddenRows === true });
-    return answer.error === null ? { type: "result", data: answer.data, error: null } : failed(answer.error);
+    if (answer.error !== null) return failed(answer.error);
+    const { data, transfer } = packWorkbook(answer.data);
+    return { reply: { type: "result", data, error: null }, transfer };
   } catch {
     return failed(SPREADSHEET_MESSAGES.workerFailed);
   }

@@ -4,7 +4,7 @@ import { describe, it } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { MAX_WORKBOOK_BYTES, MAX_SHEET_ROWS, checkWorkbookSize } from "../../lib/spreadsheet/limits";
-import type { ReadRequest, WorkerReply } from "../../lib/spreadsheet/protocol";
+import { packWorkbook, unpackWorkbook, type ReadRequest, type WorkerReply } from "../../lib/spreadsheet/protocol";
 import { readWorkbookRows } from "../../lib/spreadsheet/read-core";
 import { type WorkbookWorker, readWorkbookFile } from "../../lib/spreadsheet/read-workbook";
 import { answerReadRequest } from "../../lib/spreadsheet/worker-read";
@@ -145,7 +145,8 @@ describe("reading a file through the worker", () => {
     const worker = new FakeWorker((request) => {
       const answer = readWorkbookRows(XLSX, new Uint8Array(bytes), () => undefined);
       assert.ok(request.file instanceof Blob);
-      return [{ type: "progress", progress: { fraction: 0.5, message: "시트 읽는 중 (1/1)…" } }, { type: "result", ...answer } as WorkerReply];
+      assert.equal(answer.error, null);
+      return [{ type: "progress", progress: { fraction: 0.5, message: "시트 읽는 중 (1/1)…" } }, { type: "result", data: packWorkbook(answer.data!).data, error: null }];
     });
     const progress: number[] = [];
     const answer = await readWorkbookFile(new Blob([bytes]), { createWorker: () => worker, onProgress: (p) => progress.push(p.fraction) });
@@ -169,7 +170,7 @@ describe("reading a file through the worker", () => {
     worker.postMessage = function (request: ReadRequest) {
       handed = request.file;
       const own = { ...request, file: new Blob([bytes]) };
-      void answerReadRequest(XLSX, own, () => undefined).then((reply) => this.onmessage?.({ data: reply } as MessageEvent<WorkerReply>));
+      void answerReadRequest(XLSX, own, () => undefined).then(({ reply }) => this.onmessage?.({ data: reply } as MessageEvent<WorkerReply>));
     };
     const answer = await readWorkbookFile(file, { createWorker: () => worker, hiddenRows: true });
     assert.equal(handed, file);
@@ -200,8 +201,10 @@ describe("the worker's side of a read request", () => {
   it("loads the file, reports the stages and answers the rows", async () => {
     const bytes = workbookBytes([["s", XLSX.utils.aoa_to_sheet([["a", 1]])]]);
     const stages: string[] = [];
-    const reply = await answerReadRequest(XLSX, { type: "read", file: new Blob([bytes]) }, (p) => stages.push(p.message));
-    assert.deepEqual(reply, { type: "result", data: { sheetNames: ["s"], sheets: [{ name: "s", rows: [["a", "1"]] }] }, error: null });
+    const { reply, transfer } = await answerReadRequest(XLSX, { type: "read", file: new Blob([bytes]) }, (p) => stages.push(p.message));
+    assert.equal(reply.error, null);
+    assert.deepEqual(unpackWorkbook(reply.data!), { sheetNames: ["s"], sheets: [{ name: "s", rows: [["a", "1"]] }] });
+    assert.deepEqual(transfer, [reply.data!.sheets[0].lengths.buffer], "the lengths go across without a copy");
     assert.equal(stages[0], "파일을 확인하는 중…");
     assert.equal(stages[stages.length - 1], "다 읽었습니다.");
   });
@@ -217,7 +220,48 @@ describe("the worker's side of a read request", () => {
       ["an empty file", { type: "read", file: new Blob([]) }, "빈 파일입니다. 엑셀 파일을 다시 선택해 주세요."],
     ];
     for (const [what, request, error] of cases) {
-      assert.deepEqual(await answerReadRequest(XLSX, request, () => undefined), { type: "result", data: null, error }, what);
+      assert.deepEqual(await answerReadRequest(XLSX, request, () => undefined), { reply: { type: "result", data: null, error }, transfer: [] }, what);
     }
+  });
+});
+
+describe("rows packed for the way to the page", () => {
+  it("come back cell for cell, blank rows, empty cells and characters beyond the basic plane included", () => {
+    const book = {
+      sheetNames: ["명부", "빈 시트", "별세"],
+      sheets: [
+        { name: "명부", rows: [["이름", "", "비고"], [], ["김하나", "010-1234-5678", "😀 가족 👨‍👩‍👧", ""], ["x".repeat(40_000)]], hiddenRows: [1] },
+        { name: "빈 시트", rows: [] },
+        { name: "별세", rows: [[""], ["이둘"]] },
+      ],
+    };
+    const { data, transfer } = packWorkbook(book);
+    assert.equal(transfer.length, 3);
+    assert.deepEqual(unpackWorkbook(structuredClone(data, { transfer })), book);
+  });
+
+  it("a packed sheet whose lengths do not fit its text is refused, and the page answers a worker failure", async () => {
+    const { data } = packWorkbook({ sheetNames: ["s"], sheets: [{ name: "s", rows: [["가나", "다"]] }] });
+    const cases: Array<[what: string, text: string, lengths: number[]]> = [
+      ["text left over", "가나다라", [2, 2, 1]],
+      ["a cell past the end", "가나", [2, 2, 1]],
+      ["a row wider than its lengths", "가나다", [3, 2, 1]],
+    ];
+    for (const [what, text, lengths] of cases) {
+      const broken = { ...data, sheets: [{ ...data.sheets[0], text, lengths: Uint32Array.from(lengths) }] };
+      assert.equal(unpackWorkbook(broken), null, what);
+    }
+    const worker = new (class implements WorkbookWorker {
+      onmessage: WorkbookWorker["onmessage"] = null;
+      onerror: WorkbookWorker["onerror"] = null;
+      onmessageerror: WorkbookWorker["onmessageerror"] = null;
+      postMessage(): void {
+        const sheets = [{ ...data.sheets[0], text: "가나다라" }];
+        queueMicrotask(() => this.onmessage?.({ data: { type: "result", data: { ...data, sheets }, error: null } } as MessageEvent<WorkerReply>));
+      }
+      terminate(): void {}
+    })();
+    const answer = await readWorkbookFile(new Blob(["x"]), { createWorker: () => worker });
+    assert.equal(answer.error, "엑셀 파일을 읽는 중 오류가 발생했습니다. 다시 시도해 주세요.");
   });
 });
