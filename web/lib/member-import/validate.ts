@@ -56,18 +56,25 @@ export const STATUS_LABELS: Readonly<Record<RowStatus, string>> = {
 /** The columns an imported record may carry, in order: those the import writes. */
 export const IMPORTABLE_PERSON_COLUMNS = IMPORT_COLUMNS.people;
 
+// Both keys below are texts built for equality alone, and are computed for
+// every row of a file, so they are plain concatenations: each text is
+// preceded by its length, which makes the pieces' borders unambiguous (two
+// different records never give one key) without escaping anything.
+
 /** Trimmed name and phone digits: who a row is. */
 export function identityOf(record: ImportRecord): string {
-  return JSON.stringify([memberNameKey(record.name), phoneKey(record.phone)]);
+  const name = memberNameKey(record.name);
+  return `${name.length}:${name}${phoneKey(record.phone)}`;
 }
 
 /** The record's field-value pairs ordered by field name: equal records, equal signatures. */
 export function contentSignature(record: ImportRecord): string {
-  return JSON.stringify(
-    Object.keys(record)
-      .sort()
-      .map((key) => [key, record[key]]),
-  );
+  let signature = "";
+  for (const key of Object.keys(record).sort()) {
+    const value = record[key];
+    signature += typeof value === "string" ? `${key.length}:${key}${value.length}:${value}` : `${key.length}:${key}${value ? "T" : "F"}`;
+  }
+  return signature;
 }
 
 function storedIndex(members: readonly StoredMember[]): Map<string, StoredMember[]> {

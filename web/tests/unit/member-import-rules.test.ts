@@ -161,6 +161,22 @@ describe("classification", () => {
     ]);
   });
 
+  test("who a row is and what it holds are told apart exactly, whatever the texts hold", () => {
+    const rows = [
+      /* 0 */ built({ name: "김1", address: "서울" }),
+      /* 1 */ built({ name: "김", phone: "1", address: "부산" }),
+      /* 2 */ built({ name: "이", phone: "010", address: "서울", notes: "x" }),
+      /* 3 */ built({ name: "이", phone: "010", address: "서울5:notes1:x" }),
+      /* 4 */ built({ name: "박", is_deceased: true }),
+      /* 5 */ built({ name: "박", is_deceased: "T" }),
+    ];
+    assert.deepEqual(
+      validateImportRows(rows, []).map((r) => r.status),
+      ["new", "new", "error", "error", "error", "error"],
+      "김1 without a phone is not 김 with phone 1; the others differ in content under one identity",
+    );
+  });
+
   test("names are compared trimmed with the stored ones, so the guard's duplicate shows as a duplicate here", () => {
     const [row] = validateImportRows([built({ name: "김철수", phone: "010-1111-2222" })], [stored("p9", "  김철수 ", "010 1111 2222")]);
     assert.deepEqual([row.status, row.existingPerson?.id], ["duplicate", "p9"]);
