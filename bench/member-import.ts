@@ -84,6 +84,8 @@ interface RunMarks {
   gapImport: number;
   /** Every wait of the page's thread over 40 ms while reading and checking: [ended, ms after the file was chosen; length]. */
   stalls: Array<[number, number]>;
+  /** The same while importing, ended counted from the press of "DB에 일괄 저장". */
+  importStalls: Array<[number, number]>;
   progress: string[];
   /** Every "member-import:" mark the page made in this run, ms after the file was chosen. */
   pageMarks: string[];
@@ -95,7 +97,7 @@ interface RunMarks {
 async function installProbe(browser: Browser): Promise<void> {
   await browser.execute(() => {
     const w = window as unknown as { __bench: Record<string, unknown> };
-    const marks = { chosen: 0, mapping: 0, next: 0, preview: 0, importClick: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
+    const marks = { chosen: 0, mapping: 0, next: 0, preview: 0, importClick: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
     w.__bench = marks;
     let last = performance.now();
     window.setInterval(() => {
@@ -106,7 +108,10 @@ async function installProbe(browser: Browser): Promise<void> {
         marks.gapCheck = Math.max(marks.gapCheck, gap);
         if (gap > 40) marks.stalls.push([now - marks.chosen, gap]);
       }
-      if (marks.importClick && !marks.done) marks.gapImport = Math.max(marks.gapImport, gap);
+      if (marks.importClick && !marks.done) {
+        marks.gapImport = Math.max(marks.gapImport, gap);
+        if (gap > 40) marks.importStalls.push([now - marks.importClick, gap]);
+      }
     }, 10);
     document.addEventListener("change", (e) => {
       if ((e.target as HTMLElement).matches?.("[data-member-file]")) marks.chosen = performance.now();
@@ -199,6 +204,10 @@ async function main(): Promise<void> {
     console.log(
       `last run, ms after the file was chosen: read started ${(last.readStart - last.chosen).toFixed(0)}, rows read ${(last.rowsRead - last.chosen).toFixed(0)}, mapped ${(last.mapped - last.chosen).toFixed(0)}, mapping shown ${(last.mapping - last.chosen).toFixed(0)}, preview ${(last.preview - last.chosen).toFixed(0)}; ` +
         `waits over 40 ms (ended at: length): ${last.stalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
+    );
+    console.log(
+      `last run, importing ${(last.done - last.importClick).toFixed(0)} ms; waits over 40 ms (ended, ms after the press: length): ` +
+        `${last.importStalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
     );
   } finally {
     await app.close();
