@@ -144,6 +144,14 @@ async function installProbe(browser: Browser): Promise<void> {
   });
 }
 
+/** Ms from the worker's progress line that begins with `from` to the next one that begins with `to`, as the page showed them. */
+function stageTime(marks: RunMarks, from: string, to: string): number {
+  const at = (p: string) => Number(/@(\d+) ms$/.exec(p)?.[1] ?? NaN);
+  const start = marks.progress.findIndex((p) => p.startsWith(from) && p.includes("%"));
+  const end = marks.progress.findIndex((p, i) => i > start && p.startsWith(to));
+  return start < 0 || end < 0 ? NaN : at(marks.progress[end]) - at(marks.progress[start]);
+}
+
 function summary(label: string, values: number[]): void {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -193,6 +201,8 @@ async function main(): Promise<void> {
     summary("file chosen → checked preview", results.map((m) => m.preview - m.chosen));
     summary("  of which: read in the worker and mapped", results.map((m) => m.mapping - m.chosen));
     summary("    the worker's read (bytes to rows)", results.map((m) => m.rowsRead - m.readStart));
+    summary("      the file's check before SheetJS", results.map((m) => stageTime(m, "파일을 확인하는 중", "파일을 여는 중")));
+    summary("      SheetJS opening it", results.map((m) => stageTime(m, "파일을 여는 중", "시트 읽는 중")));
     summary("    rows to records and mapping", results.map((m) => m.mapped - m.rowsRead));
     summary("  of which: checked (members read, rows classified)", results.map((m) => m.preview - m.next));
     summary("DB에 일괄 저장 → complete step", results.map((m) => m.done - m.importClick));
