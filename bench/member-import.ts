@@ -1,8 +1,9 @@
 // The member import wizard on a generated member workbook (10,000 rows by
 // default, the template's 21 columns, phones partly as numeric cells, dates
 // in several written forms), in the real window: from the file chosen to
-// the checked preview (reading in the worker, mapping, checking against the
-// stored members), then from "DB에 일괄 저장" to the complete step. A timer
+// the checked preview painted (reading in the worker, mapping, checking
+// against the stored members), then from "DB에 일괄 저장" to the complete
+// step painted. Each button is pressed once its step has been painted. A timer
 // on the page's thread records its longest wait in each phase, and the
 // progress lines shown are collected. Each run starts from an empty
 // register. Prints the median and worst of the runs. Not a test.
@@ -75,10 +76,18 @@ interface RunMarks {
   rowsRead: number;
   mapped: number;
   chosen: number;
+  /** The mapping step in the document ... */
+  mappingShown: number;
+  /** ... and painted; "다음 단계" is pressed then. */
   mapping: number;
   next: number;
+  /** The checked rows in the document ... */
+  previewShown: number;
+  /** ... and painted. */
   preview: number;
   importClick: number;
+  doneShown: number;
+  /** The complete step painted. */
   done: number;
   gapCheck: number;
   gapImport: number;
@@ -93,11 +102,11 @@ interface RunMarks {
   created: string;
 }
 
-/** Puts the timing probe into the page: it presses "다음 단계" and "DB에 일괄 저장" itself as soon as they appear. */
+/** Puts the timing probe into the page: it presses "다음 단계" and "DB에 일괄 저장" itself once their step has been painted. */
 async function installProbe(browser: Browser): Promise<void> {
   await browser.execute(() => {
     const w = window as unknown as { __bench: Record<string, unknown> };
-    const marks = { chosen: 0, mapping: 0, next: 0, preview: 0, importClick: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
+    const marks = { chosen: 0, mappingShown: 0, mapping: 0, next: 0, previewShown: 0, preview: 0, importClick: 0, doneShown: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
     w.__bench = marks;
     let last = performance.now();
     window.setInterval(() => {
@@ -119,26 +128,41 @@ async function installProbe(browser: Browser): Promise<void> {
     const note = (text: string | null | undefined) => {
       if (text && !marks.progress.some((p) => p.startsWith(`${text} @`))) marks.progress.push(`${text} @${(performance.now() - marks.chosen).toFixed(0)} ms`);
     };
+    // The first task after the next frame: the frame with the change has been painted.
+    const afterPaint = (then: () => void) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = then;
+        channel.port2.postMessage(null);
+      });
     new MutationObserver(() => {
       note(document.querySelector("[data-read-progress]")?.textContent);
       note(document.querySelector("[data-import-stage]")?.textContent);
-      if (marks.chosen && !marks.mapping && document.querySelector('[data-import-step="mapping"]')) {
-        marks.mapping = performance.now();
-        marks.next = performance.now();
-        (document.querySelector("[data-mapping-next]") as HTMLButtonElement).click();
+      if (marks.chosen && !marks.mappingShown && document.querySelector('[data-import-step="mapping"]')) {
+        marks.mappingShown = performance.now();
+        // "다음 단계" is pressed once the mapping has been painted, as a user would see it first.
+        afterPaint(() => {
+          marks.mapping = performance.now();
+          marks.next = performance.now();
+          (document.querySelector("[data-mapping-next]") as HTMLButtonElement).click();
+        });
       }
       const run = document.querySelector("[data-import-run]") as HTMLButtonElement | null;
-      if (marks.next && !marks.preview && run && !run.disabled) {
-        marks.preview = performance.now();
+      if (marks.next && !marks.previewShown && run && !run.disabled) {
+        marks.previewShown = performance.now();
         marks.total = document.querySelector("[data-preview-total]")?.textContent ?? "";
-        setTimeout(() => {
+        afterPaint(() => {
+          marks.preview = performance.now();
           marks.importClick = performance.now();
           run.click();
-        }, 0);
+        });
       }
-      if (marks.importClick && !marks.done && document.querySelector('[data-import-step="complete"]')) {
-        marks.done = performance.now();
+      if (marks.importClick && !marks.doneShown && document.querySelector('[data-import-step="complete"]')) {
+        marks.doneShown = performance.now();
         marks.created = document.querySelector('[data-result="created"] dd')?.textContent ?? "";
+        afterPaint(() => {
+          marks.done = performance.now();
+        });
       }
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   });
@@ -199,12 +223,13 @@ async function main(): Promise<void> {
       );
     }
     summary("file chosen → checked preview", results.map((m) => m.preview - m.chosen));
-    summary("  of which: read in the worker and mapped", results.map((m) => m.mapping - m.chosen));
+    summary("  of which: read in the worker and mapped (painted)", results.map((m) => m.mapping - m.chosen));
     summary("    the worker's read (bytes to rows)", results.map((m) => m.rowsRead - m.readStart));
     summary("      the file's check before SheetJS", results.map((m) => stageTime(m, "파일을 확인하는 중", "파일을 여는 중")));
     summary("      SheetJS opening it", results.map((m) => stageTime(m, "파일을 여는 중", "시트 읽는 중")));
     summary("    rows to records and mapping", results.map((m) => m.mapped - m.rowsRead));
-    summary("  of which: checked (members read, rows classified)", results.map((m) => m.preview - m.next));
+    summary("  of which: checked (members read, rows classified; painted)", results.map((m) => m.preview - m.next));
+    summary("    of it: the checked rows in the document", results.map((m) => m.previewShown - m.next));
     summary("DB에 일괄 저장 → complete step", results.map((m) => m.done - m.importClick));
     summary("longest page wait while reading and checking", results.map((m) => m.gapCheck));
     summary("longest page wait while importing", results.map((m) => m.gapImport));
@@ -212,7 +237,8 @@ async function main(): Promise<void> {
     console.log(`page marks (last run, ms after the file was chosen): ${last.pageMarks.join(" | ")}`);
     console.log(`progress shown (last run, ms after the file was chosen): ${last.progress.join(" | ")}`);
     console.log(
-      `last run, ms after the file was chosen: read started ${(last.readStart - last.chosen).toFixed(0)}, rows read ${(last.rowsRead - last.chosen).toFixed(0)}, mapped ${(last.mapped - last.chosen).toFixed(0)}, mapping shown ${(last.mapping - last.chosen).toFixed(0)}, preview ${(last.preview - last.chosen).toFixed(0)}; ` +
+      `last run, ms after the file was chosen: read started ${(last.readStart - last.chosen).toFixed(0)}, rows read ${(last.rowsRead - last.chosen).toFixed(0)}, mapped ${(last.mapped - last.chosen).toFixed(0)}, mapping in the document ${(last.mappingShown - last.chosen).toFixed(0)}, painted ${(last.mapping - last.chosen).toFixed(0)}, ` +
+        `preview in the document ${(last.previewShown - last.chosen).toFixed(0)}, painted ${(last.preview - last.chosen).toFixed(0)}; ` +
         `waits over 40 ms (ended at: length): ${last.stalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
     );
     console.log(
