@@ -13,7 +13,7 @@ const SANITIZE_CONFIG: Config = { FORCE_BODY: true };
 
 // Registers stored by earlier versions named their fixed-layout tables with
 // the class "fixed", which the app's own style sheet reads as `position:
-// fixed`: in the editor (and in its print frame, which carries the app's
+// fixed`: in the editor (and in its printed copy, which carries the app's
 // rules) those tables were drawn over each other. They open with the class
 // documents use now, in their markup and in their own style block.
 export const LEGACY_CLASS = "fixed";

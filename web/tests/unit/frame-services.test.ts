@@ -12,7 +12,7 @@ import {
 } from "../../lib/church-profile";
 import { confirmDialog, messageDialog } from "../../lib/dialogs";
 import { applyUiScale, readUiScale, setUiScale, UI_SCALE_KEY, UI_SCALE_OPTIONS, uiScaleFactor } from "../../lib/display-scale";
-import { buildPrintDocument } from "../../lib/print";
+import { buildPrintDocument, printPaper } from "../../lib/print";
 import { setTransport } from "../../lib/shell/transport";
 
 /** A window with working local storage and events, enough for these services. */
@@ -189,6 +189,30 @@ describe("print document", () => {
     assert.ok(html.indexOf(".a { color: red; }") < html.indexOf(".b { color: blue; }"));
     assert.equal(html.match(/<\/style>/g)?.length, 1, "an element style cannot close the style element");
     assert.match(html, /<body><div class="a">본문<\/div><\/body>/);
+  });
+
+  it("gives the shell the paper of the print options: orientation and the margin in millimetres", () => {
+    const cases: Array<[{ pageSize?: string; margin?: string }, boolean, number]> = [
+      [{}, false, 0],
+      [{ pageSize: "A4", margin: "20mm" }, false, 20],
+      [{ pageSize: "A4 landscape", margin: "0" }, true, 0],
+      [{ pageSize: "a4 LANDSCAPE" }, true, 0],
+      [{ margin: "1.5cm" }, false, 15],
+      [{ margin: "1in" }, false, 25.4],
+      [{ margin: " 12MM " }, false, 12],
+      // Not one length for every side, or no unit: printed without a margin.
+      [{ margin: "10mm 20mm" }, false, 0],
+      [{ margin: "12" }, false, 0],
+      [{ margin: "-5mm" }, false, 0],
+      [{ margin: "auto" }, false, 0],
+      // Never more than the shell takes.
+      [{ margin: "80mm" }, false, 50],
+    ];
+    for (const [options, landscape, marginMm] of cases) {
+      const paper = printPaper(options);
+      assert.equal(paper.landscape, landscape, JSON.stringify(options));
+      assert.ok(Math.abs(paper.marginMm - marginMm) < 1e-9, `${JSON.stringify(options)}: ${paper.marginMm}`);
+    }
   });
 });
 

@@ -1,0 +1,166 @@
+// Printed documents on paper, in one app life: each document's own print
+// button hands it to the shell, which prints it (to a PDF file under the
+// tests); each PDF is read back for its paper, its number of sheets and
+// where its words lie. A document that overflows its paper shows here as
+// words past the margin (or past the edge), a blank extra sheet as one
+// page too many, and a landscape print on portrait paper as the wrong size.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { openPage, printedFiles, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
+import { printAnswers, recordPrints } from "./support/page";
+import { pdfPages, textInsideMargins } from "./support/pdf";
+import { sql } from "./support/sql";
+
+const A4 = { portrait: [595, 842], landscape: [842, 595] } as const;
+const YEAR = new Date().getFullYear();
+// Long words without a break point, where a narrow cell or a wide sheet
+// would push text off the paper.
+const LONG_ADDRESS = "서울특별시 종로구 세종대로 209 정부서울청사별관 3층 새빛교회교육관 대강당 옆 사무실 (세종로, 광화문빌딩)";
+const PROFILE = {
+  tenant_id: "local",
+  church_name: "새빛교회",
+  denomination: "pck_tonghap",
+  organization_type: "organized",
+  has_elders: true,
+  member_count: 120,
+  unique_number: "123-82-00000",
+  pastor_name: "박목사",
+  church_address: LONG_ADDRESS,
+  church_phone: "02-123-4567",
+};
+
+interface PrintCase {
+  name: string;
+  paper: keyof typeof A4;
+  /** Sheets printed; null where the length follows the data. */
+  pages: number | null;
+  /** The margin the words keep on every side, in mm. */
+  marginMm: number;
+  /** Opens the document and presses its print button. */
+  print: (browser: Browser) => Promise<void>;
+}
+
+async function printReceipt(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/finance?tab=receipts");
+  await browser.$('[data-receipts-tab][data-ready="true"]').waitForExist({ timeout: 30_000 });
+  await recordPrints(browser);
+  await browser.$("[data-receipt-search]").setValue("김영수");
+  await browser.$('[data-receipt-hit="pr1"]').click();
+  await browser.$('[data-receipt-selected="pr1"]').waitForExist({ timeout: 10_000 });
+  if (!(await browser.$('[data-receipt-state="issued"]').isExisting())) {
+    await browser.$('[data-receipt-action="ISSUED"]').click();
+    await browser.$('[data-receipt-state="issued"]').waitForExist({ timeout: 10_000 });
+  }
+  await browser.$("[data-resident-number]").setValue("800101-1234567");
+  await browser.$("[data-print-receipt]").click();
+}
+
+async function printCertificates(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/people");
+  await browser.$('[data-member-name="김영수"]').waitForExist({ timeout: 30_000 });
+  await recordPrints(browser);
+  for (const name of ["김영수", "이둘"]) await browser.$(`[data-member-name="${name}"] [data-select-row]`).click();
+  await browser.$("[data-certificates-selection]").click();
+  await browser.$("[data-certificate-dialog]").waitForExist({ timeout: 10_000 });
+  await browser.$("[data-certificate-print]").click();
+}
+
+async function printFinancialReport(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/finance?tab=reports");
+  await waitUncovered(browser, "[data-reports-tab]");
+  await browser.$("[data-period-line]").waitForExist({ timeout: 20_000 });
+  await recordPrints(browser);
+  await browser.$("[data-generate-report]").click();
+}
+
+async function printStatistics(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/compliance");
+  await waitUncovered(browser, "[data-compliance-page]");
+  await recordPrints(browser);
+  await browser.$('[data-compliance-item="stats_annual"] [data-compliance-generate]').click();
+  await browser.$("[data-generator-print]").waitForEnabled({ timeout: 20_000 });
+  await browser.$("[data-generator-print]").click();
+}
+
+function printBulletin(design: string) {
+  return async (browser: Browser): Promise<void> => {
+    await openPage(browser, "/dashboard/bulletin");
+    await browser.$('[data-bulletin-editor][data-loading="false"]').waitForExist({ timeout: 30_000 });
+    await browser.$("#bulletin-canvas-design").selectByAttribute("value", design);
+    await browser.waitUntil(() => browser.execute((d: string) => !!document.querySelector(`#bulletin-print-area .a4-print-container[data-design="${d}"]`), design), {
+      timeout: 10_000,
+      timeoutMsg: `${design} was not shown`,
+    });
+    await recordPrints(browser);
+    await browser.$("[data-print-button]").click();
+  };
+}
+
+const CASES: PrintCase[] = [
+  { name: "a donation receipt fills one A4 sheet and no more", paper: "portrait", pages: 1, marginMm: 0, print: printReceipt },
+  { name: "certificates print one A4 sheet each inside 20 mm", paper: "portrait", pages: 2, marginMm: 20, print: printCertificates },
+  { name: "the financial report keeps 12 mm on A4", paper: "portrait", pages: null, marginMm: 12, print: printFinancialReport },
+  { name: "the statistics report keeps 15 mm on A4", paper: "portrait", pages: null, marginMm: 15, print: printStatistics },
+  // One design of each family: the table layout, the magazine, the editorial grid, and the one-sheet compact.
+  { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("minimal") },
+  { name: "the magazine bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("classic-navy") },
+  { name: "the editorial bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("modern-minimal") },
+  { name: "the rounded bulletin, in fonts of the page's own, prints both sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("warm-cream") },
+  { name: "the compact bulletin prints one A4 landscape sheet", paper: "landscape", pages: 1, marginMm: 0, print: printBulletin("compact") },
+];
+
+describe("printed documents", () => {
+  let app: RunningApp;
+  let browser: Browser;
+
+  before(async () => {
+    app = await startApp();
+    browser = app.browser;
+    await openPage(browser, "/dashboard/finance");
+    await browser.$("[data-finance-page]").waitForExist({ timeout: 30_000 });
+    await sql(
+      browser,
+      "INSERT INTO people (id, tenant_id, name, phone, address, birth_date, baptism_date, registration_date, role) VALUES ('pr1', 'local', '김영수', '010-2222-3333', ?, '1970-01-02', '1990-04-05', '2001-03-04', '안수집사')",
+      [LONG_ADDRESS],
+    );
+    await sql(browser, "INSERT INTO people (id, tenant_id, name, birth_date) VALUES ('pr2', 'local', '이둘', '1985-07-08')", []);
+    const kinds = ["십일조", "감사헌금", "주일헌금", "선교헌금", "건축헌금"];
+    for (const [i, kind] of kinds.entries()) {
+      await sql(
+        browser,
+        "INSERT INTO giving_transactions (tenant_id, person_id, amount, purpose, status, transaction_date) VALUES ('local', 'pr1', ?, ?, 'completed', ?)",
+        [100_000 * (i + 1), kind, `${YEAR}-0${i + 1}-10`],
+      );
+    }
+    for (const [i, category] of ["관리부", "선교부", "교육부", "서무부"].entries()) {
+      await sql(
+        browser,
+        "INSERT INTO expenses (tenant_id, category, amount, description, payment_date, status) VALUES ('local', ?, ?, '정기 지출', ?, 'completed')",
+        [category, 50_000 * (i + 1), `${YEAR}-0${i + 1}-15`],
+      );
+    }
+    await browser.execute((profile: string) => localStorage.setItem("rasu_church_profile", profile), JSON.stringify(PROFILE));
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("each document prints on its paper, its sheets complete, every word inside the margins", async () => {
+    for (const c of CASES) {
+      const before = printedFiles(app.home).length;
+      await c.print(browser);
+      assert.deepEqual(await printAnswers(browser, 1), ["printed"], c.name);
+      const files = printedFiles(app.home);
+      assert.equal(files.length, before + 1, `${c.name}: one PDF`);
+      const pages = pdfPages(files[files.length - 1]);
+      if (c.pages === null) assert.ok(pages.length >= 1, c.name);
+      else assert.equal(pages.length, c.pages, `${c.name}: sheets`);
+      for (const [i, page] of pages.entries()) {
+        assert.deepEqual([Math.round(page.width), Math.round(page.height)], A4[c.paper], `${c.name}: paper of page ${i + 1}`);
+        assert.ok(page.text, `${c.name}: page ${i + 1} is blank`);
+      }
+      assert.equal(textInsideMargins(pages, c.marginMm), null, c.name);
+    }
+  });
+});
