@@ -35,7 +35,7 @@ interface PrintCase {
   paper: keyof typeof A4;
   /** Sheets printed; null where the length follows the data. */
   pages: number | null;
-  /** The margin the words keep on every side, in mm. */
+  /** The margin the words keep on every side, in mm: the paper's, or a sheet's own padding where the paper has none. */
   marginMm: number;
   /** Opens the document and presses its print button. */
   print: (browser: Browser) => Promise<void>;
@@ -83,6 +83,25 @@ async function printStatistics(browser: Browser): Promise<void> {
   await browser.$("[data-generator-print]").click();
 }
 
+async function printBirthdays(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/people?view=birthdays");
+  await browser.$("[data-birthday-table]").waitForExist({ timeout: 30_000 });
+  await recordPrints(browser);
+  await browser.$("[data-birthdays-print]").click();
+}
+
+async function printFuneralReport(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/documents?person_id=pr3");
+  await browser.$('[data-documents-entry="funeral"]').waitForExist({ timeout: 30_000 });
+  await browser.$('[data-documents-entry="funeral"]').click();
+  await browser.waitUntil(async () => (await browser.$("[data-funeral-selected]").isExisting()) && /박고인/.test(await browser.$("[data-funeral-selected]").getText()), {
+    timeout: 20_000,
+    timeoutMsg: "the member was not chosen",
+  });
+  await recordPrints(browser);
+  await browser.$("[data-funeral-print]").click();
+}
+
 function printBulletin(design: string) {
   return async (browser: Browser): Promise<void> => {
     await openPage(browser, "/dashboard/bulletin");
@@ -98,9 +117,11 @@ function printBulletin(design: string) {
 }
 
 const CASES: PrintCase[] = [
-  { name: "a donation receipt fills one A4 sheet and no more", paper: "portrait", pages: 1, marginMm: 0, print: printReceipt },
+  { name: "a donation receipt fills one A4 sheet and no more, inside its own padding", paper: "portrait", pages: 1, marginMm: 16, print: printReceipt },
   { name: "certificates print one A4 sheet each inside 20 mm", paper: "portrait", pages: 2, marginMm: 20, print: printCertificates },
+  { name: "the month's birthday list keeps 15 mm on A4", paper: "portrait", pages: 1, marginMm: 15, print: printBirthdays },
   { name: "the financial report keeps 12 mm on A4", paper: "portrait", pages: null, marginMm: 12, print: printFinancialReport },
+  { name: "a funeral report fills one A4 sheet inside its own padding", paper: "portrait", pages: 1, marginMm: 18, print: printFuneralReport },
   { name: "the statistics report keeps 15 mm on A4", paper: "portrait", pages: null, marginMm: 15, print: printStatistics },
   // One design of each family: the table layout, the magazine, the editorial grid, and the one-sheet compact.
   { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("minimal") },
@@ -124,7 +145,9 @@ describe("printed documents", () => {
       "INSERT INTO people (id, tenant_id, name, phone, address, birth_date, baptism_date, registration_date, role) VALUES ('pr1', 'local', '김영수', '010-2222-3333', ?, '1970-01-02', '1990-04-05', '2001-03-04', '안수집사')",
       [LONG_ADDRESS],
     );
-    await sql(browser, "INSERT INTO people (id, tenant_id, name, birth_date) VALUES ('pr2', 'local', '이둘', '1985-07-08')", []);
+    const month = String(new Date().getMonth() + 1).padStart(2, "0");
+    await sql(browser, "INSERT INTO people (id, tenant_id, name, birth_date) VALUES ('pr2', 'local', '이둘', ?)", [`1985-${month}-08`]);
+    await sql(browser, "INSERT INTO people (id, tenant_id, name, role, department, small_group, address) VALUES ('pr3', 'local', '박고인', '권사', '장년부', '3구역', ?)", [LONG_ADDRESS]);
     const kinds = ["십일조", "감사헌금", "주일헌금", "선교헌금", "건축헌금"];
     for (const [i, kind] of kinds.entries()) {
       await sql(
