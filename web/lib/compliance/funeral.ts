@@ -68,7 +68,9 @@ export const FUNERAL_CONTENT_CLASS = "funeral-sheet";
  * would leave the printed copy unstyled, its words at the paper's edge.
  */
 export const FUNERAL_SHEET_STYLE = [
-  `#${FUNERAL_SHEET_ID} { background: #fff; width: 100%; max-width: 210mm; min-height: 297mm; box-sizing: border-box; }`,
+  // A whole A4 page on screen only: printed within a margin, a sheet as tall as the paper would push a blank sheet out.
+  `#${FUNERAL_SHEET_ID} { background: #fff; width: 100%; max-width: 210mm; box-sizing: border-box; }`,
+  `@media screen { #${FUNERAL_SHEET_ID} { min-height: 297mm; } }`,
   `.${FUNERAL_CONTENT_CLASS} { background: #fff; color: #111; box-sizing: border-box; padding: 20mm 18mm; font-family: 'Malgun Gothic', 'Apple SD Gothic Neo', sans-serif; }`,
   `.${FUNERAL_CONTENT_CLASS} h1 { text-align: center; font-size: 26px; font-weight: 800; letter-spacing: 4px; margin: 0 0 28px; }`,
   `.${FUNERAL_CONTENT_CLASS} table { width: 100%; border-collapse: collapse; font-size: 14px; }`,

@@ -134,21 +134,30 @@ function printableFragment(html: string): DocumentFragment {
 }
 
 /**
+ * The margin of a stored document's print unless the caller gives one. The
+ * printed copy holds the document's content without the editor's padding,
+ * and a stored register or report runs over several sheets: without a
+ * margin on the paper its words would reach the paper's edges.
+ */
+const STORED_DOCUMENT_MARGIN = "15mm";
+
+/**
  * Prints a stored document's element on A4 as it shows on screen (page
- * size and margin as given, A4 without margin by default). For the moment
- * of printing the element holds the cleaned content without the document's
- * own print rules; its own nodes are put back at once.
+ * size and margin as given; A4 with STORED_DOCUMENT_MARGIN by default). For
+ * the moment of printing the element holds the cleaned content without the
+ * document's own print rules; its own nodes are put back at once.
  */
 export function printDocumentElement(selector: string, title: string, options: Omit<PrintOptions, "title"> = {}): void {
+  const print = { ...options, margin: options.margin ?? STORED_DOCUMENT_MARGIN, title };
   const element = typeof document === "undefined" ? null : document.querySelector(selector);
   if (!element || !DOMPurify.isSupported) {
-    printElement(selector, { ...options, title });
+    printElement(selector, print);
     return;
   }
   const originals = Array.from(element.childNodes);
   element.replaceChildren(printableFragment(element.innerHTML));
   try {
-    printElement(selector, { ...options, title });
+    printElement(selector, print);
   } finally {
     element.replaceChildren(...originals);
   }

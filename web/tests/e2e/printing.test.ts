@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, printedFiles, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
-import { printAnswers, recordPrints } from "./support/page";
+import { answerNativeDialogs, nativeDialogs, printAnswers, recordPrints } from "./support/page";
 import { pdfPages, textInsideMargins } from "./support/pdf";
 import { sql } from "./support/sql";
 
@@ -81,6 +81,10 @@ async function printStatistics(browser: Browser): Promise<void> {
   await browser.$('[data-compliance-item="stats_annual"] [data-compliance-generate]').click();
   await browser.$("[data-generator-print]").waitForEnabled({ timeout: 20_000 });
   await browser.$("[data-generator-print]").click();
+  // Stored too, for its print from the records.
+  await printAnswers(browser, 1);
+  await browser.$("[data-generator-save]").click();
+  await browser.$("[data-generator-saved]").waitForExist({ timeout: 20_000 });
 }
 
 async function printBirthdays(browser: Browser): Promise<void> {
@@ -100,6 +104,25 @@ async function printFuneralReport(browser: Browser): Promise<void> {
   });
   await recordPrints(browser);
   await browser.$("[data-funeral-print]").click();
+  // Filed too, for its print from the records.
+  await printAnswers(browser, 1);
+  await answerNativeDialogs(browser);
+  await browser.$("[data-funeral-save]").click();
+  await browser.waitUntil(async () => (await nativeDialogs(browser)).length > 0, { timeout: 20_000, timeoutMsg: "the report was not filed" });
+}
+
+/** Opens the one document stored in `folder` on the records page and prints it from its editor. */
+function printStored(folder: string) {
+  return async (browser: Browser): Promise<void> => {
+    await openPage(browser, "/dashboard/records");
+    await waitUncovered(browser, "[data-records-page]");
+    await browser.$(`[data-folder="${folder}"]`).click();
+    await browser.$("tr[data-document-title] [data-document-open]").waitForExist({ timeout: 20_000 });
+    await browser.$("tr[data-document-title] [data-document-open]").click();
+    await browser.$("#doc-edit-area").waitForExist({ timeout: 20_000 });
+    await recordPrints(browser);
+    await browser.$("button=인쇄").click();
+  };
 }
 
 function printBulletin(design: string) {
@@ -123,6 +146,10 @@ const CASES: PrintCase[] = [
   { name: "the financial report keeps 12 mm on A4", paper: "portrait", pages: null, marginMm: 12, print: printFinancialReport },
   { name: "a funeral report fills one A4 sheet inside its own padding", paper: "portrait", pages: 1, marginMm: 18, print: printFuneralReport },
   { name: "the statistics report keeps 15 mm on A4", paper: "portrait", pages: null, marginMm: 15, print: printStatistics },
+  // Stored documents printed again from the records: without the editor's padding, on several sheets.
+  { name: "the stored statistics report keeps 15 mm on every sheet", paper: "portrait", pages: null, marginMm: 15, print: printStored("통계 보고서") },
+  { name: "the stored financial report keeps 15 mm on every sheet", paper: "portrait", pages: null, marginMm: 15, print: printStored("재정 서류") },
+  { name: "the stored funeral report keeps to one sheet", paper: "portrait", pages: 1, marginMm: 15, print: printStored("소천보고서") },
   // One design of each family: the table layout, the magazine, the editorial grid, and the one-sheet compact.
   { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("minimal") },
   { name: "the magazine bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("classic-navy") },
