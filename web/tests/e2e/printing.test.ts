@@ -9,7 +9,7 @@ import { after, before, describe, test } from "node:test";
 
 import { openPage, printedFiles, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
 import { answerNativeDialogs, nativeDialogs, printAnswers, recordPrints } from "./support/page";
-import { pdfPages, textInsideMargins } from "./support/pdf";
+import { pdfPages, pdfText, textInsideMargins } from "./support/pdf";
 import { sql } from "./support/sql";
 
 const A4 = { portrait: [595, 842], landscape: [842, 595] } as const;
@@ -33,10 +33,12 @@ const PROFILE = {
 interface PrintCase {
   name: string;
   paper: keyof typeof A4;
-  /** Sheets printed; null where the length follows the data. */
-  pages: number | null;
+  /** Sheets printed: exactly so many, or at least so many where the length follows the data. */
+  pages: number | { atLeast: number };
   /** The margin the words keep on every side, in mm: the paper's, or a sheet's own padding where the paper has none. */
   marginMm: number;
+  /** Texts the PDF holds (white space left out), the document's last words among them where it must fit one sheet. */
+  shows: string[];
   /** Opens the document and presses its print button. */
   print: (browser: Browser) => Promise<void>;
 }
@@ -140,22 +142,29 @@ function printBulletin(design: string) {
 }
 
 const CASES: PrintCase[] = [
-  { name: "a donation receipt fills one A4 sheet and no more, inside its own padding", paper: "portrait", pages: 1, marginMm: 16, print: printReceipt },
-  { name: "certificates print one A4 sheet each inside 20 mm", paper: "portrait", pages: 2, marginMm: 20, print: printCertificates },
-  { name: "the month's birthday list keeps 15 mm on A4", paper: "portrait", pages: 1, marginMm: 15, print: printBirthdays },
-  { name: "the financial report keeps 12 mm on A4", paper: "portrait", pages: null, marginMm: 12, print: printFinancialReport },
-  { name: "a funeral report fills one A4 sheet inside its own padding", paper: "portrait", pages: 1, marginMm: 18, print: printFuneralReport },
-  { name: "the statistics report keeps 15 mm on A4", paper: "portrait", pages: null, marginMm: 15, print: printStatistics },
+  {
+    name: "a donation receipt fills one A4 sheet and no more, inside its own padding",
+    paper: "portrait",
+    pages: 1,
+    marginMm: 16,
+    shows: ["기부금영수증", "김영수", "1,500,000원", "위와같이기부금을영수하였음을증명합니다.", "직인"],
+    print: printReceipt,
+  },
+  { name: "certificates print one A4 sheet each inside 20 mm", paper: "portrait", pages: 2, marginMm: 20, shows: ["교인증명서", "CERT-001", "CERT-002", "담임목사박목사(인)"], print: printCertificates },
+  { name: "the month's birthday list keeps 15 mm on A4", paper: "portrait", pages: 1, marginMm: 15, shows: ["생일자명단", "이둘"], print: printBirthdays },
+  { name: "the financial report keeps 12 mm on A4", paper: "portrait", pages: { atLeast: 1 }, marginMm: 12, shows: ["재정보고서", "1,500,000원", "집계기준"], print: printFinancialReport },
+  { name: "a funeral report fills one A4 sheet inside its own padding", paper: "portrait", pages: 1, marginMm: 18, shows: ["소천보고서", "박고인권사", "교회행정시스템소천보고문서"], print: printFuneralReport },
+  { name: "the statistics report keeps 15 mm on every one of its sheets", paper: "portrait", pages: { atLeast: 2 }, marginMm: 15, shows: ["교세통계보고표", "새빛교회"], print: printStatistics },
   // Stored documents printed again from the records: without the editor's padding, on several sheets.
-  { name: "the stored statistics report keeps 15 mm on every sheet", paper: "portrait", pages: null, marginMm: 15, print: printStored("통계 보고서") },
-  { name: "the stored financial report keeps 15 mm on every sheet", paper: "portrait", pages: null, marginMm: 15, print: printStored("재정 서류") },
-  { name: "the stored funeral report keeps to one sheet", paper: "portrait", pages: 1, marginMm: 15, print: printStored("소천보고서") },
-  // One design of each family: the table layout, the magazine, the editorial grid, and the one-sheet compact.
-  { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("minimal") },
-  { name: "the magazine bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("classic-navy") },
-  { name: "the editorial bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("modern-minimal") },
-  { name: "the rounded bulletin, in fonts of the page's own, prints both sheets", paper: "landscape", pages: 2, marginMm: 0, print: printBulletin("warm-cream") },
-  { name: "the compact bulletin prints one A4 landscape sheet", paper: "landscape", pages: 1, marginMm: 0, print: printBulletin("compact") },
+  { name: "the stored statistics report keeps 15 mm on every sheet", paper: "portrait", pages: { atLeast: 2 }, marginMm: 15, shows: ["교세통계보고표"], print: printStored("통계 보고서") },
+  { name: "the stored financial report keeps 15 mm on every sheet", paper: "portrait", pages: { atLeast: 1 }, marginMm: 15, shows: ["재정보고서", "집계기준"], print: printStored("재정 서류") },
+  { name: "the stored funeral report keeps to one sheet", paper: "portrait", pages: 1, marginMm: 15, shows: ["소천보고서", "교회행정시스템소천보고문서"], print: printStored("소천보고서") },
+  // One design of each family: the table layout, the magazine, the editorial grid, the one-sheet compact, and one set in web fonts the page loads.
+  { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "교회소식"], print: printBulletin("minimal") },
+  { name: "the magazine bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("classic-navy") },
+  { name: "the editorial bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("modern-minimal") },
+  { name: "the rounded bulletin in its web fonts prints both sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("warm-cream") },
+  { name: "the compact bulletin prints one A4 landscape sheet", paper: "landscape", pages: 1, marginMm: 0, shows: ["새빛교회", "헌금안내"], print: printBulletin("compact") },
 ];
 
 describe("printed documents", () => {
@@ -196,21 +205,25 @@ describe("printed documents", () => {
     await app?.close();
   });
 
-  test("each document prints on its paper, its sheets complete, every word inside the margins", async () => {
-    for (const c of CASES) {
+  // In the order of the table: the stored documents are the ones printed before.
+  for (const c of CASES) {
+    test(c.name, async () => {
       const before = printedFiles(app.home).length;
       await c.print(browser);
-      assert.deepEqual(await printAnswers(browser, 1), ["printed"], c.name);
+      assert.deepEqual(await printAnswers(browser, 1), ["printed"]);
       const files = printedFiles(app.home);
-      assert.equal(files.length, before + 1, `${c.name}: one PDF`);
-      const pages = pdfPages(files[files.length - 1]);
-      if (c.pages === null) assert.ok(pages.length >= 1, c.name);
-      else assert.equal(pages.length, c.pages, `${c.name}: sheets`);
+      assert.equal(files.length, before + 1, "one PDF");
+      const file = files[files.length - 1];
+      const pages = pdfPages(file);
+      if (typeof c.pages === "number") assert.equal(pages.length, c.pages, "sheets");
+      else assert.ok(pages.length >= c.pages.atLeast, `${pages.length} sheets`);
       for (const [i, page] of pages.entries()) {
-        assert.deepEqual([Math.round(page.width), Math.round(page.height)], A4[c.paper], `${c.name}: paper of page ${i + 1}`);
-        assert.ok(page.text, `${c.name}: page ${i + 1} is blank`);
+        assert.deepEqual([Math.round(page.width), Math.round(page.height)], A4[c.paper], `paper of sheet ${i + 1}`);
+        assert.ok(page.text, `sheet ${i + 1} is blank`);
       }
-      assert.equal(textInsideMargins(pages, c.marginMm), null, c.name);
-    }
-  });
+      assert.equal(textInsideMargins(pages, c.marginMm), null);
+      const text = pdfText(file);
+      for (const words of c.shows) assert.ok(text.includes(words), `the PDF lacks ${words}`);
+    });
+  }
 });

@@ -41,6 +41,11 @@ export function pdfPages(file: string): PdfPage[] {
   return pages;
 }
 
+/** The PDF's text with every white space left out (letter-spaced headings read as words). */
+export function pdfText(file: string): string {
+  return execFileSync("pdftotext", [file, "-"], { encoding: "utf8" }).replace(/\s+/g, "");
+}
+
 /**
  * Fails with the page and the offending edge when a page's words reach into
  * its margin (1 mm allowed for the rounding of the word boxes) or past the
