@@ -12,7 +12,7 @@ import {
 } from "../../lib/church-profile";
 import { confirmDialog, messageDialog } from "../../lib/dialogs";
 import { applyUiScale, readUiScale, setUiScale, UI_SCALE_KEY, UI_SCALE_OPTIONS, uiScaleFactor } from "../../lib/display-scale";
-import { buildPrintDocument, printPaper } from "../../lib/print";
+import { buildPrintDocument, PRINT_FAILED, printElement, printPaper } from "../../lib/print";
 import { setTransport } from "../../lib/shell/transport";
 
 /** A window with working local storage and events, enough for these services. */
@@ -213,6 +213,85 @@ describe("print document", () => {
       assert.equal(paper.landscape, landscape, JSON.stringify(options));
       assert.ok(Math.abs(paper.marginMm - marginMm) < 1e-9, `${JSON.stringify(options)}: ${paper.marginMm}`);
     }
+  });
+});
+
+describe("printing in the shell", () => {
+  /** A page with one element to print (its own style inside) and two style sheets, one of them unreadable. */
+  function installPage() {
+    const element = {
+      innerHTML: '<style>.own { color: red; }</style><p class="own">증명서</p>',
+      querySelectorAll: () => [{ textContent: ".own { color: red; }" }],
+    };
+    const unreadable = {
+      get cssRules(): never {
+        throw new Error("cross-origin");
+      },
+    };
+    (globalThis as { document?: unknown }).document = {
+      querySelector: (sel: string) => (sel === "#area" ? element : null),
+      getElementById: () => null,
+      styleSheets: [{ cssRules: [{ cssText: ".page { margin: 0px; }" }] }, unreadable],
+    };
+  }
+
+  /** Native commands answered by `answer`, each call recorded. */
+  function shell(answer: (cmd: string) => Promise<unknown>) {
+    const calls: Array<{ cmd: string; args: Record<string, unknown> }> = [];
+    const { win } = installWindow();
+    Object.assign(win, {
+      __RASU_INTERNALS__: {
+        invoke: (cmd: string, args: Record<string, unknown>) => {
+          calls.push({ cmd, args });
+          return answer(cmd);
+        },
+      },
+    });
+    return calls;
+  }
+
+  afterEach(() => {
+    delete (globalThis as { document?: unknown }).document;
+  });
+
+  it("hands the whole document to the shell on the print's paper, and says so when the print fails", async () => {
+    // The message dialog's module, which the page loads on first use, loaded ahead.
+    await import("../../lib/shell/dialog");
+    installPage();
+    const calls = shell((cmd) => (cmd === "plugin:webview|print_document" ? Promise.reject("프린터 없음") : Promise.resolve(null)));
+    const logged = console.error;
+    console.error = () => {};
+    try {
+      printElement("#area", { pageSize: "A4 landscape", margin: "0", title: "주보 인쇄" });
+      printElement("#area", { margin: "20mm", title: "교인증명서" });
+      printElement("#missing");
+      // The messages come once the failures are in.
+      for (let turn = 0; turn < 100 && calls.filter((c) => c.cmd === "plugin:dialog|message").length < 2; turn++) {
+        await new Promise((resolve) => setImmediate(resolve));
+      }
+    } finally {
+      console.error = logged;
+    }
+    const prints = calls.filter((c) => c.cmd === "plugin:webview|print_document");
+    assert.deepEqual(
+      prints.map((c) => [c.args.landscape, c.args.margin]),
+      [
+        [true, 0],
+        [false, 20],
+      ],
+      "a missing element prints nothing",
+    );
+    const html = String(prints[0].args.html);
+    assert.match(html, /<title>주보 인쇄<\/title>/);
+    assert.match(html, /@page \{ size: A4 landscape; margin: 0; \}/);
+    assert.ok(html.indexOf(".page { margin: 0px; }") < html.indexOf(".own { color: red; }"), "the page's rules, then the element's own");
+    assert.match(html, /<body><style>\.own \{ color: red; \}<\/style><p class="own">증명서<\/p><\/body>/);
+    // Each failed print is shown, under its own title.
+    const shown = calls.filter((c) => c.cmd === "plugin:dialog|message").map((c) => [c.args.message, c.args.title]);
+    assert.deepEqual(shown, [
+      [PRINT_FAILED, "주보 인쇄"],
+      [PRINT_FAILED, "교인증명서"],
+    ]);
   });
 });
 
