@@ -5,11 +5,11 @@
 // hidden web view of its own, on the paper the print asks for (A4 or A4
 // landscape, with the margin set on the paper: WebKitGTK does not apply a
 // page rule's margin). Parsing, paginating and printing then happen in
-// another process, so the page keeps answering. A print from a frame of the
-// page went through WebKit's own dialog, on whatever paper and margins were
-// set there, and held the page for as long as that dialog stayed open.
-// Outside the shell (the browser) the document is written into a hidden
-// frame whose own print dialog prints it.
+// another process, so the page keeps answering. (A frame of the page would
+// print through WebKit's own dialog, on whatever paper and margins were set
+// there, and hold the page for as long as that dialog stayed open.) Outside
+// the shell (the browser) the document is written into a hidden frame whose
+// own print dialog prints it.
 //
 // Long documents (the generated registers, thousands of rows) carry their
 // whole style themselves (`printLongDocument`): the page's rules are left
@@ -122,11 +122,13 @@ const MAX_MARGIN_MM = 50;
  * without a margin, and a margin beyond 50 mm is held at 50 mm.
  */
 export function printPaper(options: PrintOptions): PrintPaper {
-  const landscape = /\blandscape\b/i.test(options.pageSize ?? "");
-  const length = /^\s*(\d+(?:\.\d+)?)\s*(mm|cm|in|pt|px)?\s*$/i.exec(options.margin ?? "0");
-  const unit = length?.[2]?.toLowerCase();
-  const mm = !length ? 0 : unit ? Number(length[1]) * MM_PER_UNIT[unit] : Number(length[1]) === 0 ? 0 : Number.NaN;
-  return { landscape, marginMm: Number.isFinite(mm) ? Math.min(mm, MAX_MARGIN_MM) : 0 };
+  return { landscape: /\blandscape\b/i.test(options.pageSize ?? ""), marginMm: marginMm(options.margin ?? "0") };
+}
+
+function marginMm(margin: string): number {
+  const length = /^\s*(\d+(?:\.\d+)?)\s*(mm|cm|in|pt|px)\s*$/i.exec(margin);
+  if (!length) return 0; // "0", a bare number, several lengths
+  return Math.min(Number(length[1]) * MM_PER_UNIT[length[2].toLowerCase()], MAX_MARGIN_MM);
 }
 
 /**
