@@ -159,11 +159,13 @@ const CASES: PrintCase[] = [
   { name: "the stored statistics report keeps 15 mm on every sheet", paper: "portrait", pages: { atLeast: 2 }, marginMm: 15, shows: ["교세통계보고표"], print: printStored("통계 보고서") },
   { name: "the stored financial report keeps 15 mm on every sheet", paper: "portrait", pages: { atLeast: 1 }, marginMm: 15, shows: ["재정보고서", "집계기준"], print: printStored("재정 서류") },
   { name: "the stored funeral report keeps to one sheet", paper: "portrait", pages: 1, marginMm: 15, shows: ["소천보고서", "교회행정시스템소천보고문서"], print: printStored("소천보고서") },
-  // One design of each family: the table layout, the magazine, the editorial grid, the one-sheet compact, and one set in web fonts the page loads.
+  // One design of each renderer: the table layout, the magazine, the editorial grid, the rounded one set in web fonts the page loads, the sage, the line one, and the one-sheet compact.
   { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "교회소식"], print: printBulletin("minimal") },
   { name: "the magazine bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("classic-navy") },
   { name: "the editorial bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("modern-minimal") },
   { name: "the rounded bulletin in its web fonts prints both sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("warm-cream") },
+  { name: "the sage bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("sage-nature") },
+  { name: "the line bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("mono-line") },
   { name: "the compact bulletin prints one A4 landscape sheet", paper: "landscape", pages: 1, marginMm: 0, shows: ["새빛교회", "헌금안내"], print: printBulletin("compact") },
 ];
 
