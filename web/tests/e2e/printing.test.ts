@@ -213,6 +213,7 @@ describe("printed documents", () => {
       const before = printedFiles(app.home).length;
       await c.print(browser);
       assert.deepEqual(await printAnswers(browser, 1), ["printed"]);
+      assert.equal(await browser.execute(() => document.getElementById("__print_frame__")), null, "printed by the shell, not in a frame of the page");
       const files = printedFiles(app.home);
       assert.equal(files.length, before + 1, "one PDF");
       const file = files[files.length - 1];
