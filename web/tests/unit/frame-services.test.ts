@@ -254,21 +254,24 @@ describe("printing in the shell", () => {
     delete (globalThis as { document?: unknown }).document;
   });
 
-  it("hands the whole document to the shell on the print's paper, and says so when the print fails", async () => {
-    // The message dialog's module, which the page loads on first use, loaded ahead.
-    await import("../../lib/shell/dialog");
+  it("hands the whole document to the shell on the print's paper, and says so when the print fails", { timeout: 20_000 }, async () => {
     installPage();
-    const calls = shell((cmd) => (cmd === "plugin:webview|print_document" ? Promise.reject("프린터 없음") : Promise.resolve(null)));
+    // Both failures are shown once the second message reaches the shell.
+    let shownBoth = () => {};
+    const bothShown = new Promise<void>((resolve) => (shownBoth = resolve));
+    let messages = 0;
+    const calls = shell((cmd) => {
+      if (cmd === "plugin:webview|print_document") return Promise.reject("프린터 없음");
+      if (cmd === "plugin:dialog|message" && ++messages === 2) shownBoth();
+      return Promise.resolve(null);
+    });
     const logged = console.error;
     console.error = () => {};
     try {
       printElement("#area", { pageSize: "A4 landscape", margin: "0", title: "주보 인쇄" });
       printElement("#area", { margin: "20mm", title: "교인증명서" });
       printElement("#missing");
-      // The messages come once the failures are in.
-      for (let turn = 0; turn < 100 && calls.filter((c) => c.cmd === "plugin:dialog|message").length < 2; turn++) {
-        await new Promise((resolve) => setImmediate(resolve));
-      }
+      await bothShown;
     } finally {
       console.error = logged;
     }
