@@ -7,6 +7,8 @@
 // on the page's thread records its longest wait in each phase, and the
 // progress lines shown are collected. Each run starts from an empty
 // register. Prints the median and worst of the runs. Not a test.
+// BENCH_STORED=1 checks the file against a register that already holds its
+// members (every row a duplicate) and ends each run at the painted preview.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/member-import.ts [rows] [runs]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -25,6 +27,8 @@ const XLSX = createRequire(join(dirname(fileURLToPath(import.meta.url)), "../web
 
 const rows = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 3);
+// BENCH_STORED=1: the register already holds the file's members, so every row is checked as a duplicate of a stored one.
+const stored = process.env.BENCH_STORED === "1";
 const FAMILY = ["김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"];
 const GIVEN = ["민준", "서연", "도윤", "하은", "시우", "지우", "예준", "수아", "주원", "지호"];
 const TITLES = ["성도", "장로", "권사", "안수집사", "집사", "원로장로", "청년"];
@@ -102,9 +106,12 @@ interface RunMarks {
   created: string;
 }
 
-/** Puts the timing probe into the page: it presses "다음 단계" and "DB에 일괄 저장" itself once their step has been painted. */
-async function installProbe(browser: Browser): Promise<void> {
-  await browser.execute(() => {
+/**
+ * Puts the timing probe into the page: it presses "다음 단계" and "DB에 일괄 저장" itself once their step has been painted.
+ * With `checkOnly` the run ends at the painted preview (every row a duplicate: nothing to import).
+ */
+async function installProbe(browser: Browser, checkOnly: boolean): Promise<void> {
+  await browser.execute((checkOnly: boolean) => {
     const w = window as unknown as { __bench: Record<string, unknown> };
     const marks = { chosen: 0, mappingShown: 0, mapping: 0, next: 0, previewShown: 0, preview: 0, importClick: 0, doneShown: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
     w.__bench = marks;
@@ -148,13 +155,14 @@ async function installProbe(browser: Browser): Promise<void> {
         });
       }
       const run = document.querySelector("[data-import-run]") as HTMLButtonElement | null;
-      if (marks.next && !marks.previewShown && run && !run.disabled) {
+      if (marks.next && !marks.previewShown && run && (checkOnly || !run.disabled)) {
         marks.previewShown = performance.now();
         marks.total = document.querySelector("[data-preview-total]")?.textContent ?? "";
         afterPaint(() => {
           marks.preview = performance.now();
           marks.importClick = performance.now();
-          run.click();
+          if (checkOnly) marks.done = marks.preview;
+          else run.click();
         });
       }
       if (marks.importClick && !marks.doneShown && document.querySelector('[data-import-step="complete"]')) {
@@ -165,7 +173,7 @@ async function installProbe(browser: Browser): Promise<void> {
         });
       }
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
-  });
+  }, checkOnly);
 }
 
 /** Ms from the worker's progress line that begins with `from` to the next one that begins with `to`, as the page showed them. */
@@ -190,13 +198,14 @@ async function main(): Promise<void> {
   const browser = app.browser;
   const results: RunMarks[] = [];
   try {
-    for (let r = 0; r < runs; r++) {
+    // With stored members, one import fills the register first (its run is not counted).
+    for (let r = stored ? -1 : 0; r < runs; r++) {
       await openPage(browser, "/dashboard/migration");
       await browser.$("[data-member-import]").waitForExist({ timeout: 30_000 });
       await browser.waitUntil(() => browser.execute(() => document.querySelector("[data-member-import]")?.closest("[inert]") === null), { timeout: 30_000 });
-      await write(browser, [{ sql: "DELETE FROM people", values: [] }, { sql: "DELETE FROM _meta WHERE key LIKE 'import:%'", values: [] }]);
+      if (!stored || r < 0) await write(browser, [{ sql: "DELETE FROM people", values: [] }, { sql: "DELETE FROM _meta WHERE key LIKE 'import:%'", values: [] }]);
       await browser.pause(500);
-      await installProbe(browser);
+      await installProbe(browser, stored && r >= 0);
       await browser.$("[data-member-file]").addValue(file);
       await browser.waitUntil(() => browser.execute(() => Boolean((window as unknown as { __bench: RunMarks }).__bench.done)), {
         timeout: 300_000,
@@ -216,6 +225,7 @@ async function main(): Promise<void> {
             .map((m) => `${m.name.slice("member-import:".length)} @${(m.startTime - (window as unknown as { __bench: RunMarks }).__bench.chosen).toFixed(0)}`),
         };
       });
+      if (r < 0) continue;
       results.push(marks);
       console.log(
         `run ${r + 1}: chosen→preview ${(marks.preview - marks.chosen).toFixed(0)} ms, import ${(marks.done - marks.importClick).toFixed(0)} ms, ` +
