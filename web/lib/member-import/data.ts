@@ -214,7 +214,7 @@ export function canonicalImportJson(request: ImportRequest): string {
 /** "import:v1:{tenant}:{SHA-256 of the canonical JSON}". */
 export async function importKey(tenant: string, request: ImportRequest): Promise<string> {
   const text = canonicalImportJson(request);
-  // For 10,000 members the text and its digest are two pieces of a tenth of a second each: the page paints between them.
+  // For a large file the text and its digest are two long pieces of work: the page gets its turn between them.
   await nextTask();
   return `import:v1:${tenant}:${await sha256Hex(text)}`;
 }
