@@ -169,11 +169,14 @@ describe("classification", () => {
       /* 3 */ built({ name: "이", phone: "010", address: "서울5:notes1:x" }),
       /* 4 */ built({ name: "박", is_deceased: true }),
       /* 5 */ built({ name: "박", is_deceased: "T" }),
+      /* 6 */ built({ name: "최", phone: "010-4", address: "서울" }),
+      /* 7 */ built({ name: "최", phone: "010-4", address: "서울" }),
+      /* 8 */ built({ name: "최", phone: "010-4", address: "부산" }),
     ];
     assert.deepEqual(
       validateImportRows(rows, []).map((r) => r.status),
-      ["new", "new", "error", "error", "error", "error"],
-      "김1 without a phone is not 김 with phone 1; the others differ in content under one identity",
+      ["new", "new", "error", "error", "error", "error", "error", "error", "error"],
+      "김1 without a phone is not 김 with phone 1; the others differ in content under one identity (a repeat before the difference too)",
     );
   });
 
