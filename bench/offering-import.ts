@@ -1,17 +1,22 @@
 // Offering import timings in the real app (not a test: it prints figures only).
 //
-//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/offering-import.ts [runs] [rows]
+//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/offering-import.ts [runs] [rows] [members|unlinked]
 //
-// On a generated standard-template workbook of 5,000 rows (by default) whose
-// donors are 5,000 stored members, each with a full mobile number, it
+// On a generated standard-template workbook of 5,000 rows (by default) it
 // measures inside the page:
 //   - preview: from the file input's change event (the file chosen) to the
 //     first frame painted with the review of every line (read in the
 //     workbook worker, recognised, matched against the members);
+//   - with "unlinked" donors only: "미등록 전체 익명 처리" to the frame
+//     painted with every line valid and the save ready;
 //   - import: from "최종 일괄 등록" to the dialog closed after the one write
 //     transaction stored every line (the done message is answered at once).
+// Donors "members" (the default): each line's donor is one of as many
+// stored members, each with a full mobile number, so every line links.
+// Donors "unlinked": 10,000 members are stored, none of them a donor of the
+// file, so every line is unregistered and is stored anonymous.
 // Between runs the imported gifts and the import key are deleted, so every
-// run stores the same 5,000 rows afresh.
+// run stores the same rows afresh.
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -19,13 +24,17 @@ import { join } from "node:path";
 
 import { openPage, repoRoot, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
-import { stats } from "./timing";
+import { stats, timed } from "./timing";
 
 // SheetJS from the front end's own packages (this folder has none).
 const XLSX = createRequire(join(repoRoot, "web", "package.json"))("@e965/xlsx") as typeof import("@e965/xlsx");
 
 const RUNS = Number(process.argv[2] ?? 5);
 const ROWS = Number(process.argv[3] ?? 5_000);
+const UNLINKED = process.argv[4] === "unlinked";
+if (process.argv[4] !== undefined && !UNLINKED && process.argv[4] !== "members") throw new Error("donors: members or unlinked");
+/** Members stored when no donor is one of them. */
+const UNLINKED_MEMBERS = 10_000;
 const KINDS = ["주일헌금", "십일조", "감사헌금", "건축헌금", "선교헌금"];
 
 
@@ -33,13 +42,13 @@ function phone(i: number): string {
   return `010-${String(1000 + (i % 9000)).padStart(4, "0")}-${String(i).padStart(4, "0")}`;
 }
 
-/** A template workbook of `ROWS` gifts, one per member, dated over a year. */
+/** A template workbook of `ROWS` gifts, one per donor, dated over a year. */
 function fixture(): Buffer {
   const rows: Array<Array<string | number>> = [["일자", "성명", "연락처", "헌금종류", "금액"]];
   for (let i = 1; i <= ROWS; i += 1) {
     const month = 1 + (i % 12);
     const day = 1 + (i % 28);
-    rows.push([`2026-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`, `교인${i}`, phone(i), KINDS[i % KINDS.length], 1000 * (1 + (i % 300))]);
+    rows.push([`2026-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`, UNLINKED ? `헌금자${i}` : `교인${i}`, phone(i), KINDS[i % KINDS.length], 1000 * (1 + (i % 300))]);
   }
   const book = XLSX.utils.book_new();
   const sheet = XLSX.utils.aoa_to_sheet(rows);
@@ -51,7 +60,7 @@ async function seed(browser: Browser): Promise<void> {
   await sql(
     browser,
     `INSERT INTO people (id, tenant_id, name, phone, created_at, updated_at)
-     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${ROWS})
+     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${UNLINKED ? UNLINKED_MEMBERS : ROWS})
      SELECT 'p' || i, 'local', '교인' || i, '010-' || printf('%04d', 1000 + i % 9000) || '-' || printf('%04d', i), datetime('now'), datetime('now') FROM n`,
     [],
   );
@@ -100,6 +109,15 @@ async function previewTime(browser: Browser): Promise<number> {
   });
 }
 
+/** "미등록 전체 익명 처리" → every line valid and the save ready, painted. */
+async function anonymizeTime(browser: Browser): Promise<number> {
+  return timed(
+    browser,
+    'document.querySelector("[data-anonymize-all]").click();',
+    `document.querySelector('[data-count-valid="${ROWS}"]') !== null && document.querySelector('[data-import-ready="true"]') !== null`,
+  );
+}
+
 async function importTime(browser: Browser): Promise<number> {
   return browser.executeAsync((done: (ms: number) => void) => {
     const button = document.querySelector("[data-import-save]") as HTMLButtonElement;
@@ -123,18 +141,23 @@ async function main(): Promise<void> {
     await openPage(browser, "/dashboard/finance?tab=transactions");
     await browser.$("[data-finance-page]").waitForExist({ timeout: 30_000 });
     await seed(browser);
-    console.log(`fixture: ${ROWS} template rows, ${ROWS} members`);
+    console.log(`fixture: ${ROWS} template rows, ${UNLINKED ? `${UNLINKED_MEMBERS} members, none of them a donor` : `${ROWS} members`}`);
     await answerMessages(browser);
     await browser.$('[data-view-tab="ledger"]').click();
     await browser.$("[data-ledger-view]").waitForExist({ timeout: 20_000 });
     const preview: number[] = [];
     const save: number[] = [];
+    const anonymous: number[] = [];
     for (let run = 0; run < RUNS; run += 1) {
       await browser.$("[data-open-import]").click();
       await browser.$("[data-import-start]").waitForExist({ timeout: 20_000 });
       await armPreviewTimer(browser);
       await browser.$("[data-offering-file]").addValue(file);
       preview.push(await previewTime(browser));
+      if (UNLINKED) {
+        await browser.$(`[data-count-unmatched="${ROWS}"]`).waitForExist({ timeout: 20_000, timeoutMsg: "not every line is unregistered" });
+        anonymous.push(await anonymizeTime(browser));
+      }
       await browser.$('[data-import-ready="true"]').waitForExist({ timeout: 20_000 });
       await browser.$("[data-import-save]").waitForEnabled({ timeout: 20_000 });
       save.push(await importTime(browser));
@@ -142,11 +165,12 @@ async function main(): Promise<void> {
       if (said !== `헌금 ${ROWS.toLocaleString("ko-KR")}건 · 지출 0건을 함께 저장했습니다.` && said !== `헌금 ${ROWS}건 · 지출 0건을 함께 저장했습니다.`) {
         throw new Error(`unexpected answer: ${said}`);
       }
-      console.log(`run ${run + 1}: preview ${preview[run].toFixed(0)} ms, import ${save[run].toFixed(0)} ms`);
+      console.log(`run ${run + 1}: preview ${preview[run].toFixed(0)} ms, ${UNLINKED ? `anonymous ${anonymous[run].toFixed(0)} ms, ` : ""}import ${save[run].toFixed(0)} ms`);
       await sql(browser, "DELETE FROM giving_transactions", []);
       await sql(browser, "DELETE FROM _meta WHERE key LIKE 'import:%'", []);
     }
     console.log(`file chosen → review painted (${ROWS} lines): ${stats(preview, 0)}`);
+    if (UNLINKED) console.log(`미등록 전체 익명 처리 → every line valid, painted: ${stats(anonymous, 0)}`);
     console.log(`최종 일괄 등록 → stored, dialog closed: ${stats(save, 0)}`);
   } finally {
     await app.close();
