@@ -107,7 +107,7 @@ export function MemberTable({
   onEdit,
   empty,
 }: {
-  rows: MemberRow[];
+  rows: readonly MemberRow[];
   loading: boolean;
   sel: MemberSelection;
   openId: string | null;

@@ -37,13 +37,15 @@ function daysFrom(today: Date, iso: string): number {
 }
 
 function blank(v: string | null | undefined): boolean {
-  return (v ?? "").trim() === "";
+  return !v || v.trim() === "";
 }
 
 export function isActiveMember(p: Pick<FilterMember, "is_deceased" | "status">): boolean {
   if (p.is_deceased !== null && p.is_deceased !== undefined && Number(p.is_deceased) !== 0) return false;
-  const status = p.status ?? "";
-  return !INACTIVE_STATUS.some((w) => status.includes(w));
+  // Most members have no status; the word search is skipped for them (it is
+  // slow on an empty text in the web view's engine, and finds nothing there).
+  const status = p.status;
+  return !status || !INACTIVE_STATUS.some((w) => status.includes(w));
 }
 
 export function matchesQuickFilter(p: FilterMember, filter: QuickFilter, today: Date): boolean {
@@ -72,7 +74,10 @@ export function matchesQuickFilter(p: FilterMember, filter: QuickFilter, today: 
 
 /** The search form of a text: every white space removed, lower-cased. */
 export function normalizeSearch(text: string | null | undefined): string {
-  return (text ?? "").replace(/\s+/g, "").toLowerCase();
+  if (!text) return "";
+  // Most fields hold no white space: they skip the replacement (the keys of
+  // a whole register are built at every load).
+  return (/\s/.test(text) ? text.replace(/\s+/g, "") : text).toLowerCase();
 }
 
 const SEARCH_FIELDS = ["name", "phone", "department", "role", "church_title", "small_group"] as const;
@@ -111,30 +116,46 @@ export function hasChips(f: MemberFilters): boolean {
   return f.quick !== "all" || f.titles.length > 0 || f.groups.length > 0 || yearBound(f.yearFrom) !== null || yearBound(f.yearTo) !== null;
 }
 
+/** The chip conditions: every filter but the search text. */
+export type ChipFilters = Omit<MemberFilters, "search">;
+
 /**
- * The members that pass every condition, in list order. `keys` holds the
- * search key of each member (same index), so a keystroke only scans text.
+ * The chip conditions as one test, made ready once for a pass over many
+ * members, or null when none is set.
  */
-export function filterMembers<P extends MemberRow>(members: readonly P[], keys: readonly string[], f: MemberFilters, today: Date): P[] {
+export function chipTest(f: ChipFilters, today: Date): ((p: MemberRow) => boolean) | null {
   const titles = new Set(f.titles);
   const groups = new Set(f.groups);
   const from = yearBound(f.yearFrom);
   const to = yearBound(f.yearTo);
+  if (f.quick === "all" && titles.size === 0 && groups.size === 0 && from === null && to === null) return null;
+  return (p) => {
+    if (f.quick !== "all" && !matchesQuickFilter(p, f.quick, today)) return false;
+    if (titles.size > 0 && !titles.has(displayTitle(p)) && !titles.has(p.role ?? "")) return false;
+    if (groups.size > 0 && !groups.has(p.small_group ?? "")) return false;
+    if (from !== null || to !== null) {
+      const m = /^(\d{4})/.exec(p.birth_date ?? "");
+      if (!m) return false;
+      const y = Number(m[1]);
+      if ((from !== null && y < from) || (to !== null && y > to)) return false;
+    }
+    return true;
+  };
+}
+
+/**
+ * The members that pass every condition, in list order. `keys` holds the
+ * search key of each member (same index). The list page reaches the same
+ * answer through list-search.ts; this is its definition.
+ */
+export function filterMembers<P extends MemberRow>(members: readonly P[], keys: readonly string[], f: MemberFilters, today: Date): P[] {
+  const chips = chipTest(f, today);
   const query = normalizeSearch(f.search);
   const out: P[] = [];
   for (let i = 0; i < members.length; i++) {
-    const p = members[i];
-    if (f.quick !== "all" && !matchesQuickFilter(p, f.quick, today)) continue;
-    if (titles.size > 0 && !titles.has(displayTitle(p)) && !titles.has(p.role ?? "")) continue;
-    if (groups.size > 0 && !groups.has(p.small_group ?? "")) continue;
-    if (from !== null || to !== null) {
-      const m = /^(\d{4})/.exec(p.birth_date ?? "");
-      if (!m) continue;
-      const y = Number(m[1]);
-      if ((from !== null && y < from) || (to !== null && y > to)) continue;
-    }
+    if (chips !== null && !chips(members[i])) continue;
     if (query !== "" && !keys[i].includes(query)) continue;
-    out.push(p);
+    out.push(members[i]);
   }
   return out;
 }

@@ -1,0 +1,140 @@
+// The member list's filtering at register size (100,000 members) within a
+// keystroke. `filterMembers` (filters.ts) is the definition; this is the same
+// result, in the same order, reached by less work:
+//
+// - The search keys of every member are built once per load and also joined
+//   into one text, so a query is found by the engine's own string search
+//   over that text instead of one `includes` per member.
+// - A query that contains the previous one can only keep members that the
+//   previous one kept, so it looks at those alone.
+// - The chip conditions (quick filter, titles, small groups, birth years) do
+//   not change while the user types: they are worked out apart from the
+//   search and kept, so a keystroke never re-runs them and a chip change
+//   never re-runs the search.
+// - With no condition at all the loaded list itself is the answer (no copy).
+//
+// Member positions are indexes into the loaded list, always ascending.
+import type { MemberRow } from "../data/rows";
+import { chipTest, normalizeSearch, searchKey, type ChipFilters } from "./filters";
+
+/** Between two members' keys in the joined text. */
+const MEMBER_SEPARATOR = "\u0001";
+
+export interface SearchIndex {
+  /** One search key per member (same index as the loaded list). */
+  readonly keys: readonly string[];
+  /** The keys joined by MEMBER_SEPARATOR. */
+  readonly text: string;
+  /** Where each member's key starts in `text`; one more entry, the text's length + 1. */
+  readonly starts: Int32Array;
+}
+
+export function buildSearchIndex(members: readonly Pick<MemberRow, "name" | "phone" | "department" | "role" | "church_title" | "small_group">[]): SearchIndex {
+  const keys = members.map(searchKey);
+  const starts = new Int32Array(keys.length + 1);
+  let at = 0;
+  for (let i = 0; i < keys.length; i++) {
+    starts[i] = at;
+    at += keys[i].length + MEMBER_SEPARATOR.length;
+  }
+  starts[keys.length] = at;
+  return { keys, text: keys.join(MEMBER_SEPARATOR), starts };
+}
+
+/**
+ * The members whose key contains `query` (already normalised, not empty), by
+ * one pass of string search over the joined text. A hit that runs over a
+ * member's end (possible only for a query holding the separator) is no
+ * match; the search goes on from the next character.
+ */
+function scanIndex(index: SearchIndex, query: string): number[] {
+  const { text, starts, keys } = index;
+  const out: number[] = [];
+  let member = 0;
+  let from = 0;
+  for (;;) {
+    const pos = text.indexOf(query, from);
+    if (pos < 0) return out;
+    // Hits come in ascending order, so the member only ever moves forward.
+    while (starts[member + 1] <= pos) member++;
+    if (pos + query.length <= starts[member] + keys[member].length) {
+      out.push(member);
+      from = starts[member + 1];
+    } else {
+      from = pos + 1;
+    }
+  }
+}
+
+/** A search answer, kept to narrow the next one. */
+export interface SearchAnswer {
+  readonly index: SearchIndex;
+  /** The normalised query. */
+  readonly query: string;
+  readonly matches: readonly number[];
+}
+
+/**
+ * The members whose search key contains the search text, or null when the
+ * text is empty after normalising (no search condition). With `last`, an
+ * answer on the same index for a query that the new one contains, only its
+ * matches are looked at.
+ */
+export function searchMembers(index: SearchIndex, search: string, last: SearchAnswer | null): SearchAnswer | null {
+  const query = normalizeSearch(search);
+  if (query === "") return null;
+  if (last && last.index === index && last.query === query) return last;
+  if (last && last.index === index && query.includes(last.query)) {
+    const matches = last.matches.filter((i) => index.keys[i].includes(query));
+    return { index, query, matches };
+  }
+  return { index, query, matches: scanIndex(index, query) };
+}
+
+/**
+ * A search that remembers its last answer and narrows from it: the list
+ * page keeps one for its life, so each keystroke looks at what the one
+ * before kept.
+ */
+export function narrowingSearch(): (index: SearchIndex, search: string) => SearchAnswer | null {
+  let last: SearchAnswer | null = null;
+  return (index, search) => {
+    const answer = searchMembers(index, search, last);
+    if (answer) last = answer;
+    return answer;
+  };
+}
+
+/**
+ * The members that pass every chip condition, in list order, or null when no
+ * chip condition is set.
+ */
+export function chipMatches(members: readonly MemberRow[], f: ChipFilters, today: Date): number[] | null {
+  const test = chipTest(f, today);
+  if (test === null) return null;
+  const out: number[] = [];
+  for (let i = 0; i < members.length; i++) if (test(members[i])) out.push(i);
+  return out;
+}
+
+/**
+ * The members in both ascending position lists (null: every member), in
+ * list order. Without either condition the list itself is answered.
+ */
+export function pickMembers<P>(members: readonly P[], chips: readonly number[] | null, search: readonly number[] | null): readonly P[] {
+  if (chips === null && search === null) return members;
+  if (chips === null || search === null) return (chips ?? search)!.map((i) => members[i]);
+  const out: P[] = [];
+  let a = 0;
+  let b = 0;
+  while (a < chips.length && b < search.length) {
+    if (chips[a] < search[b]) a++;
+    else if (chips[a] > search[b]) b++;
+    else {
+      out.push(members[chips[a]]);
+      a++;
+      b++;
+    }
+  }
+  return out;
+}
