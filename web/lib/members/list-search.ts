@@ -2,9 +2,9 @@
 // keystroke. `filterMembers` (filters.ts) is the definition; this is the same
 // result, in the same order, reached by less work:
 //
-// - The search keys of every member are built once per load and also joined
-//   into one text, so a query is found by the engine's own string search
-//   over that text instead of one `includes` per member.
+// - The search keys of every member are built once per load and joined into
+//   one text, so a query is found by the engine's own string search over
+//   that text instead of one `includes` per member.
 // - A query that contains the previous one can only keep members that the
 //   previous one kept, so it looks at those alone.
 // - The chip conditions (quick filter, titles, small groups, birth years) do
@@ -21,12 +21,22 @@ import { chipTest, normalizeSearch, searchKey, type ChipFilters } from "./filter
 const MEMBER_SEPARATOR = "\u0001";
 
 export interface SearchIndex {
-  /** One search key per member (same index as the loaded list). */
-  readonly keys: readonly string[];
-  /** The keys joined by MEMBER_SEPARATOR. */
+  /** The members' search keys joined by MEMBER_SEPARATOR, in list order. */
   readonly text: string;
-  /** Where each member's key starts in `text`; one more entry, the text's length + 1. */
+  /** Where each member's key starts in `text`; one entry more, the text's length + 1. */
   readonly starts: Int32Array;
+}
+
+/**
+ * A text the engine holds in one piece. Texts put together (joins, `+`) can
+ * be kept as trees of their parts until a search reads them, and the first
+ * search then copies them into one: for the joined keys of a whole register
+ * that copy is tens of milliseconds, so it is made here, at the load, and not
+ * at the first keystroke. The search's answer is used, or the engine may
+ * drop the call as one without effect.
+ */
+function inOnePiece(text: string): string {
+  return text.indexOf("\uffff") < -1 ? "" : text;
 }
 
 export function buildSearchIndex(members: readonly Pick<MemberRow, "name" | "phone" | "department" | "role" | "church_title" | "small_group">[]): SearchIndex {
@@ -38,7 +48,12 @@ export function buildSearchIndex(members: readonly Pick<MemberRow, "name" | "pho
     at += keys[i].length + MEMBER_SEPARATOR.length;
   }
   starts[keys.length] = at;
-  return { keys, text: keys.join(MEMBER_SEPARATOR), starts };
+  return { text: inOnePiece(keys.join(MEMBER_SEPARATOR)), starts };
+}
+
+/** Where member `i`'s key ends in the index text. */
+function keyEnd(index: SearchIndex, i: number): number {
+  return index.starts[i + 1] - MEMBER_SEPARATOR.length;
 }
 
 /**
@@ -48,7 +63,7 @@ export function buildSearchIndex(members: readonly Pick<MemberRow, "name" | "pho
  * match; the search goes on from the next character.
  */
 function scanIndex(index: SearchIndex, query: string): number[] {
-  const { text, starts, keys } = index;
+  const { text, starts } = index;
   const out: number[] = [];
   let member = 0;
   let from = 0;
@@ -57,7 +72,7 @@ function scanIndex(index: SearchIndex, query: string): number[] {
     if (pos < 0) return out;
     // Hits come in ascending order, so the member only ever moves forward.
     while (starts[member + 1] <= pos) member++;
-    if (pos + query.length <= starts[member] + keys[member].length) {
+    if (pos + query.length <= keyEnd(index, member)) {
       out.push(member);
       from = starts[member + 1];
     } else {
@@ -85,7 +100,8 @@ export function searchMembers(index: SearchIndex, search: string, last: SearchAn
   if (query === "") return null;
   if (last && last.index === index && last.query === query) return last;
   if (last && last.index === index && query.includes(last.query)) {
-    const matches = last.matches.filter((i) => index.keys[i].includes(query));
+    // A part of the index text shares its storage: no copy per member.
+    const matches = last.matches.filter((i) => index.text.substring(index.starts[i], keyEnd(index, i)).includes(query));
     return { index, query, matches };
   }
   return { index, query, matches: scanIndex(index, query) };
