@@ -3,7 +3,7 @@
 // bounds and the search box. The page recomputes them on every input change,
 // so none of them reads the database.
 import { birthdayInYear } from "../birthdays";
-import { normalizeIsoDate } from "../dates";
+import { normalizeIsoDate, todayIso } from "../dates";
 import type { MemberRow } from "../data/rows";
 import { displayTitle } from "./titles";
 
@@ -48,6 +48,17 @@ export function isActiveMember(p: Pick<FilterMember, "is_deceased" | "status">):
   return !status || !INACTIVE_STATUS.some((w) => status.includes(w));
 }
 
+/** Whether a birthday falls within BIRTHDAY_DAYS from today, this year's or next year's. */
+function birthdaySoon(birthDate: string, lunar: boolean, today: Date): boolean {
+  const year = today.getFullYear();
+  return [year, year + 1].some((y) => {
+    const when = birthdayInYear(birthDate, lunar, y);
+    if (!when) return false;
+    const n = daysFrom(today, when);
+    return n >= 0 && n < BIRTHDAY_DAYS;
+  });
+}
+
 export function matchesQuickFilter(p: FilterMember, filter: QuickFilter, today: Date): boolean {
   if (filter === "all") return true;
   if (!isActiveMember(p)) return false;
@@ -60,17 +71,51 @@ export function matchesQuickFilter(p: FilterMember, filter: QuickFilter, today: 
   }
   if (filter === "birthday") {
     if (!p.birth_date) return false;
-    const lunar = Number(p.birth_date_is_lunar ?? 0) !== 0;
-    const year = today.getFullYear();
-    return [year, year + 1].some((y) => {
-      const when = birthdayInYear(p.birth_date!, lunar, y);
-      if (!when) return false;
-      const n = daysFrom(today, when);
-      return n >= 0 && n < BIRTHDAY_DAYS;
-    });
+    return birthdaySoon(p.birth_date, Number(p.birth_date_is_lunar ?? 0) !== 0, today);
   }
   return false;
 }
+
+/**
+ * `matchesQuickFilter` made ready for one day and a whole register: the same
+ * answers, with what depends on the day alone worked out once. "recent" is
+ * a registration date among the last RECENT_DAYS calendar days (a set of
+ * texts); "birthday" depends on the calendar, month and day only, so each
+ * of those is worked out once (a register has a few hundred, not one per
+ * member).
+ */
+export function quickFilterTest(filter: QuickFilter, today: Date): (p: FilterMember) => boolean {
+  if (filter === "all") return () => true;
+  if (filter === "missing-phone") return (p) => isActiveMember(p) && blank(p.phone) && blank(p.home_phone);
+  if (filter === "recent") {
+    const days = new Set<string>();
+    for (let k = 0; k < RECENT_DAYS; k++) days.add(todayIso(new Date(today.getFullYear(), today.getMonth(), today.getDate() - k)));
+    return (p) => {
+      const reg = p.registration_date;
+      return typeof reg === "string" && days.has(reg.slice(0, 10)) && normalizeIsoDate(reg) !== null && isActiveMember(p);
+    };
+  }
+  if (filter === "birthday") {
+    const known = new Map<string, boolean>();
+    return (p) => {
+      const birth = p.birth_date;
+      // Without a four-digit year first it is no birth date; after it, the
+      // rest of the text holds the month and the day.
+      if (typeof birth !== "string" || !YEAR_FIRST.test(birth) || !isActiveMember(p)) return false;
+      const lunar = Number(p.birth_date_is_lunar ?? 0) !== 0;
+      const key = (lunar ? "L" : "S") + birth.slice(4);
+      let soon = known.get(key);
+      if (soon === undefined) {
+        soon = birthdaySoon(birth, lunar, today);
+        known.set(key, soon);
+      }
+      return soon;
+    };
+  }
+  return () => false;
+}
+
+const YEAR_FIRST = /^\d{4}/;
 
 /** The search form of a text: every white space removed, lower-cased. */
 export function normalizeSearch(text: string | null | undefined): string {
@@ -129,8 +174,9 @@ export function chipTest(f: ChipFilters, today: Date): ((p: MemberRow) => boolea
   const from = yearBound(f.yearFrom);
   const to = yearBound(f.yearTo);
   if (f.quick === "all" && titles.size === 0 && groups.size === 0 && from === null && to === null) return null;
+  const quick = f.quick === "all" ? null : quickFilterTest(f.quick, today);
   return (p) => {
-    if (f.quick !== "all" && !matchesQuickFilter(p, f.quick, today)) return false;
+    if (quick !== null && !quick(p)) return false;
     if (titles.size > 0 && !titles.has(displayTitle(p)) && !titles.has(p.role ?? "")) return false;
     if (groups.size > 0 && !groups.has(p.small_group ?? "")) return false;
     if (from !== null || to !== null) {

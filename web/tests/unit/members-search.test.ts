@@ -13,9 +13,12 @@ import {
   filterMembers,
   narrowingSearch,
   pickMembers,
+  matchesQuickFilter,
+  quickFilterTest,
   searchKey,
   searchMembers,
   type MemberFilters,
+  type QuickFilter,
   type SearchAnswer,
 } from "../../lib/members";
 
@@ -122,4 +125,44 @@ describe("the list's fast filtering gives the defined answer", () => {
     assert.equal(searchMembers(buildSearchIndex(MEMBERS), " \t", null), null);
     assert.equal(chipMatches(MEMBERS, { ...NO_FILTERS, yearTo: "19" }, TODAY), null);
   });
+});
+
+describe("quick filters made ready for one day", () => {
+  // Days around the edges: a year's end (birthdays of next January), a leap
+  // day, a month's end, and an ordinary day.
+  const DAYS = [new Date(2026, 11, 25), new Date(2028, 1, 29), new Date(2026, 0, 31), new Date(2026, 5, 10, 15, 30)];
+  const REGISTRATIONS = [
+    null, "", "2026-12-25", "2026-12-24", "2026-11-26", "2026-11-25", "2026-12-26", "2026-12-10T10:00:00Z", "2026-12-10T25:00",
+    "2026-12-10 10:00", "2026-02-30", "2028-02-29", "2028-01-31", "2028-01-30", "2026-01-02", "2025-12-31", "2026-06-10", "2026-05-12", "2026-05-11",
+  ];
+  const BIRTHS = [
+    null, "", "1990-12-25", "1990-01-03", "1990-01-07", "1990-1-3", "1990-12-24", "2000-02-29", "1990-03-13", "1990-03-14",
+    "1990-02-12", "1985-06-23", "1985-06-24", "abcd-01-03", "1990-13-01", "1990-01-15", "1975-11-13", "1990-12-31T00:00:00",
+  ];
+  const STATUSES = [null, "비활동", "제적"];
+  const members = REGISTRATIONS.flatMap((registration_date, r) =>
+    BIRTHS.map((birth_date, b) =>
+      person(r * 100 + b, {
+        registration_date,
+        birth_date,
+        birth_date_is_lunar: (r + b) % 2,
+        status: STATUSES[(r + b) % 3],
+        is_deceased: (r + b) % 17 === 0 ? 1 : 0,
+        phone: b % 4 === 0 ? null : "010-1111-2222",
+        home_phone: b % 5 === 0 ? "02-123-4567" : null,
+      }),
+    ),
+  );
+
+  for (const filter of ["recent", "birthday", "missing-phone", "all"] as QuickFilter[]) {
+    test(`${filter}: the same answer as the one-member rule, for every member and day`, () => {
+      for (const today of DAYS) {
+        const ready = quickFilterTest(filter, today);
+        const expected = members.filter((p) => matchesQuickFilter(p, filter, today)).map((p) => p.id);
+        // Asked twice over, so answers kept from the first pass are used in the second.
+        for (const pass of [1, 2]) assert.deepEqual(members.filter(ready).map((p) => p.id), expected, `${filter} on ${today.toDateString()}, pass ${pass}`);
+        if (filter !== "all") assert.ok(expected.length > 0 && expected.length < members.length, `${filter} on ${today.toDateString()} tells members apart`);
+      }
+    });
+  }
 });
