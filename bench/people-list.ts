@@ -1,11 +1,14 @@
-// The member list on a register of 10,000 generated members, in the real
-// window: time from navigation start to the first rows, the repaint after a
-// search keystroke and after a quick-filter change, and opening the editor
-// of one member. The members are written through the native write
-// transaction in chunks, as the data service's batch import does. Prints
-// the median and worst of the runs. Not a test.
-// Repaint figures run to the frame painted after the change (bench/timing.ts). Last,
-// the first page's read alone, by the index and by the old sort, in turns.
+// The member list on a register of 10,000 generated members (or as many as
+// the first argument says), in the real window: time from navigation start
+// to the first rows, the repaint after a search keystroke, after the quick
+// filter "연락처 없음" and the birthday filter are turned on and off, and
+// opening the editor of one member. The members are written through the
+// native write transaction in chunks, as the data service's batch import
+// does. Prints the median and worst of the runs. Not a test.
+// Repaint figures run to the frame painted after the list shows the change
+// (bench/timing.ts), each also split at the end of the page's handling and
+// of the layout. Last, the first page's read alone, by the index and by the
+// old sort, in turns.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/people-list.ts [members] [runs]
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
@@ -72,7 +75,11 @@ async function pageMarks(browser: Browser): Promise<Marks> {
  * filter) and the summary must count the filtered rows, so a list that
  * paints a frame later is timed to that frame.
  */
-async function repaint(browser: Browser, action: "type" | "clear" | "quick-on" | "quick-off" | "editor", text = ""): Promise<Split> {
+async function repaint(
+  browser: Browser,
+  action: "type" | "clear" | "quick-on" | "quick-off" | "birthday-on" | "birthday-off" | "editor",
+  text = "",
+): Promise<Split> {
   const act =
     action === "type" || action === "clear"
       ? `const el = document.querySelector("[data-member-search]");
@@ -80,7 +87,11 @@ async function repaint(browser: Browser, action: "type" | "clear" | "quick-on" |
          el.dispatchEvent(new Event("input", { bubbles: true }));`
       : action === "quick-on" || action === "quick-off"
         ? `document.querySelector('[data-quick="missing-phone"]').click();`
-        : `document.querySelector("[data-member-row]").click();`;
+        : action === "birthday-on"
+          ? `document.querySelector('[data-quick="birthday"]').click();`
+          : action === "birthday-off"
+            ? `document.querySelector('input[name="birthday-filter"]').click();`
+            : `document.querySelector("[data-member-row]").click();`;
   const rows = `Array.from(document.querySelectorAll("[data-member-row]"))`;
   const summary = `(document.querySelector("[data-member-summary]")?.textContent ?? "")`;
   const ready =
@@ -90,7 +101,9 @@ async function repaint(browser: Browser, action: "type" | "clear" | "quick-on" |
         ? `${summary}.includes(" / 전체") && ${rows}.every((r) => r.getAttribute("data-member-name").includes(${JSON.stringify(text)}))`
         : action === "quick-on"
           ? `${summary}.includes(" / 전체") && ${rows}.every((r) => r.querySelector('[data-cell="phone"]').textContent === "-")`
-          : `${summary}.startsWith("전체 ")`;
+          : action === "birthday-on"
+            ? `${summary}.includes(" / 전체")`
+            : `${summary}.startsWith("전체 ")`;
   const split = await timedSplit(browser, act, ready);
   return split.readyAtLayout ? split : { handled: NaN, laidOut: NaN, total: split.total };
 }
@@ -160,6 +173,7 @@ async function main(): Promise<void> {
     const read: number[] = [];
     const typing: Split[] = [];
     const quick: Split[] = [];
+    const birthday: Split[] = [];
     const editor: Split[] = [];
     for (let r = 0; r < runs; r++) {
       await openPage(browser, "/dashboard/people");
@@ -181,6 +195,10 @@ async function main(): Promise<void> {
       await browser.$('[data-quick="missing-phone"]').waitForExist();
       quick.push(await repaint(browser, "quick-on"));
       quick.push(await repaint(browser, "quick-off"));
+      await browser.$('[data-filter-button="birthday"]').click();
+      await browser.$('[data-quick="birthday"]').waitForExist();
+      birthday.push(await repaint(browser, "birthday-on"));
+      birthday.push(await repaint(browser, "birthday-off"));
       await browser.keys("Escape");
       editor.push(await repaint(browser, "editor"));
       if (!(await browser.$("[data-person-editor]").isExisting())) throw new Error("the editor did not open");
@@ -194,6 +212,7 @@ async function main(): Promise<void> {
     for (const [label, splits] of [
       ["search keystroke repaint", typing],
       ["quick filter repaint", quick],
+      ["birthday filter repaint", birthday],
       ["editor open", editor],
     ] as const) {
       summary(label, splits.map((s) => s.total));
