@@ -96,23 +96,44 @@ export function quickFilterTest(filter: QuickFilter, today: Date): (p: FilterMem
     };
   }
   if (filter === "birthday") {
-    const known = new Map<string, boolean>();
+    // Answers by calendar, month and day: "YYYY-MM-DD" texts by their two
+    // numbers (no text is made per member), any other text by what follows
+    // its year.
+    const byNumbers = new Int8Array(2 * 100 * 100).fill(-1);
+    const byText = new Map<string, boolean>();
     return (p) => {
       const birth = p.birth_date;
       // Without a four-digit year first it is no birth date; after it, the
       // rest of the text holds the month and the day.
       if (typeof birth !== "string" || !YEAR_FIRST.test(birth) || !isActiveMember(p)) return false;
       const lunar = Number(p.birth_date_is_lunar ?? 0) !== 0;
+      const slot = plainDateSlot(birth);
+      if (slot >= 0) {
+        const at = (lunar ? 10_000 : 0) + slot;
+        if (byNumbers[at] < 0) byNumbers[at] = birthdaySoon(birth, lunar, today) ? 1 : 0;
+        return byNumbers[at] === 1;
+      }
       const key = (lunar ? "L" : "S") + birth.slice(4);
-      let soon = known.get(key);
+      let soon = byText.get(key);
       if (soon === undefined) {
         soon = birthdaySoon(birth, lunar, today);
-        known.set(key, soon);
+        byText.set(key, soon);
       }
       return soon;
     };
   }
   return () => false;
+}
+
+/** month × 100 + day of a text that is exactly "YYYY-MM-DD" in digits, else -1. */
+function plainDateSlot(text: string): number {
+  if (text.length !== 10 || text.charCodeAt(4) !== 45 || text.charCodeAt(7) !== 45) return -1;
+  const m1 = text.charCodeAt(5) - 48;
+  const m2 = text.charCodeAt(6) - 48;
+  const d1 = text.charCodeAt(8) - 48;
+  const d2 = text.charCodeAt(9) - 48;
+  if (m1 < 0 || m1 > 9 || m2 < 0 || m2 > 9 || d1 < 0 || d1 > 9 || d2 < 0 || d2 > 9) return -1;
+  return (m1 * 10 + m2) * 100 + d1 * 10 + d2;
 }
 
 const YEAR_FIRST = /^\d{4}/;
