@@ -146,14 +146,16 @@ export function normalizeSearch(text: string | null | undefined): string {
   return (/\s/.test(text) ? text.replace(/\s+/g, "") : text).toLowerCase();
 }
 
-const SEARCH_FIELDS = ["name", "phone", "department", "role", "church_title", "small_group"] as const;
+export const SEARCH_FIELDS = ["name", "phone", "department", "role", "church_title", "small_group"] as const;
+/** Between two fields in a search key. */
+export const FIELD_SEPARATOR = "\u0000";
 
 /**
  * The search key of one member, built once per load: the normalised fields
  * joined by a separator that a normalised query cannot contain.
  */
 export function searchKey(p: Pick<MemberRow, (typeof SEARCH_FIELDS)[number]>): string {
-  return SEARCH_FIELDS.map((f) => normalizeSearch(p[f])).join("\u0000");
+  return SEARCH_FIELDS.map((f) => normalizeSearch(p[f])).join(FIELD_SEPARATOR);
 }
 
 /** A four-digit year bound, or null (any other text counts as no bound). */

@@ -15,7 +15,7 @@
 //
 // Member positions are indexes into the loaded list, always ascending.
 import type { MemberRow } from "../data/rows";
-import { chipTest, normalizeSearch, searchKey, type ChipFilters } from "./filters";
+import { FIELD_SEPARATOR, SEARCH_FIELDS, chipTest, normalizeSearch, searchKey, type ChipFilters } from "./filters";
 
 /** Between two members' keys in the joined text. */
 const MEMBER_SEPARATOR = "\u0001";
@@ -39,7 +39,43 @@ function inOnePiece(text: string): string {
   return text.indexOf("\uffff") < -1 ? "" : text;
 }
 
-export function buildSearchIndex(members: readonly Pick<MemberRow, "name" | "phone" | "department" | "role" | "church_title" | "small_group">[]): SearchIndex {
+type SearchFields = Pick<MemberRow, (typeof SEARCH_FIELDS)[number]>;
+
+/**
+ * The index of a loaded list. The joined text is made as a whole: the raw
+ * fields joined, then lower-cased and stripped of white space in one go
+ * (the separators are neither letters nor white space, so this is each
+ * key's `searchKey`), and the members' starts found by their separators.
+ * A field that holds a member separator itself would shift them: such a
+ * list is indexed key by key instead.
+ */
+export function buildSearchIndex(members: readonly SearchFields[]): SearchIndex {
+  const parts: string[] = [];
+  for (let i = 0; i < members.length; i++) {
+    if (i > 0) parts.push(MEMBER_SEPARATOR);
+    const p = members[i];
+    for (let f = 0; f < SEARCH_FIELDS.length; f++) {
+      if (f > 0) parts.push(FIELD_SEPARATOR);
+      const v = p[SEARCH_FIELDS[f]];
+      if (v) parts.push(v);
+    }
+  }
+  let text = parts.join("").toLowerCase();
+  if (/\s/.test(text)) text = text.replace(/\s+/g, "");
+  const starts = new Int32Array(members.length + 1);
+  let at = 0;
+  for (let i = 1; i < members.length && at >= 0; i++) {
+    at = text.indexOf(MEMBER_SEPARATOR, at);
+    if (at >= 0) starts[i] = ++at;
+  }
+  starts[members.length] = text.length + MEMBER_SEPARATOR.length;
+  const last = members.length > 0 ? starts[members.length - 1] : 0;
+  if (at < 0 || text.indexOf(MEMBER_SEPARATOR, last) >= 0) return indexByKeys(members);
+  return { text: inOnePiece(text), starts };
+}
+
+/** The index built from each member's `searchKey`. */
+function indexByKeys(members: readonly SearchFields[]): SearchIndex {
   const keys = members.map(searchKey);
   const starts = new Int32Array(keys.length + 1);
   let at = 0;

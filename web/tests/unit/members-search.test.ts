@@ -120,6 +120,25 @@ describe("the list's fast filtering gives the defined answer", () => {
     assert.deepEqual(searchMembers(buildSearchIndex(two), "G1", null)?.matches, [0, 2]);
   });
 
+  test("the index holds every member's search key, in order, whatever the fields hold", () => {
+    const LISTS: Array<[string, MemberRow[]]> = [
+      ["the fixture", MEMBERS],
+      ["no member", []],
+      ["one member", [person(1, { name: " Lee  Jin ", phone: "010 1234" })]],
+      // A closing Greek sigma lower-cases by its neighbours: a key alone and a key among others agree.
+      ["Greek, Turkish and spaces", [person(1, { name: "ΟΔΟΣ", role: "Σ" }), person(2, { name: "İSTANBUL ΣΑΣ", department: "\t청년\u00a01부 " })]],
+      ["a field holding a member separator", [person(1, { name: "a\u0001b" }), person(2, { name: "c", small_group: "\u0001" }), person(3, { name: "d" })]],
+      ["a field holding a field separator", [person(1, { name: "a\u0000b" }), person(2, { name: "c" })]],
+    ];
+    for (const [label, list] of LISTS) {
+      const index = buildSearchIndex(list);
+      const keys = list.map(searchKey);
+      assert.equal(index.text, keys.join("\u0001"), label);
+      const starts = Array.from(index.starts.subarray(0, list.length));
+      assert.deepEqual(starts, keys.map((_, i) => keys.slice(0, i).reduce((n, k) => n + k.length + 1, 0)), label);
+    }
+  });
+
   test("without any condition the loaded list itself is the answer", () => {
     assert.equal(pickMembers(MEMBERS, null, null), MEMBERS);
     assert.equal(searchMembers(buildSearchIndex(MEMBERS), " \t", null), null);
