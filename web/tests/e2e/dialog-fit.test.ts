@@ -19,6 +19,8 @@ import { setField } from "./support/page";
 import { sql } from "./support/sql";
 
 const MEMBER = { id: "fit-member", name: "대화상자확인" };
+const GIFT_ID = "fit-gift";
+const DOCUMENT = { id: "fit-document", title: "대화상자 확인용 출납부", category: "재정 서류" };
 const PROFILE = { tenant_id: "local", church_name: "새빛교회", denomination: "pck_tonghap", organization_type: "organized", has_elders: true, member_count: 120 };
 
 interface Row {
@@ -45,7 +47,7 @@ async function openMember(browser: Browser): Promise<void> {
   await browser.$('[data-person-editor="edit"]').waitForExist({ timeout: 20_000 });
 }
 
-function rows(workbook: string): Row[] {
+function rows(files: { offerings: string; members: string }): Row[] {
   return [
     {
       name: "새 교인 등록",
@@ -64,6 +66,26 @@ function rows(workbook: string): Row[] {
         await click(b, "[data-open-tree]");
       },
       dialog: "[data-family-tree]",
+    },
+    {
+      name: "가계도 구성원",
+      open: async (b) => {
+        await openMember(b);
+        await click(b, '[data-editor-tab="family"]');
+        await click(b, "[data-open-tree]");
+        await click(b, `[data-family-tree] [data-tree-card="${MEMBER.name}"]`);
+      },
+      dialog: "[data-tree-member]",
+    },
+    {
+      name: "가계도 가족 추가",
+      open: async (b) => {
+        await openMember(b);
+        await click(b, '[data-editor-tab="family"]');
+        await click(b, "[data-open-tree]");
+        await click(b, '//*[@data-family-tree]//button[normalize-space()="자녀 추가"]');
+      },
+      dialog: "[data-tree-search]",
     },
     {
       name: "생년월일 달력",
@@ -118,6 +140,54 @@ function rows(workbook: string): Row[] {
       dialog: "[data-upload-dialog]",
     },
     {
+      name: "교인 가져오기 열 지정",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/migration", "[data-member-import]");
+        await b.$("[data-member-file]").addValue(files.members);
+      },
+      dialog: '[data-import-step="mapping"]',
+      inline: true,
+    },
+    {
+      name: "교인 가져오기 확인",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/migration", "[data-member-import]");
+        await b.$("[data-member-file]").addValue(files.members);
+        await click(b, "[data-mapping-next]");
+        await b.$("[data-import-run]").waitForExist({ timeout: 30_000 });
+      },
+      dialog: '[data-import-step="preview"]',
+      inline: true,
+    },
+    {
+      name: "기부금 영수증 교인",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/finance?tab=receipts", '[data-receipts-tab][data-ready="true"]');
+        await b.$("[data-receipt-search]").setValue(MEMBER.name);
+        await click(b, `[data-receipt-hit="${MEMBER.id}"]`);
+        await b.$(`[data-receipt-selected="${MEMBER.id}"]`).waitForExist({ timeout: 10_000 });
+      },
+      dialog: "[data-receipt-member]",
+      inline: true,
+    },
+    {
+      name: "폴더 이동",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/records", "[data-records-page]");
+        await click(b, `[data-folder="${DOCUMENT.category}"]`);
+        await b.waitUntil(async () => (await b.$("[data-selected-folder]").getText()) === DOCUMENT.category, { timeout: 20_000 });
+        // The list loads once more for the folder: take the row from the last load.
+        await b.waitUntil(() => b.execute((t: string) => document.querySelector(`tr[data-document-title="${t}"]`) !== null, DOCUMENT.title), {
+          timeout: 20_000,
+        });
+        const row = b.$(`tr[data-document-title="${DOCUMENT.title}"]`);
+        // The actions show while the pointer is over the row.
+        await row.$("[data-document-open]").moveTo();
+        await row.$('button[aria-label="분류(폴더) 이동"]').click();
+      },
+      dialog: "[data-move-dialog]",
+    },
+    {
       name: "헌금 엑셀 업로드",
       open: async (b) => {
         await openUncovered(b, "/dashboard/finance?tab=transactions", "[data-finance-page]");
@@ -132,7 +202,7 @@ function rows(workbook: string): Row[] {
         await openUncovered(b, "/dashboard/finance?tab=transactions", "[data-finance-page]");
         await click(b, '[data-view-tab="ledger"]');
         await click(b, "[data-open-import]");
-        await b.$("[data-offering-file]").addValue(workbook);
+        await b.$("[data-offering-file]").addValue(files.offerings);
         await b.$("[data-column-mapper]").waitForExist({ timeout: 20_000 });
       },
       dialog: "[data-offering-import]",
@@ -226,28 +296,35 @@ async function settled(browser: Browser, selector: string): Promise<void> {
   );
 }
 
-/** A workbook whose layout the import does not know: it asks for the columns. */
-function unknownWorkbook(): Buffer {
-  const sheet = XLSX.utils.aoa_to_sheet([
-    ["날짜", "헌금자", "드린 금액", "비고"],
-    ["2026-05-03", "홍길동", "50000", "현장 접수"],
-    ["2026-05-10", "김은혜", "30000", ""],
-  ]);
+function workbook(sheetName: string, rows: string[][]): Buffer {
   const book = XLSX.utils.book_new();
-  XLSX.utils.book_append_sheet(book, sheet, "5월");
+  XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet(rows), sheetName);
   return XLSX.write(book, { type: "buffer", bookType: "xlsx" }) as Buffer;
 }
+
+/** Offerings in a layout the import does not know: it asks for the columns. */
+const OFFERINGS = [
+  ["날짜", "헌금자", "드린 금액", "비고"],
+  ["2026-05-03", "홍길동", "50000", "현장 접수"],
+  ["2026-05-10", "김은혜", "30000", ""],
+];
+/** A member list with a long address and a long note, as church registers have. */
+const MEMBERS = [
+  ["이름", "휴대폰", "생년월일", "주소", "직분", "메모"],
+  ["가져오기확인", "010-2222-3333", "1975-03-09", "경기도 성남시 분당구 판교역로 235 에이치스퀘어 엔동 7층 701호", "집사", "새가족부에서 등록 안내를 받고 3주째 출석 중인 성도입니다"],
+];
 
 describe("dialogs at 900×600", () => {
   const app = useSharedApp();
   const browser = () => app().browser;
   const folder = mkdtempSync(join(tmpdir(), "rasu-dialog-fit-"));
-  const workbook = join(folder, "헌금 명단.xlsx");
+  const files = { offerings: join(folder, "헌금 명단.xlsx"), members: join(folder, "교인 명단.xlsx") };
   let size: { width: number; height: number } | undefined;
   let profile: string | null = null;
 
   before(async () => {
-    writeFileSync(workbook, unknownWorkbook());
+    writeFileSync(files.offerings, workbook("5월", OFFERINGS));
+    writeFileSync(files.members, workbook("교인", MEMBERS));
     size = await browser().getWindowSize();
     await browser().setWindowSize(900, 600);
     await openUncovered(browser(), "/dashboard/people", "[data-people-page]");
@@ -256,10 +333,22 @@ describe("dialogs at 900×600", () => {
       MEMBER.id,
       MEMBER.name,
     ]);
+    await sql(
+      browser(),
+      "INSERT INTO giving_transactions (id, tenant_id, person_id, amount, currency, payment_method, purpose, status, transaction_date) VALUES (?, 'local', ?, 50000, 'KRW', '계좌이체', '감사헌금', 'completed', date('now', 'localtime'))",
+      [GIFT_ID, MEMBER.id],
+    );
+    await sql(
+      browser(),
+      "INSERT INTO local_documents (id, tenant_id, title, category, local_path, file_type) VALUES (?, 'local', ?, ?, ?, 'txt')",
+      [DOCUMENT.id, DOCUMENT.title, DOCUMENT.category, `${DOCUMENT.category}/${DOCUMENT.title}.txt`],
+    );
   });
   // The window and the rows are the shared app's: put them back.
   after(async () => {
+    await sql(browser(), "DELETE FROM giving_transactions WHERE id = ?", [GIFT_ID]);
     await sql(browser(), "DELETE FROM people WHERE id = ?", [MEMBER.id]);
+    await sql(browser(), "DELETE FROM local_documents WHERE id = ?", [DOCUMENT.id]);
     await browser().execute((p: string | null) => (p === null ? localStorage.removeItem("rasu_church_profile") : localStorage.setItem("rasu_church_profile", p)), profile);
     if (size) await browser().setWindowSize(size.width, size.height);
     rmSync(folder, { recursive: true, force: true });
@@ -269,7 +358,7 @@ describe("dialogs at 900×600", () => {
     const [w, h] = await browser().execute(() => [window.innerWidth, window.innerHeight]);
     assert.ok(w <= 900 && h <= 600, `the page is ${w}×${h}`);
     const faults: string[] = [];
-    for (const row of rows(workbook)) {
+    for (const row of rows(files)) {
       try {
         await row.open(browser());
         await settled(browser(), row.dialog);

@@ -37,6 +37,9 @@ export function clippedTexts(scope = "body"): string[] {
  *   the page's flow scrolls with the page);
  * - a button of it cannot be reached: scrolled to (inside the dialog), it is
  *   not wholly in the window or something else lies over it;
+ * - a box of it scrolls sideways without being made to (a wide table in a
+ *   box marked overflow-x-auto or overflow-auto is; a body that scrolls
+ *   down gets sideways scrolling too, unasked, when its text does not fit);
  * - Korean text is set to break inside words (word-break other than
  *   keep-all), or a line of it does break between two syllables of a word
  *   that would fit the line whole.
@@ -55,6 +58,14 @@ export function dialogFaults(scope: string, inline = false): string[] {
   }
   const hidden = "[aria-hidden='true'], [inert]";
   const hangul = /[\uAC00-\uD7A3]/;
+
+  for (const el of [dialog, ...Array.from(dialog.querySelectorAll<HTMLElement>("*"))]) {
+    const look = getComputedStyle(el);
+    if (!["auto", "scroll"].includes(look.overflowX) || el.scrollWidth <= el.clientWidth + 1 || el.closest(hidden)) continue;
+    const classes = el.getAttribute("class") ?? "";
+    if (/(^|\s)overflow(-x)?-(auto|scroll)(\s|$)/.test(classes)) continue;
+    faults.push(`${el.tagName.toLowerCase()}.${classes.slice(0, 40)} scrolls sideways (${el.scrollWidth}>${el.clientWidth})`);
+  }
 
   for (const button of Array.from(dialog.querySelectorAll<HTMLElement>("button"))) {
     const look = getComputedStyle(button);
