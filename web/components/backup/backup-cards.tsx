@@ -121,7 +121,7 @@ export function RestoreCard(props: {
   };
   const { picked } = props;
   return (
-    <FormCard title="백업 복원" description="암호화 백업(.rasubak) 또는 자동 백업(.db) 파일로 데이터를 되돌립니다">
+    <FormCard title="백업 복원" description="암호화 백업(.rasubak) 또는 자동 백업(.db) 파일로 데이터를 되돌립니다" data-restore-card>
       <div className="flex flex-wrap items-center gap-3">
         <Button onClick={() => void pick()} disabled={props.busy} data-pick-backup>
           백업 파일 선택

@@ -5,9 +5,9 @@
 // to open it; a row that cannot open its dialog fails as loudly as a dialog
 // that does not fit.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
@@ -47,7 +47,7 @@ async function openMember(browser: Browser): Promise<void> {
   await browser.$('[data-person-editor="edit"]').waitForExist({ timeout: 20_000 });
 }
 
-function rows(files: { offerings: string; members: string }): Row[] {
+function rows(files: { offerings: string; members: string; backup: string }): Row[] {
   return [
     {
       name: "새 교인 등록",
@@ -168,6 +168,22 @@ function rows(files: { offerings: string; members: string }): Row[] {
         await b.$(`[data-receipt-selected="${MEMBER.id}"]`).waitForExist({ timeout: 10_000 });
       },
       dialog: "[data-receipt-member]",
+      inline: true,
+    },
+    {
+      name: "백업 복원",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/setup?tab=backup", "[data-restore-card]");
+        // The file dialog answers with the backup file.
+        await b.execute((path: string) => {
+          const internals = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a?: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
+          const through = internals.invoke.bind(internals);
+          internals.invoke = (c, a) => (c === "plugin:dialog|open" ? Promise.resolve(path) : through(c, a));
+        }, files.backup);
+        await click(b, "[data-pick-backup]");
+        await b.$("[data-restore-password]").waitForExist({ timeout: 10_000 });
+      },
+      dialog: "[data-restore-card]",
       inline: true,
     },
     {
@@ -318,13 +334,23 @@ describe("dialogs at 900×600", () => {
   const app = useSharedApp();
   const browser = () => app().browser;
   const folder = mkdtempSync(join(tmpdir(), "rasu-dialog-fit-"));
-  const files = { offerings: join(folder, "헌금 명단.xlsx"), members: join(folder, "교인 명단.xlsx") };
+  const backup = () => join(app().home.home, "라수", "2026년 상반기 교적과 재정 전체 암호화 백업 (수요예배 후 사무실 컴퓨터에서 내보냄).rasubak");
+  const files = {
+    offerings: join(folder, "헌금 명단.xlsx"),
+    members: join(folder, "교인 명단.xlsx"),
+    get backup() {
+      return backup();
+    },
+  };
   let size: { width: number; height: number } | undefined;
   let profile: string | null = null;
 
   before(async () => {
     writeFileSync(files.offerings, workbook("5월", OFFERINGS));
     writeFileSync(files.members, workbook("교인", MEMBERS));
+    // An encrypted backup as far as its head shows, under the church's folder the app may read.
+    mkdirSync(dirname(backup()), { recursive: true });
+    writeFileSync(backup(), Buffer.concat([Buffer.from("RASUBAK1"), Buffer.alloc(64)]));
     size = await browser().getWindowSize();
     await browser().setWindowSize(900, 600);
     await openUncovered(browser(), "/dashboard/people", "[data-people-page]");
@@ -352,6 +378,7 @@ describe("dialogs at 900×600", () => {
     await browser().execute((p: string | null) => (p === null ? localStorage.removeItem("rasu_church_profile") : localStorage.setItem("rasu_church_profile", p)), profile);
     if (size) await browser().setWindowSize(size.width, size.height);
     rmSync(folder, { recursive: true, force: true });
+    rmSync(backup(), { force: true });
   });
 
   test("every dialog fits the window, shows its text whole and keeps Korean words whole", async () => {
