@@ -127,7 +127,7 @@ export function RestoreCard(props: {
           백업 파일 선택
         </Button>
         {picked ? (
-          <span className="min-w-0 truncate text-[13px] text-text" title={picked.path} data-picked-backup>
+          <span className="min-w-0 wrap-anywhere text-[13px] text-text" title={picked.path} data-picked-backup>
             {picked.name} {picked.encrypted ? "(암호화됨)" : "(자동 백업)"}
           </span>
         ) : null}

@@ -47,7 +47,7 @@ async function openMember(browser: Browser): Promise<void> {
   await browser.$('[data-person-editor="edit"]').waitForExist({ timeout: 20_000 });
 }
 
-function rows(files: { offerings: string; members: string; backup: string }): Row[] {
+function rows(files: { offerings: string; template: string; members: string; upload: string; backup: string }): Row[] {
   return [
     {
       name: "새 교인 등록",
@@ -204,11 +204,32 @@ function rows(files: { offerings: string; members: string; backup: string }): Ro
       dialog: "[data-move-dialog]",
     },
     {
+      name: "문서 등록, 파일 첨부",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/records", "[data-records-page]");
+        await click(b, "[data-open-upload]");
+        await b.$("[data-upload-input]").addValue(files.upload);
+        await b.waitUntil(async () => (await b.$$("[data-upload-files] li").length) === 1, { timeout: 10_000 });
+      },
+      dialog: "[data-upload-dialog]",
+    },
+    {
       name: "헌금 엑셀 업로드",
       open: async (b) => {
         await openUncovered(b, "/dashboard/finance?tab=transactions", "[data-finance-page]");
         await click(b, '[data-view-tab="ledger"]');
         await click(b, "[data-open-import]");
+      },
+      dialog: "[data-offering-import]",
+    },
+    {
+      name: "헌금 엑셀 확인",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/finance?tab=transactions", "[data-finance-page]");
+        await click(b, '[data-view-tab="ledger"]');
+        await click(b, "[data-open-import]");
+        await b.$("[data-offering-file]").addValue(files.template);
+        await b.$("[data-import-review]").waitForExist({ timeout: 20_000 });
       },
       dialog: "[data-offering-import]",
     },
@@ -324,6 +345,13 @@ const OFFERINGS = [
   ["2026-05-03", "홍길동", "50000", "현장 접수"],
   ["2026-05-10", "김은혜", "30000", ""],
 ];
+/** Offerings in the app's own template: a known giver, strangers, a long kind and a bad date. */
+const TEMPLATE = [
+  ["일자", "성명", "연락처", "헌금종류", "금액"],
+  ["2026-05-03", "대화상자확인", "", "감사헌금", "50000"],
+  ["2026-05-03", "남궁은혜로운", "010-4444-5555", "선교지 우물 파기 특별 감사헌금", "1234567"],
+  ["2026-05-32", "김믿음", "", "십일조", "300000"],
+];
 /** A member list with a long address and a long note, as church registers have. */
 const MEMBERS = [
   ["이름", "휴대폰", "생년월일", "주소", "직분", "메모"],
@@ -337,7 +365,9 @@ describe("dialogs at 900×600", () => {
   const backup = () => join(app().home.home, "라수", "2026년 상반기 교적과 재정 전체 암호화 백업 (수요예배 후 사무실 컴퓨터에서 내보냄).rasubak");
   const files = {
     offerings: join(folder, "헌금 명단.xlsx"),
+    template: join(folder, "5월 헌금 (양식).xlsx"),
     members: join(folder, "교인 명단.xlsx"),
+    upload: join(folder, "2026년 정기 제직회 회의록과 상반기 예산 결산 보고서 최종본 (수정 사항 반영).txt"),
     get backup() {
       return backup();
     },
@@ -348,6 +378,8 @@ describe("dialogs at 900×600", () => {
   before(async () => {
     writeFileSync(files.offerings, workbook("5월", OFFERINGS));
     writeFileSync(files.members, workbook("교인", MEMBERS));
+    writeFileSync(files.template, workbook("헌금", TEMPLATE));
+    writeFileSync(files.upload, "회의록");
     // An encrypted backup as far as its head shows, under the church's folder the app may read.
     mkdirSync(dirname(backup()), { recursive: true });
     writeFileSync(backup(), Buffer.concat([Buffer.from("RASUBAK1"), Buffer.alloc(64)]));
