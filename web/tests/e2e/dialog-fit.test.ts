@@ -50,6 +50,22 @@ async function openMember(browser: Browser): Promise<void> {
 function rows(files: { offerings: string; template: string; members: string; upload: string; backup: string }): Row[] {
   return [
     {
+      name: "알림",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard", "main");
+        await click(b, 'header button[aria-label="알림"]');
+      },
+      dialog: "[data-notification-panel]",
+    },
+    {
+      name: "프로필 메뉴",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard", "main");
+        await click(b, 'summary[aria-label="프로필 메뉴"]');
+      },
+      dialog: '[data-menu="profile"][open] > div',
+    },
+    {
       name: "새 교인 등록",
       open: async (b) => {
         await openUncovered(b, "/dashboard/people", "[data-people-page]");
