@@ -4,6 +4,7 @@ import type { Browser } from "../web/tests/e2e/support/app";
 
 /** "median …, p95 …, max … (n=…)" of the timings in milliseconds. */
 export function stats(values: number[], digits = 1): string {
+  if (values.length === 0) return "no runs (n=0)";
   const s = [...values].sort((a, b) => a - b);
   const pick = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
   return `median ${pick(0.5).toFixed(digits)} ms, p95 ${pick(0.95).toFixed(digits)} ms, max ${s[s.length - 1].toFixed(digits)} ms (n=${s.length})`;
