@@ -92,6 +92,9 @@ interface RunMarks {
   importClick: number;
   doneShown: number;
   /** The complete step painted. */
+  writeSent: number;
+  writePosted: number;
+  writeAnswered: number;
   done: number;
   gapCheck: number;
   gapImport: number;
@@ -113,8 +116,21 @@ interface RunMarks {
 async function installProbe(browser: Browser, checkOnly: boolean): Promise<void> {
   await browser.execute((checkOnly: boolean) => {
     const w = window as unknown as { __bench: Record<string, unknown> };
-    const marks = { chosen: 0, mappingShown: 0, mapping: 0, next: 0, previewShown: 0, preview: 0, importClick: 0, doneShown: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
+    const marks = { chosen: 0, mappingShown: 0, mapping: 0, next: 0, previewShown: 0, preview: 0, importClick: 0, writeSent: 0, writePosted: 0, writeAnswered: 0, doneShown: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
     w.__bench = marks;
+    // The import's one write transaction: when it was handed to the bridge,
+    // when the bridge gave the page back (the request serialised and posted)
+    // and when it was answered.
+    const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
+    const real = bridge.invoke.bind(bridge);
+    bridge.invoke = (cmd, args) => {
+      if (cmd !== "execute_sqlite_write_transaction" || !marks.importClick) return real(cmd, args);
+      marks.writeSent = performance.now();
+      const answer = real(cmd, args);
+      marks.writePosted = performance.now();
+      void answer.finally(() => (marks.writeAnswered = performance.now())).catch(() => undefined);
+      return answer;
+    };
     let last = performance.now();
     window.setInterval(() => {
       const now = performance.now();
@@ -241,6 +257,10 @@ async function main(): Promise<void> {
     summary("  of which: checked (members read, rows classified; painted)", results.map((m) => m.preview - m.next));
     summary("    of it: the checked rows in the document", results.map((m) => m.previewShown - m.next));
     summary("DB에 일괄 저장 → complete step", results.map((m) => m.done - m.importClick));
+    summary("  of which: the request built on the page", results.map((m) => m.writeSent - m.importClick));
+    summary("    handed to the bridge (serialised, posted)", results.map((m) => m.writePosted - m.writeSent));
+    summary("    the write transaction answered", results.map((m) => m.writeAnswered - m.writePosted));
+    summary("    answer to the complete step", results.map((m) => m.done - m.writeAnswered));
     summary("longest page wait while reading and checking", results.map((m) => m.gapCheck));
     summary("longest page wait while importing", results.map((m) => m.gapImport));
     const last = results[results.length - 1];
