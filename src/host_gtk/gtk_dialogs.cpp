@@ -46,7 +46,9 @@ GtkWidget* NewMessageDialog(GtkWindow* parent, GtkMessageType type, const std::s
   std::string text = JoinKoreanWords(message);
   GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                              type, GTK_BUTTONS_NONE, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), JoinKoreanWords(title).c_str());
+  // A title bar never wraps; its text stays as given (window managers and
+  // tools find the window by it).
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
   GList* children = gtk_container_get_children(GTK_CONTAINER(area));
   for (GList* it = children; it != nullptr; it = it->next) {
@@ -133,7 +135,7 @@ void ShowFileChooser(GtkWindow* parent, const FileChooserSpec& spec,
     action = GTK_FILE_CHOOSER_ACTION_SAVE;
     accept = "저장";
   }
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(JoinKoreanWords(spec.title).c_str(), parent, action, kCancel, GTK_RESPONSE_CANCEL,
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(spec.title.c_str(), parent, action, kCancel, GTK_RESPONSE_CANCEL,
                                                   accept, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);

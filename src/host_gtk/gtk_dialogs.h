@@ -1,7 +1,7 @@
 // Native dialogs on the main thread. Each runs without a nested main loop:
 // it shows itself and answers through its callback when it is closed.
-// Their texts and titles wrap Korean between words, never inside one
-// (common/word_joiner.h).
+// Their texts wrap Korean between words, never inside one
+// (common/word_joiner.h); titles, which never wrap, are set as given.
 #pragma once
 
 #include <gtk/gtk.h>

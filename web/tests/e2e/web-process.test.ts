@@ -67,8 +67,9 @@ async function waitFor<T>(what: string, probe: () => T | undefined | false, time
 }
 
 test("the first page's web process is killed: the app page loads again and becomes usable", async () => {
-  // The start-up benchmark's switch makes the app print "ready_ms" once its
-  // dashboard is usable, and end.
+  // The start-up benchmark's switch makes the app print "frame_ms" once its
+  // dashboard frame is usable and "home_ms" once the home page is shown, and
+  // end.
   const app = launch({ RASU_BENCH_STARTUP: "1" });
   try {
     // Ended once it has started up (WebKit ends the app when its web process
@@ -82,11 +83,11 @@ test("the first page's web process is killed: the app page loads again and becom
       },
       30_000,
     );
-    assert.doesNotMatch(app.out.stdout, /ready_ms/, "the first page was usable before its process could be ended");
+    assert.doesNotMatch(app.out.stdout, /frame_ms/, "the first page was usable before its process could be ended");
     for (const p of first) process.kill(p, "SIGKILL");
     const code = await Promise.race([app.exit, sleep(60_000).then(() => "still running")]);
     assert.equal(code, 0, app.out.stderr);
-    assert.match(app.out.stdout, /ready_ms/);
+    assert.match(app.out.stdout, /frame_ms [\d.]+\nhome_ms [\d.]+\n/);
     assert.match(app.out.stderr, /the page's web process ended \(crashed\); loading the app again/);
   } finally {
     app.child.kill("SIGKILL");
