@@ -32,6 +32,11 @@ async function securityMessage(browser: Browser): Promise<string> {
   return `${await bar.getAttribute("data-security-message")}: ${await bar.getText()}`;
 }
 
+/** Whether the header shows its lock button, asked in the page in one step (the header may be drawn again meanwhile). */
+async function headerLockShown(browser: Browser): Promise<boolean> {
+  return browser.execute(() => document.querySelector('header button[aria-label="화면 잠금"]') !== null);
+}
+
 async function lockStatus(browser: Browser): Promise<string> {
   return browser.$("[data-lock-status]").getText();
 }
@@ -99,7 +104,7 @@ describe("settings page", () => {
     await browser.waitUntil(async () => (await lockStatus(browser)) === "사용 중", { timeout: 60_000, timeoutMsg: "the lock did not switch on" });
     assert.equal(await securityMessage(browser), "ok: 앱 잠금이 설정되었습니다.");
     assert.equal(await browser.$(LOCK_SCREEN).isExisting(), false, "switching on does not lock the screen");
-    assert.ok(await browser.$('header button[aria-label="화면 잠금"]').isExisting(), "the header offers the lock now");
+    assert.ok(await headerLockShown(browser), "the header offers the lock now");
 
     await typePin(browser, "current", "135790");
     await typePin(browser, "changeNew", "246802");
@@ -127,7 +132,7 @@ describe("settings page", () => {
     await typePin(browser, "offCurrent", "246802");
     await browser.$("[data-lock-disable]").click();
     await browser.waitUntil(async () => (await lockStatus(browser)) === "사용 안 함", { timeout: 60_000, timeoutMsg: "the lock did not switch off" });
-    assert.equal(await browser.$('header button[aria-label="화면 잠금"]').isExisting(), false);
+    assert.equal(await headerLockShown(browser), false);
     await browser.refresh();
     await browser.$("[data-security-settings]").waitForExist({ timeout: 30_000 });
     assert.equal(await browser.$(LOCK_SCREEN).isExisting(), false, "no lock screen after switching off");
