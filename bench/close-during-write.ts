@@ -7,14 +7,12 @@
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/close-during-write.ts [runs]
 import { appPid, openShellCheck, startApp, type Home } from "../web/tests/e2e/support/app";
-import { alive, requestClose } from "../web/tests/e2e/support/close";
+import { alive, requestClose, startLongWrite } from "../web/tests/e2e/support/close";
 import { select, sql } from "../web/tests/e2e/support/sql";
 import { stats } from "./timing";
 
 const runs = Number(process.argv[2] ?? 10);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-type Bridge = { invoke: (cmd: string, args: unknown) => Promise<unknown> };
 
 async function main(): Promise<void> {
   const times: number[] = [];
@@ -28,17 +26,7 @@ async function main(): Promise<void> {
         await sql(app.browser, "CREATE TABLE close_probe (v TEXT)", []);
         await sql(app.browser, "INSERT INTO close_probe VALUES ('before')", []);
       }
-      await app.browser.execute(() => {
-        const bridge = (window as unknown as { __RASU_INTERNALS__: Bridge }).__RASU_INTERNALS__;
-        const slow =
-          "INSERT INTO close_probe SELECT 'during' FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL " +
-          "SELECT i + 1 FROM n WHERE i < 1000000000) SELECT count(*) FROM n)";
-        void bridge
-          .invoke("execute_sqlite_write_transaction", {
-            statements: [{ sql: "INSERT INTO close_probe VALUES ('during-first')", values: [] }, { sql: slow, values: [] }],
-          })
-          .catch(() => undefined);
-      });
+      await startLongWrite(app.browser, "close_probe");
       await sleep(1000);
       const pid = appPid(app.home);
       const start = performance.now();

@@ -13,6 +13,7 @@
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/compliance-documents.ts [members] [gifts] [runs]
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { timedPrint, type Printed } from "./timing";
 
 const members = Number(process.argv[2] ?? 10_000);
 const gifts = Number(process.argv[3] ?? 100_000);
@@ -158,59 +159,6 @@ async function generate(browser: Browser, key: string): Promise<Run> {
   });
 }
 
-interface Printed {
-  /** The click's own task: the document built and handed to the shell. */
-  click: number;
-  /** The longest gap of a 10 ms probe from the click until the print is over. */
-  longestBlock: number;
-  /** From the click until the shell answers that the document is printed (a PDF here). */
-  total: number;
-}
-
-/** Prints the shown document (to a PDF: the harness sets RASU_PRINT_TO_PDF) and times the page meanwhile. */
-async function print(browser: Browser): Promise<Printed> {
-  await browser.execute(() => {
-    const w = window as unknown as {
-      __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
-      __through?: (c: string, a?: Record<string, unknown>) => Promise<unknown>;
-      __printed?: number;
-      __gap: number;
-      __last: number;
-      __probe: ReturnType<typeof setInterval>;
-      __click: number;
-      __t0: number;
-    };
-    const internals = w.__RASU_INTERNALS__;
-    w.__through ??= internals.invoke.bind(internals);
-    const through = w.__through;
-    w.__printed = undefined;
-    internals.invoke = (c, a) => {
-      const answer = through(c, a);
-      return c === "plugin:webview|print_document" ? answer.finally(() => (w.__printed = performance.now())) : answer;
-    };
-    w.__gap = 0;
-    w.__last = performance.now();
-    clearInterval(w.__probe);
-    w.__probe = setInterval(() => {
-      const now = performance.now();
-      w.__gap = Math.max(w.__gap, now - w.__last);
-      w.__last = now;
-    }, 10);
-    w.__t0 = performance.now();
-    (document.querySelector("[data-generator-print]") as HTMLElement).click();
-    w.__click = performance.now() - w.__t0;
-  });
-  await browser.waitUntil(() => browser.execute(() => (window as unknown as { __printed?: number }).__printed !== undefined), {
-    timeout: 120_000,
-    timeoutMsg: "the print did not finish",
-  });
-  return browser.execute(() => {
-    const w = window as unknown as { __printed: number; __gap: number; __probe: ReturnType<typeof setInterval>; __click: number; __t0: number };
-    clearInterval(w.__probe);
-    return { click: w.__click, longestBlock: Math.max(w.__gap, w.__click), total: w.__printed - w.__t0 };
-  });
-}
-
 function summary(label: string, values: number[], unit = "ms"): void {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -235,7 +183,7 @@ async function main(): Promise<void> {
       for (let r = 0; r < runs; r++) {
         results[key].runs.push(await generate(browser, key));
         await browser.$("[data-generator-print]").waitForExist();
-        results[key].print.push(await print(browser));
+        results[key].print.push(await timedPrint(browser, "[data-generator-print]"));
       }
     }
     for (const [key, label] of [["register_baptized", "baptised register"], ["stats_annual", "statistics report"]]) {

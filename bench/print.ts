@@ -11,6 +11,7 @@
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/print.ts [members] [runs]
 import { openPage, printedFiles, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { pdfPages } from "../web/tests/e2e/support/pdf";
+import { timedPrint, type Printed } from "./timing";
 
 const members = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 5);
@@ -43,56 +44,6 @@ async function seed(browser: Browser): Promise<void> {
     });
     await write(browser, `INSERT INTO people (id, tenant_id, name, role, birth_date) VALUES ${rows.map(() => "(?, 'local', ?, ?, ?)").join(", ")}`, rows.flat());
   }
-}
-
-interface Printed {
-  click: number;
-  longestBlock: number;
-  total: number;
-}
-
-/** Clicks `button` and times the page until the shell has printed. */
-async function print(browser: Browser, button: string): Promise<Printed> {
-  await browser.execute((sel: string) => {
-    const w = window as unknown as {
-      __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
-      __through?: (c: string, a?: Record<string, unknown>) => Promise<unknown>;
-      __printed?: number;
-      __gap: number;
-      __last: number;
-      __probe: ReturnType<typeof setInterval>;
-      __click: number;
-      __t0: number;
-    };
-    const internals = w.__RASU_INTERNALS__;
-    w.__through ??= internals.invoke.bind(internals);
-    const through = w.__through;
-    w.__printed = undefined;
-    internals.invoke = (c, a) => {
-      const answer = through(c, a);
-      return c === "plugin:webview|print_document" ? answer.finally(() => (w.__printed = performance.now())) : answer;
-    };
-    w.__gap = 0;
-    w.__last = performance.now();
-    clearInterval(w.__probe);
-    w.__probe = setInterval(() => {
-      const now = performance.now();
-      w.__gap = Math.max(w.__gap, now - w.__last);
-      w.__last = now;
-    }, 10);
-    w.__t0 = performance.now();
-    (document.querySelector(sel) as HTMLElement).click();
-    w.__click = performance.now() - w.__t0;
-  }, button);
-  await browser.waitUntil(() => browser.execute(() => (window as unknown as { __printed?: number }).__printed !== undefined), {
-    timeout: 120_000,
-    timeoutMsg: "the print did not finish",
-  });
-  return browser.execute(() => {
-    const w = window as unknown as { __printed: number; __gap: number; __probe: ReturnType<typeof setInterval>; __click: number; __t0: number };
-    clearInterval(w.__probe);
-    return { click: w.__click, longestBlock: Math.max(w.__gap, w.__click), total: w.__printed - w.__t0 };
-  });
 }
 
 function summary(label: string, values: number[]): void {
@@ -133,7 +84,7 @@ async function main(): Promise<void> {
     for (const c of cases) {
       const printed: Printed[] = [];
       await c.open();
-      for (let r = 0; r < runs; r++) printed.push(await print(browser, c.button));
+      for (let r = 0; r < runs; r++) printed.push(await timedPrint(browser, c.button));
       const files = printedFiles(app.home);
       const sheets = pdfPages(files[files.length - 1]).length;
       const rows = await browser.execute(() => document.querySelectorAll("[data-birthday-row]").length);

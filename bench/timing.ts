@@ -67,3 +67,59 @@ export async function timedSplit(browser: Browser, act: string, ready: string): 
     ready,
   );
 }
+
+export interface Printed {
+  /** The click's own task: the document built and handed to the shell. */
+  click: number;
+  /** The longest gap of a 10 ms probe from the click until the print is over. */
+  longestBlock: number;
+  /** From the click until the shell answers that the document is printed (a PDF here). */
+  total: number;
+}
+
+/**
+ * Clicks the print button `button` and times the page until the shell answers
+ * that the document is printed (to a PDF: the harness sets RASU_PRINT_TO_PDF).
+ */
+export async function timedPrint(browser: Browser, button: string): Promise<Printed> {
+  await browser.execute((sel: string) => {
+    const w = window as unknown as {
+      __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
+      __through?: (c: string, a?: Record<string, unknown>) => Promise<unknown>;
+      __printed?: number;
+      __gap: number;
+      __last: number;
+      __probe: ReturnType<typeof setInterval>;
+      __click: number;
+      __t0: number;
+    };
+    const internals = w.__RASU_INTERNALS__;
+    w.__through ??= internals.invoke.bind(internals);
+    const through = w.__through;
+    w.__printed = undefined;
+    internals.invoke = (c, a) => {
+      const answer = through(c, a);
+      return c === "plugin:webview|print_document" ? answer.finally(() => (w.__printed = performance.now())) : answer;
+    };
+    w.__gap = 0;
+    w.__last = performance.now();
+    clearInterval(w.__probe);
+    w.__probe = setInterval(() => {
+      const now = performance.now();
+      w.__gap = Math.max(w.__gap, now - w.__last);
+      w.__last = now;
+    }, 10);
+    w.__t0 = performance.now();
+    (document.querySelector(sel) as HTMLElement).click();
+    w.__click = performance.now() - w.__t0;
+  }, button);
+  await browser.waitUntil(() => browser.execute(() => (window as unknown as { __printed?: number }).__printed !== undefined), {
+    timeout: 120_000,
+    timeoutMsg: "the print did not finish",
+  });
+  return browser.execute(() => {
+    const w = window as unknown as { __printed: number; __gap: number; __probe: ReturnType<typeof setInterval>; __click: number; __t0: number };
+    clearInterval(w.__probe);
+    return { click: w.__click, longestBlock: Math.max(w.__gap, w.__click), total: w.__printed - w.__t0 };
+  });
+}

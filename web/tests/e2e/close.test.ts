@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import { appPid, fill, openShellCheck, STORED_KEY, startApp, type Browser } from "./support/app";
-import { requestClose, waitForExit } from "./support/close";
+import { requestClose, startLongWrite, waitForExit } from "./support/close";
 import { sql } from "./support/sql";
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -67,19 +67,7 @@ describe("closing the window", () => {
       await openShellCheck(first.browser);
       await sql(first.browser, "CREATE TABLE close_probe (v TEXT)", []);
       await sql(first.browser, "INSERT INTO close_probe VALUES ('before')", []);
-      // One write of the native write command that runs for minutes (it
-      // counts a billion rows before it stores anything), not awaited.
-      await first.browser.execute(() => {
-        const bridge = (window as unknown as { __RASU_INTERNALS__: Bridge }).__RASU_INTERNALS__;
-        const slow =
-          "INSERT INTO close_probe SELECT 'during' FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL " +
-          "SELECT i + 1 FROM n WHERE i < 1000000000) SELECT count(*) FROM n)";
-        void bridge
-          .invoke("execute_sqlite_write_transaction", {
-            statements: [{ sql: "INSERT INTO close_probe VALUES ('during-first')", values: [] }, { sql: slow, values: [] }],
-          })
-          .catch(() => undefined);
-      });
+      await startLongWrite(first.browser, "close_probe");
       await sleep(1000);
       const pid = appPid(home);
       const start = performance.now();

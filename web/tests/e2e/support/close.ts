@@ -6,7 +6,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { repoRoot } from "./app";
+import { repoRoot, type Browser } from "./app";
 
 const closeTool = join(repoRoot, "build", "tests", "close_window");
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -37,4 +37,25 @@ export function requestClose(pid: number): void {
 export async function waitForExit(pid: number): Promise<void> {
   for (let i = 0; i < 400 && alive(pid); i++) await sleep(25);
   assert.equal(alive(pid), false, "the app is still running after the close");
+}
+
+type Bridge = { invoke: (cmd: string, args: unknown) => Promise<unknown> };
+
+/**
+ * Starts, without waiting for it, one write transaction of the native write
+ * command that runs for minutes: a row into `table`, then a statement that
+ * counts a billion rows before it stores anything.
+ */
+export async function startLongWrite(browser: Browser, table: string): Promise<void> {
+  await browser.execute((t: string) => {
+    const bridge = (window as unknown as { __RASU_INTERNALS__: Bridge }).__RASU_INTERNALS__;
+    const slow =
+      `INSERT INTO ${t} SELECT 'during' FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL ` +
+      "SELECT i + 1 FROM n WHERE i < 1000000000) SELECT count(*) FROM n)";
+    void bridge
+      .invoke("execute_sqlite_write_transaction", {
+        statements: [{ sql: `INSERT INTO ${t} VALUES ('during-first')`, values: [] }, { sql: slow, values: [] }],
+      })
+      .catch(() => undefined);
+  }, table);
 }
