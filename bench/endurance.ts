@@ -14,7 +14,11 @@
 // minute 10 on (MiB/min), and whether the app still answers at the end. The
 // raw samples go to a JSON file under /tmp. Not a test.
 //
-//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/endurance.ts [minutes] [out.json]
+//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/endurance.ts [minutes] [out.json] [steps]
+//
+// `steps` (comma-separated: home, members, import, ledger, calendar,
+// bulletin, records, settings) runs only those (and home, where the samples
+// are taken), to see which one keeps memory.
 import { mkdirSync, readFileSync, readdirSync, realpathSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { loadavg } from "node:os";
@@ -33,6 +37,7 @@ const XLSX = createRequire(join(dirname(fileURLToPath(import.meta.url)), "../web
 
 const MINUTES = Number(process.argv[2] ?? 60);
 const OUT = process.argv[3] ?? `/tmp/rasu-endurance-${new Date().toISOString().replace(/[:.]/g, "-")}.json`;
+const ONLY = process.argv[4]?.split(",") ?? null;
 const MEMBERS = 2_000;
 const GIFTS = 20_000;
 const EVENTS = 300;
@@ -269,6 +274,16 @@ async function members(browser: Browser, round: number): Promise<void> {
   await browser.pause(300);
   await click(browser, '[data-person-editor] button[aria-label="닫기"]');
   await gone(browser, "[data-person-editor]");
+  // A few rows ticked, then the whole list, then none.
+  await browser.execute((n: number) => {
+    const boxes = document.querySelectorAll<HTMLInputElement>("[data-select-row]");
+    for (let i = 0; i < 3; i++) boxes[(n + i * 7) % boxes.length].click();
+  }, round);
+  await ready(browser, "[data-selection-bar]");
+  await click(browser, "[data-select-all]");
+  await browser.waitUntil(() => browser.execute(() => (document.querySelector("[data-select-all]") as HTMLInputElement).checked), { timeout: 10_000 });
+  await click(browser, "[data-select-all]");
+  await gone(browser, "[data-selection-bar]");
 }
 
 async function exportMembers(browser: Browser): Promise<void> {
@@ -296,7 +311,18 @@ async function ledger(browser: Browser): Promise<void> {
   await go(browser, "finance", "헌금 내역", "[data-donations-tab]");
   await click(browser, '[data-view-tab="ledger"]');
   await ready(browser, '[data-ledger-view][data-loading="false"] [data-ledger-row]');
-  await browser.pause(300);
+  // A kind chip and back to all, then a name searched and cleared.
+  await browser.execute(() => {
+    const chips = document.querySelectorAll<HTMLElement>('[role="group"][aria-label="헌금 종류"] button');
+    chips[1 + Math.floor(Math.random() * (chips.length - 1))]?.click();
+  });
+  await browser.pause(150);
+  await browser.execute(() => document.querySelector<HTMLElement>('[role="group"][aria-label="헌금 종류"] button')?.click());
+  const search = '[data-ledger-view] input[aria-label]';
+  await setField(browser, search, "김민");
+  await browser.pause(150);
+  await setField(browser, search, "");
+  await ready(browser, "[data-ledger-view] [data-ledger-row]");
 }
 
 async function calendar(browser: Browser): Promise<void> {
@@ -341,7 +367,7 @@ function slope(points: Array<[number, number]>): number {
 
 function line(s: Sample): string {
   return [
-    String(s.minute).padStart(4),
+    s.minute.toFixed(2).padStart(6),
     String(s.rounds).padStart(6),
     s.appMiB.toFixed(1).padStart(8),
     s.webMiB.toFixed(1).padStart(8),
@@ -378,16 +404,26 @@ async function main(): Promise<void> {
 
     const start = Date.now();
     const minuteNow = () => (Date.now() - start) / 60_000;
-    const take = async (minute: number) => {
+    // Taken on the home page at the start of a round, the median of three
+    // readings half a second apart: the same place each time, so the figure
+    // moves with what is kept rather than with the page last shown.
+    const take = async () => {
+      const minute = Math.round(minuteNow() * 100) / 100;
       const procs = processes(home.config);
       const counts = await pageCounts(browser);
+      const readings: Array<[number, number, number]> = [];
+      for (let i = 0; i < 3; i++) {
+        if (i > 0) await browser.pause(500);
+        readings.push([pssMiB([procs.app]), pssMiB(procs.web), pssMiB(procs.network)]);
+      }
+      const median = (k: number) => readings.map((r) => r[k]).sort((a, b) => a - b)[1];
       const s: Sample = {
         minute,
         at: new Date().toISOString(),
         rounds,
-        appMiB: pssMiB([procs.app]),
-        webMiB: pssMiB(procs.web),
-        networkMiB: pssMiB(procs.network),
+        appMiB: median(0),
+        webMiB: median(1),
+        networkMiB: median(2),
         webPids: procs.web,
         elements: counts.elements,
         listeners: counts.listeners,
@@ -398,11 +434,12 @@ async function main(): Promise<void> {
       writeFileSync(OUT, JSON.stringify({ minutes: MINUTES, samples, failures }, null, 1));
     };
     console.log(`raw samples: ${OUT}`);
-    console.log(" min rounds   app MiB  web MiB  net MiB elements listeners  load");
-    await take(0);
+    console.log("   min rounds   app MiB  web MiB  net MiB elements listeners  load");
+    await take();
     let nextSample = 1;
     let lastImport = -IMPORT_EVERY;
     const steps: Array<[string, () => Promise<void>]> = [
+      // Home first: the samples are taken there.
       ["home", () => go(browser, "home", "교회 전체 현황", "[data-home-page]")],
       ["members", () => members(browser, rounds)],
       ["ledger", () => ledger(browser)],
@@ -414,8 +451,8 @@ async function main(): Promise<void> {
     while (minuteNow() < MINUTES) {
       for (const [name, step] of steps) {
         try {
-          await step();
-          if (name === "members" && minuteNow() - lastImport >= IMPORT_EVERY) {
+          if (!ONLY || name === "home" || ONLY.includes(name)) await step();
+          if (name === "members" && (!ONLY || ONLY.includes("import")) && minuteNow() - lastImport >= IMPORT_EVERY) {
             await exportMembers(browser);
             await importPreview(browser, workbook);
             lastImport = minuteNow();
@@ -426,15 +463,17 @@ async function main(): Promise<void> {
           // A step left half-way: start again from a known place in the menu.
           await browser.keys("Escape").catch(() => undefined);
         }
-        if (minuteNow() >= nextSample) {
-          await take(nextSample);
-          nextSample += 1;
+        if (name === "home" && minuteNow() >= nextSample) {
+          await browser.pause(1000);
+          await take();
+          nextSample = Math.floor(minuteNow()) + 1;
         }
-        if (minuteNow() >= MINUTES) break;
       }
       rounds += 1;
     }
-    if (samples[samples.length - 1].minute < MINUTES) await take(MINUTES);
+    await go(browser, "home", "교회 전체 현황", "[data-home-page]");
+    await browser.pause(1000);
+    await take();
     alive = await browser.execute(() => document.querySelector("[data-dashboard-frame]") !== null).catch(() => false);
   } finally {
     const settled = samples.filter((s) => s.minute >= SETTLED);
