@@ -41,8 +41,8 @@ const ONLY = process.argv[4]?.split(",") ?? null;
 const MEMBERS = 2_000;
 const GIFTS = 20_000;
 const EVENTS = 300;
-/** Minutes between two member-import previews and between two exports. */
-const IMPORT_EVERY = 3;
+/** Minutes between two member-import previews and between two exports (RASU_IMPORT_EVERY; 0: every round). */
+const IMPORT_EVERY = Number(process.env.RASU_IMPORT_EVERY ?? 3);
 /** The slope is taken from this minute on: the first minutes fill the caches. */
 const SETTLED = 10;
 
@@ -151,9 +151,9 @@ function pssMiB(pids: number[]): number {
  */
 async function installCounters(browser: Browser): Promise<void> {
   await browser.execute(() => {
-    const w = window as unknown as { __endure?: { listeners: number } };
+    const w = window as unknown as { __endure?: { listeners: number; kept: Map<string, string> } };
     if (w.__endure) return;
-    const state = { listeners: 0 };
+    const state = { listeners: 0, kept: new Map<string, string>() };
     w.__endure = state;
     const ids = new WeakMap<object, number>();
     let next = 1;
@@ -166,7 +166,7 @@ async function installCounters(browser: Browser): Promise<void> {
     // A listener is one per target, type, capture flag and function, as the DOM counts them.
     const key = (type: string, fn: unknown, options: unknown) =>
       `${type}|${typeof options === "boolean" ? options : Boolean((options as { capture?: boolean } | undefined)?.capture)}|${id(fn)}`;
-    for (const target of [window, document] as EventTarget[]) {
+    for (const [name, target] of [["window", window], ["document", document]] as Array<[string, EventTarget]>) {
       const add = target.addEventListener.bind(target);
       const remove = target.removeEventListener.bind(target);
       const set = new Set<string>();
@@ -174,13 +174,17 @@ async function installCounters(browser: Browser): Promise<void> {
         const k = key(type, fn, options);
         if (fn && !set.has(k)) {
           set.add(k);
+          state.kept.set(`${name}|${k}`, `${name} ${type}`);
           state.listeners += 1;
         }
         add(type, fn, options);
       };
       target.removeEventListener = (type: string, fn: EventListenerOrEventListenerObject | null, options?: boolean | EventListenerOptions) => {
         const k = key(type, fn, options);
-        if (set.delete(k)) state.listeners -= 1;
+        if (set.delete(k)) {
+          state.kept.delete(`${name}|${k}`);
+          state.listeners -= 1;
+        }
         remove(type, fn, options);
       };
     }
@@ -190,6 +194,8 @@ async function installCounters(browser: Browser): Promise<void> {
 interface PageCounts {
   elements: number;
   listeners: number;
+  /** The kept listeners by target and type, e.g. "window keydown ×2". */
+  kept: string;
   path: string;
 }
 
@@ -197,6 +203,11 @@ async function pageCounts(browser: Browser): Promise<PageCounts> {
   return browser.execute(() => ({
     elements: document.getElementsByTagName("*").length,
     listeners: (window as unknown as { __endure?: { listeners: number } }).__endure?.listeners ?? -1,
+    kept: (() => {
+      const counts = new Map<string, number>();
+      for (const what of (window as unknown as { __endure?: { kept: Map<string, string> } }).__endure?.kept.values() ?? []) counts.set(what, (counts.get(what) ?? 0) + 1);
+      return Array.from(counts, ([what, n]) => `${what} ×${n}`).join(", ");
+    })(),
     path: location.pathname + location.search,
   }));
 }
@@ -351,6 +362,7 @@ interface Sample {
   webPids: number[];
   elements: number;
   listeners: number;
+  kept: string;
   load1: number;
 }
 
@@ -404,7 +416,8 @@ async function main(): Promise<void> {
 
     const start = Date.now();
     const minuteNow = () => (Date.now() - start) / 60_000;
-    // Taken on the home page at the start of a round, the median of three
+    // Taken on the home page at the start of a round, three seconds after it
+    // showed (the collector runs when the page is idle), the median of three
     // readings half a second apart: the same place each time, so the figure
     // moves with what is kept rather than with the page last shown.
     const take = async () => {
@@ -427,6 +440,7 @@ async function main(): Promise<void> {
         webPids: procs.web,
         elements: counts.elements,
         listeners: counts.listeners,
+        kept: counts.kept,
         load1: loadavg()[0],
       };
       samples.push(s);
@@ -464,7 +478,7 @@ async function main(): Promise<void> {
           await browser.keys("Escape").catch(() => undefined);
         }
         if (name === "home" && minuteNow() >= nextSample) {
-          await browser.pause(1000);
+          await browser.pause(3000);
           await take();
           nextSample = Math.floor(minuteNow()) + 1;
         }
@@ -472,7 +486,7 @@ async function main(): Promise<void> {
       rounds += 1;
     }
     await go(browser, "home", "교회 전체 현황", "[data-home-page]");
-    await browser.pause(1000);
+    await browser.pause(3000);
     await take();
     alive = await browser.execute(() => document.querySelector("[data-dashboard-frame]") !== null).catch(() => false);
   } finally {
@@ -485,7 +499,7 @@ async function main(): Promise<void> {
     if (first && last) {
       console.log(`web process PSS: ${first.webMiB.toFixed(1)} MiB at the start, ${from.webMiB.toFixed(1)} at minute ${from.minute}, ${last.webMiB.toFixed(1)} at minute ${last.minute}`);
       console.log(`app process PSS: ${first.appMiB.toFixed(1)} → ${last.appMiB.toFixed(1)} MiB; network process ${first.networkMiB.toFixed(1)} → ${last.networkMiB.toFixed(1)} MiB`);
-      console.log(`elements ${first.elements} → ${last.elements}; window/document listeners added and kept ${first.listeners} → ${last.listeners}`);
+      console.log(`elements ${first.elements} → ${last.elements}; window/document listeners added and kept ${first.listeners} → ${last.listeners} (${last.kept || "none"})`);
       const load = samples.map((s) => s.load1);
       console.log(`load average during the run: ${Math.min(...load).toFixed(1)}–${Math.max(...load).toFixed(1)}`);
     }
