@@ -16,13 +16,13 @@
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/endurance.ts [minutes] [out.json] [steps]
 //
-// `steps` (comma-separated: home, members, import, ledger, calendar,
+// `steps` (comma-separated: home, members, export, import, ledger, calendar,
 // bulletin, records, settings) runs only those (and home, where the samples
 // are taken), to see which one keeps memory.
 import { mkdirSync, readFileSync, readdirSync, realpathSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { loadavg } from "node:os";
-import { dirname, join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import type * as SheetJs from "@e965/xlsx";
@@ -43,8 +43,8 @@ const GIFTS = 20_000;
 const EVENTS = 300;
 /** Minutes between two member-import previews and between two exports (RASU_IMPORT_EVERY; 0: every round). */
 const IMPORT_EVERY = Number(process.env.RASU_IMPORT_EVERY ?? 3);
-/** The slope is taken from this minute on: the first minutes fill the caches. */
-const SETTLED = 10;
+/** The slope is taken from this minute on (half-way in a shorter run): the first minutes fill the caches. */
+const SETTLED = Math.min(10, MINUTES / 2);
 
 // ---------------------------------------------------------------- fixture
 
@@ -310,9 +310,33 @@ async function exportMembers(browser: Browser): Promise<void> {
   );
 }
 
+/**
+ * Where the chosen workbook comes from: WebDriver's file upload (the
+ * default), or with RASU_IMPORT_FILE=page a File made in the page from bytes
+ * handed over once, which leaves the driver's upload path (and whatever it
+ * keeps) out of the figures.
+ */
+const PAGE_FILE = process.env.RASU_IMPORT_FILE === "page";
+
 async function importPreview(browser: Browser, file: string): Promise<void> {
   await go(browser, "people", "교인명부 일괄 등록", "[data-member-import]");
-  await browser.$("[data-member-file]").addValue(file);
+  if (PAGE_FILE) {
+    await browser.execute(
+      (b64: string, name: string) => {
+        const w = window as unknown as { __endureBytes?: Uint8Array };
+        w.__endureBytes ??= Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([w.__endureBytes as BlobPart], name));
+        const input = document.querySelector("[data-member-file]") as HTMLInputElement;
+        input.files = transfer.files;
+        input.dispatchEvent(new Event("change", { bubbles: true }));
+      },
+      readFileSync(file).toString("base64"),
+      basename(file),
+    );
+  } else {
+    await browser.$("[data-member-file]").addValue(file);
+  }
   await ready(browser, '[data-import-step="mapping"]');
   await click(browser, "[data-mapping-next]");
   await ready(browser, "[data-import-run]");
@@ -466,9 +490,9 @@ async function main(): Promise<void> {
       for (const [name, step] of steps) {
         try {
           if (!ONLY || name === "home" || ONLY.includes(name)) await step();
-          if (name === "members" && (!ONLY || ONLY.includes("import")) && minuteNow() - lastImport >= IMPORT_EVERY) {
-            await exportMembers(browser);
-            await importPreview(browser, workbook);
+          if (name === "members" && minuteNow() - lastImport >= IMPORT_EVERY) {
+            if (!ONLY || ONLY.includes("export")) await exportMembers(browser);
+            if (!ONLY || ONLY.includes("import")) await importPreview(browser, workbook);
             lastImport = minuteNow();
           }
         } catch (err) {
