@@ -8,8 +8,9 @@
 //
 // Each minute it samples the proportional set size (Pss of
 // /proc/PID/smaps_rollup) of the app's process, its web process and its
-// network process, and from the page the number of elements and of
-// listeners on window and document added and not removed. It prints a table
+// network process, and from the page the number of elements, of listeners
+// on window and document added and not removed, and of performance marks
+// and measures. It prints a table
 // of the minutes, the least-squares slope of the web process's PSS from
 // minute 10 on (MiB/min), and whether the app still answers at the end. The
 // raw samples go to a JSON file under /tmp. Not a test.
@@ -196,6 +197,8 @@ interface PageCounts {
   listeners: number;
   /** The kept listeners by target and type, e.g. "window keydown ×2". */
   kept: string;
+  /** Marks and measures in the page's performance timeline. */
+  timeline: number;
   path: string;
 }
 
@@ -208,6 +211,7 @@ async function pageCounts(browser: Browser): Promise<PageCounts> {
       for (const what of (window as unknown as { __endure?: { kept: Map<string, string> } }).__endure?.kept.values() ?? []) counts.set(what, (counts.get(what) ?? 0) + 1);
       return Array.from(counts, ([what, n]) => `${what} ×${n}`).join(", ");
     })(),
+    timeline: performance.getEntriesByType("mark").length + performance.getEntriesByType("measure").length,
     path: location.pathname + location.search,
   }));
 }
@@ -387,6 +391,7 @@ interface Sample {
   elements: number;
   listeners: number;
   kept: string;
+  timeline: number;
   load1: number;
 }
 
@@ -410,6 +415,7 @@ function line(s: Sample): string {
     s.networkMiB.toFixed(1).padStart(8),
     String(s.elements).padStart(8),
     String(s.listeners).padStart(9),
+    String(s.timeline).padStart(8),
     s.load1.toFixed(1).padStart(6),
   ].join(" ");
 }
@@ -465,6 +471,7 @@ async function main(): Promise<void> {
         elements: counts.elements,
         listeners: counts.listeners,
         kept: counts.kept,
+        timeline: counts.timeline,
         load1: loadavg()[0],
       };
       samples.push(s);
@@ -472,7 +479,7 @@ async function main(): Promise<void> {
       writeFileSync(OUT, JSON.stringify({ minutes: MINUTES, samples, failures }, null, 1));
     };
     console.log(`raw samples: ${OUT}`);
-    console.log("   min rounds   app MiB  web MiB  net MiB elements listeners  load");
+    console.log("   min rounds   app MiB  web MiB  net MiB elements listeners timeline  load");
     await take();
     let nextSample = 1;
     let lastImport = -IMPORT_EVERY;

@@ -9,16 +9,12 @@ import { readWorkbookFile, type ReadWorkbookOptions } from "@/lib/spreadsheet/re
 import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
 import { autoMapHeaders, chooseField, type ColumnMapping } from "@/lib/member-import/mapping";
 import { parseMemberSheets, type ParsedSheet } from "@/lib/member-import/sheets";
+import { markLatest } from "@/lib/timing-marks";
 
 export const READ_MESSAGES = {
   noData: "엑셀 파일에 유효한 데이터가 없습니다.",
   parseFailed: "엑셀 파싱 중 오류가 발생했습니다.",
 } as const;
-
-/** A timing mark for the benchmark (bench/member-import.ts); nothing reads it in the app. */
-function mark(name: string): void {
-  if (typeof performance !== "undefined" && typeof performance.mark === "function") performance.mark(name);
-}
 
 export interface MemberWorkbook {
   reading: boolean;
@@ -49,7 +45,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
       setReading(true);
       setProgress("파일을 여는 중…");
       try {
-        mark("member-import:read-start");
+        markLatest("member-import:read-start");
         const answer = await readWorkbookFile(file, {
           createWorker,
           hiddenRows: true,
@@ -60,7 +56,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
           await messageDialog(`${READ_MESSAGES.parseFailed}\n${answer.error}`, { kind: "error" });
           return false;
         }
-        mark("member-import:rows-read");
+        markLatest("member-import:rows-read");
         const kept = parseMemberSheets(answer.data.sheets);
         if (kept.length === 0) {
           await messageDialog(READ_MESSAGES.noData, { kind: "warning" });
@@ -68,7 +64,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
         }
         setSheets(kept);
         setMappings(autoMapHeaders(kept));
-        mark("member-import:mapped");
+        markLatest("member-import:mapped");
         setActiveSheet(0);
         return true;
       } catch (err) {
