@@ -129,13 +129,19 @@ function processes(config: string): Processes {
   return found;
 }
 
-/** Pss of the processes together, in MiB (0 when none is there). */
-function pssMiB(pids: number[]): number {
+/**
+ * Pss of the processes together, in MiB (0 when none is there), or with
+ * `private` their private pages only: PSS also divides the shared libraries'
+ * pages among every process mapping them, so it moves with the other WebKit
+ * processes on the machine, which the private pages do not.
+ */
+function pssMiB(pids: number[], which: "pss" | "private" = "pss"): number {
   let kib = 0;
   for (const pid of pids) {
     try {
-      const m = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-      if (m) kib += Number(m[1]);
+      const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+      const field = (name: string) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? 0);
+      kib += which === "pss" ? field("Pss") : field("Private_Clean") + field("Private_Dirty");
     } catch {
       // gone meanwhile
     }
@@ -387,6 +393,8 @@ interface Sample {
   appMiB: number;
   webMiB: number;
   networkMiB: number;
+  /** The web process's private pages (USS). */
+  webPrivateMiB: number;
   webPids: number[];
   elements: number;
   listeners: number;
@@ -412,6 +420,7 @@ function line(s: Sample): string {
     String(s.rounds).padStart(6),
     s.appMiB.toFixed(1).padStart(8),
     s.webMiB.toFixed(1).padStart(8),
+    s.webPrivateMiB.toFixed(1).padStart(8),
     s.networkMiB.toFixed(1).padStart(8),
     String(s.elements).padStart(8),
     String(s.listeners).padStart(9),
@@ -454,10 +463,10 @@ async function main(): Promise<void> {
       const minute = Math.round(minuteNow() * 100) / 100;
       const procs = processes(home.config);
       const counts = await pageCounts(browser);
-      const readings: Array<[number, number, number]> = [];
+      const readings: Array<[number, number, number, number]> = [];
       for (let i = 0; i < 3; i++) {
         if (i > 0) await browser.pause(500);
-        readings.push([pssMiB([procs.app]), pssMiB(procs.web), pssMiB(procs.network)]);
+        readings.push([pssMiB([procs.app]), pssMiB(procs.web), pssMiB(procs.network), pssMiB(procs.web, "private")]);
       }
       const median = (k: number) => readings.map((r) => r[k]).sort((a, b) => a - b)[1];
       const s: Sample = {
@@ -467,6 +476,7 @@ async function main(): Promise<void> {
         appMiB: median(0),
         webMiB: median(1),
         networkMiB: median(2),
+        webPrivateMiB: median(3),
         webPids: procs.web,
         elements: counts.elements,
         listeners: counts.listeners,
@@ -479,7 +489,7 @@ async function main(): Promise<void> {
       writeFileSync(OUT, JSON.stringify({ minutes: MINUTES, samples, failures }, null, 1));
     };
     console.log(`raw samples: ${OUT}`);
-    console.log("   min rounds   app MiB  web MiB  net MiB elements listeners timeline  load");
+    console.log("   min rounds   app MiB  web MiB web priv  net MiB elements listeners timeline  load");
     await take();
     let nextSample = 1;
     let lastImport = -IMPORT_EVERY;
@@ -529,6 +539,7 @@ async function main(): Promise<void> {
     console.log(`rounds: ${rounds}; failed steps: ${failures.length}`);
     if (first && last) {
       console.log(`web process PSS: ${first.webMiB.toFixed(1)} MiB at the start, ${from.webMiB.toFixed(1)} at minute ${from.minute}, ${last.webMiB.toFixed(1)} at minute ${last.minute}`);
+      console.log(`web process private pages: ${first.webPrivateMiB.toFixed(1)} → ${from.webPrivateMiB.toFixed(1)} → ${last.webPrivateMiB.toFixed(1)} MiB`);
       console.log(`app process PSS: ${first.appMiB.toFixed(1)} → ${last.appMiB.toFixed(1)} MiB; network process ${first.networkMiB.toFixed(1)} → ${last.networkMiB.toFixed(1)} MiB`);
       console.log(`elements ${first.elements} → ${last.elements}; window/document listeners added and kept ${first.listeners} → ${last.listeners} (${last.kept || "none"})`);
       const load = samples.map((s) => s.load1);
@@ -537,7 +548,8 @@ async function main(): Promise<void> {
     const range = settled.length >= 2 ? settled : samples;
     console.log(
       `slope of the web process PSS, minutes ${range[0]?.minute ?? "-"}–${range[range.length - 1]?.minute ?? "-"}: ` +
-        `${slope(range.map((s) => [s.minute, s.webMiB])).toFixed(2)} MiB/min (app ${slope(range.map((s) => [s.minute, s.appMiB])).toFixed(2)} MiB/min)`,
+        `${slope(range.map((s) => [s.minute, s.webMiB])).toFixed(2)} MiB/min (its private pages ${slope(range.map((s) => [s.minute, s.webPrivateMiB])).toFixed(2)} MiB/min; ` +
+        `app ${slope(range.map((s) => [s.minute, s.appMiB])).toFixed(2)} MiB/min)`,
     );
     console.log(`the app answered at the end: ${alive ? "yes" : "NO"}`);
     writeFileSync(OUT, JSON.stringify({ minutes: MINUTES, samples, failures, alive, rounds }, null, 1));
