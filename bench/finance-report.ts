@@ -14,8 +14,8 @@
 //   - generate: from "보고서 생성" to the frame painted with the saved
 //     report and its status (the HTML built, the document and its audit row
 //     written in one transaction and read back; the print dialog is held);
-//   - print frame: from "보고서 생성" to the print frame holding the report
-//     (built after the saved report is painted);
+//   - print: from "보고서 생성" to the printed document handed to the shell
+//     (built after the saved report is painted; the shell's print is held);
 //   - period change: from "월별" to the frame painted with the month's figures.
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
@@ -97,16 +97,21 @@ async function main(): Promise<void> {
           `document.querySelector('[data-refresh-report]')?.disabled === false && document.querySelector('[data-report-card="income"]') !== null`,
         ),
       );
-      // Hold the print frame's print call: the dialog would wait for a person.
+      // Hold the shell's print: its dialog would wait for a person.
       await browser.execute(() => {
-        const original = window.setTimeout;
-        window.setTimeout = ((fn: () => void, ms?: number) => {
-          if (ms === 300) {
-            window.setTimeout = original;
-            return 0;
-          }
-          return original(fn, ms);
-        }) as typeof window.setTimeout;
+        const w = window as unknown as {
+          __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
+          __handed?: number;
+        };
+        const internals = w.__RASU_INTERNALS__;
+        const through = internals.invoke;
+        delete w.__handed;
+        internals.invoke = (cmd, args) => {
+          if (cmd !== "plugin:webview|print_document") return through.call(internals, cmd, args);
+          internals.invoke = through;
+          w.__handed = performance.now();
+          return Promise.resolve("printed");
+        };
       });
       generate.push(
         await timed(
@@ -117,10 +122,9 @@ async function main(): Promise<void> {
       );
       printed.push(
         await browser.executeAsync((done: (ms: number) => void) => {
-          const t0 = (window as unknown as { __t0: number }).__t0;
+          const w = window as unknown as { __t0: number; __handed?: number };
           const wait = () => {
-            const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
-            if (frame?.contentDocument?.querySelector("h1")) done(performance.now() - t0);
+            if (w.__handed !== undefined) done(w.__handed - w.__t0);
             else requestAnimationFrame(wait);
           };
           wait();
@@ -139,7 +143,7 @@ async function main(): Promise<void> {
     console.log(`reports tab open (navigation start → year's figures painted): ${stats(open)}`);
     console.log(`refresh (자료 새로고침 → grouped reads, report rebuilt and painted): ${stats(refresh)}`);
     console.log(`generate (보고서 생성 → saved report shown): ${stats(generate)}`);
-    console.log(`generate to print frame (보고서 생성 → print frame built with the report): ${stats(printed)}`);
+    console.log(`generate to print (보고서 생성 → the report's document handed to the shell): ${stats(printed)}`);
     console.log(`period change (월별 → month's figures painted): ${stats(period)}`);
   } finally {
     await app.close();

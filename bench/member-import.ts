@@ -1,11 +1,14 @@
 // The member import wizard on a generated member workbook (10,000 rows by
 // default, the template's 21 columns, phones partly as numeric cells, dates
 // in several written forms), in the real window: from the file chosen to
-// the checked preview (reading in the worker, mapping, checking against the
-// stored members), then from "DB에 일괄 저장" to the complete step. A timer
+// the checked preview painted (reading in the worker, mapping, checking
+// against the stored members), then from "DB에 일괄 저장" to the complete
+// step painted. Each button is pressed once its step has been painted. A timer
 // on the page's thread records its longest wait in each phase, and the
 // progress lines shown are collected. Each run starts from an empty
 // register. Prints the median and worst of the runs. Not a test.
+// BENCH_STORED=1 checks the file against a register that already holds its
+// members (every row a duplicate) and ends each run at the painted preview.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/member-import.ts [rows] [runs]
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -24,6 +27,8 @@ const XLSX = createRequire(join(dirname(fileURLToPath(import.meta.url)), "../web
 
 const rows = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 3);
+// BENCH_STORED=1: the register already holds the file's members, so every row is checked as a duplicate of a stored one.
+const stored = process.env.BENCH_STORED === "1";
 const FAMILY = ["김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"];
 const GIVEN = ["민준", "서연", "도윤", "하은", "시우", "지우", "예준", "수아", "주원", "지호"];
 const TITLES = ["성도", "장로", "권사", "안수집사", "집사", "원로장로", "청년"];
@@ -75,31 +80,70 @@ interface RunMarks {
   rowsRead: number;
   mapped: number;
   chosen: number;
+  /** The mapping step in the document ... */
+  mappingShown: number;
+  /** ... and painted; "다음 단계" is pressed then. */
   mapping: number;
   next: number;
+  /** The checked rows in the document ... */
+  previewShown: number;
+  /** ... and painted. */
   preview: number;
   importClick: number;
+  doneShown: number;
+  /** The complete step painted. */
+  writeSent: number;
+  writePosted: number;
+  writeAnswered: number;
   done: number;
   gapCheck: number;
   gapImport: number;
+  /** Every wait of the page's thread over 40 ms while reading and checking: [ended, ms after the file was chosen; length]. */
+  stalls: Array<[number, number]>;
+  /** The same while importing, ended counted from the press of "DB에 일괄 저장". */
+  importStalls: Array<[number, number]>;
   progress: string[];
+  /** Every "member-import:" mark the page made in this run, ms after the file was chosen. */
+  pageMarks: string[];
   total: string;
   created: string;
 }
 
-/** Puts the timing probe into the page: it presses "다음 단계" and "DB에 일괄 저장" itself as soon as they appear. */
-async function installProbe(browser: Browser): Promise<void> {
-  await browser.execute(() => {
+/**
+ * Puts the timing probe into the page: it presses "다음 단계" and "DB에 일괄 저장" itself once their step has been painted.
+ * With `checkOnly` the run ends at the painted preview (every row a duplicate: nothing to import).
+ */
+async function installProbe(browser: Browser, checkOnly: boolean): Promise<void> {
+  await browser.execute((checkOnly: boolean) => {
     const w = window as unknown as { __bench: Record<string, unknown> };
-    const marks = { chosen: 0, mapping: 0, next: 0, preview: 0, importClick: 0, done: 0, gapCheck: 0, gapImport: 0, progress: [] as string[], total: "", created: "" };
+    const marks = { chosen: 0, mappingShown: 0, mapping: 0, next: 0, previewShown: 0, preview: 0, importClick: 0, writeSent: 0, writePosted: 0, writeAnswered: 0, doneShown: 0, done: 0, gapCheck: 0, gapImport: 0, stalls: [] as Array<[number, number]>, importStalls: [] as Array<[number, number]>, progress: [] as string[], total: "", created: "" };
     w.__bench = marks;
+    // The import's one write transaction: when it was handed to the bridge,
+    // when the bridge gave the page back (the request serialised and posted)
+    // and when it was answered.
+    const bridge = (window as unknown as { __RASU_INTERNALS__: { invoke: (c: string, a: unknown) => Promise<unknown> } }).__RASU_INTERNALS__;
+    const real = bridge.invoke.bind(bridge);
+    bridge.invoke = (cmd, args) => {
+      if (cmd !== "execute_sqlite_write_transaction" || !marks.importClick) return real(cmd, args);
+      marks.writeSent = performance.now();
+      const answer = real(cmd, args);
+      marks.writePosted = performance.now();
+      void answer.finally(() => (marks.writeAnswered = performance.now())).catch(() => undefined);
+      return answer;
+    };
     let last = performance.now();
     window.setInterval(() => {
       const now = performance.now();
       const gap = now - last;
       last = now;
-      if (marks.chosen && !marks.preview) marks.gapCheck = Math.max(marks.gapCheck, gap);
-      if (marks.importClick && !marks.done) marks.gapImport = Math.max(marks.gapImport, gap);
+      if (marks.chosen && !marks.preview) {
+        marks.gapCheck = Math.max(marks.gapCheck, gap);
+        if (gap > 40) marks.stalls.push([now - marks.chosen, gap]);
+      }
+      if (marks.importClick && !marks.done) {
+        marks.gapImport = Math.max(marks.gapImport, gap);
+        if (gap > 40) marks.importStalls.push([now - marks.importClick, gap]);
+      }
     }, 10);
     document.addEventListener("change", (e) => {
       if ((e.target as HTMLElement).matches?.("[data-member-file]")) marks.chosen = performance.now();
@@ -107,29 +151,53 @@ async function installProbe(browser: Browser): Promise<void> {
     const note = (text: string | null | undefined) => {
       if (text && !marks.progress.some((p) => p.startsWith(`${text} @`))) marks.progress.push(`${text} @${(performance.now() - marks.chosen).toFixed(0)} ms`);
     };
+    // The first task after the next frame: the frame with the change has been painted.
+    const afterPaint = (then: () => void) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = then;
+        channel.port2.postMessage(null);
+      });
     new MutationObserver(() => {
       note(document.querySelector("[data-read-progress]")?.textContent);
       note(document.querySelector("[data-import-stage]")?.textContent);
-      if (marks.chosen && !marks.mapping && document.querySelector('[data-import-step="mapping"]')) {
-        marks.mapping = performance.now();
-        marks.next = performance.now();
-        (document.querySelector("[data-mapping-next]") as HTMLButtonElement).click();
+      if (marks.chosen && !marks.mappingShown && document.querySelector('[data-import-step="mapping"]')) {
+        marks.mappingShown = performance.now();
+        // "다음 단계" is pressed once the mapping has been painted, as a user would see it first.
+        afterPaint(() => {
+          marks.mapping = performance.now();
+          marks.next = performance.now();
+          (document.querySelector("[data-mapping-next]") as HTMLButtonElement).click();
+        });
       }
       const run = document.querySelector("[data-import-run]") as HTMLButtonElement | null;
-      if (marks.next && !marks.preview && run && !run.disabled) {
-        marks.preview = performance.now();
+      if (marks.next && !marks.previewShown && run && (checkOnly || !run.disabled)) {
+        marks.previewShown = performance.now();
         marks.total = document.querySelector("[data-preview-total]")?.textContent ?? "";
-        setTimeout(() => {
+        afterPaint(() => {
+          marks.preview = performance.now();
           marks.importClick = performance.now();
-          run.click();
-        }, 0);
+          if (checkOnly) marks.done = marks.preview;
+          else run.click();
+        });
       }
-      if (marks.importClick && !marks.done && document.querySelector('[data-import-step="complete"]')) {
-        marks.done = performance.now();
+      if (marks.importClick && !marks.doneShown && document.querySelector('[data-import-step="complete"]')) {
+        marks.doneShown = performance.now();
         marks.created = document.querySelector('[data-result="created"] dd')?.textContent ?? "";
+        afterPaint(() => {
+          marks.done = performance.now();
+        });
       }
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
-  });
+  }, checkOnly);
+}
+
+/** Ms from the worker's progress line that begins with `from` to the next one that begins with `to`, as the page showed them. */
+function stageTime(marks: RunMarks, from: string, to: string): number {
+  const at = (p: string) => Number(/@(\d+) ms$/.exec(p)?.[1] ?? NaN);
+  const start = marks.progress.findIndex((p) => p.startsWith(from) && p.includes("%"));
+  const end = marks.progress.findIndex((p, i) => i > start && p.startsWith(to));
+  return start < 0 || end < 0 ? NaN : at(marks.progress[end]) - at(marks.progress[start]);
 }
 
 function summary(label: string, values: number[]): void {
@@ -146,13 +214,14 @@ async function main(): Promise<void> {
   const browser = app.browser;
   const results: RunMarks[] = [];
   try {
-    for (let r = 0; r < runs; r++) {
+    // With stored members, one import fills the register first (its run is not counted).
+    for (let r = stored ? -1 : 0; r < runs; r++) {
       await openPage(browser, "/dashboard/migration");
       await browser.$("[data-member-import]").waitForExist({ timeout: 30_000 });
       await browser.waitUntil(() => browser.execute(() => document.querySelector("[data-member-import]")?.closest("[inert]") === null), { timeout: 30_000 });
-      await write(browser, [{ sql: "DELETE FROM people", values: [] }, { sql: "DELETE FROM _meta WHERE key LIKE 'import:%'", values: [] }]);
+      if (!stored || r < 0) await write(browser, [{ sql: "DELETE FROM people", values: [] }, { sql: "DELETE FROM _meta WHERE key LIKE 'import:%'", values: [] }]);
       await browser.pause(500);
-      await installProbe(browser);
+      await installProbe(browser, stored && r >= 0);
       await browser.$("[data-member-file]").addValue(file);
       await browser.waitUntil(() => browser.execute(() => Boolean((window as unknown as { __bench: RunMarks }).__bench.done)), {
         timeout: 300_000,
@@ -166,8 +235,13 @@ async function main(): Promise<void> {
           readStart: at("member-import:read-start"),
           rowsRead: at("member-import:rows-read"),
           mapped: at("member-import:mapped"),
+          pageMarks: performance
+            .getEntriesByType("mark")
+            .filter((m) => m.name.startsWith("member-import:") && m.startTime >= (window as unknown as { __bench: RunMarks }).__bench.chosen - 1)
+            .map((m) => `${m.name.slice("member-import:".length)} @${(m.startTime - (window as unknown as { __bench: RunMarks }).__bench.chosen).toFixed(0)}`),
         };
       });
+      if (r < 0) continue;
       results.push(marks);
       console.log(
         `run ${r + 1}: chosen→preview ${(marks.preview - marks.chosen).toFixed(0)} ms, import ${(marks.done - marks.importClick).toFixed(0)} ms, ` +
@@ -175,14 +249,32 @@ async function main(): Promise<void> {
       );
     }
     summary("file chosen → checked preview", results.map((m) => m.preview - m.chosen));
-    summary("  of which: read in the worker and mapped", results.map((m) => m.mapping - m.chosen));
+    summary("  of which: read in the worker and mapped (painted)", results.map((m) => m.mapping - m.chosen));
     summary("    the worker's read (bytes to rows)", results.map((m) => m.rowsRead - m.readStart));
+    summary("      the file's check before SheetJS", results.map((m) => stageTime(m, "파일을 확인하는 중", "파일을 여는 중")));
+    summary("      SheetJS opening it", results.map((m) => stageTime(m, "파일을 여는 중", "시트 읽는 중")));
     summary("    rows to records and mapping", results.map((m) => m.mapped - m.rowsRead));
-    summary("  of which: checked (members read, rows classified)", results.map((m) => m.preview - m.next));
+    summary("  of which: checked (members read, rows classified; painted)", results.map((m) => m.preview - m.next));
+    summary("    of it: the checked rows in the document", results.map((m) => m.previewShown - m.next));
     summary("DB에 일괄 저장 → complete step", results.map((m) => m.done - m.importClick));
+    summary("  of which: the request built on the page", results.map((m) => m.writeSent - m.importClick));
+    summary("    handed to the bridge (serialised, posted)", results.map((m) => m.writePosted - m.writeSent));
+    summary("    the write transaction answered", results.map((m) => m.writeAnswered - m.writePosted));
+    summary("    answer to the complete step", results.map((m) => m.done - m.writeAnswered));
     summary("longest page wait while reading and checking", results.map((m) => m.gapCheck));
     summary("longest page wait while importing", results.map((m) => m.gapImport));
-    console.log(`progress shown (last run, ms after the file was chosen): ${results[results.length - 1].progress.join(" | ")}`);
+    const last = results[results.length - 1];
+    console.log(`page marks (last run, ms after the file was chosen): ${last.pageMarks.join(" | ")}`);
+    console.log(`progress shown (last run, ms after the file was chosen): ${last.progress.join(" | ")}`);
+    console.log(
+      `last run, ms after the file was chosen: read started ${(last.readStart - last.chosen).toFixed(0)}, rows read ${(last.rowsRead - last.chosen).toFixed(0)}, mapped ${(last.mapped - last.chosen).toFixed(0)}, mapping in the document ${(last.mappingShown - last.chosen).toFixed(0)}, painted ${(last.mapping - last.chosen).toFixed(0)}, ` +
+        `preview in the document ${(last.previewShown - last.chosen).toFixed(0)}, painted ${(last.preview - last.chosen).toFixed(0)}; ` +
+        `waits over 40 ms (ended at: length): ${last.stalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
+    );
+    console.log(
+      `last run, importing ${(last.done - last.importClick).toFixed(0)} ms; waits over 40 ms (ended, ms after the press: length): ` +
+        `${last.importStalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
+    );
   } finally {
     await app.close();
     rmSync(folder, { recursive: true, force: true });

@@ -1,15 +1,18 @@
-// The member list on a register of 10,000 generated members, in the real
-// window: time from navigation start to the first rows, the repaint after a
-// search keystroke and after a quick-filter change, and opening the editor
-// of one member. The members are written through the native write
-// transaction in chunks, as the data service's batch import does. Prints
-// the median and worst of the runs. Not a test.
-// Repaint figures run to the frame painted after the change (bench/timing.ts). Last,
-// the first page's read alone, by the index and by the old sort, in turns.
+// The member list on a register of 10,000 generated members (or as many as
+// the first argument says), in the real window: time from navigation start
+// to the first rows, the repaint after a search keystroke, after the quick
+// filter "연락처 없음" and the birthday filter are turned on and off, and
+// opening the editor of one member. The members are written through the
+// native write transaction in chunks, as the data service's batch import
+// does. Prints the median and worst of the runs. Not a test.
+// Repaint figures run to the frame painted after the list shows the change
+// (bench/timing.ts), each also split at the end of the page's handling and
+// of the layout. Last, the first page's read alone, by the index and by the
+// old sort, in turns.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/people-list.ts [members] [runs]
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
-import { timed } from "./timing";
+import { timedSplit, type Split } from "./timing";
 
 const members = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 10);
@@ -65,24 +68,44 @@ async function pageMarks(browser: Browser): Promise<Marks> {
 }
 
 /**
- * Runs `action` in the page and answers the milliseconds until the change is
- * rendered and laid out (React commits a discrete input event at once; the
- * layout is forced by reading a size). Animation frames are not used: the
- * web view under automation does not run them reliably.
+ * Runs `action` in the page and answers its time to the frame painted after
+ * the list shows the change, split at the end of the page's handling and of
+ * the layout (bench/timing.ts). The list is checked, not assumed: every row
+ * in the document must match the query (or lack a phone, for the quick
+ * filter) and the summary must count the filtered rows, so a list that
+ * paints a frame later is timed to that frame.
  */
-async function repaint(browser: Browser, action: "type" | "clear" | "quick" | "editor", text = ""): Promise<number> {
+async function repaint(
+  browser: Browser,
+  action: "type" | "clear" | "quick-on" | "quick-off" | "birthday-on" | "birthday-off" | "editor",
+  text = "",
+): Promise<Split> {
   const act =
     action === "type" || action === "clear"
       ? `const el = document.querySelector("[data-member-search]");
          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, ${JSON.stringify(text)});
          el.dispatchEvent(new Event("input", { bubbles: true }));`
-      : action === "quick"
+      : action === "quick-on" || action === "quick-off"
         ? `document.querySelector('[data-quick="missing-phone"]').click();`
-        : `document.querySelector("[data-member-row]").click();`;
-  // The list filters as the event is handled; the editor may take a render
-  // of its own. Either way the figure ends at the frame painted after it.
-  const ready = action === "editor" ? `document.querySelector("[data-person-editor]") !== null` : "true";
-  return timed(browser, act, ready);
+        : action === "birthday-on"
+          ? `document.querySelector('[data-quick="birthday"]').click();`
+          : action === "birthday-off"
+            ? `document.querySelector('input[name="birthday-filter"]').click();`
+            : `document.querySelector("[data-member-row]").click();`;
+  const rows = `Array.from(document.querySelectorAll("[data-member-row]"))`;
+  const summary = `(document.querySelector("[data-member-summary]")?.textContent ?? "")`;
+  const ready =
+    action === "editor"
+      ? `document.querySelector("[data-person-editor]") !== null`
+      : action === "type"
+        ? `${summary}.includes(" / 전체") && ${rows}.every((r) => r.getAttribute("data-member-name").includes(${JSON.stringify(text)}))`
+        : action === "quick-on"
+          ? `${summary}.includes(" / 전체") && ${rows}.every((r) => r.querySelector('[data-cell="phone"]').textContent === "-")`
+          : action === "birthday-on"
+            ? `${summary}.includes(" / 전체")`
+            : `${summary}.startsWith("전체 ")`;
+  const split = await timedSplit(browser, act, ready);
+  return split.readyAtLayout ? split : { handled: NaN, laidOut: NaN, total: split.total };
 }
 
 /**
@@ -114,9 +137,13 @@ async function firstPageReads(browser: Browser, rounds: number): Promise<{ index
 }
 
 function summary(label: string, values: number[]): void {
-  const sorted = [...values].sort((a, b) => a - b);
+  const sorted = values.filter((v) => !Number.isNaN(v)).sort((a, b) => a - b);
+  if (sorted.length === 0) {
+    console.log(`${label.padEnd(34)} (none)`);
+    return;
+  }
   const median = sorted[Math.floor(sorted.length / 2)];
-  console.log(`${label.padEnd(34)} median ${median.toFixed(1)} ms   worst ${sorted[sorted.length - 1].toFixed(1)} ms   (${values.length} runs)`);
+  console.log(`${label.padEnd(34)} median ${median.toFixed(1)} ms   worst ${sorted[sorted.length - 1].toFixed(1)} ms   (${sorted.length} runs)`);
 }
 
 async function main(): Promise<void> {
@@ -144,9 +171,10 @@ async function main(): Promise<void> {
     const head: number[] = [];
     const headRead: number[] = [];
     const read: number[] = [];
-    const typing: number[] = [];
-    const quick: number[] = [];
-    const editor: number[] = [];
+    const typing: Split[] = [];
+    const quick: Split[] = [];
+    const birthday: Split[] = [];
+    const editor: Split[] = [];
     for (let r = 0; r < runs; r++) {
       await openPage(browser, "/dashboard/people");
       const marks = await pageMarks(browser);
@@ -165,8 +193,12 @@ async function main(): Promise<void> {
       await repaint(browser, "clear", "");
       await browser.$('[data-filter-button="more"]').click();
       await browser.$('[data-quick="missing-phone"]').waitForExist();
-      quick.push(await repaint(browser, "quick"));
-      quick.push(await repaint(browser, "quick"));
+      quick.push(await repaint(browser, "quick-on"));
+      quick.push(await repaint(browser, "quick-off"));
+      await browser.$('[data-filter-button="birthday"]').click();
+      await browser.$('[data-quick="birthday"]').waitForExist();
+      birthday.push(await repaint(browser, "birthday-on"));
+      birthday.push(await repaint(browser, "birthday-off"));
       await browser.keys("Escape");
       editor.push(await repaint(browser, "editor"));
       if (!(await browser.$("[data-person-editor]").isExisting())) throw new Error("the editor did not open");
@@ -177,9 +209,16 @@ async function main(): Promise<void> {
     summary("  of which: read start to first rows", head);
     summary("  (first page read)", headRead);
     summary("whole register read (rows already shown)", read);
-    summary("search keystroke repaint", typing);
-    summary("quick filter repaint", quick);
-    summary("editor open", editor);
+    for (const [label, splits] of [
+      ["search keystroke repaint", typing],
+      ["quick filter repaint", quick],
+      ["birthday filter repaint", birthday],
+      ["editor open", editor],
+    ] as const) {
+      summary(label, splits.map((s) => s.total));
+      summary("  handled (render and commit)", splits.map((s) => s.handled));
+      summary("  laid out", splits.map((s) => s.laidOut));
+    }
     const reads = await firstPageReads(browser, 40);
     summary("first-page read by the index", reads.indexed);
     summary("first-page read sorting (old plan)", reads.sorted);

@@ -2,8 +2,11 @@
  * small as a window with a page can be. It loads one page from a custom
  * scheme (as the app serves its front end), the page makes one command
  * round trip through a script message handler with reply (as the app's
- * commands do), and once the answer is in the page the process prints the
- * milliseconds since it started and ends. Not part of the app. */
+ * commands do), and once the answer is in the page and painted the process
+ * prints the milliseconds since it started ("home_ms", the line the app
+ * prints when its home page is shown) and ends; with RASU_BENCH_STARTUP=pss
+ * it keeps running so that the benchmark can read its memory. Not part of
+ * the app. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,8 +19,8 @@ static const char kPage[] =
     "<!doctype html><html lang=\"ko\"><meta charset=\"utf-8\"><title>bare</title>"
     "<body><h1>라수</h1><script>"
     "window.webkit.messageHandlers.bench.postMessage('{\"cmd\":\"ping\"}').then(function(a){"
-    "document.body.dataset.answer=a;"
-    "window.webkit.messageHandlers.ready.postMessage(performance.now());});"
+    "document.body.dataset.answer=a;requestAnimationFrame(function(){setTimeout(function(){"
+    "window.webkit.messageHandlers.ready.postMessage(performance.now());},0);});});"
     "</script></body></html>";
 
 static double ProcessAgeMs(void) {
@@ -59,9 +62,10 @@ static gboolean OnCommand(WebKitUserContentManager* m, JSCValue* value, WebKitSc
 }
 
 static void OnReady(WebKitUserContentManager* m, gpointer result, gpointer data) {
-  printf("ready_ms %.1f\n", ProcessAgeMs());
+  printf("home_ms %.1f\n", ProcessAgeMs());
   fflush(stdout);
-  _exit(0);
+  const char* mode = getenv("RASU_BENCH_STARTUP");
+  if (mode == NULL || strcmp(mode, "pss") != 0) _exit(0);
 }
 
 int main(int argc, char** argv) {

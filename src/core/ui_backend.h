@@ -111,6 +111,15 @@ struct WebviewState {
 
 enum class PrintOutcome { kPrinted, kCancelled };
 
+// The paper a document is printed on: A4, portrait or landscape, with the
+// same margin on every side (millimetres, 0 or more and at most
+// kMaxPrintMarginMm, checked by the caller).
+struct PrintPaper {
+  bool landscape = false;
+  double margin_mm = 0;
+};
+inline constexpr double kMaxPrintMarginMm = 50;
+
 class UiBackend {
  public:
   virtual ~UiBackend() = default;
@@ -135,7 +144,7 @@ class UiBackend {
   // Prints `html` (a whole document) in a web view of the host's own, never
   // in the page; answered once the print is over (or cancelled), an error
   // when it failed.
-  virtual Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, bool landscape) = 0;
+  virtual Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, PrintPaper paper) = 0;
 
   // Delivers an event to the page(s).
   virtual void EmitToPage(const std::string& event, const Json& payload) = 0;

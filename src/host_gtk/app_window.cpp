@@ -46,15 +46,20 @@ void AddScript(WebKitUserContentManager* manager, const std::string& source) {
 // drawing is the empty page ground instead of a notice that flashes by.
 constexpr char kShellStyleSheet[] = "[data-desktop-only-page]{display:none!important}";
 
-// Start-up benchmark: the dashboard frame is usable once it exists and no
-// longer sits under the app lock's cover (inert while the lock settings are
-// read or the lock screen shows).
+// Start-up benchmark. Two marks, each taken once its change has been painted
+// (the frame after the one that rendered it): "frame", the dashboard frame
+// exists and no longer sits under the app lock's cover (inert while the
+// lock settings are read or the lock screen shows); "home", the frame is
+// usable and the home page's figures are shown (its chips loaded).
 constexpr char kBenchReadyScript[] =
-    "(function(){var o;function ok(){var f=document.querySelector('[data-dashboard-frame]');"
-    "return f&&!f.closest('[inert]');}function check(){if(!ok())return;o.disconnect();"
-    "window.webkit.messageHandlers.rasuBenchReady.postMessage(performance.now());}"
+    "(function(){var o,seen={};function usable(){var f=document.querySelector('[data-dashboard-frame]');"
+    "return f&&!f.closest('[inert]');}function home(){return usable()&&"
+    "document.querySelector('[data-home-chips][data-loaded=\"true\"]');}"
+    "function mark(n){if(seen[n])return;seen[n]=1;requestAnimationFrame(function(){setTimeout(function(){"
+    "window.webkit.messageHandlers.rasuBenchReady.postMessage(n);},0);});}"
+    "function check(){if(usable())mark('frame');if(home()){mark('home');o.disconnect();}}"
     "o=new MutationObserver(check);o.observe(document,{subtree:true,childList:true,attributes:true,"
-    "attributeFilter:['inert']});check();})();";
+    "attributeFilter:['inert','data-loaded']});check();})();";
 
 // Milliseconds since this process started (its start time in clock ticks
 // since boot, against the boot-time clock).
@@ -448,10 +453,17 @@ void AppWindow::MaybeFinish() {
   if (on_closed_) on_closed_();
 }
 
-void AppWindow::OnBenchReady(WebKitUserContentManager*, gpointer, gpointer) {
-  std::printf("ready_ms %.1f\n", ProcessAgeMs());
+void AppWindow::OnBenchReady(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  // The age is read first: the mark's name costs nothing worth counting.
+  const double age = ProcessAgeMs();
+  char* name = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  const bool home = std::string_view(name) == "home";
+  g_free(name);
+  std::printf("%s_ms %.1f\n", home ? "home" : "frame", age);
   std::fflush(stdout);
-  _exit(0);
+  // The memory benchmark reads the process tree from outside while the app
+  // runs on; it ends the app itself.
+  if (home && !static_cast<AppWindow*>(data)->options_.report_memory) _exit(0);
 }
 
 void AppWindow::OnAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {

@@ -49,10 +49,13 @@ struct WindowOptions {
   std::string data_dir;   // persistent web view data (localStorage, ...)
   std::string cache_dir;
   bool automation = false;
-  // Start-up benchmark only (RASU_BENCH_STARTUP=1, see test_hooks.h):
-  // once the dashboard frame is usable, print the process's age in
-  // milliseconds on standard output and end the process.
+  // Start-up benchmark only (RASU_BENCH_STARTUP, see test_hooks.h): print
+  // the process's age in milliseconds on standard output when the dashboard
+  // frame is usable ("frame_ms") and when the home page's content is shown
+  // ("home_ms"), each once painted; then end the process, or with
+  // report_memory keep running for the benchmark to read its memory.
   bool report_ready = false;
+  bool report_memory = false;
 };
 
 class AppWindow {
@@ -90,7 +93,7 @@ class AppWindow {
   void StopExitWatches();
   void NetworkGone();
   void MaybeFinish();
-  static void OnBenchReady(WebKitUserContentManager*, gpointer, gpointer);
+  static void OnBenchReady(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer);
   static void OnAutomationStarted(WebKitWebContext*, WebKitAutomationSession*, gpointer);
   static WebKitWebView* OnAutomationCreateView(WebKitAutomationSession*, gpointer);
   void OpenOutside(const std::string& uri);

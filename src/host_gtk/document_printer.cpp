@@ -23,7 +23,7 @@ struct Printing {
   GtkWidget* holder = nullptr;
   WebKitWebView* view = nullptr;
   WebKitPrintOperation* operation = nullptr;
-  bool landscape = false;
+  PrintPaper paper;
   bool loaded = false;
   bool answered = false;
   std::string failure;
@@ -67,12 +67,19 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return TRUE;
 }
 
-GtkPageSetup* A4(bool landscape) {
+// A4 with the same margin on every side. The paper's own default margins
+// (a quarter inch) would add to the document's and push a sheet drawn to the
+// full page (a bulletin's 297 x 210 mm) onto a second page.
+GtkPageSetup* A4(PrintPaper sheet) {
   GtkPageSetup* setup = gtk_page_setup_new();
   GtkPaperSize* paper = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-  gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
+  gtk_page_setup_set_paper_size(setup, paper);
   gtk_paper_size_free(paper);
-  gtk_page_setup_set_orientation(setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_orientation(setup, sheet.landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_top_margin(setup, sheet.margin_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, sheet.margin_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(setup, sheet.margin_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(setup, sheet.margin_mm, GTK_UNIT_MM);
   return setup;
 }
 
@@ -92,7 +99,7 @@ void OnPrintFinished(WebKitPrintOperation*, gpointer data) {
 gboolean StartPrint(gpointer data) {
   auto* p = static_cast<Printing*>(data);
   p->operation = webkit_print_operation_new(p->view);
-  GtkPageSetup* setup = A4(p->landscape);
+  GtkPageSetup* setup = A4(p->paper);
   webkit_print_operation_set_page_setup(p->operation, setup);
   g_object_unref(setup);
   g_signal_connect(p->operation, "failed", G_CALLBACK(&OnPrintFailed), p);
@@ -144,7 +151,7 @@ void PrintDocument(GtkWindow* parent, WebKitWebView* like, PrintJob job,
                    std::function<void(Result<PrintOutcome>)> done) {
   auto* p = new Printing;
   p->parent = parent;
-  p->landscape = job.landscape;
+  p->paper = job.paper;
   p->done = std::move(done);
 
   WebKitSettings* settings = webkit_settings_new();

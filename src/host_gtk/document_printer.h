@@ -16,11 +16,14 @@
 //     refresh tag, a link), and opens no windows;
 //   - is destroyed once the print has finished, failed or been cancelled.
 //
-// The print: A4 (landscape when asked), through GTK's print dialog on the
-// main window; or, when a folder is set (the end-to-end tests), straight to
-// a PDF file "print-<n>.pdf" in that folder with no dialog. `done` answers
-// printed or cancelled, or an error when the document cannot be loaded
-// or printed or its web process ends; it is called once, on the main thread.
+// The print: A4 (landscape when asked) with the margin asked for on every
+// side, set on the paper itself: WebKitGTK lays the pages out in the paper's
+// printable area and does not apply a page rule's margin. It goes through
+// GTK's print dialog on the main window; or, when a folder is set (the
+// end-to-end tests), straight to a PDF file "print-<n>.pdf" in that folder
+// with no dialog. `done` answers printed or cancelled, or an error when the
+// document cannot be loaded or printed or its web process ends; it is called
+// once, on the main thread.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -36,7 +39,7 @@ namespace rasu::host {
 
 struct PrintJob {
   std::string html;
-  bool landscape = false;
+  PrintPaper paper;
 };
 
 // Main thread. `like` is the main web view (its context and address are

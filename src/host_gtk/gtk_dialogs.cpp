@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/word_joiner.h"
+
 namespace rasu::host {
 namespace {
 
@@ -35,6 +37,25 @@ void Run(GtkWidget* dialog, std::function<void(GtkDialog*, int)> on_response) {
   gtk_window_present(GTK_WINDOW(dialog));
 }
 
+// A message dialog with `message` and `title`, Korean kept whole between
+// spaces (common/word_joiner.h). Its labels wrap by word and by character
+// only where a whole word cannot fit a line, so a long path or address
+// still stays inside the dialog.
+GtkWidget* NewMessageDialog(GtkWindow* parent, GtkMessageType type, const std::string& title,
+                            const std::string& message) {
+  std::string text = JoinKoreanWords(message);
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             type, GTK_BUTTONS_NONE, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), JoinKoreanWords(title).c_str());
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* it = children; it != nullptr; it = it->next) {
+    if (GTK_IS_LABEL(it->data)) gtk_label_set_line_wrap_mode(GTK_LABEL(it->data), kDialogTextWrap);
+  }
+  g_list_free(children);
+  return dialog;
+}
+
 }  // namespace
 
 void ShowMessageDialog(GtkWindow* parent, const MessageSpec& spec, std::function<void(std::size_t)> answer) {
@@ -44,9 +65,7 @@ void ShowMessageDialog(GtkWindow* parent, const MessageSpec& spec, std::function
   if (spec.kind == "warning") type = GTK_MESSAGE_WARNING;
   if (spec.kind == "error") type = GTK_MESSAGE_ERROR;
   if (buttons.size() > 1 && type == GTK_MESSAGE_INFO) type = GTK_MESSAGE_QUESTION;
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             type, GTK_BUTTONS_NONE, "%s", spec.message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), spec.title.c_str());
+  GtkWidget* dialog = NewMessageDialog(parent, type, spec.title, spec.message);
   // Cancelling buttons to the left, the accepting one to the right.
   for (std::size_t i = buttons.size(); i-- > 0;) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), static_cast<int>(i));
@@ -62,9 +81,7 @@ void ShowPromptDialog(GtkWindow* parent, const PromptSpec& spec,
                       std::function<void(std::optional<std::string>)> answer) {
   std::vector<std::string> buttons = spec.buttons;
   if (buttons.empty()) buttons = {kOk, kCancel};
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", spec.message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), spec.title.c_str());
+  GtkWidget* dialog = NewMessageDialog(parent, GTK_MESSAGE_QUESTION, spec.title, spec.message);
   for (std::size_t i = buttons.size(); i-- > 0;) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), static_cast<int>(i));
   }
@@ -116,7 +133,7 @@ void ShowFileChooser(GtkWindow* parent, const FileChooserSpec& spec,
     action = GTK_FILE_CHOOSER_ACTION_SAVE;
     accept = "저장";
   }
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(spec.title.c_str(), parent, action, kCancel, GTK_RESPONSE_CANCEL,
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(JoinKoreanWords(spec.title).c_str(), parent, action, kCancel, GTK_RESPONSE_CANCEL,
                                                   accept, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);

@@ -1,5 +1,7 @@
 // Native dialogs on the main thread. Each runs without a nested main loop:
 // it shows itself and answers through its callback when it is closed.
+// Their texts and titles wrap Korean between words, never inside one
+// (common/word_joiner.h).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -10,6 +12,10 @@
 #include <vector>
 
 namespace rasu::host {
+
+// How a dialog's text wraps: at word boundaries, inside a word only when
+// the whole word cannot fit a line.
+inline constexpr PangoWrapMode kDialogTextWrap = PANGO_WRAP_WORD_CHAR;
 
 struct MessageSpec {
   std::string title;

@@ -349,10 +349,10 @@ Status GtkUiBackend::SetWebviewZoom(const std::string& label, double factor) {
   return set.ok() ? Status::Ok() : Status::Error(set.error());
 }
 
-Result<PrintOutcome> GtkUiBackend::PrintDocument(const std::string& label, const std::string& html, bool landscape) {
+Result<PrintOutcome> GtkUiBackend::PrintDocument(const std::string& label, const std::string& html, PrintPaper paper) {
   if (!IsMainLabel(label)) return Result<PrintOutcome>::Error("webview not found: " + label);
   // Answered when the print has finished, failed or been cancelled.
-  return OnMain<PrintOutcome>([this, job = PrintJob{html, landscape}](Answer<PrintOutcome> answer) mutable {
+  return OnMain<PrintOutcome>([this, job = PrintJob{html, paper}](Answer<PrintOutcome> answer) mutable {
     if (view_ == nullptr) return answer(Result<PrintOutcome>::Error(kWindowClosed));
     host::PrintDocument(window_, view_, std::move(job), std::move(answer));
   });

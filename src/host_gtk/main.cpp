@@ -113,6 +113,7 @@ int run(bool automation) {
   options.automation = automation;
   rasu::host::TestHooks hooks = rasu::host::ReadTestHooks();
   options.report_ready = hooks.report_ready;
+  options.report_memory = hooks.report_memory;
   if (!hooks.print_to_pdf.empty()) rasu::host::SetPrintToPdfFolder(hooks.print_to_pdf);
   // The window's web process reads the fonts the copy is writing.
   if (fonts.joinable()) fonts.join();

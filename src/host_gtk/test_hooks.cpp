@@ -13,7 +13,9 @@ TestHooks ReadTestHooks() {
   TestHooks hooks;
 #if RASU_TEST_HOOKS
   const char* bench = std::getenv("RASU_BENCH_STARTUP");
-  hooks.report_ready = bench != nullptr && std::string_view(bench) == "1";
+  const std::string_view mode = bench != nullptr ? bench : "";
+  hooks.report_ready = mode == "1" || mode == "pss";
+  hooks.report_memory = mode == "pss";
   if (const char* pdf = std::getenv("RASU_PRINT_TO_PDF"); pdf != nullptr) hooks.print_to_pdf = pdf;
 #endif
   return hooks;

@@ -1,7 +1,11 @@
 // Test-only host: one JSON request a line on stdin, {"id", "cmd", "args"};
 // one answer a line on stdout, {"id", "ok": value} or {"id", "error": text}.
 // Same core, plugins and permission checks as window "main" of the app,
-// and the same nesting limit on what it reads.
+// and the same nesting limit on what it reads. Requests run as they come,
+// as the window's do; at the end of the input every answer still due is
+// awaited before the core shuts down, so a request line followed by the
+// end of the input (a file fed on stdin) is carried out, not cut off as a
+// closing window cuts off its writes.
 // Test helpers that no page can reach use the prefix "__test__|":
 //   __test__|dialog_answers {answers: [...]}  queue answers for native dialogs
 //   __test__|drop_files {paths: [...]}  record the paths as the window records
@@ -16,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <condition_variable>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -31,6 +36,16 @@
 namespace {
 
 std::mutex g_out_mu;
+
+// Requests handed to the core whose answer has not been written yet.
+std::mutex g_due_mu;
+std::condition_variable g_due_cv;
+int g_due = 0;
+
+void Answered() {
+  std::lock_guard<std::mutex> lock(g_due_mu);
+  if (--g_due == 0) g_due_cv.notify_all();
+}
 
 // The system's file calls, except one chosen call that fails.
 class FailingFileOps : public rasu::FileOps {
@@ -138,14 +153,21 @@ int main() {
       WriteLine(rasu::Json{{"id", id}, {"ok", core.dropped_files().RecordDrop(paths)}});
       continue;
     }
+    {
+      std::lock_guard<std::mutex> lock(g_due_mu);
+      ++g_due;
+    }
     core.Invoke(std::move(cmd), std::move(args), rasu::CallContext{}, [id](rasu::Reply r) {
       if (r.ok() && r.json_text()) {
         // Answer text written already: spliced in as it is.
         std::string text = "{\"id\":" + id.dump(-1, ' ', false, rasu::Json::error_handler_t::replace) + ",\"ok\":" +
                            *r.json_text() + "}\n";
-        std::lock_guard<std::mutex> lock(g_out_mu);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        {
+          std::lock_guard<std::mutex> lock(g_out_mu);
+          std::fwrite(text.data(), 1, text.size(), stdout);
+          std::fflush(stdout);
+        }
+        Answered();
         return;
       }
       rasu::Json out = rasu::Json::object();
@@ -156,7 +178,12 @@ int main() {
         out["error"] = r.error();
       }
       WriteLine(out);
+      Answered();
     });
+  }
+  {
+    std::unique_lock<std::mutex> lock(g_due_mu);
+    g_due_cv.wait(lock, [] { return g_due == 0; });
   }
   core.Shutdown();
   fault_scope.reset();

@@ -67,7 +67,7 @@ Result<WebviewState> TestUi::ReadWebview(const std::string&) {
 
 Status TestUi::SetWebviewZoom(const std::string&, double) { return Status::Ok(); }
 
-Result<PrintOutcome> TestUi::PrintDocument(const std::string&, const std::string&, bool) {
+Result<PrintOutcome> TestUi::PrintDocument(const std::string&, const std::string&, PrintPaper) {
   return PrintOutcome::kPrinted;
 }
 

@@ -28,7 +28,7 @@ class TestUi : public UiBackend {
   Status ChangeWindow(const std::string& label, WindowChange change) override;
   Result<WebviewState> ReadWebview(const std::string& label) override;
   Status SetWebviewZoom(const std::string& label, double factor) override;
-  Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, bool landscape) override;
+  Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, PrintPaper paper) override;
   void EmitToPage(const std::string& event, const Json& payload) override;
 
  private:

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <regex>
 
 #include "platform/confined.h"
 #include "platform/os_error.h"
+#include "plugins/export_part_record.h"
 
 namespace rasu {
 namespace {
@@ -28,7 +31,9 @@ constexpr char kRollbackFailed[] =
     "확인해 주세요";
 
 constexpr char kBackupFolder[] = "backups";
-constexpr const char* kExportTemporaries[] = {"export-tmp.db", "export-tmp.db-journal"};
+// The export's temporary copy, and the copy's temporary name of earlier builds.
+constexpr const char* kCopyTemporaries[] = {"export-tmp.db", "export-tmp.db-journal", "backup-tmp.db",
+                                            "backup-tmp.db-journal"};
 
 // ".rasu-{anything}.db.part": a database copy that never became its file.
 bool IsCopyPart(const std::string& name) {
@@ -101,7 +106,10 @@ RestoreRecoveryPlan PlanRestoreRecovery(const std::set<std::string>& present) {
 std::vector<std::string> PlanBackupFolderCleanup(const std::set<std::string>& present) {
   std::vector<std::string> out;
   for (const std::string& name : present) {
-    if (IsCopyPart(name) || name == kExportTemporaries[0] || name == kExportTemporaries[1]) out.push_back(name);
+    if (IsCopyPart(name) || std::find(std::begin(kCopyTemporaries), std::end(kCopyTemporaries), name) !=
+                                std::end(kCopyTemporaries)) {
+      out.push_back(name);
+    }
   }
   return out;
 }
@@ -142,6 +150,9 @@ Status InstanceLock::AcquireAndRecover(const std::string& folder) {
     }
   }
   if (removed) (void)SyncFolder(dir.get());
+
+  const std::string part = RemoveRecordedExportPart(dir.get());
+  if (!part.empty()) std::fprintf(stderr, "rasu: removed %s, left by an export that was cut off\n", part.c_str());
 
   // (A folder under one of these names is not ours: unlinkat leaves it.)
   Fd backups(Ops().OpenAt(dir.get(), kBackupFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));

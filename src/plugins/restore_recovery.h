@@ -37,9 +37,13 @@
 //
 // The same start removes what a killed copy left: the parts of database
 // copies (".rasu-*.db.part", beside the file they were to become; never
-// listed, never used) in the folder and in its "backups" folder, and the
-// export's temporary copy "backups/export-tmp.db" (plugins/sql_backup.h).
-// A finished copy is never touched: it has its own name by then.
+// listed, never used) in the folder and in its "backups" folder, the
+// export's temporary copy "backups/export-tmp.db" (plugins/sql_backup.h),
+// the temporary name "backups/backup-tmp.db" under which earlier builds of
+// the page took their copies, and the hidden part of an encrypted export
+// beside the file the user chose, found through its record
+// (plugins/export_part_record.h). A finished copy is never touched: it has
+// its own name by then.
 //
 // Only a process that is alone on the folder does this: every app process
 // holds a shared lock (flock) on the configuration folder itself for its

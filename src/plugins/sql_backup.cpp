@@ -19,6 +19,7 @@
 #include "platform/confined.h"
 #include "platform/fs_seam.h"
 #include "platform/os_error.h"
+#include "plugins/export_part_record.h"
 #include "sql/sealed_backup.h"
 
 namespace rasu {
@@ -284,7 +285,28 @@ Result<Json> ExportEncrypted(Core& core, Json& args, const BackupProgressFn& pro
 
   ParentAndName where;
   if (!OpenParentNoLinks(resolved.value(), &where)) return R::Error(LastOsError());
-  TempEntry part(where.parent.get(), "." + where.name + ".part");
+  const std::string part_name = "." + where.name + ".part";
+  // Recorded before it exists, and forgotten only after it was renamed or
+  // removed (the record outlives `part` below), so that the start after a
+  // killed export finds it (plugins/export_part_record.h).
+  const std::string& target_path = resolved.value();
+  const std::size_t slash = target_path.rfind('/');
+  Fd config_fd = OpenNoLinks(config.value(), O_PATH | O_DIRECTORY);
+  if (!config_fd.ok()) return R::Error(LastOsError());
+  if (Status recorded = RecordExportPart(config_fd.get(), target_path.substr(0, slash + 1) + part_name); !recorded.ok()) {
+    return R::Error(recorded.message());
+  }
+  // (A part that could not be removed stays on record for the next start.)
+  struct ForgetOnExit {
+    int config;
+    int folder;
+    const std::string& name;
+    ~ForgetOnExit() {
+      struct stat st;
+      if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) ForgetExportPart(config);
+    }
+  } forget{config_fd.get(), where.parent.get(), part_name};
+  TempEntry part(where.parent.get(), part_name);
   Fd out = CreateFresh(where.parent.get(), part.name());
   if (!out.ok()) return R::Error(LastOsError());
   if (Status sealed = sb::Seal(in.value().get(), size, out.get(), password, CipherProgress(progress)); !sealed.ok()) {

@@ -9,7 +9,10 @@
 //     by an export that was cut off is removed first, since VACUUM INTO never
 //     overwrites. The copy is sealed into ".{name}.part" beside `target`,
 //     flushed, renamed over `target` and the folder flushed; the copy and the
-//     part are removed on every path. `target` must be a path the page may
+//     part are removed on every path. The part's path is recorded in the
+//     configuration folder before it is created and forgotten after it is
+//     gone, so that the start after a killed export removes it
+//     (plugins/export_part_record.h). `target` must be a path the page may
 //     write (the file-system scope or a path picked in the save dialog) and
 //     must not lie inside the configuration folder, where it could replace
 //     the live database, its journals or the automatic copies.

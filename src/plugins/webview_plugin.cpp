@@ -5,10 +5,12 @@
 //   get_all_webviews [{label, windowLabel}], webview_position {x, y},
 //   webview_size {width, height} (physical pixels)
 //   internal_toggle_devtools: the developer tools are off; does nothing
-//   print_document {label?, html, landscape?}: prints the HTML document in a
-//     hidden web view of the host's own (never in the page), answering
-//     "printed" or "cancelled" once the print is over; html must be a
-//     non-empty text of at most kMaxPrintHtml bytes, landscape a boolean
+//   print_document {label?, html, landscape?, margin?}: prints the HTML
+//     document in a hidden web view of the host's own (never in the page) on
+//     A4, answering "printed" or "cancelled" once the print is over; html
+//     must be a non-empty text of at most kMaxPrintHtml bytes, landscape a
+//     boolean, margin the margin of every side in millimetres (a number from
+//     0 to kMaxPrintMarginMm, 0 when absent)
 #include <cmath>
 #include <memory>
 
@@ -63,8 +65,16 @@ class WebviewPlugin : public OpTablePlugin {
       if (landscape != args.end() && !landscape->is_boolean()) {
         return Result<Json>::Error("landscape must be true or false, not " + landscape->dump());
       }
-      RASU_TRY(outcome, ui.PrintDocument(label, html.get_ref<const std::string&>(),
-                                         landscape != args.end() && landscape->get<bool>()));
+      PrintPaper paper;
+      paper.landscape = landscape != args.end() && landscape->get<bool>();
+      if (auto margin = args.find("margin"); margin != args.end()) {
+        if (!margin->is_number() || !std::isfinite(margin->get<double>()) || margin->get<double>() < 0 ||
+            margin->get<double>() > kMaxPrintMarginMm) {
+          return Result<Json>::Error("margin must be a number of millimetres from 0 to 50, not " + margin->dump());
+        }
+        paper.margin_mm = margin->get<double>();
+      }
+      RASU_TRY(outcome, ui.PrintDocument(label, html.get_ref<const std::string&>(), paper));
       return Json(outcome == PrintOutcome::kPrinted ? "printed" : "cancelled");
     });
   }

@@ -21,9 +21,11 @@ class RecordingUi : public TestUi {
     calls.push_back({{"label", label}, {"op", "set_webview_zoom"}, {"args", {{"value", factor}}}});
     return Status::Ok();
   }
-  Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, bool landscape) override {
+  Result<PrintOutcome> PrintDocument(const std::string& label, const std::string& html, PrintPaper paper) override {
     std::lock_guard<std::mutex> lock(mu_);
-    calls.push_back({{"label", label}, {"op", "print_document"}, {"args", {{"html", html}, {"landscape", landscape}}}});
+    calls.push_back({{"label", label},
+                     {"op", "print_document"},
+                     {"args", {{"html", html}, {"landscape", paper.landscape}, {"margin", paper.margin_mm}}}});
     return PrintOutcome::kPrinted;
   }
   std::vector<Json> calls;
@@ -80,7 +82,7 @@ TEST(WebviewZoomTest, OnlyFinitePositiveFactorsReachTheHost) {
   EXPECT_EQ(ui.calls[0]["args"]["value"], 0.93);
 }
 
-TEST(PrintDocumentTest, OnlyANonEmptyHtmlTextReachesTheHost) {
+TEST(PrintDocumentTest, OnlyANonEmptyHtmlTextOnAValidPaperReachesTheHost) {
   RecordingUi ui;
   Core core(Environment{}, &ui, 2);
   RegisterPlugins(core);
@@ -88,7 +90,8 @@ TEST(PrintDocumentTest, OnlyANonEmptyHtmlTextReachesTheHost) {
     return testing_support::CallAndWait(core, "plugin:webview|print_document", std::move(args));
   };
   for (const Json& bad : {Json{{"html", ""}}, Json{{"html", 1}}, Json{{"html", nullptr}}, Json::object(),
-                          Json{{"html", "<p>x</p>"}, {"landscape", "yes"}},
+                          Json{{"html", "<p>x</p>"}, {"landscape", "yes"}}, Json{{"html", "<p>x</p>"}, {"margin", "15mm"}},
+                          Json{{"html", "<p>x</p>"}, {"margin", -1}}, Json{{"html", "<p>x</p>"}, {"margin", 50.5}},
                           Json{{"html", std::string((64u << 20) + 1, 'x')}}}) {
     EXPECT_FALSE(call(bad).ok()) << bad.dump().substr(0, 80);
   }
@@ -98,6 +101,11 @@ TEST(PrintDocumentTest, OnlyANonEmptyHtmlTextReachesTheHost) {
   EXPECT_EQ(ui.calls[0]["op"], "print_document");
   EXPECT_EQ(ui.calls[0]["args"]["html"], "<p>명부</p>");
   EXPECT_EQ(ui.calls[0]["args"]["landscape"], true);
+  EXPECT_EQ(ui.calls[0]["args"]["margin"], 0.0);
+  ASSERT_TRUE(call({{"html", "<p>증명서</p>"}, {"margin", 20}}).ok());
+  ASSERT_EQ(ui.calls.size(), 2u);
+  EXPECT_EQ(ui.calls[1]["args"]["landscape"], false);
+  EXPECT_EQ(ui.calls[1]["args"]["margin"], 20.0);
 }
 
 // A window with uneven numbers, so that the rounding and the choice of field

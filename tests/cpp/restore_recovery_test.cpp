@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
 #include "host_stdio/test_ui.h"
 #include "plugins/plugins.h"
+#include "plugins/export_part_record.h"
 #include "plugins/restore_recovery.h"
 #include "support/call.h"
 
@@ -78,9 +80,42 @@ TEST(RestoreRecoveryPlan, TheBackupFolderLosesOnlyWhatACutOffCopyLeft) {
   const std::set<std::string> present = {
       "rasu-20261218-020000.db",        "rasu-20261218-030000.db", ".rasu-20261218-030001.db.part",
       "export-tmp.db",                  "export-tmp.db-journal",   "export-tmp.db.keep",
-      ".rasu-20261218-030001.db.part2", "plain.db",                ".hidden"};
+      ".rasu-20261218-030001.db.part2", "plain.db",                ".hidden",
+      "backup-tmp.db",                  "backup-tmp.db-journal",   "backup-tmp.db.keep"};
   EXPECT_EQ(PlanBackupFolderCleanup(present),
-            (std::vector<std::string>{".rasu-20261218-030001.db.part", "export-tmp.db", "export-tmp.db-journal"}));
+            (std::vector<std::string>{".rasu-20261218-030001.db.part", "backup-tmp.db", "backup-tmp.db-journal",
+                                      "export-tmp.db", "export-tmp.db-journal"}));
+}
+
+TEST(ExportPartRecord, OnlyAnAbsoluteNormalPathToADotNameDotPartIsTaken) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::optional<RecordedPart> part;
+  };
+  auto record = [](const std::string& path) { return Json{{"part", path}}.dump(); };
+  const Case cases[] = {
+      {"the export's part", record("/media/usb/.rasu-backup-20261218.rasubak.part"),
+       RecordedPart{"/media/usb", ".rasu-backup-20261218.rasubak.part"}},
+      {"a part at the root", record("/.a.part"), RecordedPart{"/", ".a.part"}},
+      {"a Korean name", record("/home/u/라수/.교회 백업.rasubak.part"), RecordedPart{"/home/u/라수", ".교회 백업.rasubak.part"}},
+      {"the export itself", record("/media/usb/rasu-backup.rasubak"), std::nullopt},
+      {"no leading dot", record("/media/usb/a.rasubak.part"), std::nullopt},
+      {"no name between", record("/media/usb/..part"), std::nullopt},
+      {"a dot for a name", record("/media/usb/...part"), std::nullopt},
+      {"another ending", record("/media/usb/.a.rasubak.part2"), std::nullopt},
+      {"a relative path", record("usb/.a.part"), std::nullopt},
+      {"a path that climbs", record("/media/usb/../../etc/.a.part"), std::nullopt},
+      {"a dot component", record("/media/./usb/.a.part"), std::nullopt},
+      {"a doubled slash", record("/media//usb/.a.part"), std::nullopt},
+      {"a folder's trailing slash", record("/media/usb/.a.part/"), std::nullopt},
+      {"a NUL inside", record(std::string("/media/usb/.a.part\0x", 20)), std::nullopt},
+      {"a number", R"({"part": 7})", std::nullopt},
+      {"no part", R"({"path": "/media/usb/.a.part"})", std::nullopt},
+      {"not JSON", "/media/usb/.a.part", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordedExportPart(c.text), c.part) << c.label;
 }
 
 // The old database holds "old" in its main file and "old-wal" only in its
@@ -229,15 +264,14 @@ TEST_F(RestoreRecoveryStart, AFailedMoveBackFailsTheStartAndTheNextStartRecovers
   EXPECT_EQ(Left(), std::vector<std::string>{});
 }
 
-// Another process of the app holds the folder (it may be in the middle of
-// this very restore): its files are left where they are.
-// A copy killed half way (the part beside its name) and an export killed
-// after its copy: the next start removes both, and every finished backup
-// stays.
+// A copy killed half way (the part beside its name), an export killed
+// after its copy and the temporary copy of an earlier build: the next start
+// removes them, and every finished backup stays.
 TEST_F(RestoreRecoveryStart, TheStartRemovesWhatKilledCopiesLeftAndKeepsTheBackups) {
   const std::string backups = config_ + "/backups";
   fs::create_directories(backups + "/export-tmp.db.d");
-  for (const std::string name : {"rasu-20261218-010000.db", ".rasu-20261218-010001.db.part", "export-tmp.db"}) {
+  for (const std::string name :
+       {"rasu-20261218-010000.db", ".rasu-20261218-010001.db.part", "export-tmp.db", "backup-tmp.db"}) {
     std::ofstream(backups + "/" + name) << "x";
   }
   std::ofstream(config_ + "/." + kIncoming + ".part") << "x";
@@ -249,6 +283,56 @@ TEST_F(RestoreRecoveryStart, TheStartRemovesWhatKilledCopiesLeftAndKeepsTheBacku
   EXPECT_FALSE(fs::exists(config_ + "/." + kIncoming + ".part"));
 }
 
+// A record that names anything but a part, or a part reached through a
+// link, removes nothing; the record goes in every case.
+TEST_F(RestoreRecoveryStart, ARecordNamingAnythingElseRemovesNothingOutside) {
+  const std::string usb = dir_ + "/usb";
+  fs::create_directories(usb + "/.folder.part");
+  std::ofstream(usb + "/a.rasubak") << "an earlier export";
+  std::ofstream(usb + "/victim") << "someone's file";
+  fs::create_symlink(usb + "/victim", usb + "/.link.part");
+  fs::create_symlink(usb, dir_ + "/usb-link");
+  std::ofstream(usb + "/.through-link.part") << "x";
+  const std::vector<std::string> kept = {"a.rasubak", "victim", ".link.part", ".folder.part", ".through-link.part"};
+  struct Case {
+    const char* label;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"the export itself", usb + "/a.rasubak"},
+      {"a link named like a part", usb + "/.link.part"},
+      {"a folder named like a part", usb + "/.folder.part"},
+      {"a part reached through a linked folder", dir_ + "/usb-link/.through-link.part"},
+      {"a part reached by climbing", usb + "/../usb/.through-link.part"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ofstream(config_ + "/export-part.json") << Json{{"part", c.path}}.dump();
+    ASSERT_TRUE(Start().ok());
+    for (const std::string& name : kept) EXPECT_TRUE(fs::symlink_status(usb + "/" + name).type() != fs::file_type::not_found) << name;
+    EXPECT_TRUE(fs::is_regular_file(usb + "/victim"));
+    EXPECT_FALSE(fs::exists(config_ + "/export-part.json"));
+  }
+
+  // The record itself a link to a record elsewhere: not read.
+  std::ofstream(dir_ + "/elsewhere.json") << Json{{"part", usb + "/.through-link.part"}}.dump();
+  fs::create_symlink(dir_ + "/elsewhere.json", config_ + "/export-part.json");
+  std::ofstream(config_ + "/export-part.json.tmp") << Json{{"part", usb + "/.through-link.part"}}.dump();
+  ASSERT_TRUE(Start().ok());
+  EXPECT_TRUE(fs::exists(usb + "/.through-link.part"));
+  EXPECT_TRUE(fs::exists(dir_ + "/elsewhere.json"));
+  EXPECT_FALSE(fs::symlink_status(config_ + "/export-part.json").type() != fs::file_type::not_found);
+  EXPECT_FALSE(fs::exists(config_ + "/export-part.json.tmp"));
+
+  // And the part it does name goes.
+  std::ofstream(config_ + "/export-part.json") << Json{{"part", usb + "/.through-link.part"}}.dump();
+  ASSERT_TRUE(Start().ok());
+  EXPECT_FALSE(fs::exists(usb + "/.through-link.part"));
+  EXPECT_TRUE(fs::is_regular_file(usb + "/a.rasubak"));
+}
+
+// Another process of the app holds the folder (it may be in the middle of
+// this very restore): its files are left where they are.
 TEST_F(RestoreRecoveryStart, AnotherRunningProcessKeepsItsFiles) {
   MakeLiveAndIncoming();
   Move("rasu.db", kSafety);

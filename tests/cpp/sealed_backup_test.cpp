@@ -17,6 +17,7 @@
 
 #include "sql/sealed_backup.h"
 #include "sql_fixture.h"
+#include "support/failing_ops.h"
 
 namespace rasu {
 namespace {
@@ -312,6 +313,108 @@ TEST_F(BackupFileTest, AFailedFlushLeavesNeitherTheTargetNorAnyTemporaryFile) {
     ScopedFileOps scope(&failing);
     EXPECT_EQ(Stage(target, kPassword).error(), "Input/output error (os error 5)");
   }
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// While an export's part exists its path is on record in the configuration
+// folder, and the record is gone once the export ended either way; the state
+// a kill leaves (record and part) is cleaned up by the next start, which
+// never touches the finished export of the same name. A record that cannot
+// be written refuses the export before anything is written beside the
+// target; a part that cannot be removed stays on record.
+TEST_F(BackupFileTest, AnExportsPartIsOnRecordWhileItExistsAndAKilledOnesIsRemovedAtTheNextStart) {
+  const fs::path target = docs() / "k.rasubak";
+  const fs::path part = docs() / ".k.rasubak.part";
+  const fs::path record = config() / "export-part.json";
+  auto read_text = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // At the part's flush: what lies on disk at that moment, as a kill would leave it.
+  struct Snapshot : FileOps {
+    std::function<void()> at_flush;
+    std::string part;
+    int Fsync(int fd) override {
+      char buf[4096];
+      ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+      if (n > 0 && std::string(buf, static_cast<std::size_t>(n)) == part && at_flush) at_flush();
+      return FileOps::Fsync(fd);
+    }
+  } snapshot;
+  snapshot.part = part.string();
+  std::string recorded;
+  bool part_seen = false;
+  snapshot.at_flush = [&] {
+    recorded = read_text(record);
+    part_seen = fs::exists(part);
+  };
+  {
+    ScopedFileOps scope(&snapshot);
+    Reply r = Export(target);
+    ASSERT_TRUE(r.ok()) << r.error();
+  }
+  EXPECT_TRUE(part_seen);
+  EXPECT_EQ(Json::parse(recorded), Json({{"part", part.string()}}));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << "neither the record nor the part stays";
+
+  // Killed at that moment: the record and the part are there, beside an
+  // earlier export under the target's name.
+  const Bytes earlier = ReadAll(target);
+  std::ofstream(record) << recorded;
+  WriteAll(part, Bytes(4096, 0x5a));
+  auto restart = [&] {
+    core_.reset();
+    core_ = std::make_unique<Core>(Environment{dir_, config_}, &ui_, 8);
+    core_->Register(MakeSqlPlugin(*core_));
+    return core_->InitPlugins(Json{{"sql", Json{{"preload", Json::array({kRasuDb})}}}});
+  };
+  Status started = restart();
+  ASSERT_TRUE(started.ok()) << started.message();
+  EXPECT_FALSE(fs::exists(part));
+  EXPECT_EQ(ReadAll(target), earlier);
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  // The record cannot take its name: refused, nothing beside the target.
+  fs::remove(target);
+  {
+    testing_support::FailingOps failing(testing_support::FailingOps::Op::kRename, 1, ENOSPC, "export-part.json");
+    ScopedFileOps scope(&failing);
+    EXPECT_EQ(Export(target).error(), "No space left on device (os error 28)");
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+  // A failed export whose part cannot be removed leaves it on record, and
+  // the next start removes it.
+  struct StuckPart : FileOps {
+    std::string path;
+    int Fsync(int fd) override {
+      char buf[4096];
+      ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+      if (n > 0 && std::string(buf, static_cast<std::size_t>(n)) == path) {
+        errno = EIO;
+        return -1;
+      }
+      return FileOps::Fsync(fd);
+    }
+    int UnlinkAt(int dir, const char* name, int flags) override {
+      if (std::string(name) == ".k.rasubak.part") {
+        errno = EBUSY;
+        return -1;
+      }
+      return FileOps::UnlinkAt(dir, name, flags);
+    }
+  } stuck;
+  stuck.path = part.string();
+  {
+    ScopedFileOps scope(&stuck);
+    EXPECT_EQ(Export(target).error(), "Input/output error (os error 5)");
+  }
+  EXPECT_TRUE(fs::exists(part));
+  EXPECT_EQ(Json::parse(read_text(record)), Json({{"part", part.string()}}));
+  started = restart();
+  ASSERT_TRUE(started.ok()) << started.message();
+  EXPECT_FALSE(fs::exists(target));
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 

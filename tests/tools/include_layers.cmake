@@ -8,7 +8,7 @@
 # be given its place here before anything may include it.
 #
 #   0  common      status and results, JSON and argument reading, UTF-8
-#                  repair, base64, SipHash, path text
+#                  repair, base64, SipHash, path text, word joiners
 #   1  platform    the operating system: folders, errors, the file-system
 #                  seam, link-safe opening, HTTPS, the start-up pieces
 #   2  assets      the embedded front end

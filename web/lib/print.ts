@@ -1,17 +1,23 @@
 // Printing one element of a page on its own sheets: the element's markup and
-// the page's style rules are written into a hidden frame, whose own print
-// dialog then prints only that.
+// the page's style rules make one complete document, which is printed alone.
 //
-// Long documents (the generated registers, thousands of rows) go another
-// way: `printLongDocument` hands the same complete document to the shell,
-// which prints it in a hidden web view of its own. Parsing, paginating and
-// printing then happen in another process, so the page keeps answering (in
-// the frame they held the page for over a second, and for as long as the
-// print dialog stayed open). Short documents keep the frame: it is
-// immediate and needs no round trip.
+// Inside the shell every document goes to the shell, which prints it in a
+// hidden web view of its own, on the paper the print asks for (A4 or A4
+// landscape, with the margin set on the paper: WebKitGTK does not apply a
+// page rule's margin). Parsing, paginating and printing then happen in
+// another process, so the page keeps answering. (A frame of the page would
+// print through WebKit's own dialog, on whatever paper and margins were set
+// there, and hold the page for as long as that dialog stayed open.) Outside
+// the shell (the browser) the document is written into a hidden frame whose
+// own print dialog prints it.
+//
+// Long documents (the generated registers, thousands of rows) carry their
+// whole style themselves (`printLongDocument`): the page's rules are left
+// out, which keeps a document of thousands of rows quick to load.
+import { messageDialog } from "./dialogs";
 import { escapeHtml } from "./format";
 import { isInShell } from "./shell/desktop";
-import { printDocument } from "./shell/window";
+import { type PrintPaper, printDocument } from "./shell/window";
 
 export interface PrintOptions {
   /** CSS page size, e.g. "A4" or "A4 landscape". */
@@ -28,7 +34,7 @@ function styleText(css: string): string {
   return css.replace(/<\/style/gi, "<\\/style");
 }
 
-/** The complete document that the print frame shows. */
+/** The complete document that is printed (by the shell, or in the frame). */
 export function buildPrintDocument(parts: {
   title: string;
   pageRules: string[];
@@ -92,10 +98,38 @@ export function printElement(selector: string, options: PrintOptions = {}): void
     return;
   }
   const styles = Array.from(element.querySelectorAll("style")).map((s) => s.textContent ?? "");
-  printInFrame(documentFor(element.innerHTML, styles, options, collectPageRules(document)));
+  const html = documentFor(element.innerHTML, styles, options, collectPageRules(document));
+  if (!isInShell()) {
+    printInFrame(html);
+    return;
+  }
+  printDocument(html, printPaper(options)).catch((error: unknown) => {
+    console.error("[printElement]", error);
+    void messageDialog(PRINT_FAILED, { title: options.title ?? "인쇄", kind: "warning" });
+  });
 }
 
 export const PRINT_FAILED = "인쇄하지 못했습니다. 다시 시도해주세요.";
+
+const MM_PER_UNIT: Record<string, number> = { mm: 1, cm: 10, in: 25.4, pt: 25.4 / 72, px: 25.4 / 96 };
+const MAX_MARGIN_MM = 50;
+
+/**
+ * The shell's paper for the print options: landscape when the page size says
+ * so, and the margin as millimetres. The shell sets the margin on the paper
+ * (its web view does not apply the page rule's margin), so it must be one
+ * length for every side ("0", "12mm", "2cm"...); anything else prints
+ * without a margin, and a margin beyond 50 mm is held at 50 mm.
+ */
+export function printPaper(options: PrintOptions): PrintPaper {
+  return { landscape: /\blandscape\b/i.test(options.pageSize ?? ""), marginMm: marginMm(options.margin ?? "0") };
+}
+
+function marginMm(margin: string): number {
+  const length = /^\s*(\d+(?:\.\d+)?)\s*(mm|cm|in|pt|px)\s*$/i.exec(margin);
+  if (!length) return 0; // "0", a bare number, several lengths
+  return Math.min(Number(length[1]) * MM_PER_UNIT[length[2].toLowerCase()], MAX_MARGIN_MM);
+}
 
 /**
  * Prints a long document given as its body markup in the shell's own web
@@ -118,7 +152,7 @@ export async function printLongDocument(
     return { data: null, error: null };
   }
   try {
-    await printDocument(html, /landscape/i.test(options.pageSize ?? ""));
+    await printDocument(html, printPaper(options));
     return { data: null, error: null };
   } catch (error) {
     console.error("[printLongDocument]", error);

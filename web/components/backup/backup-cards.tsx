@@ -121,13 +121,13 @@ export function RestoreCard(props: {
   };
   const { picked } = props;
   return (
-    <FormCard title="백업 복원" description="암호화 백업(.rasubak) 또는 자동 백업(.db) 파일로 데이터를 되돌립니다">
+    <FormCard title="백업 복원" description="암호화 백업(.rasubak) 또는 자동 백업(.db) 파일로 데이터를 되돌립니다" data-restore-card>
       <div className="flex flex-wrap items-center gap-3">
         <Button onClick={() => void pick()} disabled={props.busy} data-pick-backup>
           백업 파일 선택
         </Button>
         {picked ? (
-          <span className="min-w-0 truncate text-[13px] text-text" title={picked.path} data-picked-backup>
+          <span className="min-w-0 wrap-anywhere text-[13px] text-text" title={picked.path} data-picked-backup>
             {picked.name} {picked.encrypted ? "(암호화됨)" : "(자동 백업)"}
           </span>
         ) : null}

@@ -118,7 +118,9 @@ export function BulletinArchiveDialog({
                 <li key={String(d.id)} className="flex items-center gap-3 rounded-lg border border-line p-3">
                   <div className="min-w-0 flex-1">
                     <div className="flex items-center gap-2">
-                      <span className="truncate text-sm font-semibold">{String(d.title ?? "")}</span>
+                      <span className="truncate text-sm font-semibold" title={String(d.title ?? "")}>
+                        {String(d.title ?? "")}
+                      </span>
                       <span className="rounded bg-fill px-1.5 text-[11px]">{badge(d)}</span>
                     </div>
                     <div className="text-[11px] text-text-tertiary">

@@ -5,15 +5,17 @@
 // gives its state and actions to the settings section through a context:
 // off at every start, switched off by every change of the lock state and
 // when the dashboard goes away.
+//
+// The bridge, the calendar's data code and the installers are fetched when
+// the switch is first turned on or an install starts, not with the frame:
+// the connection is off at every start, and the frame's first load carries
+// only the switch and the mailbox folder's resolving.
 import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
 
 import { useAppLock } from "@/components/app-lock/provider";
-import { CALENDAR_CHANGED_EVENT } from "@/components/calendar/use-calendar-data";
+import { CALENDAR_CHANGED_EVENT } from "@/components/calendar/calendar-changed";
 import { useDb } from "@/components/common/db-provider";
-import { startCalendarBridge } from "@/lib/calendar-connection/bridge";
 import { shellMailboxFiles } from "@/lib/calendar-connection/files";
-import { codexRefusal, installClaudeConnector, installCodexConnector } from "@/lib/calendar-connection/install";
-import { calendarStore, confirmRequest, shellInstallPort } from "@/lib/calendar-connection/ports";
 import { createConnectionSwitch, INITIAL_CONNECTION_STATE, type ConnectionState } from "@/lib/calendar-connection/switch";
 import { messageDialog } from "@/lib/dialogs";
 
@@ -27,6 +29,10 @@ export interface ExternalCalendarValue {
   install: () => void;
   installCodex: () => void;
 }
+
+const loadBridge = () => import("@/lib/calendar-connection/bridge");
+const loadInstall = () => import("@/lib/calendar-connection/install");
+const loadPorts = () => import("@/lib/calendar-connection/ports");
 
 const ExternalCalendarContext = createContext<ExternalCalendarValue | null>(null);
 
@@ -43,18 +49,26 @@ export function ExternalCalendarProvider({ children }: { children: ReactNode }) 
   const [connection] = useState(() =>
     createConnectionSwitch(
       {
-        startBridge: (hooks) =>
-          startCalendarBridge({ store: calendarStore(db), files: shellMailboxFiles, confirm: confirmRequest, ...hooks }),
+        startBridge: async (hooks) => {
+          const [{ startCalendarBridge }, { calendarStore, confirmRequest }] = await Promise.all([loadBridge(), loadPorts()]);
+          return startCalendarBridge({ store: calendarStore(db), files: shellMailboxFiles, confirm: confirmRequest, ...hooks });
+        },
         resolveFolder: () => shellMailboxFiles.resolveFolder(),
         showError: (message, title) => void messageDialog(message, { title, kind: "error" }),
         announceChange: () => window.dispatchEvent(new Event(CALENDAR_CHANGED_EVENT)),
         install: {
-          claude: () => installClaudeConnector(shellInstallPort),
-          codex: () => installCodexConnector(shellInstallPort),
+          claude: async () => {
+            const [{ installClaudeConnector }, { shellInstallPort }] = await Promise.all([loadInstall(), loadPorts()]);
+            return installClaudeConnector(shellInstallPort);
+          },
+          codex: async () => {
+            const [{ installCodexConnector }, { shellInstallPort }] = await Promise.all([loadInstall(), loadPorts()]);
+            return installCodexConnector(shellInstallPort);
+          },
         },
         refuseInstall: {
           claude: async () => null,
-          codex: () => codexRefusal(shellMailboxFiles),
+          codex: async () => (await loadInstall()).codexRefusal(shellMailboxFiles),
         },
       },
       setState,

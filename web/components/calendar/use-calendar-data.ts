@@ -13,7 +13,9 @@ import { getMembersWithBirthdays } from "@/lib/members/data";
 import { useDb } from "@/components/common/db-provider";
 import { useLatestLoad } from "@/components/common/use-latest-load";
 
-export const CALENDAR_CHANGED_EVENT = "rasu:calendar-changed";
+import { CALENDAR_CHANGED_EVENT } from "./calendar-changed";
+
+export { CALENDAR_CHANGED_EVENT };
 
 export interface CalendarData {
   pastoral: PastoralEventRow[];

@@ -8,6 +8,8 @@
 //
 // `useRowWindow` is the window alone, for a list whose markup is its own (the
 // weekly grid's table rows); `VirtualRows` is the list of divs most areas use.
+// A list whose whole content changes often (the member register's search)
+// can have its rows recycled: see `recycle`.
 import { useCallback, useMemo, useRef, type ReactNode, type RefObject } from "react";
 import { observeElementRect, useVirtualizer, type Range, type Rect, type Virtualizer } from "@tanstack/react-virtual";
 
@@ -70,7 +72,7 @@ export function useRowWindow({
   overscan?: number;
   /** Which rows to draw for the rows in view; a new function draws anew. */
   choose?: (range: VisibleRange) => RowWindow;
-}): RowWindow {
+}): RowWindow & { slots: number } {
   const rangeExtractor = useMemo(() => windowExtractor(choose), [choose]);
   // Rows are never measured one by one; the library lays them out again
   // when the key function changes, so a new row height gets a new one.
@@ -85,7 +87,18 @@ export function useRowWindow({
     observeElementRect: viewport === undefined ? observeElementRect : fixedRect(viewport),
     rangeExtractor,
   });
-  return windowOf(virtualizer.getVirtualIndexes());
+  const drawn = windowOf(virtualizer.getVirtualIndexes());
+  return { ...drawn, slots: rowSlots(drawn, virtualizer.scrollRect?.height ?? viewport ?? 600, rowHeight, overscan) };
+}
+
+/**
+ * How many row elements a recycling list keeps: enough for every row that
+ * a view of `viewHeight` draws with its overscan, and never fewer than the
+ * rows drawn now, so the slots of the drawn rows (index modulo this count)
+ * are all different. It changes only with the view's height.
+ */
+export function rowSlots(drawn: RowWindow, viewHeight: number, rowHeight: number, overscan: number = OVERSCAN): number {
+  return Math.max(drawn.last - drawn.first, Math.ceil(viewHeight / rowHeight) + 2 * overscan + 2);
 }
 
 export function VirtualRows<T>({
@@ -96,6 +109,7 @@ export function VirtualRows<T>({
   header,
   maxHeight,
   className = "",
+  recycle = false,
   ...data
 }: {
   items: readonly T[];
@@ -108,13 +122,20 @@ export function VirtualRows<T>({
   /** The scroll box's greatest height in pixels; else `className` sizes it. */
   maxHeight?: number;
   className?: string;
+  /**
+   * Key the rows by slot (index modulo `slots`) instead of by `keyOf`: a new
+   * list (a search, a filter) then reuses the drawn rows' elements and only
+   * their contents change, instead of every row being taken out and built
+   * again. Only for rows that keep no state of their own.
+   */
+  recycle?: boolean;
 } & { [key: `data-${string}`]: boolean | string | number | undefined }) {
   const box = useRef<HTMLDivElement>(null);
-  const { first, last } = useRowWindow({ count: items.length, rowHeight, scrollBox: box, viewport: maxHeight });
+  const { first, last, slots } = useRowWindow({ count: items.length, rowHeight, scrollBox: box, viewport: maxHeight });
   const rows: ReactNode[] = [];
   for (let i = first; i < last && i < items.length; i++) {
     rows.push(
-      <div key={keyOf(items[i])} style={{ height: rowHeight }}>
+      <div key={recycle ? i % slots : keyOf(items[i])} style={{ height: rowHeight }}>
         {render(items[i], i)}
       </div>,
     );

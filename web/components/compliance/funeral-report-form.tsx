@@ -6,6 +6,7 @@ import { Loader2, Printer, Save } from "lucide-react";
 
 import { Button } from "@/components/common/button";
 import {
+  FUNERAL_CONTENT_CLASS,
   FUNERAL_DETAIL_FIELDS,
   FUNERAL_SHEET_ID,
   FUNERAL_SHEET_STYLE,
@@ -97,28 +98,30 @@ export function FuneralReportForm({ deepLinkId }: { deepLinkId: string | null })
       <div className="min-w-0 flex-1 overflow-x-auto rounded-lg bg-page p-3">
         <div id={FUNERAL_SHEET_ID} className="mx-auto shadow-elevation-md">
           <style>{FUNERAL_SHEET_STYLE}</style>
-          <h1>소 천 보 고 서</h1>
-          <table>
-            <tbody>
-              <tr>
-                <th>성명 / 직분</th>
-                <td>{m ? join(m.name, m.role) : ""}</td>
-              </tr>
-              <tr>
-                <th>소속</th>
-                <td>{m ? join(m.department, m.small_group) : ""}</td>
-              </tr>
-              {FUNERAL_DETAIL_FIELDS.map((field) => (
-                <tr key={field.key}>
-                  <th>{field.row}</th>
-                  <td>{f.details[field.key]}</td>
+          <div className={FUNERAL_CONTENT_CLASS}>
+            <h1>소 천 보 고 서</h1>
+            <table>
+              <tbody>
+                <tr>
+                  <th>성명 / 직분</th>
+                  <td>{m ? join(m.name, m.role) : ""}</td>
                 </tr>
-              ))}
-            </tbody>
-          </table>
-          <div className="foot">
-            <div>작성일: {koreanShortDate(f.writtenOn)}</div>
-            <div>교회 행정 시스템 소천 보고 문서</div>
+                <tr>
+                  <th>소속</th>
+                  <td>{m ? join(m.department, m.small_group) : ""}</td>
+                </tr>
+                {FUNERAL_DETAIL_FIELDS.map((field) => (
+                  <tr key={field.key}>
+                    <th>{field.row}</th>
+                    <td>{f.details[field.key]}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+            <div className="foot">
+              <div>작성일: {koreanShortDate(f.writtenOn)}</div>
+              <div>교회 행정 시스템 소천 보고 문서</div>
+            </div>
           </div>
         </div>
       </div>

@@ -324,7 +324,7 @@ function OpenUploadDialog({ onClose, onSuccess, categories, initialCategory, ini
                 className="flex items-center gap-2 rounded-lg border border-line px-3 py-2 text-[13px]"
               >
                 <FileText size={15} className="shrink-0 text-text-tertiary" aria-hidden />
-                <span className="min-w-0 flex-1 truncate text-text">{file.name}</span>
+                <span className="min-w-0 flex-1 wrap-anywhere text-text">{file.name}</span>
                 <span className="shrink-0 text-[12px] text-text-tertiary">{sizeInMb(file.size)}</span>
                 <button
                   type="button"

@@ -115,9 +115,15 @@ export function OfferingReview({
               <div className={`${GRID} h-full border-b border-line-soft text-text ${background(r)}`} data-import-line={r.id} data-line-status={r.status}>
                 <span className="text-text-tertiary">{r.originalRow}</span>
                 <span className="font-semibold">{statusLabel(r.status)}</span>
-                <span className="truncate">{r.name}</span>
-                <span className="truncate">{r.phone || "-"}</span>
-                <span className="truncate">{r.purpose}</span>
+                <span className="truncate" title={r.name}>
+                  {r.name}
+                </span>
+                <span className="truncate" title={r.phone}>
+                  {r.phone || "-"}
+                </span>
+                <span className="truncate" title={r.purpose}>
+                  {r.purpose}
+                </span>
                 <span className="text-right tabular-nums">{Number.isFinite(r.amount) ? groupKo(r.amount) : "-"}</span>
                 <Resolution row={r} onAnonymize={onAnonymize} onChoose={onChoose} />
               </div>
@@ -151,9 +157,15 @@ export function OfferingExpenseTable({ rows }: { rows: readonly ImportExpenseRow
           keyOf={(r) => r.id}
           render={(r) => (
             <div className={`${grid} h-full border-b border-line-soft text-text`}>
-              <span className="truncate">{r.category}</span>
-              <span className="truncate">{r.sub_category}</span>
-              <span className="truncate">{r.description}</span>
+              <span className="truncate" title={r.category}>
+                {r.category}
+              </span>
+              <span className="truncate" title={r.sub_category}>
+                {r.sub_category}
+              </span>
+              <span className="truncate" title={r.description}>
+                {r.description}
+              </span>
               <span className="text-right tabular-nums">{Number.isFinite(r.amount) ? formatKrw(r.amount) : "-"}</span>
             </div>
           )}

@@ -1,7 +1,7 @@
 "use client";
 // The printed donation receipt on the statutory form, kept out of sight on
 // the page and printed on its own A4 sheet by printElement (which copies
-// this element's markup and styles into the print frame). Every member and
+// this element's markup and styles into the document it prints). Every member and
 // church text is React text, so it reaches the printed document escaped,
 // never as markup. The resident number is shown here and nowhere else.
 import type { ReceiptPrintFields } from "@/lib/finance/receipts";

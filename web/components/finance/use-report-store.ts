@@ -20,7 +20,7 @@ export function useReportStore(setReports: (update: (list: FinancialReport[]) =>
   const guard = useRef(false);
   const [printRequest, setPrintRequest] = useState(0);
 
-  // The print frame (the page's style rules copied into it) is built after
+  // The printed document (the page's style rules copied into it) is built after
   // the shown report has been painted, so the saved report shows at once.
   useEffect(() => {
     if (printRequest === 0 || !shown) return;

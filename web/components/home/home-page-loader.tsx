@@ -7,10 +7,15 @@
 // loaded nor run meanwhile), and with a lock set nothing of the home page
 // loads or reads before the PIN is entered. Once shown, the page stays
 // mounted when the lock comes up again.
-import dynamic from "next/dynamic";
-import { useState } from "react";
+//
+// The outline is this component's own, not a Suspense fallback: React holds
+// back content that replaces a fallback until 300 ms after the fallback
+// appeared, which kept the finished home page off the screen for ~200 ms.
+// The page is rendered only once its code is in, so it never suspends.
+import { useEffect, useState } from "react";
 
 import { useAppLock } from "@/components/app-lock/provider";
+import { ErrorNote } from "@/components/common/error-note";
 
 function HomeOutline() {
   return (
@@ -31,14 +36,34 @@ function HomeOutline() {
   );
 }
 
-const HomePageCode = dynamic(() => import("./home-page").then((m) => m.HomePage), {
-  ssr: false,
-  loading: HomeOutline,
-});
+type HomePageCode = typeof import("./home-page").HomePage;
+
+/** Set once the code has loaded, so a return to the page renders it at once. */
+let loadedCode: HomePageCode | null = null;
+
+const LOAD_FAILED = "홈 화면을 불러오지 못했습니다. 앱을 다시 시작해 주세요.";
 
 export function HomePageLoader() {
   const { locked } = useAppLock();
   const [open, setOpen] = useState(false);
+  const [code, setCode] = useState<HomePageCode | null>(() => loadedCode);
+  const [failed, setFailed] = useState(false);
   if (!locked && !open) setOpen(true);
-  return open ? <HomePageCode /> : <HomeOutline />;
+  useEffect(() => {
+    if (!open || code) return;
+    let live = true;
+    import("./home-page").then(
+      (m) => {
+        loadedCode = m.HomePage;
+        if (live) setCode(() => m.HomePage);
+      },
+      () => live && setFailed(true),
+    );
+    return () => {
+      live = false;
+    };
+  }, [open, code]);
+  if (failed) return <ErrorNote className="m-6" errors={[LOAD_FAILED]} />;
+  const Page = open ? code : null;
+  return Page ? <Page /> : <HomeOutline />;
 }

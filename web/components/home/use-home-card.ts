@@ -1,11 +1,13 @@
 "use client";
 // One home card's data: loaded once when the card mounts, with the time of
 // that moment; an answer that arrives after the page was left is dropped.
-// Every card has its own, so no card waits for another. The load starts
-// just after the mount's effects have run: the frame's own first reads (the
-// app lock's settings, which uncover the frame) are asked for in its effects,
-// which run after its children's, and must not queue behind the cards.
-import { useEffect, useState } from "react";
+// Every card has its own, so no card waits for another. The reads are asked
+// for as the page is committed (a layout effect), so the database answers
+// while the web view styles, lays out and paints the page's first drawing
+// (its placeholders), instead of only after that drawing. The home page
+// mounts only once the frame is open, so the frame's own first reads (the
+// app lock's settings, which uncover it) have been answered by then.
+import { useLayoutEffect, useState } from "react";
 
 import { useDb } from "@/components/common/db-provider";
 import { useLatestLoad } from "@/components/common/use-latest-load";
@@ -20,19 +22,16 @@ export function useHomeCard<T>(load: (reads: HomeReads, now: Date) => Promise<T>
   const db = useDb();
   const [data, setData] = useState<T | null>(null);
   const latest = useLatestLoad();
-  useEffect(() => {
+  useLayoutEffect(() => {
     const isLatest = latest();
-    const start = window.setTimeout(() => {
-      void load(homeReads(db), new Date()).then(
-        (answer) => {
-          if (!isLatest()) return;
-          setData(answer);
-          markLatest(`home:${mark}`);
-        },
-        () => undefined,
-      );
-    }, 0);
-    return () => window.clearTimeout(start);
+    void load(homeReads(db), new Date()).then(
+      (answer) => {
+        if (!isLatest()) return;
+        setData(answer);
+        markLatest(`home:${mark}`);
+      },
+      () => undefined,
+    );
   }, [db, load, mark, latest]);
   return data;
 }

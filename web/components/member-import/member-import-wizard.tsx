@@ -38,7 +38,9 @@ export function MemberImportWizard() {
       <p className="text-[13px] text-text-secondary">
         지금까지 교회에서 사용하던 교인 명부 엑셀 파일을 올려 교인을 한 번에 등록하세요.
       </p>
-      <div className="flex flex-col gap-6 rounded-2xl border border-line bg-card p-5 shadow-sm">
+      {/* No shadow, as the app's other cards: each step changes the card's size, and a blurred shadow around a card this large is
+          repainted at every change, which held the page for a fifth of a second where painting is done without a graphics card. */}
+      <div className="flex flex-col gap-6 rounded-2xl border border-line bg-card p-5">
         <StepBar current={step} />
         {step === "upload" ? <UploadStep reading={book.reading} progress={book.progress} onFile={(f) => void chooseFile(f)} /> : null}
         {step === "mapping" ? (

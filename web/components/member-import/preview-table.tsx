@@ -45,7 +45,7 @@ export function PreviewTable({
         </span>
       ) : null}
       {PERSON_FIELDS.map((f) => (
-        <span key={f.key} className="truncate px-2 py-2">
+        <span key={f.key} className="truncate px-2 py-2" title={f.label}>
           {f.label}
         </span>
       ))}
@@ -71,7 +71,7 @@ export function PreviewTable({
           </span>
         </span>
         {showSheet ? (
-          <span className="truncate px-2">
+          <span className="truncate px-2" title={row.sheetSource}>
             {row.sheetSource}
           </span>
         ) : null}

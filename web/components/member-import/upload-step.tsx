@@ -71,11 +71,10 @@ export function UploadStep({
           <span className="text-[12px] text-text-secondary">
             현재 쓰는 엑셀 파일을 선택하세요. 다음 화면에서 기존 열과 라수 항목의 연결을 확인할 수 있습니다.
           </span>
-          {progress ? (
-            <span role="status" className="text-[12px] font-semibold text-brand" data-read-progress>
-              {progress}
-            </span>
-          ) : null}
+          {/* The line keeps its place while idle: a line appearing would move the page below it and repaint all of it. */}
+          <span role="status" className="block min-h-[18px] text-[12px] leading-[18px] font-semibold text-brand" data-read-progress>
+            {progress ?? ""}
+          </span>
         </button>
         <input
           ref={input}

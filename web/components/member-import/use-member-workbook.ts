@@ -8,7 +8,8 @@ import { messageDialog } from "@/lib/dialogs";
 import { readWorkbookFile, type ReadWorkbookOptions } from "@/lib/spreadsheet/read-workbook";
 import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
 import { autoMapHeaders, chooseField, type ColumnMapping } from "@/lib/member-import/mapping";
-import { parseMemberSheets, type ParsedSheet } from "@/lib/member-import/sheets";
+import { parseMemberSheetsStepwise, type ParsedSheet } from "@/lib/member-import/sheets";
+import { runInSlices } from "@/lib/member-import/steps";
 import { markLatest } from "@/lib/timing-marks";
 
 export const READ_MESSAGES = {
@@ -57,7 +58,8 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
           return false;
         }
         markLatest("member-import:rows-read");
-        const kept = parseMemberSheets(answer.data.sheets);
+        // In slices: a sheet of 10,000 rows becomes records while the page stays free.
+        const kept = await runInSlices(parseMemberSheetsStepwise(answer.data.sheets));
         if (kept.length === 0) {
           await messageDialog(READ_MESSAGES.noData, { kind: "warning" });
           return false;

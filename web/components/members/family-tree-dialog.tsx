@@ -132,8 +132,8 @@ export function FamilyTreeDialog({
         </div>
       </div>
       {card ? (
-        <div className="fixed inset-0 z-[70] flex items-center justify-center bg-backdrop" onClick={() => setCard(null)}>
-          <div className="flex w-72 flex-col gap-2 rounded-xl bg-card p-4 text-[13px]" onClick={(e) => e.stopPropagation()}>
+        <div className="fixed inset-0 z-[70] flex items-center justify-center bg-backdrop" onClick={() => setCard(null)} data-tree-member>
+          <div role="dialog" aria-modal="true" aria-label={`${card.name} 가족 정보`} className="flex w-72 flex-col gap-2 rounded-xl bg-card p-4 text-[13px]" onClick={(e) => e.stopPropagation()}>
             <div className="flex items-center gap-2">
               <InitialBadge name={card.name} />
               <b>{card.name}</b>
@@ -207,7 +207,9 @@ function TreeCard({ p, group, isSelf, onOpen }: { p: MemberRow | EditorForm; gro
       className={`flex w-[116px] flex-col items-center gap-1 rounded-xl border px-2 py-2 text-[12px] ${isSelf ? "border-brand bg-brand-soft" : "border-line bg-card"}`}
     >
       <InitialBadge name={p.name} size={28} />
-      <b className="truncate">{p.name}</b>
+      <b className="max-w-full truncate" title={p.name}>
+        {p.name}
+      </b>
       <span className="text-text-secondary">
         {isSelf ? "본인" : p.family_role || "관계 미지정"}
         {year}
@@ -230,8 +232,8 @@ function TreeSearch({ relation, exclude, onPick, onClose }: { relation: string; 
     setHits(res.error ? [] : res.data.filter((p) => !exclude.has(p.id)));
   };
   return (
-    <div className="fixed inset-0 z-[70] flex items-center justify-center bg-backdrop" onClick={onClose}>
-      <div className="flex w-80 flex-col gap-2 rounded-xl bg-card p-4 text-[13px]" onClick={(e) => e.stopPropagation()}>
+    <div className="fixed inset-0 z-[70] flex items-center justify-center bg-backdrop" onClick={onClose} data-tree-search>
+      <div role="dialog" aria-modal="true" aria-label={`${relation} 추가`} className="flex w-80 flex-col gap-2 rounded-xl bg-card p-4 text-[13px]" onClick={(e) => e.stopPropagation()}>
         <b>[{relation}] 추가하기</b>
         <input autoFocus className={compactControlClass} placeholder="이름으로 성도 검색 (2글자 이상)..." value={text} onChange={(e) => void change(e.target.value)} />
         {text.length >= 2 && hits.length === 0 ? <p className="text-text-tertiary">검색된 성도가 없거나 이미 가족으로 등록되어 있습니다.</p> : null}

@@ -4,7 +4,7 @@
 // the register's outputs (spreadsheet, certificates, monthly birthdays).
 import { Award, FileSpreadsheet, Loader2, MessageSquare, MoreHorizontal, Trash2, UserPlus, Users } from "lucide-react";
 import { useRouter, useSearchParams } from "next/navigation";
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 
 import { buttonClass } from "@/components/common/button";
 import { EmptyState } from "@/components/common/empty-state";
@@ -33,6 +33,7 @@ import { useMemberOutputs } from "./use-member-outputs";
 import { useMemberSelection } from "./use-member-selection";
 
 type Form = Partial<MemberRow> & { name: string };
+const NONE: MemberRow[] = [];
 
 
 export function MemberListPage() {
@@ -104,7 +105,11 @@ export function MemberListPage() {
     [list.members, openEditor],
   );
 
-  const selectedRows = inListOrder(list.members, sel.selectedSet);
+  // Worked out again only when the selection or the list changes, not at every keystroke.
+  const selectedRows = useMemo(
+    () => (sel.selectedSet.size === 0 ? NONE : inListOrder(list.members, sel.selectedSet)),
+    [list.members, sel.selectedSet],
+  );
   const alert = list.loadError ?? deep.message;
 
   const empty =

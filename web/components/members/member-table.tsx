@@ -107,7 +107,7 @@ export function MemberTable({
   onEdit,
   empty,
 }: {
-  rows: MemberRow[];
+  rows: readonly MemberRow[];
   loading: boolean;
   sel: MemberSelection;
   openId: string | null;
@@ -225,6 +225,7 @@ export function MemberTable({
         items={rows}
         rowHeight={ROW_HEIGHT}
         keyOf={(p) => p.id}
+        recycle
         render={renderRow}
         header={header}
         className="h-[calc(100vh-300px)] min-h-[320px]"

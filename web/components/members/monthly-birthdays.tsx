@@ -15,6 +15,9 @@ import { monthlyBirthdayRows, shiftMonth, startMonth } from "@/lib/members/outpu
 import { printElement } from "@/lib/print";
 
 export const BIRTHDAY_AREA_ID = "monthly-birthdays-print-area";
+// The list carries no padding of its own: without a margin on the paper its
+// words would be printed at the paper's edge, where printers cannot print.
+const BIRTHDAY_PRINT_MARGIN = "15mm";
 
 export function MonthlyBirthdaysDialog({ start = "next", onClose }: { start?: "this" | "next"; onClose: () => void }) {
   const db = useDb();
@@ -56,7 +59,7 @@ export function MonthlyBirthdaysDialog({ start = "next", onClose }: { start?: "t
         width="max-w-[560px]"
         data-monthly-birthdays
         footer={
-          <Button variant="primary" disabled={loading} onClick={() => printElement(`#${BIRTHDAY_AREA_ID}`, { title: `${heading} 생일자` })} data-birthdays-print>
+          <Button variant="primary" disabled={loading} onClick={() => printElement(`#${BIRTHDAY_AREA_ID}`, { title: `${heading} 생일자`, margin: BIRTHDAY_PRINT_MARGIN })} data-birthdays-print>
             <Printer size={14} aria-hidden />
             {" 인쇄"}
           </Button>

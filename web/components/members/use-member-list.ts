@@ -1,8 +1,9 @@
 "use client";
 // The member list's data and filters: loads every member once (and after
 // every save, delete and bulk action), keeps the editor's member in step with
-// the reloaded rows, and filters in memory. Search keys are built once per
-// load, so a keystroke scans text only and never reads the database.
+// the reloaded rows, and filters in memory. The search index is built once
+// per load, so a keystroke searches text only and never reads the database
+// (lib/members/list-search.ts).
 //
 // The first load of a large register reads the newest FIRST_ROWS members
 // first and shows them while every member is read; until then the list
@@ -15,7 +16,15 @@ import { ensureOpen } from "@/lib/data/helpers";
 import { useDb } from "@/components/common/db-provider";
 import { getMembers } from "@/lib/members/data";
 import type { MemberRow } from "@/lib/data/rows";
-import { NO_FILTERS, filterMembers, hasChips, searchKey, type MemberFilters } from "@/lib/members";
+import {
+  NO_FILTERS,
+  buildSearchIndex,
+  chipMatches,
+  hasChips,
+  pickMembers,
+  narrowingSearch,
+  type MemberFilters,
+} from "@/lib/members";
 import { isDesktopShell } from "@/lib/shell/desktop";
 import { markLatest } from "@/lib/timing-marks";
 
@@ -101,8 +110,17 @@ export function useMemberList() {
     void load();
   }, [load]);
 
-  const keys = useMemo(() => members.map(searchKey), [members]);
-  const filtered = useMemo(() => filterMembers(members, keys, filters, today), [members, keys, filters, today]);
+  // The chip conditions and the search are worked out apart (a keystroke
+  // leaves the chips' answer as it is), then combined in list order.
+  const index = useMemo(() => buildSearchIndex(members), [members]);
+  const { quick, titles, groups, yearFrom, yearTo, search } = filters;
+  const chipped = useMemo(
+    () => chipMatches(members, { quick, titles, groups, yearFrom, yearTo }, today),
+    [members, quick, titles, groups, yearFrom, yearTo, today],
+  );
+  const [searchIn] = useState(narrowingSearch);
+  const searched = useMemo(() => searchIn(index, search), [searchIn, index, search]);
+  const filtered = useMemo(() => pickMembers(members, chipped, searched?.matches ?? null), [members, chipped, searched]);
 
   /** Changes the search text alone (keeps the selection). */
   const setSearch = useCallback((search: string) => setFilters((f) => ({ ...f, search })), []);
@@ -129,7 +147,6 @@ export function useMemberList() {
     setFilters,
     setSearch,
     today,
-    keys,
     filtered,
     chips: hasChips(filters),
     editor,

@@ -13,7 +13,7 @@ export function useMemberOutputs() {
   const running = useRef(false);
   const [certificates, setCertificates] = useState<MemberRow[] | null>(null);
 
-  const exportList = useCallback(async (members: MemberRow[], suffix: string) => {
+  const exportList = useCallback(async (members: readonly MemberRow[], suffix: string) => {
     if (running.current) return;
     running.current = true;
     setExporting(members.length);

@@ -29,7 +29,8 @@ export function useMemberSelection(list: MemberList) {
     setSelected((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]));
   }, []);
   const clear = useCallback(() => setSelected([]), []);
-  const allSelected = filtered.length > 0 && filtered.every((p) => selectedSet.has(p.id));
+  // Fewer selected than shown: some shown member is not selected (no pass over the list).
+  const allSelected = filtered.length > 0 && selectedSet.size >= filtered.length && filtered.every((p) => selectedSet.has(p.id));
   const selectAll = useCallback(() => {
     setSelected((s) => {
       const have = new Set(s);

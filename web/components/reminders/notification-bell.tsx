@@ -6,7 +6,8 @@ import { useCallback, useRef } from "react";
 
 import { useDb } from "@/components/common/db-provider";
 import { todayIso } from "@/lib/dates";
-import { badgeText, dueLabel, isUnread, type NotificationRow } from "@/lib/reminders";
+import { badgeText, dueLabel, isUnread } from "@/lib/reminders/notifications";
+import type { NotificationRow } from "@/lib/reminders/port";
 import { useNotificationBell } from "@/components/reminders/use-notification-bell";
 
 import { useDismiss } from "@/components/frame/use-dismiss";
@@ -110,7 +111,7 @@ export function NotificationBell() {
         ) : null}
       </button>
       {bell.open ? (
-        <div className="rasu-pop-in absolute right-0 top-full z-50 mt-2 w-[380px] overflow-hidden rounded-xl border border-line bg-card shadow-elevation-lg">
+        <div className="rasu-pop-in absolute right-0 top-full z-50 mt-2 w-[380px] overflow-hidden rounded-xl border border-line bg-card shadow-elevation-lg" data-notification-panel>
           <div className="flex items-center justify-between border-b border-line-soft px-4 py-3">
             <h2 className="text-sm font-bold text-text">알림</h2>
             {bell.count > 0 ? (

@@ -5,18 +5,19 @@
 // at once; the reminders are written once the page has painted and gone
 // quiet, so the page's own first reads never wait behind them (a large
 // register makes the birthday read one of the biggest of a page's start).
+// Their code (the birthday rule and its lunar calendar) is fetched only
+// then, so it is no part of the frame's first load.
 import { useCallback, useEffect, useState } from "react";
 
 import { useLatestLoad } from "@/components/common/use-latest-load";
 import {
   countUnreadNotifications,
   dismissNotification,
-  generateReminders,
   isUnread,
   loadNotifications,
   markAllNotificationsRead,
   markNotificationRead,
-} from "@/lib/reminders/generate";
+} from "@/lib/reminders/notifications";
 import type { NotificationRow } from "@/lib/reminders/port";
 
 export interface NotificationBellModel {
@@ -53,6 +54,7 @@ export function useNotificationBell(db: unknown): NotificationBellModel {
       if (isLatest()) setCount(stored);
       await pageQuiet();
       if (!isLatest()) return;
+      const { generateReminders } = await import("@/lib/reminders/generate");
       await generateReminders(db);
       const unread = await countUnreadNotifications(db);
       if (isLatest()) setCount(unread);

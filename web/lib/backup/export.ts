@@ -3,10 +3,11 @@
 // Export: the church profile is stored in the database first, then the
 // native side (port.exportEncrypted, plugin "sql") takes a consistent copy
 // (VACUUM INTO "backups/export-tmp.db"), seals it (format.ts) piece by piece
-// into a temporary file beside the path chosen in the save dialog and
-// renames it into place; the database never passes through the page, and
-// the key derivation and cipher run on the native command pool with
-// progress events. Two safe forms: a temporary copy left behind by an
+// into a temporary file beside the path chosen in the save dialog (its path
+// on record in the app folder, so that the start after a killed export
+// removes it) and renames it into place; the database never passes through
+// the page, and the key derivation and cipher run on the native command pool
+// with progress events. Two safe forms: a temporary copy left behind by an
 // export that was cut off (power loss, a killed app) is removed before the
 // new copy, since the engine never overwrites a file; and the save dialog's
 // choice is refused when it lies inside the application configuration

@@ -5,13 +5,16 @@
 // profile of its moment (browser storage), and the start after a restore
 // puts the restored profile back.
 //
-// A copy is written whole or not at all under a backup name: the engine
-// writes it as "backups/backup-tmp.db" (a name never listed or pruned), the
-// finished file is checked against its own header (isWholeDatabaseFile) and
-// only then renamed to "rasu-YYYYMMDD-HHMMSS.db". The temporary is removed on
-// every path; one left by a killed app is removed before the next copy.
-// Copies are taken one after another: a second request (the start-up copy
-// and "지금 백업" together) waits for the first and then takes its own.
+// A copy is written whole or not at all under a backup name: the page picks
+// the free name "rasu-YYYYMMDD-HHMMSS.db" and asks the native copy
+// (backup_database) for it, which writes a hidden part beside the name,
+// checks and flushes it, and only then renames it (a part left by a killed
+// app is removed at the next start). Copies are taken one after another: a
+// second request (the start-up copy and "지금 백업" together) waits for the
+// first and then takes its own name. The native side runs copies in turn as
+// well, but the name is chosen here from the folder's listing, so two
+// requests in the same second that did not wait would both choose one name
+// and the second would be refused as an existing file.
 //
 // None of these throw: createBackup answers {ok, error}, listBackups an empty
 // list on any problem, runDailyAutoBackup only writes to the console.
@@ -21,21 +24,18 @@ import { backupDatabase } from "./data";
 import { getAppSetting, setAppSetting } from "../data/settings";
 import { errorText } from "../data/values";
 import { shellBackupPort, type BackupPort } from "./port";
-import { backupsToPrune, freeBackupFileName, isBackupDue, isWholeDatabaseFile, listedBackupNames } from "./rules";
+import { backupsToPrune, freeBackupFileName, isBackupDue, listedBackupNames } from "./rules";
 import { userFacingError } from "./messages";
 
 export const BACKUP_FOLDER = "backups";
 export const LAST_BACKUP_KEY = "last_backup_at";
 export const PROFILE_SETTING_KEY = "backup_church_profile";
 export const RESTORE_PENDING_KEY = "rasu_restore_profile_pending";
-/** The copy's name while the engine writes it. */
-export const BACKUP_TEMP_NAME = "backup-tmp.db";
 
 export const BACKUP_MESSAGES = {
   desktopOnly: "백업은 데스크톱 앱에서만 사용할 수 있습니다.",
   lastTimeNotSaved: "백업 파일은 생성됐지만 마지막 백업 시각을 저장하지 못했습니다. 백업 목록을 확인해 주세요.",
   noFreeName: "백업 파일 이름을 정하지 못했습니다. 잠시 후 다시 시도해 주세요.",
-  incomplete: "백업 사본이 완전하지 않아 저장하지 않았습니다. 저장 공간을 확인한 뒤 다시 시도해 주세요.",
 } as const;
 
 export interface BackupResult {
@@ -73,42 +73,18 @@ export function storeProfileForBackup(db: LocalDb, port: BackupPort) {
   return setAppSetting(db, PROFILE_SETTING_KEY, port.storageGet(CHURCH_PROFILE_KEY) ?? "");
 }
 
-/** Removes `file` when it is there; a failure here never hides the outcome before it. */
-async function removeIfThere(port: BackupPort, file: string): Promise<void> {
-  try {
-    if (await port.exists(file)) await port.remove(file);
-  } catch {
-    // Removed before the next copy.
-  }
-}
-
 async function takeBackup(db: LocalDb, port: BackupPort): Promise<BackupResult> {
   const folder = await backupFolder(port);
   await port.mkdir(folder);
-  const temp = await port.join(folder, BACKUP_TEMP_NAME);
-  try {
-    // Left by a copy that was cut off; the engine never writes over a file.
-    for (const stale of [temp, `${temp}-journal`]) {
-      if (await port.exists(stale)) await port.remove(stale);
-    }
-    const taken = new Set((await port.readDir(folder)).map((e) => e.name));
-    const name = freeBackupFileName(port.now(), taken);
-    if (!name) return { ok: false, error: BACKUP_MESSAGES.noFreeName };
-    const target = await port.join(folder, name);
+  const taken = new Set((await port.readDir(folder)).map((e) => e.name));
+  const name = freeBackupFileName(port.now(), taken);
+  if (!name) return { ok: false, error: BACKUP_MESSAGES.noFreeName };
+  const target = await port.join(folder, name);
 
-    const profile = await storeProfileForBackup(db, port);
-    if (profile.error) return { ok: false, error: userFacingError(profile.error) };
-    const copy = await backupDatabase(db, temp);
-    if (copy.error) return { ok: false, error: userFacingError(copy.error) };
-    if (!isWholeDatabaseFile(await port.readHead(temp, 100), await port.size(temp))) {
-      return { ok: false, error: BACKUP_MESSAGES.incomplete };
-    }
-    await port.rename(temp, target);
-  } catch (err) {
-    return { ok: false, error: userFacingError(errorText(err)) };
-  } finally {
-    await removeIfThere(port, temp);
-  }
+  const profile = await storeProfileForBackup(db, port);
+  if (profile.error) return { ok: false, error: userFacingError(profile.error) };
+  const copy = await backupDatabase(db, target);
+  if (copy.error) return { ok: false, error: userFacingError(copy.error) };
 
   const stamp = await setAppSetting(db, LAST_BACKUP_KEY, port.now().toISOString());
   if (stamp.error) return { ok: false, error: BACKUP_MESSAGES.lastTimeNotSaved };

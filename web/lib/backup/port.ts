@@ -25,8 +25,6 @@ export interface BackupPort {
   exists(file: string): Promise<boolean>;
   readDir(dir: string): Promise<FolderEntry[]>;
   readFile(file: string): Promise<Uint8Array>;
-  /** The file's length in bytes. */
-  size(file: string): Promise<number>;
   /** The first `bytes` bytes of the file (fewer when it is shorter). */
   readHead(file: string, bytes: number): Promise<Uint8Array>;
   /** Seals a consistent copy of the live database into `target` natively. */
@@ -125,7 +123,6 @@ export const shellBackupPort: BackupPort = {
   readDir: async (dir) => (await fs.readDir(dir)).map((e) => ({ name: e.name, isFile: e.isFile })),
   readFile: (file) => readInPieces(file),
   readHead: (file, bytes) => readHead(file, bytes),
-  size: async (file) => (await fs.stat(file)).size,
   exportEncrypted: (target, password, onStep) =>
     withBackupProgress("export", (p) => onStep(stepOf(p)), () => exportEncrypted(LIVE_DB, target, password)),
   stageRestore: (file, candidate, password, onStep) =>

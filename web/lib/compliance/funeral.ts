@@ -58,12 +58,23 @@ export function koreanShortDate(date: Date): string {
   return `${date.getFullYear()}. ${date.getMonth() + 1}. ${date.getDate()}.`;
 }
 
-/** The sheet's own style, stored with it; printed colours, the same in either theme. */
+/** The sheet's content; its look hangs on this class, which the printed copy keeps. */
+export const FUNERAL_CONTENT_CLASS = "funeral-sheet";
+
+/**
+ * The sheet's own style, stored with it; printed colours, the same in either
+ * theme. The print holds what is inside the sheet element (not the element
+ * itself), so the content's rules name its class: rules on the sheet's id
+ * would leave the printed copy unstyled, its words at the paper's edge.
+ */
 export const FUNERAL_SHEET_STYLE = [
-  `#${FUNERAL_SHEET_ID} { background: #fff; color: #111; width: 100%; max-width: 210mm; min-height: 297mm; box-sizing: border-box; padding: 20mm 18mm; font-family: 'Malgun Gothic', 'Apple SD Gothic Neo', sans-serif; }`,
-  `#${FUNERAL_SHEET_ID} h1 { text-align: center; font-size: 26px; font-weight: 800; letter-spacing: 4px; margin: 0 0 28px; }`,
-  `#${FUNERAL_SHEET_ID} table { width: 100%; border-collapse: collapse; font-size: 14px; }`,
-  `#${FUNERAL_SHEET_ID} th, #${FUNERAL_SHEET_ID} td { border: 1px solid #333; padding: 10px 12px; text-align: left; vertical-align: top; white-space: pre-wrap; word-break: keep-all; }`,
-  `#${FUNERAL_SHEET_ID} th { width: 150px; background: #f5f5f5; font-weight: 600; }`,
-  `#${FUNERAL_SHEET_ID} .foot { text-align: right; margin-top: 40px; font-size: 13px; line-height: 1.8; }`,
+  // A whole A4 page on screen only: printed within a margin, a sheet as tall as the paper would push a blank sheet out.
+  `#${FUNERAL_SHEET_ID} { background: #fff; width: 100%; max-width: 210mm; box-sizing: border-box; }`,
+  `@media screen { #${FUNERAL_SHEET_ID} { min-height: 297mm; } }`,
+  `.${FUNERAL_CONTENT_CLASS} { background: #fff; color: #111; box-sizing: border-box; padding: 20mm 18mm; font-family: 'Malgun Gothic', 'Apple SD Gothic Neo', sans-serif; }`,
+  `.${FUNERAL_CONTENT_CLASS} h1 { text-align: center; font-size: 26px; font-weight: 800; letter-spacing: 4px; margin: 0 0 28px; }`,
+  `.${FUNERAL_CONTENT_CLASS} table { width: 100%; border-collapse: collapse; font-size: 14px; }`,
+  `.${FUNERAL_CONTENT_CLASS} th, .${FUNERAL_CONTENT_CLASS} td { border: 1px solid #333; padding: 10px 12px; text-align: left; vertical-align: top; white-space: pre-wrap; word-break: keep-all; }`,
+  `.${FUNERAL_CONTENT_CLASS} th { width: 150px; background: #f5f5f5; font-weight: 600; }`,
+  `.${FUNERAL_CONTENT_CLASS} .foot { text-align: right; margin-top: 40px; font-size: 13px; line-height: 1.8; }`,
 ].join("\n");

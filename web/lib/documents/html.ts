@@ -13,7 +13,7 @@ const SANITIZE_CONFIG: Config = { FORCE_BODY: true };
 
 // Registers stored by earlier versions named their fixed-layout tables with
 // the class "fixed", which the app's own style sheet reads as `position:
-// fixed`: in the editor (and in its print frame, which carries the app's
+// fixed`: in the editor (and in its printed copy, which carries the app's
 // rules) those tables were drawn over each other. They open with the class
 // documents use now, in their markup and in their own style block.
 export const LEGACY_CLASS = "fixed";
@@ -134,21 +134,30 @@ function printableFragment(html: string): DocumentFragment {
 }
 
 /**
+ * The margin of a stored document's print unless the caller gives one. The
+ * printed copy holds the document's content without the editor's padding,
+ * and a stored register or report runs over several sheets: without a
+ * margin on the paper its words would reach the paper's edges.
+ */
+const STORED_DOCUMENT_MARGIN = "15mm";
+
+/**
  * Prints a stored document's element on A4 as it shows on screen (page
- * size and margin as given, A4 without margin by default). For the moment
- * of printing the element holds the cleaned content without the document's
- * own print rules; its own nodes are put back at once.
+ * size and margin as given; A4 with STORED_DOCUMENT_MARGIN by default). For
+ * the moment of printing the element holds the cleaned content without the
+ * document's own print rules; its own nodes are put back at once.
  */
 export function printDocumentElement(selector: string, title: string, options: Omit<PrintOptions, "title"> = {}): void {
+  const print = { ...options, margin: options.margin ?? STORED_DOCUMENT_MARGIN, title };
   const element = typeof document === "undefined" ? null : document.querySelector(selector);
   if (!element || !DOMPurify.isSupported) {
-    printElement(selector, { ...options, title });
+    printElement(selector, print);
     return;
   }
   const originals = Array.from(element.childNodes);
   element.replaceChildren(printableFragment(element.innerHTML));
   try {
-    printElement(selector, { ...options, title });
+    printElement(selector, print);
   } finally {
     element.replaceChildren(...originals);
   }

@@ -36,6 +36,7 @@ import type { DbResult, SqliteWriteStatement } from "../data/types";
 import { newId, nowIso, sha256Hex } from "../data/values";
 import { getAppSetting } from "../data/settings";
 import { memberNameKey, phoneKey } from "../members/identity";
+import { nextTask } from "./steps";
 
 type ImportRecord = Record<string, unknown>;
 
@@ -212,7 +213,10 @@ export function canonicalImportJson(request: ImportRequest): string {
 
 /** "import:v1:{tenant}:{SHA-256 of the canonical JSON}". */
 export async function importKey(tenant: string, request: ImportRequest): Promise<string> {
-  return `import:v1:${tenant}:${await sha256Hex(canonicalImportJson(request))}`;
+  const text = canonicalImportJson(request);
+  // For a large file the text and its digest are two long pieces of work: the page gets its turn between them.
+  await nextTask();
+  return `import:v1:${tenant}:${await sha256Hex(text)}`;
 }
 
 function importCounts(request: ImportRequest): { created: number; updated: number } {
@@ -433,6 +437,8 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
       ? memberStatements(db, key, request, counts, guards, 1)
       : financeStatements(db, key, request, lineGuards, 1)),
   ];
+  // Building the statements and handing them to the shell are each long for a large file; the page gets its turn between them.
+  await nextTask();
   const written = await db.runWriteTransaction(statements);
   if (!written.error) return { data: { ...counts, alreadyImported: false }, error: null };
 

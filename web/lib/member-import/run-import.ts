@@ -5,6 +5,7 @@
 import type { BackupResult } from "../backup/local";
 import type { ImportRequest, ImportResult } from "./data";
 import type { DbResult } from "../data/types";
+import { nextTask } from "./steps";
 import { importCounts, overwriteQuestion, planImport, type ImportCounts, type ValidatedRow } from "./validate";
 
 export interface MemberImportPort {
@@ -27,6 +28,8 @@ export async function runMemberImport(rows: readonly ValidatedRow[], port: Membe
   const plan = planImport(rows);
   const sent = plan.members.length + plan.updates.length;
   if (sent === 0) return { data: null, error: null };
+  // The plan and the request's key are each long for a large file: the page gets its turn between them.
+  await nextTask();
 
   try {
     if (plan.updates.length > 0) {

@@ -16,6 +16,7 @@
 //   an object's prototype.
 // - A sheet whose name says 별세 or 구역제외 tags its members with that status.
 import type { SheetRows } from "../spreadsheet/read-core";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
 
 export interface SheetTag {
   status: string;
@@ -70,6 +71,11 @@ function isGuideSheet(sheet: SheetRows): boolean {
 
 /** One sheet read into records, or null when it is left out. */
 export function parseSheet(sheet: SheetRows): ParsedSheet | null {
+  return runAtOnce(parseSheetStepwise(sheet));
+}
+
+/** `parseSheet`, yielding after each slice of rows. */
+function* parseSheetStepwise(sheet: SheetRows): Stepwise<ParsedSheet | null> {
   if (isGuideSheet(sheet)) return null;
   let start = 0;
   while (start < sheet.rows.length && isBlankRow(sheet.rows[start])) start += 1;
@@ -87,6 +93,7 @@ export function parseSheet(sheet: SheetRows): ParsedSheet | null {
   const hidden = new Set(sheet.hiddenRows ?? []);
   const records: Array<Map<string, string>> = [];
   for (let r = headerAt + 1; r < rows.length; r += 1) {
+    if ((r - headerAt) % SLICE_ROWS === 0) yield;
     const row = rows[r];
     if (isBlankRow(row) || hidden.has(start + r)) continue;
     const record = new Map<string, string>();
@@ -106,9 +113,14 @@ export function parseSheet(sheet: SheetRows): ParsedSheet | null {
 
 /** The kept sheets of a workbook, in workbook order. */
 export function parseMemberSheets(sheets: readonly SheetRows[]): ParsedSheet[] {
+  return runAtOnce(parseMemberSheetsStepwise(sheets));
+}
+
+/** `parseMemberSheets`, yielding after each slice of rows, so a large sheet is read into records while the page stays free. */
+export function* parseMemberSheetsStepwise(sheets: readonly SheetRows[]): Stepwise<ParsedSheet[]> {
   const kept: ParsedSheet[] = [];
   for (const sheet of sheets) {
-    const parsed = parseSheet(sheet);
+    const parsed = yield* parseSheetStepwise(sheet);
     if (parsed) kept.push(parsed);
   }
   return kept;

@@ -1,10 +1,20 @@
 // Long row work in slices. The checks of a 10,000-row file are generators
 // that yield after every slice of rows: run to the end in one go (tests,
-// small files) or stepped with a pause between slices, so the page paints
-// and answers input while a large file is checked.
+// small files) or stepped, handing the page its turn between runs of
+// slices, so it paints and answers input while a large file is checked.
+//
+// Why a budget and a message port: a pause after every slice leaves the
+// page idle between short slices, and a zero-delay timer set from a timer
+// is held back to at least 4 ms by the browser after a few rounds. So
+// slices run back to back until `SLICE_BUDGET_MS` has passed, and the
+// pause is a message to a port of the page's own, delivered as the next
+// task, after the page has painted and handled its input.
 
 /** Rows handled between two yields. */
-export const SLICE_ROWS = 1000;
+export const SLICE_ROWS = 250;
+
+/** The longest the page's thread is held before it gets its turn. */
+export const SLICE_BUDGET_MS = 16;
 
 export type Stepwise<T> = Generator<void, T, void>;
 
@@ -16,15 +26,37 @@ export function runAtOnce<T>(work: Stepwise<T>): T {
   }
 }
 
-/** Runs the work, handing the page its turn (a macrotask) between slices. */
-export async function runInSlices<T>(work: Stepwise<T>, pause: () => Promise<void> = nextTask): Promise<T> {
+export interface SliceOptions {
+  /** Hands the page its turn; the next task by default. */
+  pause?: () => Promise<void>;
+  /** The clock, in milliseconds; the page's by default. */
+  now?: () => number;
+  budgetMs?: number;
+}
+
+/** Runs the work, handing the page its turn whenever a run of slices has used up the budget. */
+export async function runInSlices<T>(work: Stepwise<T>, options: SliceOptions = {}): Promise<T> {
+  const { pause = nextTask, now = () => performance.now(), budgetMs = SLICE_BUDGET_MS } = options;
+  let started = now();
   for (;;) {
     const step = work.next();
     if (step.done) return step.value;
-    await pause();
+    if (now() - started >= budgetMs) {
+      await pause();
+      started = now();
+    }
   }
 }
 
+/** Resolves in the page's next task: through a message port where there is one, else a zero-delay timer. */
 export function nextTask(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 0));
+  if (typeof MessageChannel === "undefined") return new Promise((resolve) => setTimeout(resolve, 0));
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
 }

@@ -56,18 +56,25 @@ export const STATUS_LABELS: Readonly<Record<RowStatus, string>> = {
 /** The columns an imported record may carry, in order: those the import writes. */
 export const IMPORTABLE_PERSON_COLUMNS = IMPORT_COLUMNS.people;
 
+// Both keys below are texts built for equality alone, and are computed for
+// every row of a file, so they are plain concatenations: each text is
+// preceded by its length, which makes the pieces' borders unambiguous (two
+// different records never give one key) without escaping anything.
+
 /** Trimmed name and phone digits: who a row is. */
 export function identityOf(record: ImportRecord): string {
-  return JSON.stringify([memberNameKey(record.name), phoneKey(record.phone)]);
+  const name = memberNameKey(record.name);
+  return `${name.length}:${name}${phoneKey(record.phone)}`;
 }
 
 /** The record's field-value pairs ordered by field name: equal records, equal signatures. */
 export function contentSignature(record: ImportRecord): string {
-  return JSON.stringify(
-    Object.keys(record)
-      .sort()
-      .map((key) => [key, record[key]]),
-  );
+  let signature = "";
+  for (const key of Object.keys(record).sort()) {
+    const value = record[key];
+    signature += typeof value === "string" ? `${key.length}:${key}${value.length}:${value}` : `${key.length}:${key}${value ? "T" : "F"}`;
+  }
+  return signature;
 }
 
 function storedIndex(members: readonly StoredMember[]): Map<string, StoredMember[]> {
@@ -83,52 +90,61 @@ function storedIndex(members: readonly StoredMember[]): Map<string, StoredMember
 
 /** The classified rows, in the given order; yields after each slice of rows. */
 export function* validateImportRowsStepwise(rows: readonly BuiltRow[], stored: readonly StoredMember[]): Stepwise<ValidatedRow[]> {
-  const signatures = new Map<string, Set<string>>();
-  const rowKeys: Array<{ identity: string; signature: string }> = [];
+  // Per identity, its one content signature, or null once a second, different one is seen.
+  const signatureOf = new Map<string, string | null>();
+  const identities: string[] = new Array(rows.length);
+  const signatures: string[] = new Array(rows.length);
   for (let i = 0; i < rows.length; i++) {
     const signature = contentSignature(rows[i].record);
     const identity = identityOf(rows[i].record);
-    const set = signatures.get(identity);
-    if (set) set.add(signature);
-    else signatures.set(identity, new Set([signature]));
-    rowKeys.push({ identity, signature });
+    const known = signatureOf.get(identity);
+    if (known === undefined) signatureOf.set(identity, signature);
+    else if (known !== null && known !== signature) signatureOf.set(identity, null);
+    identities[i] = identity;
+    signatures[i] = signature;
     if ((i + 1) % SLICE_ROWS === 0) yield;
   }
 
   const byName = storedIndex(stored);
   const seen = new Set<string>();
-  const out: ValidatedRow[] = [];
+  const out: ValidatedRow[] = new Array(rows.length);
   for (let index = 0; index < rows.length; index++) {
-    out.push(classify(rows[index], index, rowKeys[index], signatures, seen, byName));
+    out[index] = classify(rows[index], index, signatureOf.get(identities[index]) === null, signatures[index], seen, byName);
     if ((index + 1) % SLICE_ROWS === 0) yield;
   }
   return out;
 }
 
+function hasBadDate(record: ImportRecord): boolean {
+  for (const field of IMPORT_DATE_FIELDS) {
+    const value = record[field];
+    if (typeof value === "string" && !isImportDate(value)) return true;
+  }
+  return false;
+}
+
 function classify(
   row: BuiltRow,
   index: number,
-  { identity, signature }: { identity: string; signature: string },
-  signatures: ReadonlyMap<string, ReadonlySet<string>>,
+  conflicting: boolean,
+  signature: string,
   seen: Set<string>,
   byName: ReadonlyMap<string, StoredMember[]>,
 ): ValidatedRow {
-  const base = { id: `row-${index}`, data: row.record, sheetSource: row.sheet };
-  const error = (errorMessage: string): ValidatedRow => ({ ...base, status: "error", errorMessage });
-
-  if (IMPORT_DATE_FIELDS.some((f) => typeof row.record[f] === "string" && !isImportDate(row.record[f] as string))) {
-    return error(VALIDATION_MESSAGES.badDate);
-  }
-  if ((signatures.get(identity)?.size ?? 0) > 1) return error(VALIDATION_MESSAGES.conflictingRows);
-  if (seen.has(signature)) return { ...base, status: "skip", errorMessage: VALIDATION_MESSAGES.repeatedRow };
+  const id = `row-${index}`;
+  const data = row.record;
+  const sheetSource = row.sheet;
+  if (hasBadDate(data)) return { id, data, sheetSource, status: "error", errorMessage: VALIDATION_MESSAGES.badDate };
+  if (conflicting) return { id, data, sheetSource, status: "error", errorMessage: VALIDATION_MESSAGES.conflictingRows };
+  if (seen.has(signature)) return { id, data, sheetSource, status: "skip", errorMessage: VALIDATION_MESSAGES.repeatedRow };
   seen.add(signature);
 
-  const candidates = byName.get(memberNameKey(row.record.name)) ?? [];
-  const digits = phoneKey(row.record.phone);
+  const candidates = byName.get(memberNameKey(data.name));
+  if (!candidates) return { id, data, sheetSource, status: "new" };
+  const digits = phoneKey(data.phone);
   const phoneMatches = digits === "" ? [] : candidates.filter((m) => phoneKey(m.phone) === digits);
-  if (phoneMatches.length === 1) return { ...base, status: "duplicate", existingPerson: phoneMatches[0] };
-  if (candidates.length > 0) return error(VALIDATION_MESSAGES.sameName);
-  return { ...base, status: "new" };
+  if (phoneMatches.length === 1) return { id, data, sheetSource, status: "duplicate", existingPerson: phoneMatches[0] };
+  return { id, data, sheetSource, status: "error", errorMessage: VALIDATION_MESSAGES.sameName };
 }
 
 /** The classified rows, in the given order. */

@@ -2,6 +2,7 @@
 // field, the history labels and the household rules. Pure functions only.
 export * from "./titles";
 export * from "./filters";
+export * from "./list-search";
 export * from "./bulk";
 export * from "./digit-date";
 export * from "./date-calendar";

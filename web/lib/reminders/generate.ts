@@ -1,22 +1,21 @@
-// Birthday and event reminders written into the notifications table, and
-// the reads and marks of the header's bell.
+// Birthday and event reminders written into the notifications table. The
+// bell's reads and marks are in notifications.ts: the bell is part of the
+// frame's first load, while this module (with the lunar calendar behind the
+// birthday rule) is fetched only when the reminders are written, once the
+// page has gone quiet.
 import { nextBirthdayOnOrAfter } from "../birthdays";
 import { addDaysIso, daysBetween, todayIso } from "../dates";
 import {
   reminderOps,
   type BirthdayMemberRow,
-  type NotificationRow,
   type NotificationUpsert,
   type ReminderEventRow,
   type Result,
 } from "./port";
+import { isSet } from "./notifications";
 
 const BIRTHDAY_WINDOW_DAYS = 5;
 const EVENT_WINDOW_DAYS = 7;
-
-function isSet(flag: unknown): boolean {
-  return flag === true || flag === 1 || flag === "1";
-}
 
 function whenText(n: number): string {
   return n === 0 ? "오늘" : `${n}일 후`;
@@ -98,52 +97,4 @@ async function writeReminders(db: unknown, now: Date): Promise<void> {
     part(ops.getPastoralEvents, (event) => eventReminder(event, today)).catch(() => []),
   ]);
   await ops.upsertNotifications([...birthdays, ...events]).catch(() => {});
-}
-
-export function isUnread(n: Pick<NotificationRow, "is_read" | "is_dismissed">): boolean {
-  return !isSet(n.is_read) && !isSet(n.is_dismissed);
-}
-
-/** Notifications not dismissed, newest first; [] on error. */
-export async function loadNotifications(db: unknown): Promise<NotificationRow[]> {
-  const r = await reminderOps(db).getNotifications();
-  return r.error || !Array.isArray(r.data) ? [] : r.data;
-}
-
-/** Notifications neither read nor dismissed; 0 on error. */
-export async function countUnreadNotifications(db: unknown): Promise<number> {
-  return (await loadNotifications(db)).filter(isUnread).length;
-}
-
-export async function markNotificationRead(db: unknown, id: string): Promise<void> {
-  await reminderOps(db).updateNotification(id, { is_read: true });
-}
-
-export async function markAllNotificationsRead(db: unknown): Promise<void> {
-  const ops = reminderOps(db);
-  for (const n of await loadNotifications(db)) {
-    if (isUnread(n)) await ops.updateNotification(n.id, { is_read: true });
-  }
-}
-
-export async function dismissNotification(db: unknown, id: string): Promise<void> {
-  await reminderOps(db).updateNotification(id, { is_dismissed: true });
-}
-
-export type DueTone = "red" | "orange" | "grey";
-
-/** The due chip of a notification: "지남", "오늘", "내일" or "{n}일 후", and its tone. */
-export function dueLabel(targetDate: string | null, today: string): { text: string; tone: DueTone } | null {
-  if (!targetDate) return null;
-  const d = daysBetween(today, targetDate.slice(0, 10));
-  if (Number.isNaN(d)) return null;
-  const text = d < 0 ? "지남" : d === 0 ? "오늘" : d === 1 ? "내일" : `${d}일 후`;
-  const tone: DueTone = d <= 0 ? "red" : d <= 2 ? "orange" : "grey";
-  return { text, tone };
-}
-
-/** The badge text: the count, "9+" above 9, nothing at 0. */
-export function badgeText(count: number): string | null {
-  if (count <= 0) return null;
-  return count > 9 ? "9+" : String(count);
 }

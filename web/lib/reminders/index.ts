@@ -1,13 +1,13 @@
 // Birthday and event reminders and the bell's reads and marks.
+export { generateReminders } from "./generate";
 export {
   badgeText,
   countUnreadNotifications,
   dismissNotification,
   dueLabel,
-  generateReminders,
   isUnread,
   loadNotifications,
   markAllNotificationsRead,
   markNotificationRead,
-} from "./generate";
+} from "./notifications";
 export type { NotificationRow } from "./port";

@@ -59,13 +59,19 @@ export async function close(label: string = currentWindowLabel()): Promise<void>
   await invoke("plugin:window|close", { label });
 }
 
+/** The A4 paper of a print: its orientation and the margin of every side in millimetres (0 to 50). */
+export interface PrintPaper {
+  landscape: boolean;
+  marginMm: number;
+}
+
 /**
  * Prints a complete HTML document in the shell's own hidden web view (its own
  * process, no scripts), so the page keeps answering while it is laid out and
  * printed. Resolves once the print is over: "printed" or "cancelled".
  */
-export function printDocument(html: string, landscape = false): Promise<"printed" | "cancelled"> {
-  return invoke<"printed" | "cancelled">("plugin:webview|print_document", { html, landscape });
+export function printDocument(html: string, paper: PrintPaper = { landscape: false, marginMm: 0 }): Promise<"printed" | "cancelled"> {
+  return invoke<"printed" | "cancelled">("plugin:webview|print_document", { html, landscape: paper.landscape, margin: paper.marginMm });
 }
 
 /** Closes the window at once, without asking the page. */

@@ -11,7 +11,12 @@
 //   beyond the cap, no run of text between two tags may be longer than a
 //   cell can hold, and a worksheet may not hold more rows than are read.
 // The pass costs one extra inflate of the XML (native, in the worker) and
-// stops within milliseconds on a bomb.
+// stops within milliseconds on a bomb. The web view's inflater inflates
+// each piece of input it is given whole before it answers anything, so the
+// compressed bytes go in small pieces: one piece inflates to at most about
+// a thousand times its size (deflate's highest ratio), and the limits are
+// checked after each. Handed the whole part at once, a 100 MB one-cell bomb
+// of 100 KB would be inflated whole before the first check.
 //
 // Also: a file that is no workbook at all (a PDF, a backup, any binary)
 // is refused here instead of being read as a one-column CSV of garbage.
@@ -27,6 +32,9 @@ export const MAX_INFLATED_BYTES = 300 * 1024 * 1024;
  * characters; at three bytes a character, escaped, this leaves room.
  */
 export const MAX_TEXT_RUN_BYTES = 256 * 1024;
+
+/** Compressed bytes handed to the inflater at a time: at most about 16 MB come out of one piece. */
+export const INFLATE_PIECE_BYTES = 16 * 1024;
 
 export type FileKind =
   | { kind: "zip" }
@@ -230,6 +238,27 @@ function isWorksheet(name: string): boolean {
   return /^xl\/worksheets\/[^/]+\.xml$/i.test(name);
 }
 
+/**
+ * The bytes as a stream of small pieces, each made only when the inflater
+ * asks for more, so nothing runs ahead of the checks.
+ */
+function inPieces(data: Uint8Array): ReadableStream<Uint8Array<ArrayBuffer>> {
+  let at = 0;
+  return new ReadableStream<Uint8Array<ArrayBuffer>>(
+    {
+      pull(controller) {
+        if (at >= data.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(data.slice(at, at + INFLATE_PIECE_BYTES));
+        at += INFLATE_PIECE_BYTES;
+      },
+    },
+    { highWaterMark: 0 },
+  );
+}
+
 async function scanEntry(data: Uint8Array, entry: ZipEntry, budget: number): Promise<string | null> {
   const worksheet = isWorksheet(entry.name);
   const scan = new XmlScan();
@@ -244,7 +273,7 @@ async function scanEntry(data: Uint8Array, entry: ZipEntry, budget: number): Pro
   }
   if (entry.method !== 8) return SPREADSHEET_MESSAGES.unreadable;
   const limit = Math.min(entry.size, budget);
-  const stream = new Blob([data as Uint8Array<ArrayBuffer>]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  const stream = inPieces(data).pipeThrough(new DecompressionStream("deflate-raw"));
   const reader = stream.getReader();
   let inflated = 0;
   try {

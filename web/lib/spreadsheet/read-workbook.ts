@@ -1,13 +1,14 @@
 // Reading a chosen workbook file on the page without freezing it: the size
 // is checked first (a file over the cap is refused before its bytes are
-// loaded), then the bytes go to a fresh worker, which loads SheetJS on this
+// loaded), then the file itself goes to a fresh worker, which loads its
+// bytes there (the page never holds a copy of them), loads SheetJS on this
 // first use, reports progress and answers the rows. The worker is ended
 // after its one answer, on cancel, and on any failure, so no reader stays
 // behind holding a workbook in memory.
 //
 // Answers { data, error } and never throws; every error is Korean.
 import { checkWorkbookSize, SPREADSHEET_MESSAGES } from "./limits";
-import type { ReadRequest, WorkerReply } from "./protocol";
+import { unpackWorkbook, type PackedWorkbook, type ReadRequest, type WorkerReply } from "./protocol";
 import type { ReadProgress, WorkbookRows } from "./read-core";
 
 export type { ReadProgress, SheetRows, WorkbookRows } from "./read-core";
@@ -17,7 +18,7 @@ export interface WorkbookWorker {
   onmessage: ((event: MessageEvent<WorkerReply>) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
   onmessageerror: ((event: MessageEvent) => void) | null;
-  postMessage(message: ReadRequest, transfer: Transferable[]): void;
+  postMessage(message: ReadRequest): void;
   terminate(): void;
 }
 
@@ -47,19 +48,16 @@ function failed(error: string): ReadWorkbookAnswer {
   return { data: null, error };
 }
 
+function unpacked(book: PackedWorkbook): ReadWorkbookAnswer {
+  const data = unpackWorkbook(book);
+  return data ? { data, error: null } : failed(SPREADSHEET_MESSAGES.workerFailed);
+}
+
 export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions = {}): Promise<ReadWorkbookAnswer> {
   const sizeError = checkWorkbookSize(file.size);
   if (sizeError) return failed(sizeError);
   if (file.size === 0) return failed(SPREADSHEET_MESSAGES.empty);
   const { signal, onProgress } = options;
-  if (signal?.aborted) return failed(SPREADSHEET_MESSAGES.cancelled);
-
-  let bytes: ArrayBuffer;
-  try {
-    bytes = await file.arrayBuffer();
-  } catch {
-    return failed(SPREADSHEET_MESSAGES.unreadable);
-  }
   if (signal?.aborted) return failed(SPREADSHEET_MESSAGES.cancelled);
 
   let worker: WorkbookWorker;
@@ -85,7 +83,7 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply?.type === "progress") onProgress?.(reply.progress);
-      else if (reply?.type === "result") finish(reply.error === null ? { data: reply.data, error: null } : failed(reply.error));
+      else if (reply?.type === "result") finish(reply.error === null ? unpacked(reply.data) : failed(reply.error));
       else finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     };
     worker.onerror = (event) => {
@@ -95,7 +93,7 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
     worker.onmessageerror = () => finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     signal?.addEventListener("abort", onAbort, { once: true });
     try {
-      worker.postMessage({ type: "read", bytes, hiddenRows: options.hiddenRows === true }, [bytes]);
+      worker.postMessage({ type: "read", file, hiddenRows: options.hiddenRows === true });
     } catch {
       finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     }

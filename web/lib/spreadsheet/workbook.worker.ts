@@ -5,30 +5,18 @@
 import * as XLSX from "@e965/xlsx";
 
 import type { ReadRequest, WorkerReply } from "./protocol";
-import { readWorkbook } from "./read-core";
-import { SPREADSHEET_MESSAGES } from "./limits";
+import { answerReadRequest } from "./worker-read";
 
 // The page's TypeScript setup knows the window, not the worker scope; only
 // these two members are used.
 interface WorkerScope {
   onmessage: ((event: MessageEvent<ReadRequest>) => void) | null;
-  postMessage(message: WorkerReply): void;
+  postMessage(message: WorkerReply, transfer?: Transferable[]): void;
 }
 
 const scope = self as unknown as WorkerScope;
 
 scope.onmessage = async (event) => {
-  const request = event.data;
-  if (!request || request.type !== "read" || !(request.bytes instanceof ArrayBuffer)) {
-    scope.postMessage({ type: "result", data: null, error: SPREADSHEET_MESSAGES.workerFailed });
-    return;
-  }
-  try {
-    const answer = await readWorkbook(XLSX, request.bytes, (progress) => scope.postMessage({ type: "progress", progress }), {
-      hiddenRows: request.hiddenRows === true,
-    });
-    scope.postMessage(answer.error === null ? { type: "result", data: answer.data, error: null } : { type: "result", data: null, error: answer.error });
-  } catch {
-    scope.postMessage({ type: "result", data: null, error: SPREADSHEET_MESSAGES.workerFailed });
-  }
+  const { reply, transfer } = await answerReadRequest(XLSX, event.data, (progress) => scope.postMessage({ type: "progress", progress }));
+  scope.postMessage(reply, transfer);
 };

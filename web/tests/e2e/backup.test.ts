@@ -2,16 +2,19 @@
 // copy by itself, and "지금 백업" adds one that heads the list, with the
 // success message and a new last-backup time; an export with a password
 // restores over changed data, and a wrong password answers where the user
-// looks.
+// looks. The start-up copy and "지금 백업" started together both finish, and
+// an export killed half way leaves no hidden part once the app starts again.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readdirSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openUncovered, startApp, type Browser, type RunningApp } from "./support/app";
+import { appPid, openPage, openUncovered, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
+import { alive } from "./support/close";
 import { select, sql } from "./support/sql";
 
 const PAGE = "[data-backup-settings]";
+const PASSWORD = "우리교회 1234";
 const BACKUP_NAME = /^rasu-\d{8}-\d{6}\.db$/;
 
 function backupFiles(app: RunningApp): string[] {
@@ -52,6 +55,13 @@ async function answerDialogs(browser: Browser, paths: { save?: string; open?: st
     }
     Object.assign(w, { __savePath: save, __openPath: open });
   }, paths.save ?? null, paths.open ?? null);
+}
+
+/** The page's hold on native copies (see the test of copies started together). */
+interface HeldCopies {
+  __holding: boolean;
+  __held: Array<() => void>;
+  __errors: string[];
 }
 
 /** The message bar's kind and text once it shows, and whether all of it lies inside the window. */
@@ -177,5 +187,125 @@ describe("backup tab", () => {
       },
       { timeout: 30_000, timeoutMsg: "the register does not show the old member after the restore" },
     );
+  });
+  test("the start-up copy and 지금 백업 started together both finish under their own names, with no failure", async () => {
+    const before = backupFiles(app);
+    // The daily copy is due at the next start of the dashboard.
+    await sql(browser, "UPDATE _meta SET value = ? WHERE key = 'last_backup_at'", ["2000-01-01T00:00:00.000Z"]);
+    // A page outside the dashboard, whose bridge holds every copy until the
+    // test lets them go; the dashboard is then reached inside the same page
+    // life, so its start-up copy is the one held.
+    await openPage(browser, "/");
+    await browser.waitUntil(
+      () =>
+        browser.execute(() => {
+          const w = window as unknown as { next?: { router?: unknown }; __RASU_INTERNALS__?: unknown };
+          return document.readyState === "complete" && Boolean(w.next?.router) && Boolean(w.__RASU_INTERNALS__);
+        }),
+      { timeout: 30_000, timeoutMsg: "the home page did not load" },
+    );
+    await browser.execute(() => {
+      const w = window as unknown as HeldCopies & {
+        __RASU_INTERNALS__: { invoke: (c: string, a: Record<string, unknown>) => Promise<unknown> };
+        next: { router: { push: (href: string) => void } };
+      };
+      const original = w.__RASU_INTERNALS__.invoke.bind(w.__RASU_INTERNALS__);
+      Object.assign(w, { __holding: true, __held: [], __errors: [] });
+      w.__RASU_INTERNALS__.invoke = (cmd, args) => {
+        if (cmd !== "plugin:sql|backup_database" || !w.__holding) return original(cmd, args);
+        return new Promise((resolve, reject) => w.__held.push(() => void original(cmd, args).then(resolve, reject)));
+      };
+      const error = console.error.bind(console);
+      console.error = (...parts: unknown[]) => {
+        w.__errors.push(parts.map(String).join(" "));
+        error(...parts);
+      };
+      w.next.router.push("/dashboard/setup?tab=backup");
+    });
+    await waitUncovered(browser, PAGE);
+    await browser.waitUntil(() => browser.execute(() => (window as unknown as HeldCopies).__held.length === 1), {
+      timeout: 30_000,
+      timeoutMsg: "the start-up copy did not begin",
+    });
+    await browser.$("[data-backup-now]").click();
+    // Disabled once its click ran, which asked for its copy.
+    await browser.waitUntil(async () => !(await browser.$("[data-backup-now]").isEnabled()), {
+      timeout: 10_000,
+      timeoutMsg: "지금 백업 did not start",
+    });
+    await browser.execute(() => {
+      const w = window as unknown as HeldCopies;
+      w.__holding = false;
+      for (const go of w.__held.splice(0)) go();
+    });
+
+    await browser.waitUntil(() => browser.$("[data-backup-message]").isExisting(), {
+      timeout: 60_000,
+      timeoutMsg: "지금 백업 did not end",
+    });
+    assert.equal(await browser.$("[data-backup-message]").getText(), "백업이 완료되었습니다.");
+    const files = backupFiles(app);
+    const added = files.filter((name) => !before.includes(name));
+    assert.equal(added.length, 2, `copies added: ${added.join(", ")}`);
+    await browser.waitUntil(async () => (await listedNames(browser)).join() === files.join(), {
+      timeout: 10_000,
+      timeoutMsg: `the list does not show ${files.join(", ")}`,
+    });
+    assert.deepEqual(readdirSync(join(app.home.appConfig, "backups")).filter((n) => n.endsWith(".part")), []);
+    // The start-up copy reports a failure on the console only.
+    const errors = await browser.execute(() => (window as unknown as HeldCopies).__errors);
+    assert.deepEqual(errors.filter((e) => e.includes("백업")), []);
+    const [{ value }] = await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = 'last_backup_at'");
+    assert.ok(value > "2000-01-01T00:00:00.000Z", value);
+  });
+
+  // Kills the app: the last test of this app life.
+  test("an export killed half way leaves no hidden part beside its file once the app starts again", async () => {
+    const folder = join(app.home.home, "라수");
+    const file = join(folder, "killed.rasubak");
+    const part = join(folder, ".killed.rasubak.part");
+    const record = join(app.home.appConfig, "export-part.json");
+    mkdirSync(folder, { recursive: true });
+    const others = readdirSync(folder);
+    await openUncovered(browser, "/dashboard/setup?tab=backup", PAGE);
+    await answerDialogs(browser, { save: file });
+    const pid = appPid(app.home);
+    const pause = new Int32Array(new SharedArrayBuffer(4));
+
+    // The part lives while the key is derived and the copy sealed; the app is
+    // stopped as soon as the part shows, and killed when it is still there.
+    let caught = false;
+    for (let attempt = 0; attempt < 5 && !caught; attempt++) {
+      for (const sel of ["[data-export-password]", "[data-export-confirm]"]) await browser.$(sel).setValue(PASSWORD);
+      await browser.execute(() => (document.querySelector("[data-export]") as HTMLButtonElement).click());
+      for (let i = 0; i < 30_000 && !existsSync(part) && !existsSync(file); i++) Atomics.wait(pause, 0, 0, 2);
+      if (existsSync(part)) {
+        process.kill(pid, "SIGSTOP");
+        caught = existsSync(part);
+        if (caught) {
+          assert.ok(existsSync(record), "the part is not on record");
+          process.kill(pid, "SIGKILL");
+          break;
+        }
+        process.kill(pid, "SIGCONT");
+      }
+      // Finished before it could be caught: again.
+      await browser.$('[data-backup-message="ok"]').waitForExist({ timeout: 60_000 });
+      rmSync(file, { force: true });
+      await browser.$('[data-backup-message="ok"]').waitForExist({ timeout: 15_000, reverse: true });
+    }
+    assert.ok(caught, "the export was never caught half way");
+    for (let i = 0; i < 500 && alive(pid); i++) Atomics.wait(pause, 0, 0, 10);
+    assert.equal(alive(pid), false, "the app outlived its kill");
+    const home = app.home;
+    await app.close({ keepHome: true }).catch(() => undefined);
+    assert.ok(existsSync(part), "the kill left no part to clean up");
+
+    app = await startApp({ home });
+    browser = app.browser;
+    await openUncovered(browser, "/dashboard/setup?tab=backup", PAGE);
+    assert.equal(existsSync(part), false, "the part is still there after the start");
+    assert.equal(existsSync(record), false, "the record is still there after the start");
+    assert.deepEqual(readdirSync(folder).sort(), others.sort(), "the folder holds only what it held before");
   });
 });

@@ -8,7 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { DESIGN_IDS } from "../../lib/bulletin/designs";
 import { nextSundayIso } from "../../lib/dates";
 import { openPage, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
-import { holdPrint, recordAlerts, recordedAlerts } from "./support/page";
+import { heldPrint, holdPrint, recordAlerts, recordedAlerts } from "./support/page";
 import { select, sql } from "./support/sql";
 
 const EDITOR = "[data-bulletin-editor]";
@@ -223,10 +223,9 @@ describe("weekly bulletin", () => {
       await browser.$('button[aria-label="축소"]').click();
       await holdPrint(browser);
       await browser.$("[data-print-button]").click();
-      const printed = await browser.execute(() => {
-        const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
-        const doc = frame?.contentDocument;
-        if (!doc) return null;
+      const held = await heldPrint(browser);
+      const printed = await browser.execute((html: string) => {
+        const doc = new DOMParser().parseFromString(html, "text/html");
         const css = Array.from(doc.querySelectorAll("style"))
           .map((s) => s.textContent ?? "")
           .join("\n");
@@ -238,8 +237,7 @@ describe("weekly bulletin", () => {
           zoomed: /zoom:\s*0\./.test(doc.body.innerHTML),
           css,
         };
-      });
-      assert.ok(printed, "the print frame was built");
+      }, held);
       assert.equal(printed.title, "주보 인쇄");
       assert.equal(printed.design, id);
       assert.equal(printed.sheets, sheets);

@@ -1,15 +1,16 @@
 // The schema of the app's database as the real window opens it: a file an
 // older build left with a few tables, and a first start cut off by a kill,
-// are both finished by the next start, their rows kept.
+// are both finished by the next start, their rows kept; a version-12 file
+// stays at 12, and a file of a newer version is refused, not changed.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { LATEST_SCHEMA_VERSION } from "../../lib/data/migrations";
+import { LATEST_SCHEMA_VERSION, NEWER_SCHEMA_MESSAGE } from "../../lib/data/migrations";
 import { TABLE_NAMES } from "../../lib/data/schema";
-import { appBinary, appEnv, makeHome, removeHome, startApp, type Browser, type Home } from "./support/app";
+import { appBinary, appEnv, makeHome, openPage, removeHome, startApp, type Browser, type Home } from "./support/app";
 import { select, sql } from "./support/sql";
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -76,6 +77,55 @@ test("a first start killed as the window comes up is finished on the next start"
       await waitForCompleteSchema(again.browser);
     } finally {
       await again.close({ keepHome: true });
+    }
+  } finally {
+    removeHome(home);
+  }
+});
+
+test("a version-12 file made before the member list's index opens at 12 with the index; a newer file is refused and left as it was", async () => {
+  assert.equal(LATEST_SCHEMA_VERSION, 12, "files this build writes must open in every build of version 12");
+  const home = makeHome();
+  const indexRows = (browser: Browser) =>
+    select(browser, "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'idx_people_tenant_created'");
+  const version = async (browser: Browser) =>
+    (await select<{ value: string }>(browser, "SELECT value FROM _meta WHERE key = 'schema_version'"))[0]?.value;
+  try {
+    const first = await startApp({ home });
+    try {
+      await waitForCompleteSchema(first.browser);
+      await sql(first.browser, "INSERT INTO people (id, name) VALUES ('old', '오래된 교인')", []);
+      await sql(first.browser, "DROP INDEX idx_people_tenant_created", []);
+      assert.deepEqual(await indexRows(first.browser), []);
+    } finally {
+      await first.close({ keepHome: true });
+    }
+
+    const second = await startApp({ home });
+    try {
+      await second.browser.waitUntil(async () => (await indexRows(second.browser)).length === 1, {
+        timeout: 30_000,
+        timeoutMsg: "the opening did not make the member list's index again",
+      });
+      assert.equal(await version(second.browser), "12");
+      assert.deepEqual(await select(second.browser, "SELECT name FROM people WHERE id = 'old'"), [{ name: "오래된 교인" }]);
+      // What a later build would leave: the same file, one version up.
+      await sql(second.browser, "UPDATE _meta SET value = ? WHERE key = 'schema_version'", [String(LATEST_SCHEMA_VERSION + 1)]);
+    } finally {
+      await second.close({ keepHome: true });
+    }
+
+    const third = await startApp({ home });
+    try {
+      await openPage(third.browser, "/dashboard/people");
+      await third.browser.waitUntil(async () => (await third.browser.$("body").getText()).includes(NEWER_SCHEMA_MESSAGE), {
+        timeout: 30_000,
+        timeoutMsg: "the page did not say that the data is of a newer version",
+      });
+      assert.equal(await version(third.browser), String(LATEST_SCHEMA_VERSION + 1));
+      assert.deepEqual(await select(third.browser, "SELECT name FROM people WHERE id = 'old'"), [{ name: "오래된 교인" }]);
+    } finally {
+      await third.close({ keepHome: true });
     }
   } finally {
     removeHome(home);

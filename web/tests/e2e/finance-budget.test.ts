@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
-import { holdPrint, setField } from "./support/page";
+import { heldPrint, holdPrint, setField } from "./support/page";
 import { sql } from "./support/sql";
 
 describe("expenses, budgets and reports", () => {
@@ -79,15 +79,11 @@ describe("expenses, budgets and reports", () => {
       timeout: 20_000,
       timeoutMsg: "the report was not saved",
     });
-    await browser.waitUntil(() => browser.execute(() => !!(document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument?.querySelector("h1")), {
-      timeout: 10_000,
-      timeoutMsg: "no print frame",
-    });
-    const printed = await browser.execute(() => {
-      const doc = (document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument;
-      return doc ? { title: doc.title, css: Array.from(doc.querySelectorAll("style")).map((s) => s.textContent).join("\n"), h1: doc.querySelector("h1")?.textContent ?? "" } : null;
-    });
-    assert.ok(printed, "the print frame was built");
+    const held = await heldPrint(browser);
+    const printed = await browser.execute((html: string) => {
+      const doc = new DOMParser().parseFromString(html, "text/html");
+      return { title: doc.title, css: Array.from(doc.querySelectorAll("style")).map((s) => s.textContent).join("\n"), h1: doc.querySelector("h1")?.textContent ?? "" };
+    }, held);
     assert.equal(printed.title, "재정보고서");
     assert.match(printed.css, /@page\s*\{\s*size:\s*A4;\s*margin:\s*12mm;?\s*\}/);
     assert.match(printed.h1, new RegExp(`^${year}년 재정보고서`));

@@ -1,7 +1,8 @@
 // The donation receipts tab in the real app: a receipt issued for one
-// member and printed on its form (the print frame is inspected where a PDF
-// printer would take over), member and church text printed as text, the
-// resident number kept out of the ledger, the address and the page's log;
+// member and printed on its form (the document handed to the shell is
+// inspected where the printer would take over), member and church text
+// printed as text, the resident number kept out of the ledger, the address
+// and the page's log;
 // then the annual summary saved through the save dialog and read back.
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
@@ -9,7 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, startApp, type Browser, type RunningApp } from "./support/app";
-import { holdPrint } from "./support/page";
+import { heldPrint, holdPrint } from "./support/page";
 import { select, sql } from "./support/sql";
 
 const HOSTILE_NAME = "김영수<img src=x onerror=alert(1)>";
@@ -131,14 +132,10 @@ describe("donation receipts", () => {
     await resident.setValue(RESIDENT);
     await holdPrint(browser);
     await browser.$("[data-print-receipt]").click();
-    await browser.waitUntil(() => browser.execute(() => !!(document.getElementById("__print_frame__") as HTMLIFrameElement | null)?.contentDocument?.querySelector("[data-field]")), {
-      timeout: 10_000,
-      timeoutMsg: "no print frame",
-    });
-    const printed = await browser.execute(() => {
-      const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
-      const doc = frame?.contentDocument;
-      if (!doc) return null;
+    const held = await heldPrint(browser);
+    const printed = await browser.execute((html: string) => {
+      const doc = new DOMParser().parseFromString(html, "text/html");
+      if (!doc.querySelector("[data-field]")) return null;
       const field = (name: string) => doc.querySelector(`[data-field="${name}"]`)?.textContent ?? null;
       return {
         title: doc.title,
@@ -162,8 +159,8 @@ describe("donation receipts", () => {
           date: field("issue-date"),
         },
       };
-    });
-    assert.ok(printed, "the print frame was built");
+    }, held);
+    assert.ok(printed, "the receipt was printed");
     assert.equal(printed.title, "기부금 영수증");
     assert.match(printed.html, /@page \{ size: A4; margin: 0; \}/);
     assert.match(printed.html, /\.dr-sheet \{ box-sizing: border-box; width: 210mm;/);

@@ -11,7 +11,7 @@ import { after, before, describe, test } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { openPage, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
-import { holdPrint, localIso, setField } from "./support/page";
+import { heldPrint, holdPrint, localIso, setField } from "./support/page";
 import { select, sql } from "./support/sql";
 
 const TENANT = "local";
@@ -197,18 +197,18 @@ describe("member register outputs", () => {
 
     await holdPrint(browser);
     await browser.$("[data-certificate-print]").click();
-    const printed = await browser.execute(() => {
-      const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
-      const doc = frame?.contentDocument;
+    const held = await heldPrint(browser);
+    const printed = await browser.execute((html: string) => {
+      const doc = new DOMParser().parseFromString(html, "text/html");
       return {
-        html: doc?.documentElement.outerHTML ?? "",
-        title: doc?.title ?? "",
-        certificates: doc?.querySelectorAll("[data-certificate]").length ?? 0,
-        numbers: Array.from(doc?.querySelectorAll("[data-certificate-number]") ?? []).map((n) => n.textContent),
-        baptism: Array.from(doc?.querySelectorAll('[data-certificate-field="세례일"]') ?? []).map((n) => n.textContent),
-        images: doc?.querySelectorAll("img").length ?? -1,
+        html: doc.documentElement.outerHTML,
+        title: doc.title,
+        certificates: doc.querySelectorAll("[data-certificate]").length,
+        numbers: Array.from(doc.querySelectorAll("[data-certificate-number]")).map((n) => n.textContent),
+        baptism: Array.from(doc.querySelectorAll('[data-certificate-field="세례일"]')).map((n) => n.textContent),
+        images: doc.querySelectorAll("img").length,
       };
-    });
+    }, held);
     assert.equal(printed.title, "세례교인증명서");
     assert.equal(printed.certificates, 2);
     assert.match(printed.html, /@page \{ size: A4; margin: 20mm; \}/);

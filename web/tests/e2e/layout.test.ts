@@ -9,6 +9,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, openUncovered, type Browser } from "./support/app";
+import { clippedTexts } from "./support/fit";
 import { useSharedApp } from "./support/one-app";
 import { setField } from "./support/page";
 import { sql } from "./support/sql";
@@ -66,31 +67,6 @@ async function settled(browser: Browser): Promise<void> {
   );
 }
 
-/**
- * Every shown box that cuts off its text: a clipping or ellipsis box whose
- * content is wider than it, and a text field whose value is wider than the
- * field. A box whose title (its own or an ancestor's) holds its whole text
- * shows that text on hover and is left out.
- */
-function clippedTexts(): string[] {
-  const found: string[] = [];
-  for (const el of Array.from(document.querySelectorAll<HTMLElement>("body *"))) {
-    if (el.closest("[aria-hidden='true'], [inert], script, style")) continue;
-    const style = getComputedStyle(el);
-    if (style.display === "none" || style.visibility === "hidden" || el.getClientRects().length === 0) continue;
-    const field = el instanceof HTMLInputElement && ["text", "search", ""].includes(el.getAttribute("type") ?? "");
-    const text = (field ? (el as HTMLInputElement).value : el.innerText).trim();
-    if (text === "") continue;
-    const clips = field || ["hidden", "clip"].includes(style.overflowX) || style.textOverflow === "ellipsis";
-    if (!clips || el.scrollWidth <= el.clientWidth + 1) continue;
-    const title = el.closest<HTMLElement>("[title]")?.title.replace(/\s+/g, " ").trim() ?? "";
-    const whole = text.replace(/\s+/g, " ");
-    if (title !== "" && (whole.includes(title) || title.includes(whole))) continue;
-    found.push(`${el.tagName.toLowerCase()} "${text.slice(0, 30)}" ${el.scrollWidth}>${el.clientWidth}`);
-  }
-  return found;
-}
-
 /** The rows of the weekly grid's date bar its controls sit on. */
 async function barRows(browser: Browser): Promise<number> {
   return browser.execute(() => {
@@ -136,7 +112,7 @@ describe("layout at 900×600", () => {
     for (const path of PAGES) {
       await openPage(browser(), path);
       await settled(browser());
-      for (const item of await browser().execute(clippedTexts)) clipped.push(`${path}: ${item}`);
+      for (const item of await browser().execute(clippedTexts, "body")) clipped.push(`${path}: ${item}`);
     }
     assert.deepEqual(clipped, []);
   });

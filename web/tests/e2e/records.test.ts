@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { openUncovered, startApp, waitForGone, type Browser, type RunningApp } from "./support/app";
-import { answerNativeDialogs, nativeDialogs, nextAlert, recordAlerts, setField, setNativeAnswer } from "./support/page";
+import { answerNativeDialogs, heldPrint, holdPrint, nativeDialogs, nextAlert, recordAlerts, setField, setNativeAnswer } from "./support/page";
 import { sql } from "./support/sql";
 
 const PAGE = "[data-records-page]";
@@ -177,25 +177,10 @@ describe("records page", () => {
     assert.doesNotMatch(shown.html, /onerror|<script/i);
     assert.match(shown.html, /doc-table/, "the document's own style sheet stays");
 
-    // The print frame is inspected before its print dialog would open.
-    await browser.execute(() => {
-      const w = window as unknown as { __held: (() => void)[] };
-      const original = window.setTimeout;
-      w.__held = [];
-      window.setTimeout = ((fn: () => void, ms?: number) => {
-        if (ms === 300) {
-          w.__held.push(fn);
-          window.setTimeout = original;
-          return 0;
-        }
-        return original(fn, ms);
-      }) as typeof window.setTimeout;
-    });
+    // The document is read where the shell would print it.
+    await holdPrint(browser);
     await browser.$("button=인쇄").click();
-    const printed = await browser.execute(() => {
-      const frame = document.getElementById("__print_frame__") as HTMLIFrameElement | null;
-      return frame?.contentDocument?.documentElement.outerHTML ?? "";
-    });
+    const printed = await heldPrint(browser);
     assert.match(printed, /정기 당회록/);
     assert.doesNotMatch(printed, /#print-area/, "the document's own print rule is left out");
     assert.match(printed, /\.doc-table/, "its other rules stay");

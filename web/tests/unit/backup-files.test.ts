@@ -11,9 +11,8 @@ import path from "node:path";
 import { afterEach, beforeEach, describe, test } from "node:test";
 
 import { exportEncryptedBackup, EXPORT_TEMP_NAME, pickBackupFile } from "../../lib/backup/export";
-import { BACKUP_TEMP_NAME, createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
+import { createBackup, listBackups, runDailyAutoBackup, RESTORE_PENDING_KEY } from "../../lib/backup/local";
 import { DISK_MESSAGES } from "../../lib/backup/messages";
-import { isWholeDatabaseFile, listedBackupNames } from "../../lib/backup/rules";
 import { shellBackupPort, type BackupPort } from "../../lib/backup/port";
 import { restoreBackup } from "../../lib/backup/restore";
 import { CLOSED_MESSAGE } from "../../lib/data/connection";
@@ -24,6 +23,7 @@ import { getAppSetting, setAppSetting } from "../../lib/data/settings";
 import { startDataHost, bridgeExecute, type DataHost } from "../support/data-host";
 import { pythonSeal } from "../support/python-backup";
 import { shellRefusal } from "../support/shell-refusal";
+import { isWholeDatabaseFile } from "../support/database-file";
 
 const PASSWORD = "우리교회 1234";
 const PROFILE = JSON.stringify({ church_name: "라수교회" });
@@ -163,18 +163,20 @@ describe("automatic backups", () => {
     assert.deepEqual((await readdir(backupsDir())).sort(), [...names].sort());
   });
 
-  test("a copy failing at each step leaves no file under a backup name and no temporary; the next copy succeeds", async () => {
-    const temp = () => path.join(backupsDir(), BACKUP_TEMP_NAME);
+  test("a copy failing at each step leaves no file under a backup name and no part, and keeps the last time", async () => {
     const broken = (what: string) => async () => {
       throw new Error(what);
     };
     const cases: Array<[string, () => Promise<{ ok: boolean; error?: string }>, string]> = [
-      ["the copy's header cannot be read", () => createBackup(h.db, { ...port, readHead: broken("Input/output error (os error 5)") }), "Input/output error (os error 5)"],
-      ["the copy's size cannot be read", () => createBackup(h.db, { ...port, size: broken("No space left on device (os error 28)") }), `${DISK_MESSAGES.full} (No space left on device (os error 28))`],
       [
-        "the rename into the backup name fails on disk",
+        "the folder cannot be listed",
+        () => createBackup(h.db, { ...port, readDir: broken("Permission denied (os error 13)") }),
+        `${DISK_MESSAGES.denied} (Permission denied (os error 13))`,
+      ],
+      [
+        "the copy cannot take its name (a full disk)",
         async () => {
-          await h.host.request("__test__|fail_file_op", { op: "rename", contains: BACKUP_TEMP_NAME, errno: 28 });
+          await h.host.request("__test__|fail_file_op", { op: "rename", contains: ".part", errno: 28 });
           return createBackup(h.db, port);
         },
         `${DISK_MESSAGES.full} (No space left on device (os error 28))`,
@@ -182,18 +184,26 @@ describe("automatic backups", () => {
     ];
     for (const [label, run, expected] of cases) {
       const res = await run();
+      await h.host.request("__test__|fail_file_op", { op: null });
       assert.equal(res.ok, false, label);
       assert.equal(res.error, expected, label);
-      const left = await readdir(backupsDir());
-      assert.deepEqual(listedBackupNames(left.map((name) => ({ name, isFile: true }))), [], `${label}: ${left.join(",")}`);
-      assert.equal(existsSync(temp()), false, `${label}: temporary left`);
+      const left = existsSync(backupsDir()) ? await readdir(backupsDir()) : [];
+      assert.deepEqual(left, [], `${label}: ${left.join(",")}`);
       assert.equal((await getAppSetting(h.db, "last_backup_at")).data, null, label);
     }
 
-    // A temporary left by a killed app is removed before the next copy.
-    await writeFile(temp(), "cut off");
-    assert.deepEqual(await createBackup(h.db, port), { ok: true });
+    // A file that took the chosen name after the folder was read (another
+    // program, or an app build that kept its own names) is never replaced.
+    const taken = path.join(backupsDir(), "rasu-20260314-091502.db");
+    await writeFile(taken, "someone else's file");
+    const res = await createBackup(h.db, { ...port, readDir: async () => [] });
+    assert.deepEqual(res, { ok: false, error: "output file already exists" });
+    assert.equal(await readFile(taken, "utf8"), "someone else's file");
     assert.deepEqual(await readdir(backupsDir()), ["rasu-20260314-091502.db"]);
+    assert.equal((await getAppSetting(h.db, "last_backup_at")).data, null);
+
+    assert.deepEqual(await createBackup(h.db, port), { ok: true });
+    assert.deepEqual((await readdir(backupsDir())).sort(), ["rasu-20260314-091502.db", "rasu-20260314-091503.db"]);
   });
 
   test("the daily run: a fresh time stops it; none, an old or a future time takes a copy", async () => {

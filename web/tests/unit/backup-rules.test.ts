@@ -10,7 +10,6 @@ import {
   freeBackupFileName,
   isBackupDue,
   isInsideFolder,
-  isWholeDatabaseFile,
   lastBackupLabel,
   listedBackupNames,
   startsWithText,
@@ -18,6 +17,7 @@ import {
 } from "../../lib/backup/rules";
 import { exportPasswordProblem, backupKind, defaultExportName } from "../../lib/backup/export";
 import { DISK_MESSAGES, userFacingError } from "../../lib/backup/messages";
+import { isWholeDatabaseFile } from "../support/database-file";
 
 const file = (name: string): FolderEntry => ({ name, isFile: true });
 

@@ -7,15 +7,8 @@ import {
   formatBirthdayShort,
   nextBirthdayOnOrAfter,
 } from "../../lib/birthdays";
-import {
-  badgeText,
-  birthdayReminder,
-  countUnreadNotifications,
-  dueLabel,
-  eventReminder,
-  generateReminders,
-  markAllNotificationsRead,
-} from "../../lib/reminders/generate";
+import { birthdayReminder, eventReminder, generateReminders } from "../../lib/reminders/generate";
+import { badgeText, countUnreadNotifications, dueLabel, markAllNotificationsRead } from "../../lib/reminders/notifications";
 import type { NotificationRow, NotificationUpsert } from "../../lib/reminders/port";
 
 describe("birthdayInYear", () => {

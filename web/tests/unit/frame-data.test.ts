@@ -5,7 +5,8 @@ import { after, before, describe, test } from "node:test";
 
 import { appLockDb, readLockSettings, saveLockSettings, verifyStoredPin, disableAppLock } from "../../lib/app-lock/settings";
 import { addDaysIso, todayIso } from "../../lib/dates";
-import { countUnreadNotifications, dismissNotification, generateReminders, loadNotifications } from "../../lib/reminders/generate";
+import { generateReminders } from "../../lib/reminders/generate";
+import { countUnreadNotifications, dismissNotification, loadNotifications } from "../../lib/reminders/notifications";
 import { bridgeExecute, startDataHost, type DataHost } from "../support/data-host";
 import { getAppSetting } from "../../lib/data/settings";
 

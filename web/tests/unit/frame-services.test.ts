@@ -12,7 +12,7 @@ import {
 } from "../../lib/church-profile";
 import { confirmDialog, messageDialog } from "../../lib/dialogs";
 import { applyUiScale, readUiScale, setUiScale, UI_SCALE_KEY, UI_SCALE_OPTIONS, uiScaleFactor } from "../../lib/display-scale";
-import { buildPrintDocument } from "../../lib/print";
+import { buildPrintDocument, PRINT_FAILED, printElement, printPaper } from "../../lib/print";
 import { setTransport } from "../../lib/shell/transport";
 
 /** A window with working local storage and events, enough for these services. */
@@ -189,6 +189,112 @@ describe("print document", () => {
     assert.ok(html.indexOf(".a { color: red; }") < html.indexOf(".b { color: blue; }"));
     assert.equal(html.match(/<\/style>/g)?.length, 1, "an element style cannot close the style element");
     assert.match(html, /<body><div class="a">본문<\/div><\/body>/);
+  });
+
+  it("gives the shell the paper of the print options: orientation and the margin in millimetres", () => {
+    const cases: Array<[{ pageSize?: string; margin?: string }, boolean, number]> = [
+      [{}, false, 0],
+      [{ pageSize: "A4", margin: "20mm" }, false, 20],
+      [{ pageSize: "A4 landscape", margin: "0" }, true, 0],
+      [{ pageSize: "a4 LANDSCAPE" }, true, 0],
+      [{ margin: "1.5cm" }, false, 15],
+      [{ margin: "1in" }, false, 25.4],
+      [{ margin: " 12MM " }, false, 12],
+      // Not one length for every side, or no unit: printed without a margin.
+      [{ margin: "10mm 20mm" }, false, 0],
+      [{ margin: "12" }, false, 0],
+      [{ margin: "-5mm" }, false, 0],
+      [{ margin: "auto" }, false, 0],
+      // Never more than the shell takes.
+      [{ margin: "80mm" }, false, 50],
+    ];
+    for (const [options, landscape, marginMm] of cases) {
+      const paper = printPaper(options);
+      assert.equal(paper.landscape, landscape, JSON.stringify(options));
+      assert.ok(Math.abs(paper.marginMm - marginMm) < 1e-9, `${JSON.stringify(options)}: ${paper.marginMm}`);
+    }
+  });
+});
+
+describe("printing in the shell", () => {
+  /** A page with one element to print (its own style inside) and two style sheets, one of them unreadable. */
+  function installPage() {
+    const element = {
+      innerHTML: '<style>.own { color: red; }</style><p class="own">증명서</p>',
+      querySelectorAll: () => [{ textContent: ".own { color: red; }" }],
+    };
+    const unreadable = {
+      get cssRules(): never {
+        throw new Error("cross-origin");
+      },
+    };
+    (globalThis as { document?: unknown }).document = {
+      querySelector: (sel: string) => (sel === "#area" ? element : null),
+      getElementById: () => null,
+      styleSheets: [{ cssRules: [{ cssText: ".page { margin: 0px; }" }] }, unreadable],
+    };
+  }
+
+  /** Native commands answered by `answer`, each call recorded. */
+  function shell(answer: (cmd: string) => Promise<unknown>) {
+    const calls: Array<{ cmd: string; args: Record<string, unknown> }> = [];
+    const { win } = installWindow();
+    Object.assign(win, {
+      __RASU_INTERNALS__: {
+        invoke: (cmd: string, args: Record<string, unknown>) => {
+          calls.push({ cmd, args });
+          return answer(cmd);
+        },
+      },
+    });
+    return calls;
+  }
+
+  afterEach(() => {
+    delete (globalThis as { document?: unknown }).document;
+  });
+
+  it("hands the whole document to the shell on the print's paper, and says so when the print fails", { timeout: 20_000 }, async () => {
+    installPage();
+    // Both failures are shown once the second message reaches the shell.
+    let shownBoth = () => {};
+    const bothShown = new Promise<void>((resolve) => (shownBoth = resolve));
+    let messages = 0;
+    const calls = shell((cmd) => {
+      if (cmd === "plugin:webview|print_document") return Promise.reject("프린터 없음");
+      if (cmd === "plugin:dialog|message" && ++messages === 2) shownBoth();
+      return Promise.resolve(null);
+    });
+    const logged = console.error;
+    console.error = () => {};
+    try {
+      printElement("#area", { pageSize: "A4 landscape", margin: "0", title: "주보 인쇄" });
+      printElement("#area", { margin: "20mm", title: "교인증명서" });
+      printElement("#missing");
+      await bothShown;
+    } finally {
+      console.error = logged;
+    }
+    const prints = calls.filter((c) => c.cmd === "plugin:webview|print_document");
+    assert.deepEqual(
+      prints.map((c) => [c.args.landscape, c.args.margin]),
+      [
+        [true, 0],
+        [false, 20],
+      ],
+      "a missing element prints nothing",
+    );
+    const html = String(prints[0].args.html);
+    assert.match(html, /<title>주보 인쇄<\/title>/);
+    assert.match(html, /@page \{ size: A4 landscape; margin: 0; \}/);
+    assert.ok(html.indexOf(".page { margin: 0px; }") < html.indexOf(".own { color: red; }"), "the page's rules, then the element's own");
+    assert.match(html, /<body><style>\.own \{ color: red; \}<\/style><p class="own">증명서<\/p><\/body>/);
+    // Each failed print is shown, under its own title.
+    const shown = calls.filter((c) => c.cmd === "plugin:dialog|message").map((c) => [c.args.message, c.args.title]);
+    assert.deepEqual(shown, [
+      [PRINT_FAILED, "주보 인쇄"],
+      [PRINT_FAILED, "교인증명서"],
+    ]);
   });
 });
 

@@ -9,7 +9,8 @@ import * as XLSX from "@e965/xlsx";
 import { downloadMemberTemplate, type TemplateSavePort } from "../../lib/member-import/download";
 import { autoMapHeaders, matchHeader } from "../../lib/member-import/mapping";
 import { buildImportRows } from "../../lib/member-import/normalise";
-import { GUIDE_TITLE, detectHeaderRow, parseMemberSheets, parseSheet, sheetTag } from "../../lib/member-import/sheets";
+import { GUIDE_TITLE, detectHeaderRow, parseMemberSheets, parseMemberSheetsStepwise, parseSheet, sheetTag } from "../../lib/member-import/sheets";
+import { SLICE_ROWS, runInSlices } from "../../lib/member-import/steps";
 import { MEMBER_TEMPLATE_SHEET, SAMPLE_NAMES, memberTemplateSheets } from "../../lib/member-import/template";
 import { readWorkbookRows, type SheetRows } from "../../lib/spreadsheet/read-core";
 import { writeWorkbook } from "../../lib/spreadsheet/write";
@@ -186,6 +187,28 @@ describe("sheets and their header rows", () => {
       { excelHeader: "상태", mappedField: "status", confidence: "high" },
     ]);
     assert.deepEqual({ ...rows[0].record }, { name: "김", status: "별세", is_deceased: true });
+  });
+
+  test("a large workbook read in slices gives the records of a single run", async () => {
+    // Leading blank rows shift row positions against the hidden-row indices; two blank and two hidden rows sit in later slices.
+    const rows: string[][] = [[], ["2024 명부"], ["이름", "연락처"]];
+    for (let i = 0; i < SLICE_ROWS * 3; i++) rows.push(i % 700 === 5 ? ["", " "] : [`교인${i}`, `010-${i}`]);
+    const hiddenRows = [3 + SLICE_ROWS + 2, 3 + SLICE_ROWS * 2 + 10];
+    const sheets: SheetRows[] = [{ name: "명부", rows, hiddenRows }, sheet("작성 안내", [[GUIDE_TITLE], ["이름", "연락처"], ["김", "1"]]), sheet("2019 별세", [["이름"], ["박"]])];
+    let pauses = 0;
+    let clock = 0;
+    const stepped = await runInSlices(parseMemberSheetsStepwise(sheets), {
+      now: () => (clock += 20),
+      pause: async () => {
+        pauses += 1;
+      },
+    });
+    assert.ok(pauses >= 3, `paused ${pauses} times`);
+    assert.deepEqual(stepped, parseMemberSheets(sheets));
+    assert.deepEqual(stepped.map((s) => [s.name, s.rows.length]), [["명부", SLICE_ROWS * 3 - 2 - 2], ["2019 별세", 1]]);
+    const names = new Set(stepped[0].rows.map((r) => r.get("이름")));
+    assert.equal(names.has(`교인${SLICE_ROWS + 2}`), false, "a hidden row in a later slice is left out");
+    assert.equal(names.has(`교인${SLICE_ROWS + 3}`), true);
   });
 
   test("headers such as __proto__ and constructor are plain keys and reach no prototype", () => {

@@ -16,6 +16,7 @@ import {
   type ImportRecord,
 } from "../../lib/member-import/normalise";
 import { runMemberImport, type MemberImportPort } from "../../lib/member-import/run-import";
+import { SLICE_ROWS, runAtOnce, runInSlices } from "../../lib/member-import/steps";
 import type { ColumnMapping } from "../../lib/member-import/mapping";
 import {
   VALIDATION_MESSAGES,
@@ -26,6 +27,7 @@ import {
   previewCounts,
   toImportRecord,
   validateImportRows,
+  validateImportRowsStepwise,
   type StoredMember,
   type ValidatedRow,
 } from "../../lib/member-import/validate";
@@ -159,6 +161,25 @@ describe("classification", () => {
     ]);
   });
 
+  test("who a row is and what it holds are told apart exactly, whatever the texts hold", () => {
+    const rows = [
+      /* 0 */ built({ name: "김1", address: "서울" }),
+      /* 1 */ built({ name: "김", phone: "1", address: "부산" }),
+      /* 2 */ built({ name: "이", phone: "010", address: "서울", notes: "x" }),
+      /* 3 */ built({ name: "이", phone: "010", address: "서울5:notes1:x" }),
+      /* 4 */ built({ name: "박", is_deceased: true }),
+      /* 5 */ built({ name: "박", is_deceased: "T" }),
+      /* 6 */ built({ name: "최", phone: "010-4", address: "서울" }),
+      /* 7 */ built({ name: "최", phone: "010-4", address: "서울" }),
+      /* 8 */ built({ name: "최", phone: "010-4", address: "부산" }),
+    ];
+    assert.deepEqual(
+      validateImportRows(rows, []).map((r) => r.status),
+      ["new", "new", "error", "error", "error", "error", "error", "error", "error"],
+      "김1 without a phone is not 김 with phone 1; the others differ in content under one identity (a repeat before the difference too)",
+    );
+  });
+
   test("names are compared trimmed with the stored ones, so the guard's duplicate shows as a duplicate here", () => {
     const [row] = validateImportRows([built({ name: "김철수", phone: "010-1111-2222" })], [stored("p9", "  김철수 ", "010 1111 2222")]);
     assert.deepEqual([row.status, row.existingPerson?.id], ["duplicate", "p9"]);
@@ -180,6 +201,59 @@ describe("classification", () => {
     assert.deepEqual(counts, { total: 4, new: 1, duplicate: 0, update: 0, skip: 3, error: 0 });
     assert.equal(canImport(counts), true);
     assert.equal(canImport({ ...counts, new: 0 }), false, "all skipped: nothing to import");
+  });
+});
+
+describe("checking a large file in slices", () => {
+  // Rows that decide each other sit in different slices: the rules must see the whole file.
+  const count = SLICE_ROWS * 4 + 7;
+  const rows = Array.from({ length: count }, (_, i) => built({ name: `교인${i}`, phone: `010-0000-${String(i).padStart(4, "0")}` }));
+  rows[3] = built({ name: "충돌", phone: "010-1", address: "서울" });
+  rows[count - 2] = built({ name: "충돌", phone: "010-1", address: "부산" });
+  rows[5] = built({ name: "반복", phone: "010-2" });
+  rows[SLICE_ROWS * 3 + 1] = built({ name: "반복", phone: "010-2" });
+  rows[count - 1] = built({ name: "저장됨", phone: "010-3" });
+  const members = [stored("p1", "저장됨", "0103")];
+
+  test("stepped with pauses, the result is the one of a single run", async () => {
+    let clock = 0;
+    let pauses = 0;
+    const stepped = await runInSlices(validateImportRowsStepwise(rows, members), {
+      now: () => (clock += 10),
+      pause: async () => {
+        pauses += 1;
+      },
+      budgetMs: 16,
+    });
+    assert.ok(pauses >= 4, `paused ${pauses} times`);
+    assert.deepEqual(stepped, runAtOnce(validateImportRowsStepwise(rows, members)));
+    const status = (i: number) => [stepped[i].status, stepped[i].errorMessage ?? stepped[i].existingPerson?.id ?? ""];
+    assert.deepEqual(
+      [status(3), status(count - 2), status(5), status(SLICE_ROWS * 3 + 1), status(count - 1), status(0)],
+      [
+        ["error", VALIDATION_MESSAGES.conflictingRows],
+        ["error", VALIDATION_MESSAGES.conflictingRows],
+        ["new", ""],
+        ["skip", VALIDATION_MESSAGES.repeatedRow],
+        ["duplicate", "p1"],
+        ["new", ""],
+      ],
+    );
+  });
+
+  test("slices run back to back until the budget is spent", async () => {
+    let pauses = 0;
+    const pause = async () => {
+      pauses += 1;
+    };
+    await runInSlices(validateImportRowsStepwise(rows, members), { now: () => 0, pause });
+    assert.equal(pauses, 0, "a clock that never moves never pauses");
+    let clock = 0;
+    await runInSlices(validateImportRowsStepwise(rows, members), { now: () => clock++, pause, budgetMs: 1_000_000 });
+    assert.equal(pauses, 0, "within the budget");
+    const few = rows.slice(0, SLICE_ROWS + 1);
+    const stepped = await runInSlices(validateImportRowsStepwise(few, members), { now: () => (clock += 100) });
+    assert.deepEqual(stepped, runAtOnce(validateImportRowsStepwise(few, members)), "paused through the page's own message port");
   });
 });
 

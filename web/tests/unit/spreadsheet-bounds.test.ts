@@ -7,6 +7,7 @@ import { describe, it } from "node:test";
 import { Buffer } from "node:buffer";
 import { existsSync, readFileSync } from "node:fs";
 import { randomBytes } from "node:crypto";
+import zlib from "node:zlib";
 
 import * as XLSX from "@e965/xlsx";
 
@@ -63,6 +64,49 @@ describe("workbooks that unpack into more than is read", () => {
     const answer = await readWorkbook(XLSX, file);
     assert.equal(answer.error, null);
     assert.equal(answer.data?.sheets[0].rows[0][0], long);
+  });
+
+  it("stops a bomb early even where the inflater inflates each piece it is given whole", async () => {
+    // The web view's inflater answers a piece of input only once all of it
+    // is inflated; this stand-in does the same and notes each step's output.
+    const steps: number[] = [];
+    class WholePieceInflater {
+      readable: ReadableStream<Uint8Array>;
+      writable: WritableStream<Uint8Array>;
+      constructor() {
+        let input = Buffer.alloc(0);
+        let given = 0;
+        const stream = new TransformStream<Uint8Array, Uint8Array>({
+          transform(piece, controller) {
+            input = Buffer.concat([input, piece]);
+            const all = zlib.inflateRawSync(input, { finishFlush: zlib.constants.Z_SYNC_FLUSH });
+            steps.push(all.length - given);
+            if (all.length > given) controller.enqueue(new Uint8Array(all.subarray(given)));
+            given = all.length;
+          },
+        });
+        this.readable = stream.readable;
+        this.writable = stream.writable;
+      }
+    }
+    const cases: Array<[string, Buffer]> = [
+      ["one 100 MB cell", await workbook(oneCell(100 * MB))],
+      ["one 400 MB cell, the directory claiming 1 KB", await workbook(oneCell(400 * MB), undefined, (p) => (p.name.includes("worksheets") ? 1024 : p.size))],
+    ];
+    const real = globalThis.DecompressionStream;
+    globalThis.DecompressionStream = WholePieceInflater as unknown as typeof DecompressionStream;
+    try {
+      for (const [name, file] of cases) {
+        steps.length = 0;
+        assert.equal(await checkZipWorkbook(file), SPREADSHEET_MESSAGES.inflatedTooLarge, name);
+        const inflated = steps.reduce((a, b) => a + b, 0);
+        // Deflate packs at most about 1,032 to 1: 16 KB of input gives at most 17 MB.
+        assert.ok(Math.max(...steps) <= 17 * MB, `${name}: one step gave ${Math.max(...steps)} bytes`);
+        assert.ok(inflated <= 40 * MB, `${name}: ${inflated} bytes inflated before the refusal`);
+      }
+    } finally {
+      globalThis.DecompressionStream = real;
+    }
   });
 
   it("reads the directory of a workbook SheetJS wrote", () => {

@@ -4,9 +4,10 @@ import { describe, it } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { MAX_WORKBOOK_BYTES, MAX_SHEET_ROWS, checkWorkbookSize } from "../../lib/spreadsheet/limits";
-import type { ReadRequest, WorkerReply } from "../../lib/spreadsheet/protocol";
+import { packWorkbook, unpackWorkbook, type ReadRequest, type WorkerReply } from "../../lib/spreadsheet/protocol";
 import { readWorkbookRows } from "../../lib/spreadsheet/read-core";
 import { type WorkbookWorker, readWorkbookFile } from "../../lib/spreadsheet/read-workbook";
+import { answerReadRequest } from "../../lib/spreadsheet/worker-read";
 
 function workbookBytes(sheets: Array<[string, XLSX.WorkSheet]>, bookType: XLSX.BookType = "xlsx"): Uint8Array<ArrayBuffer> {
   const book = XLSX.utils.book_new();
@@ -142,14 +143,39 @@ describe("reading a file through the worker", () => {
   it("passes progress on, answers the rows and ends the worker", async () => {
     const bytes = workbookBytes([["s", XLSX.utils.aoa_to_sheet([["a", 1]])]]);
     const worker = new FakeWorker((request) => {
-      const answer = readWorkbookRows(XLSX, request.bytes, () => undefined);
-      return [{ type: "progress", progress: { fraction: 0.5, message: "시트 읽는 중 (1/1)…" } }, { type: "result", ...answer } as WorkerReply];
+      const answer = readWorkbookRows(XLSX, new Uint8Array(bytes), () => undefined);
+      assert.ok(request.file instanceof Blob);
+      assert.equal(answer.error, null);
+      return [{ type: "progress", progress: { fraction: 0.5, message: "시트 읽는 중 (1/1)…" } }, { type: "result", data: packWorkbook(answer.data!).data, error: null }];
     });
     const progress: number[] = [];
     const answer = await readWorkbookFile(new Blob([bytes]), { createWorker: () => worker, onProgress: (p) => progress.push(p.fraction) });
     assert.deepEqual(answer, { data: { sheetNames: ["s"], sheets: [{ name: "s", rows: [["a", "1"]] }] }, error: null });
     assert.deepEqual(progress, [0.5]);
     assert.equal(worker.terminated, true);
+  });
+
+  it("hands the worker the file itself and never loads its bytes on the page", async () => {
+    const bytes = workbookBytes([["명부", XLSX.utils.aoa_to_sheet([["이름", "연락처"], ["김하나", "010-1234-5678"]])]]);
+    let loadedOnPage = false;
+    const file = new Blob([bytes]);
+    const load = file.arrayBuffer.bind(file);
+    file.arrayBuffer = async () => {
+      loadedOnPage = true;
+      return load();
+    };
+    let handed: Blob | null = null;
+    // The stand-in worker loads the file as the real one does, from a Blob of its own.
+    const worker = new FakeWorker(() => []);
+    worker.postMessage = function (request: ReadRequest) {
+      handed = request.file;
+      const own = { ...request, file: new Blob([bytes]) };
+      void answerReadRequest(XLSX, own, () => undefined).then(({ reply }) => this.onmessage?.({ data: reply } as MessageEvent<WorkerReply>));
+    };
+    const answer = await readWorkbookFile(file, { createWorker: () => worker, hiddenRows: true });
+    assert.equal(handed, file);
+    assert.equal(loadedOnPage, false);
+    assert.deepEqual(answer.data?.sheets, [{ name: "명부", rows: [["이름", "연락처"], ["김하나", "010-1234-5678"]], hiddenRows: [] }]);
   });
 
   it("answers a worker failure and a cancel in Korean and ends the worker", async () => {
@@ -168,5 +194,74 @@ describe("reading a file through the worker", () => {
     controller.abort();
     assert.equal((await pending).error, "파일 읽기를 취소했습니다.");
     assert.equal(silent.terminated, true);
+  });
+});
+
+describe("the worker's side of a read request", () => {
+  it("loads the file, reports the stages and answers the rows", async () => {
+    const bytes = workbookBytes([["s", XLSX.utils.aoa_to_sheet([["a", 1]])]]);
+    const stages: string[] = [];
+    const { reply, transfer } = await answerReadRequest(XLSX, { type: "read", file: new Blob([bytes]) }, (p) => stages.push(p.message));
+    assert.equal(reply.error, null);
+    assert.deepEqual(unpackWorkbook(reply.data!), { sheetNames: ["s"], sheets: [{ name: "s", rows: [["a", "1"]] }] });
+    assert.deepEqual(transfer, [reply.data!.sheets[0].lengths.buffer], "the lengths go across without a copy");
+    assert.equal(stages[0], "파일을 확인하는 중…");
+    assert.equal(stages[stages.length - 1], "다 읽었습니다.");
+  });
+
+  it("answers every failure as one Korean result", async () => {
+    const unloadable = new Blob(["x"]);
+    unloadable.arrayBuffer = () => Promise.reject(new Error("NotReadableError"));
+    const cases: Array<[what: string, request: unknown, error: string]> = [
+      ["no request", null, "엑셀 파일을 읽는 중 오류가 발생했습니다. 다시 시도해 주세요."],
+      ["bytes instead of a file", { type: "read", bytes: new ArrayBuffer(4) }, "엑셀 파일을 읽는 중 오류가 발생했습니다. 다시 시도해 주세요."],
+      ["a file that cannot be loaded (moved or deleted)", { type: "read", file: unloadable }, "엑셀 파일을 읽지 못했습니다. 파일이 손상되었거나 지원하지 않는 형식입니다."],
+      ["a file that is no workbook", { type: "read", file: new Blob(["%PDF-1.7 ..."]) }, "엑셀 파일을 읽지 못했습니다. 파일이 손상되었거나 지원하지 않는 형식입니다."],
+      ["an empty file", { type: "read", file: new Blob([]) }, "빈 파일입니다. 엑셀 파일을 다시 선택해 주세요."],
+    ];
+    for (const [what, request, error] of cases) {
+      assert.deepEqual(await answerReadRequest(XLSX, request, () => undefined), { reply: { type: "result", data: null, error }, transfer: [] }, what);
+    }
+  });
+});
+
+describe("rows packed for the way to the page", () => {
+  it("come back cell for cell, blank rows, empty cells and characters beyond the basic plane included", () => {
+    const book = {
+      sheetNames: ["명부", "빈 시트", "별세"],
+      sheets: [
+        { name: "명부", rows: [["이름", "", "비고"], [], ["김하나", "010-1234-5678", "😀 가족 👨‍👩‍👧", ""], ["x".repeat(40_000)]], hiddenRows: [1] },
+        { name: "빈 시트", rows: [] },
+        { name: "별세", rows: [[""], ["이둘"]] },
+      ],
+    };
+    const { data, transfer } = packWorkbook(book);
+    assert.equal(transfer.length, 3);
+    assert.deepEqual(unpackWorkbook(structuredClone(data, { transfer })), book);
+  });
+
+  it("a packed sheet whose lengths do not fit its text is refused, and the page answers a worker failure", async () => {
+    const { data } = packWorkbook({ sheetNames: ["s"], sheets: [{ name: "s", rows: [["가나", "다"]] }] });
+    const cases: Array<[what: string, text: string, lengths: number[]]> = [
+      ["text left over", "가나다라", [2, 2, 1]],
+      ["a cell past the end", "가나", [2, 2, 1]],
+      ["a row wider than its lengths", "가나다", [3, 2, 1]],
+    ];
+    for (const [what, text, lengths] of cases) {
+      const broken = { ...data, sheets: [{ ...data.sheets[0], text, lengths: Uint32Array.from(lengths) }] };
+      assert.equal(unpackWorkbook(broken), null, what);
+    }
+    const worker = new (class implements WorkbookWorker {
+      onmessage: WorkbookWorker["onmessage"] = null;
+      onerror: WorkbookWorker["onerror"] = null;
+      onmessageerror: WorkbookWorker["onmessageerror"] = null;
+      postMessage(): void {
+        const sheets = [{ ...data.sheets[0], text: "가나다라" }];
+        queueMicrotask(() => this.onmessage?.({ data: { type: "result", data: { ...data, sheets }, error: null } } as MessageEvent<WorkerReply>));
+      }
+      terminate(): void {}
+    })();
+    const answer = await readWorkbookFile(new Blob(["x"]), { createWorker: () => worker });
+    assert.equal(answer.error, "엑셀 파일을 읽는 중 오류가 발생했습니다. 다시 시도해 주세요.");
   });
 });

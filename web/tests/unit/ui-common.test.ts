@@ -20,7 +20,7 @@ import { FormCard } from "../../components/common/form-card";
 import { IconButton } from "../../components/common/icon-button";
 import { Modal } from "../../components/common/modal";
 import { LatestLoads } from "../../components/common/use-latest-load";
-import { VirtualRows } from "../../components/common/virtual-rows";
+import { OVERSCAN, VirtualRows, rowSlots } from "../../components/common/virtual-rows";
 
 const webRoot = join(dirname(fileURLToPath(import.meta.url)), "../..");
 
@@ -163,6 +163,33 @@ describe("shared list and form pieces", () => {
     const spacers = [...html.matchAll(/<div style="height:(\d+)(?:px)?" aria-hidden="true">/g)].map((m) => Number(m[1]));
     assert.deepEqual(spacers, [0, (10_000 - 18) * 50]);
     assert.match(html, /data-virtual-rows="10000"[^>]*data-member-rows="10000"|data-member-rows="10000"[^>]*data-virtual-rows="10000"/);
+  });
+
+  test("recycled rows: every window a view draws has distinct slots, and the rows drawn are the same", () => {
+    // [view height, row height, first, last]: the list's top (no overscan
+    // above), its middle, its end, and a window wider than the view's estimate.
+    const CASES: Array<[number, number, number, number]> = [
+      [600, 52, 0, 20],
+      [600, 52, 4_000, 4_028],
+      [600, 52, 9_990, 10_000],
+      [320, 52, 100, 160],
+      [1, 40, 0, 3],
+    ];
+    for (const [view, row, first, last] of CASES) {
+      const slots = rowSlots({ first, last }, view, row);
+      // Scrolling moves the window by any amount: each of its positions keeps distinct slots.
+      for (let shift = 0; shift <= slots; shift++) {
+        const keys = Array.from({ length: last - first }, (_, i) => (first + shift + i) % slots);
+        assert.equal(new Set(keys).size, keys.length, `${view}/${row} [${first}, ${last}) moved by ${shift}`);
+      }
+      assert.ok(slots >= Math.ceil(view / row) + 2 * OVERSCAN, `${view}/${row}: room for the whole view and its overscan`);
+    }
+    const items = Array.from({ length: 1_000 }, (_, i) => `교인${i}`);
+    const draw = (recycle: boolean) =>
+      renderToStaticMarkup(
+        createElement(VirtualRows<string>, { items, rowHeight: 50, maxHeight: 500, keyOf: (item) => item, recycle, render: (item) => createElement("span", null, item) }),
+      );
+    assert.equal(draw(true), draw(false));
   });
 });
 

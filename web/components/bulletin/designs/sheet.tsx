@@ -33,7 +33,7 @@ export const FONTS = {
 } as const;
 
 /**
- * Print rules carried by every renderer (and so copied into the print frame):
+ * Print rules carried by every renderer (and so copied into the printed document):
  * only the sheets are printed, each exactly one A4 landscape page without
  * margin, scale or shadow, colours exactly as on screen, no fold line.
  */

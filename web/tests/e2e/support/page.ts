@@ -19,20 +19,70 @@ export async function setField(browser: Browser, selector: string, value: string
 }
 
 /**
- * Holds the print frame's print call (the page prints 300 ms after building
- * the frame), so the frame is read instead of a print dialog opening.
+ * Holds the page's next print: the document the page hands to the shell
+ * (print_document) is kept for the test (`__heldPrint`, read it with
+ * heldPrint) and answered "printed" without being printed.
  */
 export async function holdPrint(browser: Browser): Promise<void> {
   await browser.execute(() => {
-    const original = window.setTimeout;
-    window.setTimeout = ((fn: () => void, ms?: number) => {
-      if (ms === 300) {
-        window.setTimeout = original;
-        return 0;
-      }
-      return original(fn, ms);
-    }) as typeof window.setTimeout;
+    const w = window as unknown as {
+      __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
+      __heldPrint?: string;
+    };
+    const internals = w.__RASU_INTERNALS__;
+    const through = internals.invoke;
+    delete w.__heldPrint;
+    internals.invoke = (cmd, args) => {
+      if (cmd !== "plugin:webview|print_document") return through.call(internals, cmd, args);
+      internals.invoke = through;
+      w.__heldPrint = String(args?.html ?? "");
+      return Promise.resolve("printed");
+    };
   });
+}
+
+/** The held print's document (see holdPrint), once the page has handed it over. */
+export async function heldPrint(browser: Browser): Promise<string> {
+  await browser.waitUntil(() => browser.execute(() => typeof (window as unknown as { __heldPrint?: string }).__heldPrint === "string"), {
+    timeout: 10_000,
+    timeoutMsg: "the page printed nothing",
+  });
+  return browser.execute(() => (window as unknown as { __heldPrint: string }).__heldPrint);
+}
+
+/**
+ * Records every print the page hands to the shell, which prints it (to a
+ * PDF file under the tests): `printAnswers` reads how each one ended.
+ */
+export async function recordPrints(browser: Browser): Promise<void> {
+  await browser.execute(() => {
+    const w = window as unknown as {
+      __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
+      __printAnswers: unknown[];
+    };
+    const internals = w.__RASU_INTERNALS__;
+    const through = internals.invoke.bind(internals);
+    w.__printAnswers = [];
+    internals.invoke = (cmd, args) => {
+      if (cmd !== "plugin:webview|print_document") return through(cmd, args);
+      return through(cmd, args).then(
+        (answer) => (w.__printAnswers.push(answer), answer),
+        (error: unknown) => {
+          w.__printAnswers.push(`error: ${String(error)}`);
+          throw error;
+        },
+      );
+    };
+  });
+}
+
+/** Waits until `count` prints have ended and answers how each did. */
+export async function printAnswers(browser: Browser, count: number): Promise<unknown[]> {
+  await browser.waitUntil(() => browser.execute((n: number) => (window as unknown as { __printAnswers: unknown[] }).__printAnswers.length >= n, count), {
+    timeout: 60_000,
+    timeoutMsg: `print ${count} did not end`,
+  });
+  return browser.execute(() => (window as unknown as { __printAnswers: unknown[] }).__printAnswers);
 }
 
 /**
