@@ -1,19 +1,21 @@
 // The app in long use: one app life of N minutes (60 by default) in the real
 // window, moving between the main pages through the rail's menu as a user
-// does (home, members, the finance ledger ("전체 내역"), the month calendar with month
-// switches, the bulletin, the document store, settings), searching the
-// member list, opening and closing a member's editor, and every few minutes
-// a member-import preview of a small workbook and a member export. The
-// fixture is generated in SQL: 2,000 members, 20,000 gifts, 300 events.
+// does (home, members, the finance ledger ("전체 내역"), the month calendar
+// with month switches, the bulletin, the document store, settings),
+// searching the member list, opening and closing a member's editor,
+// ticking rows, filtering the ledger, and every few minutes a member export
+// and a member-import preview of a small workbook. The fixture is generated
+// in SQL: 2,000 members, 20,000 gifts, 300 events.
 //
 // Each minute it samples the proportional set size (Pss of
 // /proc/PID/smaps_rollup) of the app's process, its web process and its
-// network process, and from the page the number of elements, of listeners
-// on window and document added and not removed, and of performance marks
-// and measures. It prints a table
-// of the minutes, the least-squares slope of the web process's PSS from
-// minute 10 on (MiB/min), and whether the app still answers at the end. The
-// raw samples go to a JSON file under /tmp. Not a test.
+// network process, the web process's private pages, and from the page the
+// number of elements, of listeners on window and document added and not
+// removed, and of performance marks and measures. It prints a table of the
+// minutes, the least-squares slope of the web process's memory from minute
+// 10 on (half-way in a shorter run; MiB/min), and whether the app still
+// answers at the end. The raw samples go to a JSON file under /tmp. Not a
+// test.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/endurance.ts [minutes] [out.json] [steps]
 //
