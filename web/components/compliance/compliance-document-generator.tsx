@@ -16,6 +16,7 @@ import { fillProgressively, type FillProgress } from "@/lib/compliance/progressi
 import { useDocumentGenerator } from "@/components/compliance/use-document-generator";
 import { messageDialog } from "@/lib/dialogs";
 import { printLongDocument } from "@/lib/print";
+import { markLatest } from "@/lib/timing-marks";
 
 const BODY_CLASS = "bg-paper p-8 text-paper-ink";
 
@@ -49,7 +50,7 @@ export function ComplianceDocumentGenerator({
     if (!body.current || gen.html === null) return;
     return fillProgressively(body.current, gen.html, setFill, () => {
       setFill(null);
-      performance.mark("generator:filled");
+      markLatest("generator:filled");
     });
   }, [gen.html]);
   const content = () => (edited.current && body.current ? body.current.innerHTML : (gen.html ?? ""));

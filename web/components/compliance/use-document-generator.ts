@@ -16,6 +16,7 @@ import { COMPLIANCE_CATEGORY_FOLDER } from "@/lib/documents/categories";
 import type { ComplianceItem } from "@/lib/compliance/catalogue";
 import { DOCUMENT_STYLE, documentNumber } from "@/lib/compliance/document";
 import { generatedKind, type GeneratedKind } from "@/lib/compliance/generated";
+import { markLatest } from "@/lib/timing-marks";
 
 const NAME_ORDER = new Intl.Collator("ko");
 
@@ -44,7 +45,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
     setLoadError(null);
     const year = new Date().getFullYear();
     void (async () => {
-      performance.mark("generator:load-start");
+      markLatest("generator:load-start");
       // The documents' renderer (React's static markup) is its own chunk,
       // fetched while the members are read: pages that never generate a
       // document do not load it.
@@ -56,7 +57,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
           return null;
         }),
       ]);
-      performance.mark("generator:load-end");
+      markLatest("generator:load-end");
       if (!isLatest()) return;
       const failed = members.error ?? finance?.error ?? (loaded ? null : GENERATOR_LOAD_ERROR);
       if (failed !== null || !loaded) {
@@ -71,7 +72,7 @@ export function useDocumentGenerator(item: ComplianceItem, profile: ChurchProfil
         setLoadError(GENERATOR_UNSUPPORTED);
         return;
       }
-      performance.mark("generator:built");
+      markLatest("generator:built");
       setCount(built.count);
       setHtml(built.html);
     })();

@@ -22,6 +22,7 @@ import { useHomeCard } from "@/components/home/use-home-card";
 import { ComplianceWarning, NotificationCard, StatChips } from "./main-cards";
 import { CARD, MonthBirthdaysCard, WeekScheduleCard } from "./side-cards";
 import { WorkQueueSection } from "./work-queue";
+import { markLatest } from "@/lib/timing-marks";
 
 function QuickLinks() {
   const tiles = [
@@ -57,10 +58,10 @@ export function HomePage() {
 
   // Marks for the home page benchmark (performance timeline only).
   useEffect(() => {
-    performance.mark("home:mounted");
+    markLatest("home:mounted");
   }, []);
   useEffect(() => {
-    if (queueLoaded) performance.mark("home:queue");
+    if (queueLoaded) markLatest("home:queue");
   }, [queueLoaded]);
 
   return (

@@ -12,6 +12,7 @@ import { useLayoutEffect, useState } from "react";
 import { useDb } from "@/components/common/db-provider";
 import { useLatestLoad } from "@/components/common/use-latest-load";
 import { homeReads, type HomeReads } from "@/lib/home/load";
+import { markLatest } from "@/lib/timing-marks";
 
 /**
  * null until the load answers. `mark` names the performance mark set when
@@ -27,7 +28,7 @@ export function useHomeCard<T>(load: (reads: HomeReads, now: Date) => Promise<T>
       (answer) => {
         if (!isLatest()) return;
         setData(answer);
-        performance.mark(`home:${mark}`);
+        markLatest(`home:${mark}`);
       },
       () => undefined,
     );

@@ -10,16 +10,12 @@ import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
 import { autoMapHeaders, chooseField, type ColumnMapping } from "@/lib/member-import/mapping";
 import { parseMemberSheetsStepwise, type ParsedSheet } from "@/lib/member-import/sheets";
 import { runInSlices } from "@/lib/member-import/steps";
+import { markLatest } from "@/lib/timing-marks";
 
 export const READ_MESSAGES = {
   noData: "엑셀 파일에 유효한 데이터가 없습니다.",
   parseFailed: "엑셀 파싱 중 오류가 발생했습니다.",
 } as const;
-
-/** A timing mark for the benchmark (bench/member-import.ts); nothing reads it in the app. */
-function mark(name: string): void {
-  if (typeof performance !== "undefined" && typeof performance.mark === "function") performance.mark(name);
-}
 
 export interface MemberWorkbook {
   reading: boolean;
@@ -50,7 +46,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
       setReading(true);
       setProgress("파일을 여는 중…");
       try {
-        mark("member-import:read-start");
+        markLatest("member-import:read-start");
         const answer = await readWorkbookFile(file, {
           createWorker,
           hiddenRows: true,
@@ -61,7 +57,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
           await messageDialog(`${READ_MESSAGES.parseFailed}\n${answer.error}`, { kind: "error" });
           return false;
         }
-        mark("member-import:rows-read");
+        markLatest("member-import:rows-read");
         // In slices: a sheet of 10,000 rows becomes records while the page stays free.
         const kept = await runInSlices(parseMemberSheetsStepwise(answer.data.sheets));
         if (kept.length === 0) {
@@ -70,7 +66,7 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
         }
         setSheets(kept);
         setMappings(autoMapHeaders(kept));
-        mark("member-import:mapped");
+        markLatest("member-import:mapped");
         setActiveSheet(0);
         return true;
       } catch (err) {

@@ -26,6 +26,7 @@ import {
   type MemberFilters,
 } from "@/lib/members";
 import { isDesktopShell } from "@/lib/shell/desktop";
+import { markLatest } from "@/lib/timing-marks";
 
 export const LOAD_ERROR = "교인 명부를 불러오지 못했습니다. 다시 시도해 주세요.";
 /** How many rows the first load shows before the whole register is read. */
@@ -68,11 +69,11 @@ export function useMemberList() {
     setLoadError(null);
     try {
       // Marks for the list benchmark (performance timeline only).
-      performance.mark("people:load-start");
+      markLatest("people:load-start");
       if (!shownOnce.current) {
         shownOnce.current = true;
         const head = await getMembers(db, FIRST_ROWS);
-        performance.mark("people:head-end");
+        markLatest("people:head-end");
         if (head.error) {
           setLoadError(LOAD_ERROR);
           return false;
@@ -84,7 +85,7 @@ export function useMemberList() {
         }
       }
       const res = await getMembers(db);
-      performance.mark("people:load-end");
+      markLatest("people:load-end");
       if (res.error) {
         setLoadError(LOAD_ERROR);
         return false;

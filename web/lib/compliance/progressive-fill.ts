@@ -90,6 +90,9 @@ export function fillProgressively(
   let reported = 0;
   let lastEnd = 0;
   let timer: ReturnType<typeof setTimeout> | null = null;
+  // The timeline keeps the batches of the latest fill only: the page lives
+  // for the whole session, and each fill would add its batches to it.
+  performance.clearMeasures("generator:batch");
   const step = () => {
     const started = performance.now();
     let budget = batch;
