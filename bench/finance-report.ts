@@ -18,6 +18,7 @@
 //     (built after the saved report is painted; the shell's print is held);
 //   - period change: from "월별" to the frame painted with the month's figures.
 import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { holdPrint } from "../web/tests/e2e/support/page";
 import { sql } from "../web/tests/e2e/support/sql";
 import { stats, timed } from "./timing";
 
@@ -98,21 +99,7 @@ async function main(): Promise<void> {
         ),
       );
       // Hold the shell's print: its dialog would wait for a person.
-      await browser.execute(() => {
-        const w = window as unknown as {
-          __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
-          __handed?: number;
-        };
-        const internals = w.__RASU_INTERNALS__;
-        const through = internals.invoke;
-        delete w.__handed;
-        internals.invoke = (cmd, args) => {
-          if (cmd !== "plugin:webview|print_document") return through.call(internals, cmd, args);
-          internals.invoke = through;
-          w.__handed = performance.now();
-          return Promise.resolve("printed");
-        };
-      });
+      await holdPrint(browser);
       generate.push(
         await timed(
           browser,
@@ -122,9 +109,9 @@ async function main(): Promise<void> {
       );
       printed.push(
         await browser.executeAsync((done: (ms: number) => void) => {
-          const w = window as unknown as { __t0: number; __handed?: number };
+          const w = window as unknown as { __t0: number; __heldAt?: number };
           const wait = () => {
-            if (w.__handed !== undefined) done(w.__handed - w.__t0);
+            if (w.__heldAt !== undefined) done(w.__heldAt - w.__t0);
             else requestAnimationFrame(wait);
           };
           wait();

@@ -21,21 +21,25 @@ export async function setField(browser: Browser, selector: string, value: string
 /**
  * Holds the page's next print: the document the page hands to the shell
  * (print_document) is kept for the test (`__heldPrint`, read it with
- * heldPrint) and answered "printed" without being printed.
+ * heldPrint), with the page's time of the hand-over (`__heldAt`, for the
+ * benchmarks), and answered "printed" without being printed.
  */
 export async function holdPrint(browser: Browser): Promise<void> {
   await browser.execute(() => {
     const w = window as unknown as {
       __RASU_INTERNALS__: { invoke: (c: string, a?: Record<string, unknown>) => Promise<unknown> };
       __heldPrint?: string;
+      __heldAt?: number;
     };
     const internals = w.__RASU_INTERNALS__;
     const through = internals.invoke;
     delete w.__heldPrint;
+    delete w.__heldAt;
     internals.invoke = (cmd, args) => {
       if (cmd !== "plugin:webview|print_document") return through.call(internals, cmd, args);
       internals.invoke = through;
       w.__heldPrint = String(args?.html ?? "");
+      w.__heldAt = performance.now();
       return Promise.resolve("printed");
     };
   });
