@@ -4,7 +4,7 @@
 // day (or its "+n건 더") calls onClickDay; clicking a bar calls onClickEvent.
 import { memo, useMemo } from "react";
 
-import { hiddenCounts, MONTH_VISIBLE_LANES, visibleRange, weekDays, weekLanes, weekStarts, WEEKDAY_NAMES, type CalendarItem, type LaneBar } from "@/lib/calendar";
+import { monthWeeks, visibleRange, WEEKDAY_NAMES, type CalendarItem, type LaneBar, type MonthWeek } from "@/lib/calendar";
 
 import { solidStyle, tintStyle, weekendClass } from "./item-style";
 
@@ -39,10 +39,8 @@ function Bar({ bar, onClickEvent }: { bar: LaneBar; onClickEvent(item: CalendarI
   );
 }
 
-function Week({ start, month, today, items, onClickDay, onClickEvent }: { start: string; month: string } & Omit<Props, "current">) {
-  const days = weekDays(start);
-  const lanes = useMemo(() => weekLanes(items, start, MONTH_VISIBLE_LANES), [items, start]);
-  const hidden = hiddenCounts(lanes);
+function Week({ week, month, today, onClickDay, onClickEvent }: { week: MonthWeek; month: string } & Omit<Props, "current" | "items">) {
+  const { start, days, lanes, hidden } = week;
   return (
     <div className="relative min-h-[110px] flex-1 border-b border-line" data-cal-week={start}>
       <div className="absolute inset-0 grid grid-cols-7">
@@ -69,14 +67,14 @@ function Week({ start, month, today, items, onClickDay, onClickEvent }: { start:
         ))}
       </div>
       <div className="pointer-events-none relative flex flex-col gap-0.5 px-0.5 pb-1 pt-0.5 [&_button]:pointer-events-auto">
-        {lanes.slice(0, MONTH_VISIBLE_LANES).map((lane, l) => (
+        {lanes.map((lane, l) => (
           <div key={l} className="grid grid-cols-7 gap-x-0.5">
             {lane.map((bar) => (
               <Bar key={bar.item.id} bar={bar} onClickEvent={onClickEvent} />
             ))}
           </div>
         ))}
-        {lanes.length > MONTH_VISIBLE_LANES ? (
+        {hidden.some((n) => n > 0) ? (
           <div className="grid grid-cols-7">
             {hidden.map((n, i) =>
               n > 0 ? (
@@ -96,11 +94,10 @@ function Week({ start, month, today, items, onClickDay, onClickEvent }: { start:
 
 export const MonthView = memo(function MonthView({ current, today, items, onClickDay, onClickEvent }: Props) {
   const range = visibleRange("month", current);
-  // The items touching the grid's six weeks, so each week sorts through
-  // those only (a year of birthdays is built for the whole year).
   const from = range?.from ?? "";
   const to = range?.to ?? "";
-  const inView = useMemo(() => items.filter((item) => item.endDate >= from && item.startDate <= to), [items, from, to]);
+  // All week rows in one pass over the items touching the grid.
+  const weeks = useMemo(() => (from ? monthWeeks(items, from, to) : []), [items, from, to]);
   if (!range) return null;
   const month = current.slice(0, 7);
   return (
@@ -112,8 +109,9 @@ export const MonthView = memo(function MonthView({ current, today, items, onClic
           </div>
         ))}
       </div>
-      {weekStarts(range.from, range.to).map((start) => (
-        <Week key={start} start={start} month={month} today={today} items={inView} onClickDay={onClickDay} onClickEvent={onClickEvent} />
+      {/* Rows keyed by position: moving to another month updates them in place. */}
+      {weeks.map((week, i) => (
+        <Week key={i} week={week} month={month} today={today} onClickDay={onClickDay} onClickEvent={onClickEvent} />
       ))}
     </div>
   );

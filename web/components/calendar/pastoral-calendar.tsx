@@ -2,11 +2,13 @@
 // The calendar tab: the page state (current date, view, source switches,
 // search text), the sidebar, the header and one of the four views, and the
 // event editor. Items are rebuilt only when a list or the range changes,
-// and filtered only when the items, the switches or the query change.
+// and only those touching the range (the views draw nothing else), so a
+// month switch handles one month of a large register's birthdays; they are
+// filtered only when the items, the switches or the query change.
 import { useCallback, useEffect, useMemo, useState } from "react";
 
 import {
-  buildCalendarItems,
+  buildItemsInRange,
   dragEventForm,
   eventFormFromItem,
   filterCalendarItems,
@@ -54,7 +56,7 @@ export function PastoralCalendar({ openNew = false }: { openNew?: boolean }) {
   const from = range?.from ?? current;
   const to = range?.to ?? current;
   const items = useMemo(
-    () => buildCalendarItems(data.pastoral, data.lifeEvents, data.birthdays, { from, to }),
+    () => buildItemsInRange(data.pastoral, data.lifeEvents, data.birthdays, { from, to }),
     [data.pastoral, data.lifeEvents, data.birthdays, from, to],
   );
   const shown = useMemo(() => filterCalendarItems(items, switches, query), [items, switches, query]);

@@ -9,7 +9,7 @@
 // and the range; birthdays and yearly life events are built for the one or
 // two calendar years the range touches.
 import type { MemberRow, PastoralEventRow as StoredPastoralEvent, PersonEventRow } from "../data/rows";
-import { birthdayOccurrencesInYear } from "../birthdays";
+import { birthdayOccurrencesInYear, birthMonthDay } from "../birthdays";
 import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "../dates";
 import { lectionaryEntry, liturgicalColor, type LectionaryEntry } from "./lectionary";
 import { expandOccurrences } from "./recurrence";
@@ -206,6 +206,11 @@ function oneDayItem(
   return { id, source, title, startDate: date, endDate: date, startTime: null, endTime: null, isAllDay: true, location: null, color, raw };
 }
 
+function birthdayItem(member: BirthdayMemberRow, lunar: boolean, date: string): CalendarItem {
+  const title = `${text(member.name)} 생일${lunar ? " (음력)" : ""}`;
+  return oneDayItem(`birthday-${member.id}-${date}`, "birthday", title, date, BIRTHDAY_COLOR, member);
+}
+
 // Birthdays of a year depend only on the member list and the year, and the
 // lunar conversion is the costly part of a build; so they are kept per list
 // (the page replaces its lists on every read, never changes one in place)
@@ -226,10 +231,7 @@ function birthdayItemsOfYear(members: readonly BirthdayMemberRow[], year: number
     if (typeof birthDate !== "string" || birthDate === "") continue;
     const lunar = readFlag(member.birth_date_is_lunar, false);
     // A lunar date can fall twice in one solar year; every occurrence shows.
-    for (const date of birthdayOccurrencesInYear(birthDate, lunar, year)) {
-      const title = `${text(member.name)} 생일${lunar ? " (음력)" : ""}`;
-      items.push(oneDayItem(`birthday-${member.id}-${date}`, "birthday", title, date, BIRTHDAY_COLOR, member));
-    }
+    for (const date of birthdayOccurrencesInYear(birthDate, lunar, year)) items.push(birthdayItem(member, lunar, date));
   }
   byYear.set(year, items);
   return items;
@@ -237,6 +239,81 @@ function birthdayItemsOfYear(members: readonly BirthdayMemberRow[], year: number
 
 function birthdayItems(members: readonly BirthdayMemberRow[], years: readonly number[], out: CalendarItem[]): void {
   for (const year of years) for (const item of birthdayItemsOfYear(members, year)) out.push(item);
+}
+
+// The birthdays of one month, for a page that moves through the months: a
+// register of 50,000 members has some 4,500 birthdays a month, and building
+// (and then filtering) the whole year's on every move costs a frame budget
+// and the garbage of 100,000 references. The members are grouped once per
+// list by what decides the day (calendar, month and day of the birth date);
+// a month asks each of those few hundred groups where it falls that year,
+// and its items are kept, ordered by date and by list order within a date.
+interface BirthdayGroup {
+  birthDate: string;
+  lunar: boolean;
+  members: { member: BirthdayMemberRow; index: number }[];
+}
+
+interface BirthdayIndex {
+  groups: BirthdayGroup[];
+  /** "YYYY-MM" → that month's items; the oldest month is dropped past MONTHS_KEPT. */
+  months: Map<string, readonly CalendarItem[]>;
+}
+
+const MONTHS_KEPT = 36;
+const birthdayIndexes = new WeakMap<readonly BirthdayMemberRow[], BirthdayIndex>();
+
+function birthdayIndex(members: readonly BirthdayMemberRow[]): BirthdayIndex {
+  const known = birthdayIndexes.get(members);
+  if (known) return known;
+  const byKey = new Map<string, BirthdayGroup>();
+  members.forEach((member, index) => {
+    const birthDate = member.birth_date;
+    if (typeof birthDate !== "string" || birthDate === "") return;
+    const md = birthMonthDay(birthDate);
+    if (!md) return;
+    const lunar = readFlag(member.birth_date_is_lunar, false);
+    const key = `${lunar ? "L" : "S"}${md.month}-${md.day}`;
+    let group = byKey.get(key);
+    if (!group) {
+      group = { birthDate, lunar, members: [] };
+      byKey.set(key, group);
+    }
+    group.members.push({ member, index });
+  });
+  const made: BirthdayIndex = { groups: [...byKey.values()], months: new Map() };
+  birthdayIndexes.set(members, made);
+  return made;
+}
+
+function birthdayItemsOfMonth(index: BirthdayIndex, year: number, month: number): readonly CalendarItem[] {
+  const key = formatYmd(year, month, 1).slice(0, 7);
+  const cached = index.months.get(key);
+  if (cached) return cached;
+  const found: { date: string; lunar: boolean; member: BirthdayMemberRow; index: number }[] = [];
+  for (const group of index.groups) {
+    for (const date of birthdayOccurrencesInYear(group.birthDate, group.lunar, year)) {
+      if (date.slice(0, 7) !== key) continue;
+      for (const { member, index: at } of group.members) found.push({ date, lunar: group.lunar, member, index: at });
+    }
+  }
+  found.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.index - b.index));
+  const items = found.map((f) => birthdayItem(f.member, f.lunar, f.date));
+  if (index.months.size >= MONTHS_KEPT) index.months.delete(index.months.keys().next().value as string);
+  index.months.set(key, items);
+  return items;
+}
+
+function birthdayItemsInRange(members: readonly BirthdayMemberRow[], range: DateRange, out: CalendarItem[]): void {
+  const from = parseYmd(range.from);
+  const to = parseYmd(range.to);
+  if (!from || !to) return;
+  const index = birthdayIndex(members);
+  for (let month = from.y * 12 + from.m - 1; month <= to.y * 12 + to.m - 1; month += 1) {
+    for (const item of birthdayItemsOfMonth(index, Math.floor(month / 12), (month % 12) + 1)) {
+      if (item.startDate >= range.from && item.startDate <= range.to) out.push(item);
+    }
+  }
 }
 
 const EVENT_DATE = /^\d{4}-(\d{2})-(\d{2})/;
@@ -310,6 +387,29 @@ export function buildCalendarItems(
   pastoralItems(pastoralEvents, range, out);
   birthdayItems(birthdayMembers, years, out);
   lifeEventItems(lifeEvents, years, out);
+  tableItems(range, out);
+  return out;
+}
+
+/**
+ * The items of `buildCalendarItems` that touch the range, for the page,
+ * which shows nothing else: the same items, and on every day the same items
+ * in the same order, so the views draw exactly what they would draw from the
+ * whole build. Birthdays come month by month from a kept index, ordered by
+ * date, so moving between months neither rebuilds nor scans a year of them.
+ */
+export function buildItemsInRange(
+  pastoralEvents: readonly PastoralEventRow[],
+  lifeEvents: readonly LifeEventRow[],
+  birthdayMembers: readonly BirthdayMemberRow[],
+  range: DateRange,
+): CalendarItem[] {
+  const out: CalendarItem[] = [];
+  pastoralItems(pastoralEvents, range, out);
+  birthdayItemsInRange(birthdayMembers, range, out);
+  const life: CalendarItem[] = [];
+  lifeEventItems(lifeEvents, yearsOf(range), life);
+  for (const item of life) if (item.startDate >= range.from && item.startDate <= range.to) out.push(item);
   tableItems(range, out);
   return out;
 }

@@ -63,6 +63,72 @@ export interface LaneBar {
   endsHere: boolean;
 }
 
+// An item as the lanes place it: its day numbers are read once for all the
+// weeks of a grid; `start` and `length` are those of the week being laid out
+// (an unreadable start date counts as the week's first day).
+interface LaneEntry {
+  item: CalendarItem;
+  index: number;
+  startDay: number | null;
+  endDay: number | null;
+  start: number;
+  length: number;
+}
+
+function laneEntries(items: readonly CalendarItem[]): LaneEntry[] {
+  return items.map((item, index) => {
+    const startDay = dayNumberOf(item.startDate);
+    return { item, index, startDay, endDay: dayNumberOf(item.endDate), start: 0, length: 0 };
+  });
+}
+
+const byLaneOrder = (a: LaneEntry, b: LaneEntry) =>
+  a.item.startDate < b.item.startDate ? -1 : a.item.startDate > b.item.startDate ? 1 : b.length - a.length || a.index - b.index;
+
+interface LaidWeek {
+  lanes: LaneBar[][];
+  /** Per column, how many items found none of the lanes free. */
+  hidden: number[];
+  /** Those items' bars, when asked for. */
+  overflow: LaneBar[];
+}
+
+function layWeek(entries: readonly LaneEntry[], weekStart: string, s: number, maxLanes: number, keepOverflow: boolean): LaidWeek {
+  const weekEnd = isoOfDayNumber(s + 6);
+  const placed: LaneEntry[] = [];
+  for (const entry of entries) {
+    if (entry.item.endDate < weekStart || entry.item.startDate > weekEnd) continue;
+    entry.start = entry.startDay ?? s;
+    entry.length = (entry.endDay ?? entry.start) - entry.start;
+    placed.push(entry);
+  }
+  placed.sort(byLaneOrder);
+  const lanes: LaneBar[][] = [];
+  // One bit per column taken, per lane.
+  const used: number[] = [];
+  const hidden = [0, 0, 0, 0, 0, 0, 0];
+  const overflow: LaneBar[] = [];
+  for (const { item, start, length } of placed) {
+    const startCol = Math.max(0, start - s);
+    const endCol = Math.min(6, start + Math.max(0, length) - s);
+    const mask = ((1 << (endCol - startCol + 1)) - 1) << startCol;
+    let lane = used.findIndex((cells) => (cells & mask) === 0);
+    if (lane < 0 && used.length < maxLanes) {
+      lane = used.length;
+      used.push(0);
+      lanes.push([]);
+    }
+    if (lane < 0) {
+      for (let c = startCol; c <= endCol; c += 1) hidden[c] += 1;
+      if (keepOverflow) overflow.push({ item, startCol, endCol, startsHere: item.startDate >= weekStart, endsHere: item.endDate <= weekEnd });
+      continue;
+    }
+    used[lane] |= mask;
+    lanes[lane].push({ item, startCol, endCol, startsHere: item.startDate >= weekStart, endsHere: item.endDate <= weekEnd });
+  }
+  return { lanes, hidden, overflow };
+}
+
 /**
  * The lanes of one week row: the items touching the week, sorted by start
  * date, the longer first at an equal start (list order otherwise), each put
@@ -78,41 +144,34 @@ export interface LaneBar {
 export function weekLanes(items: readonly CalendarItem[], weekStart: string, maxLanes = Infinity): LaneBar[][] {
   const s = dayNumberOf(weekStart);
   if (s === null) return [];
-  const weekEnd = isoOfDayNumber(s + 6);
-  const placed = items
-    .filter((item) => item.endDate >= weekStart && item.startDate <= weekEnd)
-    .map((item, index) => {
-      const start = dayNumberOf(item.startDate) ?? s;
-      const end = dayNumberOf(item.endDate) ?? start;
-      return { item, index, start, length: end - start };
-    })
-    .sort((a, b) => (a.item.startDate < b.item.startDate ? -1 : a.item.startDate > b.item.startDate ? 1 : b.length - a.length || a.index - b.index));
-  const lanes: LaneBar[][] = [];
-  const used: boolean[][] = [];
-  const overflow: LaneBar[] = [];
-  const isFree = (cells: boolean[], from: number, to: number) => {
-    for (let c = from; c <= to; c += 1) if (cells[c]) return false;
-    return true;
-  };
-  for (const { item, start, length } of placed) {
-    const startCol = Math.max(0, start - s);
-    const endCol = Math.min(6, start + Math.max(0, length) - s);
-    const bar = { item, startCol, endCol, startsHere: item.startDate >= weekStart, endsHere: item.endDate <= weekEnd };
-    let lane = used.findIndex((cells) => isFree(cells, startCol, endCol));
-    if (lane < 0) {
-      if (used.length >= maxLanes) {
-        overflow.push(bar);
-        continue;
-      }
-      lane = used.length;
-      used.push([false, false, false, false, false, false, false]);
-      lanes.push([]);
-    }
-    for (let c = startCol; c <= endCol; c += 1) used[lane][c] = true;
-    lanes[lane].push(bar);
-  }
+  const { lanes, overflow } = layWeek(laneEntries(items), weekStart, s, maxLanes, true);
   if (overflow.length > 0) lanes.push(overflow);
   return lanes;
+}
+
+export interface MonthWeek {
+  /** The week's Sunday. */
+  start: string;
+  days: string[];
+  /** The visible lanes only. */
+  lanes: LaneBar[][];
+  /** Per day, the items of the hidden lanes ("+{n}건 더"); all 0 when none is hidden. */
+  hidden: number[];
+}
+
+/**
+ * The week rows of a month grid running from `from` to `to`: the same
+ * lanes as `weekLanes` and the same counts as `hiddenCounts` for each week,
+ * built in one pass. A month of 4,500 birthdays reads each item's dates
+ * once and makes bars only for what is drawn; the hidden items are counted.
+ */
+export function monthWeeks(items: readonly CalendarItem[], from: string, to: string, maxLanes: number = MONTH_VISIBLE_LANES): MonthWeek[] {
+  const entries = laneEntries(items.filter((item) => item.endDate >= from && item.startDate <= to));
+  return weekStarts(from, to).map((start) => {
+    const s = dayNumberOf(start) as number;
+    const { lanes, hidden } = layWeek(entries, start, s, maxLanes, false);
+    return { start, days: weekDays(start), lanes, hidden };
+  });
 }
 
 /** Per column, how many items lie in the lanes below the visible ones ("+{n}건 더"). */

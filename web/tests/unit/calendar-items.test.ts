@@ -3,6 +3,8 @@ import { describe, it } from "node:test";
 
 import {
   buildCalendarItems,
+  buildItemsInRange,
+  coversDay,
   filterCalendarItems,
   initialSourceSwitches,
   lifeEventColor,
@@ -13,6 +15,8 @@ import {
   type LifeEventRow,
   type PastoralEventRow,
 } from "../../lib/calendar/items";
+import { agendaDays, monthWeeks } from "../../lib/calendar/views";
+import { isoOfDayNumber, dayNumberOf } from "../../lib/dates";
 
 function summary(items: CalendarItem[]): string[] {
   return items.map((i) => `${i.id}|${i.title}|${i.startDate}~${i.endDate}|${i.isAllDay ? "all-day" : `${i.startTime}-${i.endTime}`}|${i.color}`);
@@ -160,6 +164,86 @@ describe("buildCalendarItems", () => {
       ["marriage", "military", "birth", "memorial", "funeral", "birthday", "other", "baptism", null].map(lifeEventColor),
       ["#D4537E", "#15803D", "#A16207", "#374151", "#374151", "#13A452", "#13A452", "#13A452", "#13A452"],
     );
+  });
+});
+
+describe("buildItemsInRange", () => {
+  // List order differs from date order, two members share a day with a
+  // third between them in the list, one lunar birthday falls twice in 2026,
+  // and 29 February falls on the 28th in a common year.
+  const members: BirthdayMemberRow[] = [
+    { id: "late", name: "가", birth_date: "1970-12-30", birth_date_is_lunar: 0 },
+    { id: "same1", name: "나", birth_date: "1981-01-02", birth_date_is_lunar: 0 },
+    { id: "lunar", name: "다", birth_date: "1960-11-13", birth_date_is_lunar: "1" },
+    { id: "early", name: "라", birth_date: "1990-01-01", birth_date_is_lunar: false },
+    { id: "same2", name: "마", birth_date: "1999-01-02", birth_date_is_lunar: null },
+    { id: "leap", name: "바", birth_date: "1988-02-29", birth_date_is_lunar: 0 },
+    { id: "feb28", name: "사", birth_date: "1977-02-28", birth_date_is_lunar: 0 },
+    { id: "leap2", name: "차", birth_date: "1992-02-29", birth_date_is_lunar: 0 },
+    { id: "none", name: "아", birth_date: "", birth_date_is_lunar: 0 },
+    { id: "junk", name: "자", birth_date: "생일", birth_date_is_lunar: 1 },
+  ];
+  const life: LifeEventRow[] = [
+    { id: "l1", event_type: "marriage", event_date: "2010-01-02", title: "결혼기념일", is_recurring: 1, person_name: "나" },
+    { id: "l2", event_type: "other", event_date: "2026-12-31", title: "수술", is_recurring: 0, person_name: "가" },
+    { id: "l3", event_type: "birth", event_date: "2020-02-29", title: "출생", is_recurring: 1, person_name: "" },
+  ];
+  const pastoral: PastoralEventRow[] = [
+    { id: "e1", title: "신년 수련회", start_date: "2026-12-30", end_date: "2027-01-02", is_all_day: 1, recurrence: null },
+    { id: "e2", title: "새벽기도", start_date: "2026-01-01", end_date: "2026-01-01", is_all_day: 0, start_time: "05:30", recurrence: '{"freq":"weekly"}' },
+  ];
+  const ranges: Array<[string, ReturnType<typeof visibleRange>]> = [
+    ["month across New Year", visibleRange("month", "2027-01-15")],
+    ["month into the next year", visibleRange("month", "2026-12-01")],
+    ["February of a common year", visibleRange("month", "2027-02-10")],
+    ["agenda across New Year", visibleRange("agenda", "2026-12-20")],
+    ["week", visibleRange("week", "2026-12-31")],
+    ["day", visibleRange("day", "2027-01-02")],
+  ];
+
+  it("gives the whole build's items of the range, in the same order on every day", () => {
+    for (const [name, range] of ranges) {
+      const whole = buildCalendarItems(pastoral, life, members, range!);
+      const touching = whole.filter((i) => i.endDate >= range!.from && i.startDate <= range!.to);
+      // Twice: the second build reads the kept months.
+      for (const ranged of [buildItemsInRange(pastoral, life, members, range!), buildItemsInRange(pastoral, life, members, range!)]) {
+        const byId = (list: CalendarItem[]) => [...list].sort((a, b) => (a.id < b.id ? -1 : 1));
+        assert.deepEqual(byId(ranged), byId(touching), `${name}: the same items`);
+        for (let n = dayNumberOf(range!.from)!; n <= dayNumberOf(range!.to)!; n += 1) {
+          const day = isoOfDayNumber(n);
+          const ids = (list: CalendarItem[]) => list.filter((i) => coversDay(i, day)).map((i) => i.id);
+          assert.deepEqual(ids(ranged), ids(whole), `${name}: ${day}`);
+        }
+        // What the month grid and the agenda draw from either.
+        const drawn = (list: CalendarItem[]) => ({
+          weeks: monthWeeks(list, range!.from, range!.to, 2).map((w) => [w.lanes.map((l) => l.map((b) => b.item.id)), w.hidden]),
+          agenda: agendaDays(list, range!.from).map((d) => [d.date, d.items.map((i) => i.id)]),
+        });
+        assert.deepEqual(drawn(ranged), drawn(whole), name);
+      }
+    }
+    const jan = buildItemsInRange([], [], members, visibleRange("month", "2027-01-15")!);
+    assert.deepEqual(
+      jan.filter((i) => i.source === "birthday").map((i) => i.id),
+      ["birthday-late-2026-12-30", "birthday-early-2027-01-01", "birthday-same1-2027-01-02", "birthday-same2-2027-01-02"],
+    );
+    const feb = buildItemsInRange([], life, members, visibleRange("month", "2027-02-10")!);
+    assert.deepEqual(feb.filter((i) => i.startDate === "2027-02-28").map((i) => i.id), [
+      "birthday-leap-2027-02-28",
+      "birthday-feb28-2027-02-28",
+      "birthday-leap2-2027-02-28",
+      "person-l3-2027-02-28",
+    ]);
+  });
+
+  it("places the birthdays of a newly read member list, not those kept for the last one", () => {
+    const range = visibleRange("month", "2026-03-10")!;
+    const dates = (list: BirthdayMemberRow[]) => buildItemsInRange([], [], list, range).map((i) => i.id).filter((id) => id.startsWith("birthday"));
+    const before = [{ id: "m8", name: "서", birth_date: "1990-03-05", birth_date_is_lunar: 0 }];
+    const after = [{ id: "m8", name: "서", birth_date: "1990-03-06", birth_date_is_lunar: 0 }];
+    assert.deepEqual(dates(before), ["birthday-m8-2026-03-05"]);
+    assert.deepEqual(dates(after), ["birthday-m8-2026-03-06"]);
+    assert.deepEqual(dates(before), ["birthday-m8-2026-03-05"]);
   });
 });
 

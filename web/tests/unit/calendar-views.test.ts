@@ -10,6 +10,7 @@ import {
   allDayRowLabel,
   dragSlot,
   hiddenCounts,
+  monthWeeks,
   moveDrag,
   nowMarkerMinute,
   parseTimeMinutes,
@@ -96,6 +97,34 @@ describe("month grid lanes", () => {
       assert.deepEqual(hiddenCounts(capped, max), hiddenCounts(whole, max));
     }
     assert.deepEqual(weekLanes(items.slice(0, 2), week, 3), weekLanes(items.slice(0, 2), week), "nothing hidden: the same lanes");
+  });
+});
+
+describe("month grid rows", () => {
+  it("lays every week of a crowded month as the week-by-week lanes and hidden counts do", () => {
+    // May 2026: the grid runs from Sunday 04-26 to Saturday 06-06.
+    const iso = (d: number) => (d <= 31 ? `2026-05-${String(d).padStart(2, "0")}` : `2026-06-${String(d - 31).padStart(2, "0")}`);
+    const items: CalendarItem[] = [item("before", "2026-04-20"), item("after", "2026-06-07"), item("into", "2026-04-24", "2026-04-28")];
+    for (let i = 0; i < 400; i += 1) {
+      // Dense in the middle weeks, a few items in the first and last.
+      const day = i < 380 ? 3 + (i % 21) : 27 + (i % 9);
+      const end = i % 13 === 0 ? day + (i % 9) : day;
+      items.push(item(`i${i}`, iso(day), iso(end)));
+    }
+    // Spans two weeks and the month's end; an unreadable start counts from its week's Sunday.
+    items.push(item("long", "2026-05-28", "2026-06-03"), item("odd", "2026-05-1x", "2026-05-20"));
+    const weeks = monthWeeks(items, "2026-04-26", "2026-06-06");
+    assert.deepEqual(weeks.map((w) => w.start), ["2026-04-26", "2026-05-03", "2026-05-10", "2026-05-17", "2026-05-24", "2026-05-31"]);
+    const bars = (lanes: LaneBar[][]) => lanes.map((l) => l.map((b) => `${b.item.id}:${b.startCol}-${b.endCol}:${b.startsHere ? "(" : "["}${b.endsHere ? ")" : "]"}`));
+    for (const week of weeks) {
+      const whole = weekLanes(items, week.start);
+      assert.deepEqual(bars(week.lanes), bars(whole.slice(0, 3)), week.start);
+      assert.deepEqual(week.hidden, hiddenCounts(whole), week.start);
+      assert.equal(week.days[0], week.start);
+    }
+    assert.deepEqual(weeks[0].hidden, [0, 0, 0, 0, 0, 0, 0], "a quiet week hides nothing");
+    assert.ok(weeks[2].hidden.every((n) => n > 10), "a crowded week counts its hidden items per day");
+    assert.ok(bars(weeks[0].lanes).flat().includes("into:0-2:[)"), "an item from the month before is cut at the grid's edge");
   });
 });
 
