@@ -78,7 +78,7 @@ function Week({ week, month, today, onClickDay, onClickEvent }: { week: MonthWee
           <div className="grid grid-cols-7">
             {hidden.map((n, i) =>
               n > 0 ? (
-                <button key={i} type="button" className="px-1.5 text-left text-[11px] text-text-secondary hover:underline" onClick={(e) => { e.stopPropagation(); onClickDay(days[i]); }}>
+                <button key={i} type="button" data-cal-more={days[i]} className="px-1.5 text-left text-[11px] text-text-secondary hover:underline" onClick={(e) => { e.stopPropagation(); onClickDay(days[i]); }}>
                   {`+${n}건 더`}
                 </button>
               ) : (

@@ -115,6 +115,42 @@ describe("schedule", () => {
     await editor.waitForExist({ reverse: true, timeout: 10_000 });
   });
 
+  test("a crowded day shows three bars and the rest as \"+n건 더\", also after moving a month away and back", async () => {
+    const day = `${monthFirst.slice(0, 8)}10`;
+    const next = `${monthFirst.slice(0, 8)}11`;
+    const values = [1, 2, 3, 4, 5].map((n) => `('crowd-${n}', 'local', '붐빔 ${n}', '${day}', '${day}', 1, 'event')`).join(", ");
+    await sql(browser, `INSERT INTO pastoral_events (id, tenant_id, title, start_date, end_date, is_all_day, event_type) VALUES ${values}, ('crowd-6', 'local', '붐빔 6', '${next}', '${next}', 1, 'event')`, []);
+    await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
+    await setField(browser, 'input[aria-label="일정 검색"]', "붐빔");
+
+    const grid = () =>
+      browser.execute(() => ({
+        bars: Array.from(document.querySelectorAll("[data-cal-bar]"))
+          .map((b) => b.getAttribute("data-cal-bar"))
+          .sort(),
+        more: Array.from(document.querySelectorAll("[data-cal-more]")).map((b) => `${b.getAttribute("data-cal-more")} ${b.textContent}`),
+      }));
+    const expected = { bars: ["pastoral-crowd-1", "pastoral-crowd-2", "pastoral-crowd-3", "pastoral-crowd-6"], more: [`${day} +2건 더`] };
+    await browser.waitUntil(async () => (await grid()).more.length > 0, { timeout: 10_000, timeoutMsg: "the crowded day did not show" });
+    assert.deepEqual(await grid(), expected);
+
+    // Away to the next month (none of them there) and back.
+    await browser.$("[data-cal-next]").click();
+    await browser.waitUntil(async () => (await grid()).bars.length === 0, { timeout: 10_000, timeoutMsg: "the next month still shows them" });
+    assert.deepEqual((await grid()).more, []);
+    await browser.$("[data-cal-prev]").click();
+    await browser.waitUntil(async () => (await grid()).bars.length > 0, { timeout: 10_000, timeoutMsg: "the month did not come back" });
+    assert.deepEqual(await grid(), expected);
+
+    // "+n건 더" is a click on its day: a new event on that day.
+    await browser.$(`[data-cal-more="${day}"]`).click();
+    await browser.$("[data-cal-editor]").waitForExist({ timeout: 10_000 });
+    assert.equal(await browser.$("[data-cal-start]").getValue(), day);
+    await browser.keys("Escape");
+    await waitForGone(browser, "[data-cal-editor]");
+    await setField(browser, 'input[aria-label="일정 검색"]', "");
+  });
+
   test("pressing on a timed event and dragging moves nothing and starts no new range; a click opens it", async () => {
     await sql(browser, "INSERT INTO pastoral_events (id, tenant_id, title, start_date, end_date, start_time, end_time, is_all_day, event_type) VALUES ('move-me', 'local', '구역장 모임', ?, ?, '10:00', '11:00', 0, 'event')", [today, today]);
     await browser.execute(() => window.dispatchEvent(new Event("rasu:calendar-changed")));
