@@ -4,8 +4,12 @@
 // is opened in the month view, and the next/previous buttons are pressed in
 // turn. Each figure is the time from the click to the frame after the new
 // month was painted. Prints the median, 95th percentile and worst.
+// The switches start as soon as the month shows, so the page's own work of
+// its first seconds (the reminders are written once it has gone quiet) falls
+// among them; BENCH_SETTLE_MS waits that long first, to time the switches
+// alone.
 //
-//   cd web && [BENCH_EVENTS=500] [BENCH_MEMBERS=5000] xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/calendar-page.ts [switches]   (default 40)
+//   cd web && [BENCH_EVENTS=500] [BENCH_MEMBERS=5000] [BENCH_SETTLE_MS=3000] xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/calendar-page.ts [switches]   (default 40)
 import { openPage, startApp } from "../web/tests/e2e/support/app";
 import { sql } from "../web/tests/e2e/support/sql";
 
@@ -57,6 +61,8 @@ async function main() {
       timeout: 30_000,
       timeoutMsg: "the fixture did not show",
     });
+    const settle = Number(process.env.BENCH_SETTLE_MS ?? 0);
+    if (settle > 0) await new Promise((resolve) => setTimeout(resolve, settle));
     const times: number[] = [];
     for (let i = 0; i < switches; i += 1) {
       const which = i % 4 < 2 ? "[data-cal-next]" : "[data-cal-prev]";
@@ -77,7 +83,8 @@ async function main() {
     if (process.env.BENCH_RAW) console.log(times.map((t) => t.toFixed(0)).join(" "));
     times.sort((a, b) => a - b);
     const at = (q: number) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(1);
-    console.log(`month switch (${events} events, ${members} members, ${bars} bars shown): median ${at(0.5)} ms, p95 ${at(0.95)} ms, worst ${times[times.length - 1].toFixed(1)} ms over ${switches} switches`);
+    const settled = settle > 0 ? `, ${settle} ms after the page showed` : "";
+    console.log(`month switch (${events} events, ${members} members, ${bars} bars shown${settled}): median ${at(0.5)} ms, p95 ${at(0.95)} ms, worst ${times[times.length - 1].toFixed(1)} ms over ${switches} switches`);
   } finally {
     await app.close();
   }

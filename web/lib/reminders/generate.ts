@@ -5,6 +5,7 @@
 // page has gone quiet.
 import { nextBirthdayOnOrAfter } from "../birthdays";
 import { addDaysIso, daysBetween, todayIso } from "../dates";
+import { runInSlices, SLICE_ROWS, type Stepwise } from "../member-import/steps";
 import {
   reminderOps,
   type BirthdayMemberRow,
@@ -81,15 +82,28 @@ export function generateReminders(db: unknown, now: Date = new Date()): Promise<
 
 const inFlight = new WeakMap<object, Promise<void>>();
 
+function* eachReminder<T>(rows: readonly T[], build: (row: T) => NotificationUpsert | null): Stepwise<NotificationUpsert[]> {
+  const out: NotificationUpsert[] = [];
+  for (let i = 0; i < rows.length; i += 1) {
+    const reminder = build(rows[i]);
+    if (reminder !== null) out.push(reminder);
+    if ((i + 1) % SLICE_ROWS === 0) yield;
+  }
+  return out;
+}
+
 async function writeReminders(db: unknown, now: Date): Promise<void> {
   const ops = reminderOps(db);
   const today = todayIso(now);
 
-  // One part: read the rows and build each row's reminder.
+  // One part: read the rows and build each row's reminder, in slices: a
+  // register of 50,000 members takes a tenth of a second to go through, and
+  // the page it runs behind stays answering (a month switch of the calendar
+  // that fell on it would wait for all of it).
   const part = async <T>(read: () => Promise<Result<T[]>>, build: (row: T) => NotificationUpsert | null) => {
     const rows = await read();
     if (rows.error || !Array.isArray(rows.data)) return [];
-    return rows.data.map(build).filter((r): r is NotificationUpsert => r !== null);
+    return runInSlices(eachReminder(rows.data, build));
   };
 
   const [birthdays, events] = await Promise.all([

@@ -10,6 +10,7 @@ import {
 import { birthdayReminder, eventReminder, generateReminders } from "../../lib/reminders/generate";
 import { badgeText, countUnreadNotifications, dueLabel, markAllNotificationsRead } from "../../lib/reminders/notifications";
 import type { NotificationRow, NotificationUpsert } from "../../lib/reminders/port";
+import { SLICE_ROWS } from "../../lib/member-import/steps";
 
 describe("birthdayInYear", () => {
   const cases: Array<[birth: string, lunar: boolean, year: number, expected: string | null]> = [
@@ -174,6 +175,25 @@ describe("generateReminders", () => {
     assert.deepEqual(batches.map((b) => b.map((u) => u.target_date)), [["2026-01-01", "2025-12-31"]]);
     await generateReminders(db, now);
     assert.equal(reads, 2);
+  });
+
+  it("goes through a register larger than a slice without losing a member at a slice's edge", async () => {
+    const due = new Set([0, SLICE_ROWS - 1, SLICE_ROWS, 2 * SLICE_ROWS]);
+    const members = Array.from({ length: 2 * SLICE_ROWS + 1 }, (_, i) => member({ id: `m${i}`, birth_date: due.has(i) ? "1980-01-01" : "1980-06-01" }));
+    const batches: NotificationUpsert[][] = [];
+    const db = {
+      getMembersWithBirthdays: async () => ({ data: members, error: null }),
+      getPastoralEvents: async () => ({ data: [], error: null }),
+      upsertNotifications: async (list: readonly NotificationUpsert[]) => {
+        batches.push([...list]);
+        return { data: null, error: null };
+      },
+    };
+    await generateReminders(db, new Date(2025, 11, 30, 15));
+    assert.deepEqual(
+      batches.map((b) => b.map((u) => u.related_entity_id)),
+      [[...due].map((i) => `m${i}`)],
+    );
   });
 
   it("does nothing on a data service that lacks the operations", async () => {
