@@ -7,7 +7,9 @@
 // in with the range as "YYYY-MM-DD" texts (the local dates it shows). Items
 // are not sorted here; the views order them. Building is linear in the lists
 // and the range; birthdays and yearly life events are built for the one or
-// two calendar years the range touches.
+// two calendar years the range touches. The page builds only the items that
+// touch its range (`buildItemsInRange`), which are all its views draw: with
+// 50,000 members a year holds 54,000 birthdays, a month grid 5,000.
 import type { MemberRow, PastoralEventRow as StoredPastoralEvent, PersonEventRow } from "../data/rows";
 import { birthdayOccurrencesInYear, birthMonthDay } from "../birthdays";
 import { dayNumber, dayNumberOf, daysInMonth, formatYmd, isoOfDayNumber, parseYmd, weekdayOfDayNumber } from "../dates";
