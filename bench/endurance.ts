@@ -9,7 +9,8 @@
 //
 // Each minute it samples the proportional set size (Pss of
 // /proc/PID/smaps_rollup) of the app's process, its web process and its
-// network process, the web process's private pages, and from the page the
+// network process, the web process's private pages and its anonymous
+// memory (no other process moves that figure), and from the page the
 // number of elements, of listeners on window and document added and not
 // removed, and of performance marks and measures. It prints a table of the
 // minutes, the least-squares slope of the web process's memory from minute
@@ -135,15 +136,18 @@ function processes(config: string): Processes {
  * Pss of the processes together, in MiB (0 when none is there), or with
  * `private` their private pages only: PSS also divides the shared libraries'
  * pages among every process mapping them, so it moves with the other WebKit
- * processes on the machine, which the private pages do not.
+ * processes on the machine, which the private pages do not. `anonymous`:
+ * their memory backed by no file (script heap, allocations, buffers), which
+ * no other process's mappings move at all.
  */
-function pssMiB(pids: number[], which: "pss" | "private" = "pss"): number {
+function pssMiB(pids: number[], which: "pss" | "private" | "anonymous" = "pss"): number {
   let kib = 0;
   for (const pid of pids) {
     try {
       const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
       const field = (name: string) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? 0);
-      kib += which === "pss" ? field("Pss") : field("Private_Clean") + field("Private_Dirty");
+      kib +=
+        which === "pss" ? field("Pss") : which === "anonymous" ? field("Anonymous") : field("Private_Clean") + field("Private_Dirty");
     } catch {
       // gone meanwhile
     }
@@ -397,6 +401,8 @@ interface Sample {
   networkMiB: number;
   /** The web process's private pages (USS). */
   webPrivateMiB: number;
+  /** The web process's memory backed by no file. */
+  webAnonMiB: number;
   webPids: number[];
   elements: number;
   listeners: number;
@@ -423,6 +429,7 @@ function line(s: Sample): string {
     s.appMiB.toFixed(1).padStart(8),
     s.webMiB.toFixed(1).padStart(8),
     s.webPrivateMiB.toFixed(1).padStart(8),
+    s.webAnonMiB.toFixed(1).padStart(8),
     s.networkMiB.toFixed(1).padStart(8),
     String(s.elements).padStart(8),
     String(s.listeners).padStart(9),
@@ -465,10 +472,10 @@ async function main(): Promise<void> {
       const minute = Math.round(minuteNow() * 100) / 100;
       const procs = processes(home.config);
       const counts = await pageCounts(browser);
-      const readings: Array<[number, number, number, number]> = [];
+      const readings: Array<[number, number, number, number, number]> = [];
       for (let i = 0; i < 3; i++) {
         if (i > 0) await browser.pause(500);
-        readings.push([pssMiB([procs.app]), pssMiB(procs.web), pssMiB(procs.network), pssMiB(procs.web, "private")]);
+        readings.push([pssMiB([procs.app]), pssMiB(procs.web), pssMiB(procs.network), pssMiB(procs.web, "private"), pssMiB(procs.web, "anonymous")]);
       }
       const median = (k: number) => readings.map((r) => r[k]).sort((a, b) => a - b)[1];
       const s: Sample = {
@@ -479,6 +486,7 @@ async function main(): Promise<void> {
         webMiB: median(1),
         networkMiB: median(2),
         webPrivateMiB: median(3),
+        webAnonMiB: median(4),
         webPids: procs.web,
         elements: counts.elements,
         listeners: counts.listeners,
@@ -491,7 +499,7 @@ async function main(): Promise<void> {
       writeFileSync(OUT, JSON.stringify({ minutes: MINUTES, samples, failures }, null, 1));
     };
     console.log(`raw samples: ${OUT}`);
-    console.log("   min rounds   app MiB  web MiB web priv  net MiB elements listeners timeline  load");
+    console.log("   min rounds   app MiB  web MiB web priv web anon  net MiB elements listeners timeline  load");
     await take();
     let nextSample = 1;
     let lastImport = -IMPORT_EVERY;
@@ -542,6 +550,7 @@ async function main(): Promise<void> {
     if (first && last) {
       console.log(`web process PSS: ${first.webMiB.toFixed(1)} MiB at the start, ${from.webMiB.toFixed(1)} at minute ${from.minute}, ${last.webMiB.toFixed(1)} at minute ${last.minute}`);
       console.log(`web process private pages: ${first.webPrivateMiB.toFixed(1)} → ${from.webPrivateMiB.toFixed(1)} → ${last.webPrivateMiB.toFixed(1)} MiB`);
+      console.log(`web process anonymous memory: ${first.webAnonMiB.toFixed(1)} → ${from.webAnonMiB.toFixed(1)} → ${last.webAnonMiB.toFixed(1)} MiB`);
       console.log(`app process PSS: ${first.appMiB.toFixed(1)} → ${last.appMiB.toFixed(1)} MiB; network process ${first.networkMiB.toFixed(1)} → ${last.networkMiB.toFixed(1)} MiB`);
       console.log(`elements ${first.elements} → ${last.elements}; window/document listeners added and kept ${first.listeners} → ${last.listeners} (${last.kept || "none"})`);
       const load = samples.map((s) => s.load1);
@@ -550,7 +559,8 @@ async function main(): Promise<void> {
     const range = settled.length >= 2 ? settled : samples;
     console.log(
       `slope of the web process PSS, minutes ${range[0]?.minute ?? "-"}–${range[range.length - 1]?.minute ?? "-"}: ` +
-        `${slope(range.map((s) => [s.minute, s.webMiB])).toFixed(2)} MiB/min (its private pages ${slope(range.map((s) => [s.minute, s.webPrivateMiB])).toFixed(2)} MiB/min; ` +
+        `${slope(range.map((s) => [s.minute, s.webMiB])).toFixed(2)} MiB/min (its private pages ${slope(range.map((s) => [s.minute, s.webPrivateMiB])).toFixed(2)} MiB/min, ` +
+        `its anonymous memory ${slope(range.map((s) => [s.minute, s.webAnonMiB])).toFixed(2)} MiB/min; ` +
         `app ${slope(range.map((s) => [s.minute, s.appMiB])).toFixed(2)} MiB/min)`,
     );
     console.log(`the app answered at the end: ${alive ? "yes" : "NO"}`);

@@ -172,6 +172,30 @@ std::string BaseFontconfig(std::string_view current, std::string_view root) {
   return std::string(current);
 }
 
+// The style sheets' first families for the app's own text
+// ("-apple-system, BlinkMacSystemFont, system-ui, sans-serif"), looked up
+// with nothing after the family the page named. The web view takes a font
+// fontconfig found for a named family only when it is that family or bound
+// to it strongly, and learns the binding by one match for each family of
+// the substituted list; for these names the list is the ~100 weakly bound
+// families of the generic "sans-serif", and the proof ran once per name per
+// text size and weight the page uses (three quarters of the first paint's
+// style pass). With the list cut to its first family the answer is the
+// same (a weak binding was never taken) and the proof is one match.
+constexpr char kFirstFamilyOnly[] =
+    "  <match target=\"pattern\">\n"
+    "    <test name=\"family\" qual=\"first\"><string>-apple-system</string></test>\n"
+    "    <edit name=\"family\" mode=\"assign_replace\"><name>family</name></edit>\n"
+    "  </match>\n"
+    "  <match target=\"pattern\">\n"
+    "    <test name=\"family\" qual=\"first\"><string>BlinkMacSystemFont</string></test>\n"
+    "    <edit name=\"family\" mode=\"assign_replace\"><name>family</name></edit>\n"
+    "  </match>\n"
+    "  <match target=\"pattern\">\n"
+    "    <test name=\"family\" qual=\"any\"><string>system-ui</string></test>\n"
+    "    <edit name=\"family\" mode=\"assign_replace\"><name>family</name></edit>\n"
+    "  </match>\n";
+
 std::string FontconfigText(std::string_view base, std::string_view folder) {
   std::string text =
       "<?xml version=\"1.0\"?>\n"
@@ -180,6 +204,7 @@ std::string FontconfigText(std::string_view base, std::string_view folder) {
       "<fontconfig>\n";
   text += "  <include ignore_missing=\"yes\">" + XmlEscape(base) + "</include>\n";
   text += "  <dir>" + XmlEscape(folder) + "</dir>\n";
+  text += kFirstFamilyOnly;
   text += "</fontconfig>\n";
   return text;
 }

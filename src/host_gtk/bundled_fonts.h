@@ -37,7 +37,11 @@ inline constexpr std::string_view kBundledFontsKey = "/_fonts/";
 std::string BaseFontconfig(std::string_view current, std::string_view root);
 
 // The text of the fontconfig file: `base` included (a missing one is no
-// error), then `folder` as a font folder. Both are XML-escaped.
+// error), then `folder` as a font folder (both XML-escaped), then rules
+// that leave the app's style sheets' platform-specific first families
+// ("-apple-system", "BlinkMacSystemFont", "system-ui") with their first
+// family only after substitution, which keeps the web view's answer for
+// them and spares it a check per substituted family (bundled_fonts.cpp).
 std::string FontconfigText(std::string_view base, std::string_view folder);
 
 // Writes root/fonts.conf (creating `root`) unless it already has the text

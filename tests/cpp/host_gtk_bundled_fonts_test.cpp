@@ -1,6 +1,9 @@
 // The fonts the app gives fontconfig: which configuration ours reads first,
-// the file's text, and the folder of fonts copied once, whole, per contents,
-// also when a rename fails.
+// the file's text (read back by fontconfig: the style sheets' first
+// families come out of substitution alone, the generic ones as the system
+// configures them), and the folder of fonts copied once, whole, per
+// contents, also when a rename fails.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_gtk/bundled_fonts.h"
 #include "platform/os_error.h"
@@ -75,6 +79,59 @@ TEST(BundledFontsRules, FontconfigTextIncludesTheBaseThenAddsTheFolderEscaped) {
   EXPECT_LT(text.find("<include"), text.find("<dir>"));
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
   EXPECT_NE(text.find("</fontconfig>\n"), std::string::npos);
+}
+
+// The families fontconfig's substitution leaves in a pattern naming `family`,
+// under the configuration in `conf`.
+std::vector<std::string> SubstitutedFamilies(const std::string& conf, const char* family) {
+  FcConfig* config = FcConfigCreate();
+  std::vector<std::string> families;
+  if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue)) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+      families.emplace_back(reinterpret_cast<const char*>(name));
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return families;
+}
+
+TEST_F(BundledFontsTest, TheStyleSheetsFirstFamiliesAreLookedUpAloneAndTheGenericOnesAsConfigured) {
+  // A base configuration of the test's own: a user's strong preference for
+  // the UI font, and a generic family with a list.
+  fs::create_directories(root_);
+  std::ofstream(root_ + "/base.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                         "  <alias binding=\"strong\"><family>system-ui</family>"
+                                         "<prefer><family>Chosen UI</family></prefer></alias>\n"
+                                         "  <match target=\"pattern\"><test qual=\"all\" name=\"family\" compare=\"not_eq\">"
+                                         "<string>sans-serif</string></test><edit name=\"family\" mode=\"append_last\">"
+                                         "<string>sans-serif</string></edit></match>\n"
+                                         "  <alias><family>sans-serif</family>"
+                                         "<prefer><family>First Sans</family><family>Second Sans</family></prefer></alias>\n"
+                                         "</fontconfig>\n";
+  ASSERT_TRUE(WriteFontconfig(root_, root_ + "/base.conf").ok());
+  struct Case {
+    const char* family;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"-apple-system", {"-apple-system"}},
+      {"BlinkMacSystemFont", {"BlinkMacSystemFont"}},
+      // The strongly preferred font stays first, and alone.
+      {"system-ui", {"Chosen UI"}},
+      // Generic and other families keep what the configuration gives them.
+      {"sans-serif", {"First Sans", "Second Sans", "sans-serif"}},
+      {"Pretendard", {"Pretendard", "First Sans", "Second Sans", "sans-serif"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SubstitutedFamilies(root_ + "/fonts.conf", c.family), c.expected) << c.family;
+  }
+  // Without the rules the first three would carry the generic list too.
+  EXPECT_EQ(SubstitutedFamilies(root_ + "/base.conf", "-apple-system").size(), 4u);
 }
 
 TEST_F(BundledFontsTest, TheFontconfigFileAddsTheCurrentFolderAndIsRewrittenOnlyWhenItDiffers) {

@@ -19,6 +19,13 @@ const SANITIZE_CONFIG: Config = { FORCE_BODY: true };
 export const LEGACY_CLASS = "fixed";
 export const DOCUMENT_TABLE_CLASS = "doc-fixed";
 
+// Funeral reports stored by earlier versions gave their sheet the height of
+// a whole A4 page for every medium: printed within the paper's margin, that
+// sheet is taller than the space left and pushes a blank second sheet out.
+// They open with that height for the screen only, as reports made now have
+// it (screenOnlyPageHeight).
+const PAGE_HEIGHT = "297mm";
+
 let hooksAdded = false;
 function addHooks(): void {
   if (hooksAdded) return;
@@ -30,7 +37,7 @@ function addHooks(): void {
   });
   DOMPurify.addHook("uponSanitizeElement", (node, data) => {
     if (data.tagName === "style" && node.textContent) {
-      node.textContent = node.textContent.replace(/\.fixed(?![\w-])/g, `.${DOCUMENT_TABLE_CLASS}`);
+      node.textContent = screenOnlyPageHeight(node.textContent.replace(/\.fixed(?![\w-])/g, `.${DOCUMENT_TABLE_CLASS}`));
     }
   });
 }
@@ -40,6 +47,55 @@ export function sanitizeDocumentHtml(html: string | null | undefined): string {
   if (!html || !hasWindow() || !DOMPurify.isSupported) return "";
   addHooks();
   return String(DOMPurify.sanitize(html, SANITIZE_CONFIG));
+}
+
+/** True for a declaration that sets the minimum height to a whole A4 page. */
+function isPageHeight(declaration: string): boolean {
+  const [name, ...value] = declaration.split(":");
+  return name.trim().toLowerCase() === "min-height" && value.join(":").trim().toLowerCase().replace(/\s*!important$/, "") === PAGE_HEIGHT;
+}
+
+/**
+ * A style sheet whose rules at its top level set no minimum height of a
+ * whole A4 page for every medium: each such declaration leaves its rule and
+ * comes back after it, for the screen only, so the sheet looks the same on
+ * screen and ends with its content on paper. Rules inside at-rules (a
+ * screen-only height is already one) and everything else are kept as written.
+ */
+export function screenOnlyPageHeight(css: string): string {
+  let out = "";
+  let i = 0;
+  while (i < css.length) {
+    const open = findTopLevel(css, i, "{;");
+    if (open < 0 || css[open] === ";") {
+      const end = open < 0 ? css.length : open + 1;
+      out += css.slice(i, end);
+      i = end;
+      continue;
+    }
+    const close = findTopLevel(css, open + 1, "}");
+    if (close < 0) {
+      out += css.slice(i);
+      break;
+    }
+    const prelude = css.slice(i, open);
+    const body = css.slice(open + 1, close);
+    const declarations: string[] = [];
+    for (let j = 0; j <= body.length; ) {
+      const end = findTopLevel(body, j, ";");
+      const stop = end < 0 ? body.length : end;
+      declarations.push(body.slice(j, stop));
+      j = stop + 1;
+    }
+    const kept = declarations.filter((d) => !isPageHeight(d));
+    if (prelude.trim().startsWith("@") || kept.length === declarations.length) {
+      out += `${prelude}{${body}}`;
+    } else {
+      out += `${prelude}{${kept.join(";")}} @media screen { ${prelude.trim()} { min-height: ${PAGE_HEIGHT}; } }`;
+    }
+    i = close + 1;
+  }
+  return out;
 }
 
 /** True for a media query list that applies to print and not to the screen. */
@@ -122,6 +178,7 @@ const PRINT_VISIBILITY_RULE = "@media print { body * { visibility: visible !impo
 
 /** The document's HTML as it is printed: cleaned, its own print rules removed. */
 function printableFragment(html: string): DocumentFragment {
+  addHooks();
   const fragment = DOMPurify.sanitize(html, { ...SANITIZE_CONFIG, RETURN_DOM_FRAGMENT: true });
   for (const style of Array.from(fragment.querySelectorAll("style"))) {
     if (isPrintOnlyMedia(style.getAttribute("media"))) style.remove();

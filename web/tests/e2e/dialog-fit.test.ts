@@ -2,8 +2,10 @@
 // life: each is opened the way a user opens it and must fit the window (or
 // scroll inside itself with every button in reach), show its text whole and
 // keep Korean words whole across lines. The table names each dialog and how
-// to open it; a row that cannot open its dialog fails as loudly as a dialog
-// that does not fit.
+// to open it (and, for one that Escape does not close, how to leave it); a
+// row that cannot open its dialog fails as loudly as a dialog that does not
+// fit. The lock screen is one of them: its row switches the lock on and puts
+// the settings back when it leaves, so the rows after it find the app open.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,11 +14,11 @@ import { after, before, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
-import { openUncovered, waitForGone, type Browser } from "./support/app";
+import { openPage, openUncovered, waitForGone, waitUncovered, type Browser } from "./support/app";
 import { clippedTexts, dialogFaults } from "./support/fit";
 import { useSharedApp } from "./support/one-app";
 import { setField } from "./support/page";
-import { sql } from "./support/sql";
+import { select, sql } from "./support/sql";
 
 const MEMBER = { id: "fit-member", name: "대화상자확인" };
 const GIFT_ID = "fit-gift";
@@ -31,6 +33,25 @@ interface Row {
   dialog: string;
   /** A form that opens in the page's flow: it scrolls with the page, so it need not fit the window. */
   inline?: boolean;
+  /** Leaves the dialog, whether it opened or not (Escape and a wait for it to go, when not given). */
+  close?: (browser: Browser) => Promise<void>;
+}
+
+/** The lock's settings rows: switched on with a PIN the screen is never given. */
+const LOCK_ON: [string, string][] = [
+  ["app_lock_salt", "00112233445566778899aabbccddeeff"],
+  ["app_lock_hash", "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100"],
+  ["app_lock_timeout_min", "5"],
+  ["app_lock_enabled", "1"],
+];
+const LOCK_KEYS = "key IN ('app_lock_salt', 'app_lock_hash', 'app_lock_timeout_min', 'app_lock_enabled')";
+
+/** Opens the website builder's set-up wizard: shown before a site is made, and again by the editor's button. */
+async function openWizard(browser: Browser): Promise<void> {
+  const builder = '[data-website-builder="wizard"], [data-website-builder="editor"]';
+  await openUncovered(browser, "/dashboard/website", builder);
+  if (await browser.$('[data-website-builder="editor"]').isExisting()) await click(browser, "button*=마법사 다시 실행");
+  await browser.$('[data-wizard-step="basics"]').waitForExist({ timeout: 20_000 });
 }
 
 async function click(browser: Browser, selector: string): Promise<void> {
@@ -48,7 +69,28 @@ async function openMember(browser: Browser): Promise<void> {
 }
 
 function rows(files: { offerings: string; template: string; members: string; upload: string; backup: string }): Row[] {
+  // The lock's rows as they were, once read: what the lock screen's row puts back.
+  let lockRows: { key: string; value: string }[] | null = null;
   return [
+    {
+      name: "잠금 화면",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard", "main");
+        lockRows = await select<{ key: string; value: string }>(b, `SELECT key, value FROM _meta WHERE ${LOCK_KEYS}`);
+        for (const row of LOCK_ON) await sql(b, "INSERT OR REPLACE INTO _meta (key, value) VALUES (?, ?)", row);
+        // The lock is read as the page starts.
+        await openPage(b, "/dashboard");
+      },
+      dialog: "[data-lock-screen]",
+      close: async (b) => {
+        if (lockRows === null) return;
+        await sql(b, `DELETE FROM _meta WHERE ${LOCK_KEYS}`, []);
+        for (const row of lockRows) await sql(b, "INSERT INTO _meta (key, value) VALUES (?, ?)", [row.key, row.value]);
+        await openPage(b, "/dashboard");
+        await waitUncovered(b, "main");
+        await waitForGone(b, "[data-lock-screen]");
+      },
+    },
     {
       name: "알림",
       open: async (b) => {
@@ -331,6 +373,34 @@ function rows(files: { offerings: string; template: string; members: string; upl
       },
       dialog: "[data-app-preview]",
     },
+    {
+      name: "문구 검사 자료 출처",
+      open: async (b) => {
+        await openUncovered(b, "/dashboard/bulletin", "[data-bulletin-editor][data-loading='false']");
+        await click(b, '//*[@data-bulletin-editor]//button[normalize-space()="문구 검사"]');
+        await click(b, '//*[@data-proofreading-panel]//a[normalize-space()="검사 자료 출처·라이선스"]');
+        // The notice is read from the app's files: wait for its text, not for the loading line.
+        await b.waitUntil(async () => /offline resources/.test(await b.$("[data-proofreading-notice]").getText()), { timeout: 20_000 });
+      },
+      dialog: "[data-proofreading-notice]",
+    },
+    {
+      name: "홈페이지 기본 정보",
+      open: openWizard,
+      dialog: "[data-site-wizard]",
+      close: async () => {},
+    },
+    {
+      name: "홈페이지 템플릿 선택",
+      open: async (b) => {
+        await openWizard(b);
+        await setField(b, "[data-wizard-name]", "대한예수교장로회 새빛중앙교회");
+        await click(b, "button=다음: 템플릿 선택");
+        await click(b, "[data-template]");
+      },
+      dialog: "[data-site-wizard]",
+      close: async () => {},
+    },
   ];
 }
 
@@ -435,16 +505,23 @@ describe("dialogs at 900×600", () => {
     const faults: string[] = [];
     for (const row of rows(files)) {
       try {
-        await row.open(browser());
-        await settled(browser(), row.dialog);
-      } catch (err) {
-        faults.push(`${row.name}: did not open (${(err as Error).message.split("\n")[0]})`);
-        continue;
+        try {
+          await row.open(browser());
+          await settled(browser(), row.dialog);
+        } catch (err) {
+          faults.push(`${row.name}: did not open (${(err as Error).message.split("\n")[0]})`);
+          continue;
+        }
+        for (const fault of await browser().execute(dialogFaults, row.dialog, row.inline === true)) faults.push(`${row.name}: ${fault}`);
+        for (const fault of await browser().execute(clippedTexts, row.dialog)) faults.push(`${row.name}: cut off: ${fault}`);
+      } finally {
+        if (row.close) {
+          await row.close(browser());
+        } else {
+          await browser().keys("Escape");
+          await waitForGone(browser(), row.dialog).catch(() => {});
+        }
       }
-      for (const fault of await browser().execute(dialogFaults, row.dialog, row.inline === true)) faults.push(`${row.name}: ${fault}`);
-      for (const fault of await browser().execute(clippedTexts, row.dialog)) faults.push(`${row.name}: cut off: ${fault}`);
-      await browser().keys("Escape");
-      await waitForGone(browser(), row.dialog).catch(() => {});
     }
     assert.deepEqual(faults, []);
   });

@@ -5,6 +5,7 @@
 // words past the margin (or past the edge), a blank extra sheet as one
 // page too many, and a landscape print on portrait paper as the wrong size.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 
 import { openPage, printedFiles, startApp, waitUncovered, type Browser, type RunningApp } from "./support/app";
@@ -113,18 +114,40 @@ async function printFuneralReport(browser: Browser): Promise<void> {
   await browser.waitUntil(async () => (await nativeDialogs(browser)).length > 0, { timeout: 20_000, timeoutMsg: "the report was not filed" });
 }
 
-/** Opens the one document stored in `folder` on the records page and prints it from its editor. */
-function printStored(folder: string) {
+/** Opens the document stored in `folder` (the one titled `title`, or the only one) on the records page and prints it from its editor. */
+function printStored(folder: string, title?: string) {
+  const row = title === undefined ? "tr[data-document-title]" : `tr[data-document-title="${title}"]`;
   return async (browser: Browser): Promise<void> => {
     await openPage(browser, "/dashboard/records");
     await waitUncovered(browser, "[data-records-page]");
     await browser.$(`[data-folder="${folder}"]`).click();
-    await browser.$("tr[data-document-title] [data-document-open]").waitForExist({ timeout: 20_000 });
-    await browser.$("tr[data-document-title] [data-document-open]").click();
+    await browser.$(`${row} [data-document-open]`).waitForExist({ timeout: 20_000 });
+    await browser.$(`${row} [data-document-open]`).click();
     await browser.$("#doc-edit-area").waitForExist({ timeout: 20_000 });
     await recordPrints(browser);
     await browser.$("button=인쇄").click();
   };
+}
+
+// A funeral report as earlier versions filed it: its sheet as tall as an A4
+// page for every medium, which within the paper's margin pushed a blank
+// second sheet out.
+const OLD_FUNERAL_REPORT = {
+  id: "pr-old-funeral",
+  title: "소천보고서 - 박고인 (이전 판)",
+  html: readFileSync(new URL("./fixtures/funeral-report-full-page.html", import.meta.url), "utf8"),
+};
+
+async function printOldFuneralReport(browser: Browser): Promise<void> {
+  await openPage(browser, "/dashboard/records");
+  await waitUncovered(browser, "[data-records-page]");
+  const { id, title, html } = OLD_FUNERAL_REPORT;
+  await sql(
+    browser,
+    "INSERT OR REPLACE INTO local_documents (id, tenant_id, title, category, local_path, file_type, file_size, document_type, document_date, retention_period, content) VALUES (?, 'local', ?, '소천보고서', ?, 'text/html', ?, '소천보고서', '2026-11-20', '영구', ?)",
+    [id, title, `authored/funeral/${id}`, Buffer.byteLength(html), html],
+  );
+  await printStored("소천보고서", title)(browser);
 }
 
 function printBulletin(design: string) {
@@ -159,6 +182,14 @@ const CASES: PrintCase[] = [
   { name: "the stored statistics report keeps 15 mm on every sheet", paper: "portrait", pages: { atLeast: 2 }, marginMm: 15, shows: ["교세통계보고표"], print: printStored("통계 보고서") },
   { name: "the stored financial report keeps 15 mm on every sheet", paper: "portrait", pages: { atLeast: 1 }, marginMm: 15, shows: ["재정보고서", "집계기준"], print: printStored("재정 서류") },
   { name: "the stored funeral report keeps to one sheet", paper: "portrait", pages: 1, marginMm: 15, shows: ["소천보고서", "교회행정시스템소천보고문서"], print: printStored("소천보고서") },
+  {
+    name: "a funeral report stored with the old full-page height prints on one sheet",
+    paper: "portrait",
+    pages: 1,
+    marginMm: 15,
+    shows: ["소천보고서", "새빛병원장례식장특실2호", "교회행정시스템소천보고문서"],
+    print: printOldFuneralReport,
+  },
   // One design of each renderer: the table layout, the magazine, the editorial grid, the rounded one set in web fonts the page loads, the sage, the line one, and the one-sheet compact.
   { name: "the table bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "교회소식"], print: printBulletin("minimal") },
   { name: "the magazine bulletin prints its two A4 landscape sheets", paper: "landscape", pages: 2, marginMm: 0, shows: ["새빛교회", "예배순서"], print: printBulletin("classic-navy") },

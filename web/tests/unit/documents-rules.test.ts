@@ -1,6 +1,7 @@
 // The document store's pure rules: retention and expiration dates, expiry
-// colours, the upload row, folder names and the folder list, and the print
-// rules removed from a stored document before it is printed.
+// colours, the upload row, folder names and the folder list, the print
+// rules removed from a stored document before it is printed, and the
+// full-page height of earlier funeral reports kept to the screen.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { describe, test } from "node:test";
@@ -21,6 +22,7 @@ import {
   newDraftDocument,
   parentFolderName,
   retentionFor,
+  screenOnlyPageHeight,
   stripPrintMediaRules,
   uploadRow,
 } from "../../lib/documents";
@@ -231,5 +233,36 @@ describe("print rules of a stored document", () => {
   ];
   for (const [name, css, expected] of cases) {
     test(name, () => assert.equal(stripPrintMediaRules(css), expected));
+  }
+});
+
+describe("a stored sheet's full-page height", () => {
+  // The sheet rule funeral reports were stored with before their height was kept to the screen.
+  const stored = "#funeral-report-print { background: #fff; width: 100%; max-width: 210mm; min-height: 297mm; box-sizing: border-box; }";
+  const cases: [string, string, string][] = [
+    [
+      "an earlier funeral report's page height moves to the screen, the rest of its rule stays",
+      `${stored}\n.funeral-sheet { padding: 20mm 18mm; }`,
+      "#funeral-report-print { background: #fff; width: 100%; max-width: 210mm; box-sizing: border-box; } @media screen { #funeral-report-print { min-height: 297mm; } }\n.funeral-sheet { padding: 20mm 18mm; }",
+    ],
+    [
+      "the height as the rule's last declaration, in capitals and with !important",
+      "#funeral-report-print h1 { margin: 0 } #funeral-report-print{padding:20mm 18mm;MIN-HEIGHT : 297MM !important}",
+      "#funeral-report-print h1 { margin: 0 } #funeral-report-print{padding:20mm 18mm} @media screen { #funeral-report-print { min-height: 297mm; } }",
+    ],
+    [
+      "a report made now, its page height already for the screen only, is kept as written",
+      "#funeral-report-print { width: 100%; }\n@media screen { #funeral-report-print { min-height: 297mm; } }",
+      "#funeral-report-print { width: 100%; }\n@media screen { #funeral-report-print { min-height: 297mm; } }",
+    ],
+    ["other minimum heights stay", ".blank-area { min-height: 60px; } .page { min-height: 2970mm; height: 297mm; }", ".blank-area { min-height: 60px; } .page { min-height: 2970mm; height: 297mm; }"],
+    [
+      "a semicolon in a string does not split a declaration",
+      'a::before { content: "min-height: 297mm;"; min-height: 297mm }',
+      'a::before { content: "min-height: 297mm;"} @media screen { a::before { min-height: 297mm; } }',
+    ],
+  ];
+  for (const [name, css, expected] of cases) {
+    test(name, () => assert.equal(screenOnlyPageHeight(css), expected));
   }
 });
