@@ -10,7 +10,7 @@ import { messageDialog } from "@/lib/dialogs";
 import type { ColumnMapping } from "@/lib/member-import/mapping";
 import { buildImportRowsStepwise } from "@/lib/member-import/normalise";
 import type { ParsedSheet } from "@/lib/member-import/sheets";
-import { runInSlices } from "@/lib/member-import/steps";
+import { runInSlices } from "@/lib/slices";
 import { decideAllDuplicates, decideRow, validateImportRowsStepwise, type ValidatedRow } from "@/lib/member-import/validate";
 
 export const VALIDATE_FAILED = "검증 중 오류가 발생했습니다.";

@@ -9,7 +9,7 @@ import { readWorkbookFile, type ReadWorkbookOptions } from "@/lib/spreadsheet/re
 import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
 import { autoMapHeaders, chooseField, type ColumnMapping } from "@/lib/member-import/mapping";
 import { parseMemberSheetsStepwise, type ParsedSheet } from "@/lib/member-import/sheets";
-import { runInSlices } from "@/lib/member-import/steps";
+import { runInSlices } from "@/lib/slices";
 import { markLatest } from "@/lib/timing-marks";
 
 export const READ_MESSAGES = {

@@ -36,7 +36,7 @@ import type { DbResult, SqliteWriteStatement } from "../data/types";
 import { newId, nowIso, sha256Hex } from "../data/values";
 import { getAppSetting } from "../data/settings";
 import { memberNameKey, phoneKey } from "../members/identity";
-import { nextTask } from "./steps";
+import { nextTask } from "../slices";
 
 type ImportRecord = Record<string, unknown>;
 

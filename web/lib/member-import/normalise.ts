@@ -15,7 +15,7 @@ import { readSheetDate } from "../spreadsheet/dates";
 import { CHURCH_TITLES, roleForTitle } from "../members/titles";
 import type { ColumnMapping } from "./mapping";
 import type { ParsedSheet } from "./sheets";
-import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "../slices";
 
 /** A member record: field → value (texts, except the two flags). */
 export type ImportRecord = Record<string, string | boolean>;

@@ -5,7 +5,7 @@
 import type { BackupResult } from "../backup/local";
 import type { ImportRequest, ImportResult } from "./data";
 import type { DbResult } from "../data/types";
-import { nextTask } from "./steps";
+import { nextTask } from "../slices";
 import { importCounts, overwriteQuestion, planImport, type ImportCounts, type ValidatedRow } from "./validate";
 
 export interface MemberImportPort {

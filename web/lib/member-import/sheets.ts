@@ -16,7 +16,7 @@
 //   an object's prototype.
 // - A sheet whose name says 별세 or 구역제외 tags its members with that status.
 import type { SheetRows } from "../spreadsheet/read-core";
-import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "../slices";
 
 export interface SheetTag {
   status: string;

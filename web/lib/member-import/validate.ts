@@ -17,7 +17,7 @@
 // duplicate, not refused later by the guard.
 import { memberNameKey, phoneKey } from "../members/identity";
 import { IMPORT_COLUMNS, type MemberUpdate } from "./data";
-import { SLICE_ROWS, runAtOnce, type Stepwise } from "./steps";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "../slices";
 import { IMPORT_DATE_FIELDS, STANDARD_ROLES, isImportDate, type BuiltRow, type ImportRecord } from "./normalise";
 
 export type RowStatus = "new" | "duplicate" | "update" | "skip" | "error";

@@ -5,7 +5,7 @@
 // page has gone quiet.
 import { nextBirthdayOnOrAfter } from "../birthdays";
 import { addDaysIso, daysBetween, todayIso } from "../dates";
-import { runInSlices, SLICE_ROWS, type Stepwise } from "../member-import/steps";
+import { runInSlices, SLICE_ROWS, type Stepwise } from "../slices";
 import {
   reminderOps,
   type BirthdayMemberRow,

@@ -10,7 +10,7 @@ import {
 import { birthdayReminder, eventReminder, generateReminders } from "../../lib/reminders/generate";
 import { badgeText, countUnreadNotifications, dueLabel, markAllNotificationsRead } from "../../lib/reminders/notifications";
 import type { NotificationRow, NotificationUpsert } from "../../lib/reminders/port";
-import { SLICE_ROWS } from "../../lib/member-import/steps";
+import { SLICE_ROWS } from "../../lib/slices";
 
 describe("birthdayInYear", () => {
   const cases: Array<[birth: string, lunar: boolean, year: number, expected: string | null]> = [

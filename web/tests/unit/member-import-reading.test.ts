@@ -10,7 +10,7 @@ import { downloadMemberTemplate, type TemplateSavePort } from "../../lib/member-
 import { autoMapHeaders, matchHeader } from "../../lib/member-import/mapping";
 import { buildImportRows } from "../../lib/member-import/normalise";
 import { GUIDE_TITLE, detectHeaderRow, parseMemberSheets, parseMemberSheetsStepwise, parseSheet, sheetTag } from "../../lib/member-import/sheets";
-import { SLICE_ROWS, runInSlices } from "../../lib/member-import/steps";
+import { SLICE_ROWS, runInSlices } from "../../lib/slices";
 import { MEMBER_TEMPLATE_SHEET, SAMPLE_NAMES, memberTemplateSheets } from "../../lib/member-import/template";
 import { readWorkbookRows, type SheetRows } from "../../lib/spreadsheet/read-core";
 import { writeWorkbook } from "../../lib/spreadsheet/write";

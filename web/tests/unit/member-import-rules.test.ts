@@ -16,7 +16,7 @@ import {
   type ImportRecord,
 } from "../../lib/member-import/normalise";
 import { runMemberImport, type MemberImportPort } from "../../lib/member-import/run-import";
-import { SLICE_ROWS, runAtOnce, runInSlices } from "../../lib/member-import/steps";
+import { SLICE_ROWS, runAtOnce, runInSlices } from "../../lib/slices";
 import type { ColumnMapping } from "../../lib/member-import/mapping";
 import {
   VALIDATION_MESSAGES,

@@ -1,7 +1,8 @@
-// Long row work in slices. The checks of a 10,000-row file are generators
-// that yield after every slice of rows: run to the end in one go (tests,
-// small files) or stepped, handing the page its turn between runs of
-// slices, so it paints and answers input while a large file is checked.
+// Long row work in slices. Work over thousands of rows (the member import's
+// reading and checks, the reminders written from the whole register) is
+// written as generators that yield after every slice of rows: run to the end
+// in one go (tests, small lists) or stepped, handing the page its turn
+// between runs of slices, so it paints and answers input meanwhile.
 //
 // Why a budget and a message port: a pause after every slice leaves the
 // page idle between short slices, and a zero-delay timer set from a timer
