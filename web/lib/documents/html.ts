@@ -63,23 +63,7 @@ function isPageHeight(declaration: string): boolean {
  * screen-only height is already one) and everything else are kept as written.
  */
 export function screenOnlyPageHeight(css: string): string {
-  let out = "";
-  let i = 0;
-  while (i < css.length) {
-    const open = findTopLevel(css, i, "{;");
-    if (open < 0 || css[open] === ";") {
-      const end = open < 0 ? css.length : open + 1;
-      out += css.slice(i, end);
-      i = end;
-      continue;
-    }
-    const close = findTopLevel(css, open + 1, "}");
-    if (close < 0) {
-      out += css.slice(i);
-      break;
-    }
-    const prelude = css.slice(i, open);
-    const body = css.slice(open + 1, close);
+  return mapTopLevelRules(css, (prelude, body) => {
     const declarations: string[] = [];
     for (let j = 0; j <= body.length; ) {
       const end = findTopLevel(body, j, ";");
@@ -88,14 +72,9 @@ export function screenOnlyPageHeight(css: string): string {
       j = stop + 1;
     }
     const kept = declarations.filter((d) => !isPageHeight(d));
-    if (prelude.trim().startsWith("@") || kept.length === declarations.length) {
-      out += `${prelude}{${body}}`;
-    } else {
-      out += `${prelude}{${kept.join(";")}} @media screen { ${prelude.trim()} { min-height: ${PAGE_HEIGHT}; } }`;
-    }
-    i = close + 1;
-  }
-  return out;
+    if (prelude.trim().startsWith("@") || kept.length === declarations.length) return `${prelude}{${body}}`;
+    return `${prelude}{${kept.join(";")}} @media screen { ${prelude.trim()} { min-height: ${PAGE_HEIGHT}; } }`;
+  });
 }
 
 /** True for a media query list that applies to print and not to the screen. */
@@ -135,14 +114,12 @@ function findTopLevel(css: string, i: number, stops: string): number {
   return -1;
 }
 
-// At-rules whose block holds further rules (and may hold @media print).
-const GROUPING_AT_RULE = /^@(media|supports|layer|container|document|-moz-document)\b/i;
-
 /**
- * A style sheet's text without its print-only @media blocks (at any depth
- * of grouping rules). Everything else is kept as written.
+ * A style sheet's text with each rule at its top level (prelude and block)
+ * replaced by what `rule` gives for it; statements ending in ";" and an
+ * unclosed tail are kept as written.
  */
-export function stripPrintMediaRules(css: string): string {
+function mapTopLevelRules(css: string, rule: (prelude: string, body: string) => string): string {
   let out = "";
   let i = 0;
   while (i < css.length) {
@@ -158,19 +135,26 @@ export function stripPrintMediaRules(css: string): string {
       out += css.slice(i);
       break;
     }
-    const prelude = css.slice(i, open);
-    const head = prelude.trim().replace(/^(\/\*[\s\S]*?\*\/\s*)+/, "");
-    const body = css.slice(open + 1, close);
-    if (/^@media\b/i.test(head) && isPrintOnlyMedia(head.slice(6))) {
-      out += prelude.match(/^\s*/)![0];
-    } else if (GROUPING_AT_RULE.test(head)) {
-      out += `${prelude}{${stripPrintMediaRules(body)}}`;
-    } else {
-      out += `${prelude}{${body}}`;
-    }
+    out += rule(css.slice(i, open), css.slice(open + 1, close));
     i = close + 1;
   }
   return out;
+}
+
+// At-rules whose block holds further rules (and may hold @media print).
+const GROUPING_AT_RULE = /^@(media|supports|layer|container|document|-moz-document)\b/i;
+
+/**
+ * A style sheet's text without its print-only @media blocks (at any depth
+ * of grouping rules). Everything else is kept as written.
+ */
+export function stripPrintMediaRules(css: string): string {
+  return mapTopLevelRules(css, (prelude, body) => {
+    const head = prelude.trim().replace(/^(\/\*[\s\S]*?\*\/\s*)+/, "");
+    if (/^@media\b/i.test(head) && isPrintOnlyMedia(head.slice(6))) return prelude.match(/^\s*/)![0];
+    if (GROUPING_AT_RULE.test(head)) return `${prelude}{${stripPrintMediaRules(body)}}`;
+    return `${prelude}{${body}}`;
+  });
 }
 
 /** Keeps whatever print rule the page still has from hiding the document. */
