@@ -14,7 +14,7 @@ import { after, before, describe, test } from "node:test";
 
 import * as XLSX from "@e965/xlsx";
 
-import { openPage, openUncovered, waitForGone, waitUncovered, type Browser } from "./support/app";
+import { waitForGone, waitUncovered, type Browser } from "./support/app";
 import { clippedTexts, dialogFaults } from "./support/fit";
 import { useSharedApp } from "./support/one-app";
 import { setField } from "./support/page";
@@ -58,6 +58,39 @@ async function click(browser: Browser, selector: string): Promise<void> {
   const el = browser.$(selector);
   await el.waitForClickable({ timeout: 20_000 });
   await el.click();
+}
+
+/**
+ * Loads a page of the app's origin by setting the address from the page
+ * itself, then waits until the new document is in. WebDriver's own
+ * navigation waits for the load to be reported and, once in a long while in
+ * this file's forty-odd loads on a busy machine, never came back although the
+ * page had loaded; a page that really does not load still fails the row
+ * where its selector is awaited.
+ */
+async function openPage(browser: Browser, path: string): Promise<void> {
+  await browser.execute((to: string) => {
+    (window as unknown as { fitLeaving?: boolean }).fitLeaving = true;
+    window.location.assign(to);
+  }, path);
+  await browser.waitUntil(
+    async () => {
+      try {
+        return await browser.execute(
+          () => !(window as unknown as { fitLeaving?: boolean }).fitLeaving && document.readyState !== "loading",
+        );
+      } catch {
+        return false; // between the two documents
+      }
+    },
+    { timeout: 60_000, timeoutMsg: `${path} did not load` },
+  );
+}
+
+/** Loads a page and waits until `selector` is shown and no longer covered. */
+async function openUncovered(browser: Browser, path: string, selector: string): Promise<void> {
+  await openPage(browser, path);
+  await waitUncovered(browser, selector);
 }
 
 /** Opens the member's editor from the list. */
