@@ -7,20 +7,23 @@
 // on the page's thread records its longest wait in each phase, and the
 // progress lines shown are collected. Each run starts from an empty
 // register. Prints the median and worst of the runs. Not a test.
+// The web process (WebKitWebProcess of the app's user) is sampled every
+// 50 ms: its resident size (VmRSS), its high-water mark (VmHWM) and its
+// anonymous memory (smaps_rollup), each run's largest in each phase.
 // BENCH_STORED=1 checks the file against a register that already holds its
 // members (every row a duplicate) and ends each run at the painted preview.
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/member-import.ts [rows] [runs]
-import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import type * as SheetJs from "@e965/xlsx";
 
 import { memberTemplateRows } from "../web/lib/member-import/template";
-import { openPage, startApp, type Browser } from "../web/tests/e2e/support/app";
+import { openPage, startApp, type Browser, type Home } from "../web/tests/e2e/support/app";
 
 // SheetJS from the front end's own packages (this folder has none).
 const XLSX = createRequire(join(dirname(fileURLToPath(import.meta.url)), "../web/package.json"))("@e965/xlsx") as typeof SheetJs;
@@ -75,7 +78,84 @@ async function write(browser: Browser, statements: Array<{ sql: string; values: 
   if (error) throw new Error(error);
 }
 
+// ---------------------------------------------------------------- memory
+
+/** The web process of the app run for `home` (WebKit's helper with that HOME), or 0. */
+function webProcess(home: Home): number {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (basename(readlinkSync(`/proc/${entry}/exe`)) !== "WebKitWebProcess") continue;
+      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`HOME=${home.home}`)) return Number(entry);
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  return 0;
+}
+
+/** [epoch ms, VmRSS, VmHWM, Anonymous] in MiB. */
+type Sample = [number, number, number, number];
+
+function sample(pid: number): Sample | null {
+  try {
+    const status = readFileSync(`/proc/${pid}/status`, "utf8");
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    const kib = (text: string, name: string) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? 0) / 1024;
+    return [Date.now(), kib(status, "VmRSS"), kib(status, "VmHWM"), kib(rollup, "Anonymous")];
+  } catch {
+    return null;
+  }
+}
+
+/** Samples the web process every 50 ms until stopped. */
+function startSampling(home: Home): { samples: Sample[]; stop(): void } {
+  const samples: Sample[] = [];
+  let pid = 0;
+  const timer = setInterval(() => {
+    if (!pid) pid = webProcess(home);
+    const s = pid ? sample(pid) : null;
+    if (s) samples.push(s);
+  }, 50);
+  return { samples, stop: () => clearInterval(timer) };
+}
+
+/** The phases of a run, each [label, from mark, to mark] (marks are RunMarks keys or page marks). */
+const PHASES: Array<[string, keyof RunMarks, keyof RunMarks]> = [
+  ["before the file (idle)", "chosen", "chosen"],
+  ["worker read, rows on the page", "chosen", "rowsRead"],
+  ["records and mapping", "rowsRead", "mapping"],
+  ["records and checks (to preview shown)", "next", "previewShown"],
+  ["preview painted, held", "previewShown", "importClick"],
+  ["statements / request built", "importClick", "writeSent"],
+  ["request posted", "writeSent", "writePosted"],
+  ["write transaction answered", "writePosted", "writeAnswered"],
+  ["answer to complete painted", "writeAnswered", "done"],
+];
+
+/** Each phase's largest RSS and anonymous memory, and the high-water mark at its end, as a table row set. */
+function phaseMemory(marks: RunMarks, samples: readonly Sample[]): string[] {
+  const lines: string[] = [];
+  const epoch = (key: keyof RunMarks) => marks.timeOrigin + (marks[key] as number);
+  for (const [label, from, to] of PHASES) {
+    const start = epoch(from) - (from === to ? 400 : 0);
+    const end = epoch(to);
+    const inside = samples.filter(([t]) => t >= start && t <= end + 50);
+    if (inside.length === 0) {
+      lines.push(`  ${label.padEnd(40)} (no sample)`);
+      continue;
+    }
+    const rss = Math.max(...inside.map((s) => s[1]));
+    const hwm = inside[inside.length - 1][2];
+    const anon = Math.max(...inside.map((s) => s[3]));
+    lines.push(`  ${label.padEnd(40)} RSS ${rss.toFixed(0).padStart(5)} MiB  anonymous ${anon.toFixed(0).padStart(5)} MiB  HWM ${hwm.toFixed(0).padStart(5)} MiB`);
+  }
+  return lines;
+}
+
 interface RunMarks {
+  /** The page's performance.timeOrigin (epoch ms). */
+  timeOrigin: number;
   readStart: number;
   rowsRead: number;
   mapped: number;
@@ -213,6 +293,9 @@ async function main(): Promise<void> {
   const app = await startApp();
   const browser = app.browser;
   const results: RunMarks[] = [];
+  const sampler = startSampling(app.home);
+  const peaks: number[] = [];
+  const dumped: unknown[] = [];
   try {
     // With stored members, one import fills the register first (its run is not counted).
     for (let r = stored ? -1 : 0; r < runs; r++) {
@@ -232,6 +315,7 @@ async function main(): Promise<void> {
         const at = (name: string) => performance.getEntriesByName(name).pop()?.startTime ?? NaN;
         return {
           ...(window as unknown as { __bench: RunMarks }).__bench,
+          timeOrigin: performance.timeOrigin,
           readStart: at("member-import:read-start"),
           rowsRead: at("member-import:rows-read"),
           mapped: at("member-import:mapped"),
@@ -243,6 +327,20 @@ async function main(): Promise<void> {
       });
       if (r < 0) continue;
       results.push(marks);
+      // The samples up to the painted complete step, then a second more for what stays afterwards.
+      await browser.pause(1000);
+      const runSamples = sampler.samples.filter(([t]) => t >= marks.timeOrigin + marks.chosen - 1000);
+      const peak = Math.max(...runSamples.map((s) => s[1]));
+      peaks.push(peak);
+      const after = runSamples[runSamples.length - 1];
+      console.log(`run ${r + 1} web process: peak RSS ${peak.toFixed(0)} MiB, a second after: RSS ${after?.[1].toFixed(0)} / anonymous ${after?.[3].toFixed(0)} MiB, HWM ${after?.[2].toFixed(0)} MiB`);
+      for (const line of phaseMemory(marks, runSamples)) console.log(line);
+      // BENCH_SAMPLES=file.json: each run's samples (ms after the file was chosen) with its marks and progress lines.
+      if (process.env.BENCH_SAMPLES) {
+        const zero = marks.timeOrigin + marks.chosen;
+        dumped.push({ run: r + 1, marks, samples: runSamples.map(([t, ...rest]) => [t - zero, ...rest]) });
+        writeFileSync(process.env.BENCH_SAMPLES, JSON.stringify(dumped));
+      }
       console.log(
         `run ${r + 1}: chosen→preview ${(marks.preview - marks.chosen).toFixed(0)} ms, import ${(marks.done - marks.importClick).toFixed(0)} ms, ` +
           `${marks.total.trim()} 신규 등록 ${marks.created}; longest waits ${marks.gapCheck.toFixed(0)} / ${marks.gapImport.toFixed(0)} ms`,
@@ -263,6 +361,7 @@ async function main(): Promise<void> {
     summary("    answer to the complete step", results.map((m) => m.done - m.writeAnswered));
     summary("longest page wait while reading and checking", results.map((m) => m.gapCheck));
     summary("longest page wait while importing", results.map((m) => m.gapImport));
+    console.log(`web process peak RSS per run (MiB): ${peaks.map((p) => p.toFixed(0)).join(", ")}`);
     const last = results[results.length - 1];
     console.log(`page marks (last run, ms after the file was chosen): ${last.pageMarks.join(" | ")}`);
     console.log(`progress shown (last run, ms after the file was chosen): ${last.progress.join(" | ")}`);
@@ -276,6 +375,7 @@ async function main(): Promise<void> {
         `${last.importStalls.map(([at, gap]) => `${at.toFixed(0)}: ${gap.toFixed(0)}`).join(", ") || "none"}`,
     );
   } finally {
+    sampler.stop();
     await app.close();
     rmSync(folder, { recursive: true, force: true });
   }

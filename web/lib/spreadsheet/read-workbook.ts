@@ -69,7 +69,8 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
 
   return new Promise<ReadWorkbookAnswer>((resolve) => {
     let done = false;
-    const finish = (answer: ReadWorkbookAnswer) => {
+    /** Ends the worker, then answers (a function: what it makes, once the worker is ended). */
+    const finish = (answer: ReadWorkbookAnswer | (() => ReadWorkbookAnswer)) => {
       if (done) return;
       done = true;
       worker.onmessage = null;
@@ -77,13 +78,18 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
       worker.onmessageerror = null;
       signal?.removeEventListener("abort", onAbort);
       worker.terminate();
-      resolve(answer);
+      resolve(typeof answer === "function" ? answer() : answer);
     };
     const onAbort = () => finish(failed(SPREADSHEET_MESSAGES.cancelled));
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply?.type === "progress") onProgress?.(reply.progress);
-      else if (reply?.type === "result") finish(reply.error === null ? unpacked(reply.data) : failed(reply.error));
+      else if (reply?.type === "result") {
+        const { data, error } = reply;
+        // The worker is ended before the rows are cut from its answer, so its
+        // heap (the whole workbook as SheetJS read it) is not held beside them.
+        finish(error === null ? () => unpacked(data) : failed(error));
+      }
       else finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     };
     worker.onerror = (event) => {

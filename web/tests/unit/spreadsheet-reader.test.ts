@@ -155,6 +155,24 @@ describe("reading a file through the worker", () => {
     assert.equal(worker.terminated, true);
   });
 
+  it("ends the worker before it cuts the rows from the worker's answer", async () => {
+    const bytes = workbookBytes([["s", XLSX.utils.aoa_to_sheet([["a", 1]])]]);
+    const packed = packWorkbook(readWorkbookRows(XLSX, new Uint8Array(bytes)).data!).data;
+    const endedWhenRead: boolean[] = [];
+    const worker = new FakeWorker(() => {
+      // Reading the answer's sheets is the start of the cutting: the worker must be gone by then.
+      const watched = { ...packed, get sheets() {
+        endedWhenRead.push(worker.terminated);
+        return packed.sheets;
+      } };
+      return [{ type: "result", data: watched, error: null }];
+    });
+    const answer = await readWorkbookFile(new Blob([bytes]), { createWorker: () => worker });
+    assert.deepEqual(answer.data?.sheets[0].rows, [["a", "1"]]);
+    assert.ok(endedWhenRead.length > 0);
+    assert.ok(endedWhenRead.every(Boolean), "the rows were cut while the worker still ran");
+  });
+
   it("hands the worker the file itself and never loads its bytes on the page", async () => {
     const bytes = workbookBytes([["명부", XLSX.utils.aoa_to_sheet([["이름", "연락처"], ["김하나", "010-1234-5678"]])]]);
     let loadedOnPage = false;
