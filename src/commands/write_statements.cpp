@@ -1,5 +1,8 @@
 #include "commands/write_statements.h"
 
+#include <cstdint>
+#include <span>
+
 #include "common/args.h"
 
 namespace rasu {
@@ -76,8 +79,9 @@ const Json& NoValues() {
   return empty;
 }
 
-// One record, in the order the JSON reader visits it.
-Result<SqliteWriteStatement> ReadRecord(const Json& record) {
+// One record, in the order the JSON reader visits it; `earlier` are the
+// records read before it, whose texts an object record's `sql` may name.
+Result<SqliteWriteStatement> ReadRecord(const Json& record, std::span<const SqliteWriteStatement> earlier) {
   using R = Result<SqliteWriteStatement>;
   SqliteWriteStatement out{std::string_view(), &NoValues()};
   if (record.is_object()) {
@@ -85,8 +89,18 @@ Result<SqliteWriteStatement> ReadRecord(const Json& record) {
     for (auto it = record.begin(); it != record.end(); ++it) {
       const Json& v = it.value();
       if (it.key() == "sql") {
-        if (!v.is_string()) return R::Error(InvalidStatements(TypeMismatch(v, "a string")));
-        out.sql = v.get_ref<const std::string&>();
+        if (v.is_number_unsigned()) {
+          auto position = v.get<std::uint64_t>();
+          if (position >= earlier.size()) {
+            return R::Error(InvalidStatements("invalid value: integer `" + std::to_string(position) +
+                                              "`, expected the position of an earlier statement"));
+          }
+          out.sql = earlier[position].sql;
+        } else if (v.is_string()) {
+          out.sql = v.get_ref<const std::string&>();
+        } else {
+          return R::Error(InvalidStatements(TypeMismatch(v, "a string")));
+        }
         have_sql = true;
       } else if (it.key() == "values") {
         if (!v.is_array()) return R::Error(InvalidStatements(TypeMismatch(v, "a sequence")));
@@ -130,7 +144,7 @@ Result<std::vector<SqliteWriteStatement>> ReadWriteStatements(const Json& args) 
   std::vector<SqliteWriteStatement> out;
   out.reserve(list.size());
   for (const Json& record : list) {
-    auto read = ReadRecord(record);
+    auto read = ReadRecord(record, out);
     if (!read.ok()) return R::Error(read.error());
     out.push_back(read.value());
   }

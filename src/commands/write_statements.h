@@ -24,6 +24,11 @@ struct SqliteWriteStatement {
 
 // Reads `statements` from the call's arguments. Each record is an object
 // {sql, values?} (other members ignored) or an array [sql] / [sql, values].
+// An object's `sql` may also be the position (from 0) of an earlier record
+// of the same list, whose text it then shares: a write of 100,000 rows of
+// one form sends its statement text once, not 100,000 times, which halves
+// the message the page serialises and this side parses. A shared text is
+// checked again at every position, as if it had been written out.
 // A wrong form answers the shell's argument error, naming the first bad
 // record's problem in the JSON reader's words.
 //

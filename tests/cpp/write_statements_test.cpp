@@ -118,6 +118,14 @@ TEST(WriteStatementReader, MalformedArgumentsGiveTheShellArgumentError) {
       {R"json({"statements": [{"sql": "DELETE FROM t", "values": null}]})json",
        "invalid type: null, expected a sequence"},
       {R"json({"statements": [{"sql": true}]})json", "invalid type: boolean `true`, expected a string"},
+      // A text named by position: only an earlier record's, and only as a whole number.
+      {R"json({"statements": [{"sql": 0}]})json", "invalid value: integer `0`, expected the position of an earlier statement"},
+      {R"json({"statements": [{"sql": "DELETE FROM t"}, {"sql": 1}]})json",
+       "invalid value: integer `1`, expected the position of an earlier statement"},
+      {R"json({"statements": [{"sql": "DELETE FROM t"}, {"sql": -1}]})json",
+       "invalid type: integer `-1`, expected a string"},
+      {R"json({"statements": [{"sql": "DELETE FROM t"}, {"sql": 0.0}]})json",
+       "invalid type: floating point `0.0`, expected a string"},
       // The first malformed record in list order is the one reported.
       {R"json({"statements": [{"sql": "DELETE FROM t"}, 7, []]})json",
        "invalid type: integer `7`, expected struct SqliteWriteStatement"},
@@ -154,6 +162,31 @@ TEST(WriteStatementReader, BothRecordFormsAreRead) {
   auto none = ReadWriteStatements(Json::parse(R"json({"statements": []})json"));
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none.value().empty());
+}
+
+TEST(WriteStatementReader, AnObjectMayShareAnEarlierStatementsText) {
+  Json args = Json::parse(R"json({"statements": [
+      {"sql": "INSERT INTO t VALUES (?)", "values": [1]},
+      ["DELETE FROM t WHERE a = ?", [9]],
+      {"sql": 0, "values": [2]},
+      {"values": [3], "sql": 2},
+      {"sql": 1, "values": [8]}
+  ]})json");
+  auto read = ReadWriteStatements(args);
+  ASSERT_TRUE(read.ok()) << read.error();
+  const auto& s = read.value();
+  ASSERT_EQ(s.size(), 5u);
+  // A named text is the earlier record's own (its position resolved, a chain followed).
+  EXPECT_EQ(s[2].sql, "INSERT INTO t VALUES (?)");
+  EXPECT_EQ(s[3].sql, "INSERT INTO t VALUES (?)");
+  EXPECT_EQ(s[4].sql, "DELETE FROM t WHERE a = ?");
+  EXPECT_EQ(*s[3].values, Json::parse("[3]"));
+  EXPECT_EQ(*s[4].values, Json::parse("[8]"));
+  // The checks see the shared text at each position.
+  Json shared = Json::parse(R"json({"statements": [{"sql": "SELECT ?", "values": [1]}, {"sql": 0}]})json");
+  auto bad = ReadWriteStatements(shared);
+  ASSERT_TRUE(bad.ok());
+  EXPECT_EQ(validate_write_statement(bad.value()[1], 1), "SQLite write statement 1 must start with INSERT, UPDATE, or DELETE");
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ function bind(values: readonly unknown[]): SqlValue[] {
   return values.map(toSqlValue) as SqlValue[];
 }
 
+/** `bind`, answering the list itself when no value changes (a large write's rows are not copied once more). */
+function bindList(values: readonly unknown[]): SqlValue[] {
+  for (const value of values) if (toSqlValue(value) !== value) return bind(values);
+  return values as SqlValue[];
+}
+
 export class LocalDb {
   readonly tenantId: string;
 
@@ -74,7 +80,7 @@ export class LocalDb {
   async runWriteTransaction(statements: readonly SqliteWriteStatement[]): Promise<DbResult<SqliteWriteResult[] | null>> {
     try {
       await openDatabase();
-      const payload = statements.map((s) => ({ sql: s.sql, values: bind(s.values ?? []) }));
+      const payload = statements.map((s) => ({ sql: s.sql, values: bindList(s.values ?? []) }));
       const results: SqliteWriteResult[] = await executeWriteTransaction(payload);
       return { data: results, error: null };
     } catch (err) {

@@ -256,14 +256,34 @@ function takenColumns(table: ImportTable, record: ImportRecord): string[] {
   return Object.keys(record).filter((key) => allowed.includes(key) && record[key] !== undefined);
 }
 
-function rowInsertion(db: LocalDb, table: ImportTable, record: ImportRecord): SqliteWriteStatement {
+/**
+ * Statement texts of one import by their columns: the records of a file
+ * have a few column sets between them, and each set's text is made once and
+ * shared by its statements (so it is sent once, see executeWriteTransaction).
+ */
+type StatementTexts = Map<string, string>;
+
+function sharedText(texts: StatementTexts, shape: string, make: () => string): string {
+  let text = texts.get(shape);
+  if (text === undefined) {
+    text = make();
+    texts.set(shape, text);
+  }
+  return text;
+}
+
+function rowInsertion(db: LocalDb, table: ImportTable, record: ImportRecord, texts: StatementTexts): SqliteWriteStatement {
   const taken = takenColumns(table, record);
-  const columns = [...taken, "id", "tenant_id", "created_at"];
-  const values = [...taken.map((c) => record[c] as Bound), newId(), db.tenantId, nowIso()];
-  return {
-    sql: `INSERT INTO ${table} (${columns.join(",")}) VALUES (${columns.map(() => "?").join(",")})`,
-    values,
-  };
+  const values: Bound[] = new Array(taken.length + 3);
+  for (let i = 0; i < taken.length; i++) values[i] = record[taken[i]] as Bound;
+  values[taken.length] = newId();
+  values[taken.length + 1] = db.tenantId;
+  values[taken.length + 2] = nowIso();
+  const sql = sharedText(texts, `${table}:${taken.join(",")}`, () => {
+    const columns = [...taken, "id", "tenant_id", "created_at"];
+    return `INSERT INTO ${table} (${columns.join(",")}) VALUES (${columns.map(() => "?").join(",")})`;
+  });
+  return { sql, values };
 }
 
 function textOrEmpty(value: unknown): string {
@@ -305,6 +325,7 @@ function memberStatements(
 ): SqliteWriteStatement[] {
   const tenant = db.tenantId;
   const out: SqliteWriteStatement[] = [];
+  const texts: StatementTexts = new Map();
   if (request.members.length > 0) {
     guards.set(offset, DUPLICATE_MEMBER_GUARD);
     out.push({
@@ -312,11 +333,11 @@ function memberStatements(
       values: [key, "duplicate-member", tenant, JSON.stringify(request.members.map(memberIdentity))],
     });
   }
-  for (const member of request.members) out.push(rowInsertion(db, "people", member));
+  for (const member of request.members) out.push(rowInsertion(db, "people", member, texts));
   for (const update of request.updates) {
     const columns = takenColumns("people", update.data);
     out.push({
-      sql: `UPDATE people SET ${columns.map((c) => `${c} = ?`).join(",")}, updated_at = ? WHERE id = ? AND tenant_id = ?`,
+      sql: sharedText(texts, `update:${columns.join(",")}`, () => `UPDATE people SET ${columns.map((c) => `${c} = ?`).join(",")}, updated_at = ? WHERE id = ? AND tenant_id = ?`),
       values: [...columns.map((c) => update.data[c] as Bound), nowIso(), update.id, tenant],
     });
     guards.set(offset + out.length, IMPORT_MESSAGES.missingTarget(String(update.data.name).trim()));
@@ -408,8 +429,9 @@ function financeStatements(
     guards.set(offset + out.length, { kind, find: firstLine(match), lines: json });
     out.push({ sql: lineGuard(match), values: [key, `duplicate-${kind}`, json, tenant] });
   }
-  for (const d of request.donations) out.push(rowInsertion(db, "giving_transactions", d));
-  for (const e of request.expenses) out.push(rowInsertion(db, "expenses", e));
+  const texts: StatementTexts = new Map();
+  for (const d of request.donations) out.push(rowInsertion(db, "giving_transactions", d, texts));
+  for (const e of request.expenses) out.push(rowInsertion(db, "expenses", e, texts));
   return out;
 }
 

@@ -8,6 +8,8 @@
 //     (reads: selects run once the file is at the schema, answered in order)
 //   "execute_sqlite_write_transaction" {statements: [{sql, values}]}
 //                                              -> [{rowsAffected, lastInsertId}]
+//     (a statement whose text repeats an earlier one's sends, as its sql,
+//     that earlier statement's position instead of the text)
 // Values bind by JSON kind (null, text, number as REAL, anything else as its
 // JSON text), so callers pass booleans as 1 and 0.
 import { invoke } from "./transport";
@@ -123,5 +125,29 @@ export interface WriteStatementResult {
  * take effect or none. Rejects with the command's error text.
  */
 export function executeWriteTransaction(statements: readonly WriteStatementRequest[]): Promise<WriteStatementResult[]> {
-  return invoke<WriteStatementResult[]>("execute_sqlite_write_transaction", { statements });
+  return invoke<WriteStatementResult[]>("execute_sqlite_write_transaction", { statements: sharedTexts(statements) });
+}
+
+/** One statement as sent: its text, or the position of the earlier statement whose text it repeats. */
+export interface WriteStatementRecord {
+  sql: string | number;
+  values: SqlValue[];
+}
+
+/**
+ * The statements as sent: each text once, at its first position, and every
+ * repetition as that position. An import of 100,000 members is 100,000
+ * insertions of a few forms; written out, their texts were more than half of
+ * the 40 MB message, which the page serialises (twice its size again in
+ * UTF-16) and the shell reads. The shell resolves the positions back to the
+ * texts before anything is checked or run.
+ */
+export function sharedTexts(statements: readonly WriteStatementRequest[]): WriteStatementRecord[] {
+  const first = new Map<string, number>();
+  return statements.map((s, i) => {
+    const at = first.get(s.sql);
+    if (at !== undefined) return { sql: at, values: s.values };
+    first.set(s.sql, i);
+    return s;
+  });
 }

@@ -23,11 +23,17 @@ function sha256(text: string): string {
   return createHash("sha256").update(text, "utf8").digest("hex");
 }
 
-/** Records the statement lists sent to the native write command. */
+/**
+ * Records the statement lists sent to the native write command, each text
+ * written out (a repeated text goes as the position of its first statement).
+ */
 function recordTransactions(): SqliteWriteStatement[][] {
   const sent: SqliteWriteStatement[][] = [];
   setTransport((cmd, args) => {
-    if (cmd === "execute_sqlite_write_transaction") sent.push(args.statements as SqliteWriteStatement[]);
+    if (cmd === "execute_sqlite_write_transaction") {
+      const list = args.statements as Array<{ sql: string | number; values?: unknown[] }>;
+      sent.push(list.map((s) => (typeof s.sql === "number" ? { ...s, sql: list[s.sql].sql as string } : (s as SqliteWriteStatement))));
+    }
     return h.host.transport(cmd, args);
   });
   return sent;
@@ -220,6 +226,30 @@ describe("member imports", () => {
       assert.equal(refused, phoneKey(storedPhone) === phoneKey(filePhone), JSON.stringify([storedPhone, filePhone]));
     }
     assert.deepEqual([phoneKey(" 010-12 34\t5\n"), phoneKey(null), phoneKey(undefined)], ["01012345", "", ""]);
+  });
+
+  test("members of a few column sets: each set's text is sent once and every row is stored with its own values", async () => {
+    const list = Array.from({ length: 300 }, (_, i) => {
+      const member: Record<string, unknown> = { name: `교인${i}`, phone: `010-0000-${String(i).padStart(4, "0")}` };
+      if (i % 3 === 0) member.address = `주소 ${i}`;
+      if (i % 5 === 0) member.is_deceased = true;
+      return member;
+    });
+    const raw: Array<{ sql: string | number; values?: unknown[] }>[] = [];
+    setTransport((cmd, args) => {
+      if (cmd === "execute_sqlite_write_transaction") raw.push(args.statements as Array<{ sql: string | number }>);
+      return h.host.transport(cmd, args);
+    });
+    assert.equal((await importLocalData(h.db, members(list))).error, null);
+    // The key, the guard, four column sets of insertions, the history row: seven texts; the other insertions name theirs.
+    const texts = raw[0].filter((s) => typeof s.sql === "string");
+    assert.equal(texts.length, 7);
+    assert.equal(raw[0].length, 303);
+    const storedRows = await bridgeSelect<Row>(h.host, "SELECT name, phone, address, is_deceased FROM people ORDER BY rowid");
+    assert.deepEqual(
+      storedRows,
+      list.map((m) => ({ name: m.name, phone: m.phone, address: m.address ?? null, is_deceased: m.is_deceased ? 1 : 0 })),
+    );
   });
 
   const MISSING: Array<[string, ImportRequest]> = [

@@ -93,6 +93,28 @@ describe("sql, path and dialog wrappers", () => {
     assert.deepEqual(calls[2].args.values, []);
   });
 
+  test("a write sends each statement text once: a repetition goes as the position of its first statement", async () => {
+    const calls = record(() => []);
+    const [a, b, c] = ["INSERT INTO t (a) VALUES (?)", "INSERT INTO t (a,b) VALUES (?,?)", "DELETE FROM t"];
+    await sql.executeWriteTransaction([
+      { sql: a, values: [1] },
+      { sql: b, values: [2, 3] },
+      { sql: a, values: [4] },
+      { sql: ["INSERT INTO t", "(a) VALUES (?)"].join(" "), values: [5] },
+      { sql: c, values: [] },
+      { sql: b, values: [6, 7] },
+    ]);
+    assert.equal(calls[0].cmd, "execute_sqlite_write_transaction");
+    assert.deepEqual(calls[0].args.statements, [
+      { sql: a, values: [1] },
+      { sql: b, values: [2, 3] },
+      { sql: 0, values: [4] },
+      { sql: 0, values: [5] },
+      { sql: c, values: [] },
+      { sql: 1, values: [6, 7] },
+    ]);
+  });
+
   test("home and config folders are resolved directories", async () => {
     const calls = record(() => "/home/u");
     await path.homeDir();
