@@ -29,14 +29,17 @@
 // expenses, as duplicateLineError naming the first line found (looked up
 // after the rollback), so the user learns which row duplicates whom instead
 // of a statement number.
+import { sha256 } from "@noble/hashes/sha2.js";
+import { bytesToHex } from "@noble/hashes/utils.js";
+
 import { normalizeIsoDate } from "../dates";
 import { auditPerformer } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import type { DbResult, SqliteWriteStatement } from "../data/types";
-import { newId, nowIso, sha256Hex } from "../data/values";
+import { newId, nowIso } from "../data/values";
 import { getAppSetting } from "../data/settings";
 import { memberNameKey, phoneKey } from "../members/identity";
-import { nextTask } from "../slices";
+import { nextTask, runInSlices, SLICE_ROWS, type Stepwise } from "../slices";
 
 type ImportRecord = Record<string, unknown>;
 
@@ -188,35 +191,73 @@ function objectJson(members: Array<[string, string | undefined]>): string {
     .join(",")}}`;
 }
 
-function recordsJson(records: readonly ImportRecord[]): string {
-  return `[${records.map((r) => canonicalRecordJson(r) ?? "null").join(",")}]`;
-}
-
-/** The text whose digest identifies a request: compact JSON with every record's keys sorted. */
-export function canonicalImportJson(request: ImportRequest): string {
-  if (request.kind === "members") {
-    const updates = `[${request.updates
-      .map((u) => objectJson([["id", JSON.stringify(u.id)], ["data", canonicalRecordJson(u.data)]]))
-      .join(",")}]`;
-    return objectJson([
-      ["kind", JSON.stringify(request.kind)],
-      ["members", recordsJson(request.members)],
-      ["updates", updates],
-    ]);
+/** The pieces of a JSON array of the given items' texts, one piece per item. */
+function* arrayPieces<T>(items: readonly T[], text: (item: T) => string): Generator<string, void, void> {
+  if (items.length === 0) {
+    yield "[]";
+    return;
   }
-  return objectJson([
-    ["kind", JSON.stringify(request.kind)],
-    ["donations", recordsJson(request.donations)],
-    ["expenses", recordsJson(request.expenses)],
-  ]);
+  for (let i = 0; i < items.length; i++) yield `${i === 0 ? "[" : ","}${text(items[i])}`;
+  yield "]";
 }
 
-/** "import:v1:{tenant}:{SHA-256 of the canonical JSON}". */
+const recordText = (r: ImportRecord) => canonicalRecordJson(r) ?? "null";
+
+/**
+ * The text whose digest identifies a request (compact JSON with every
+ * record's keys sorted), in pieces of about one record each, so a file of
+ * 100,000 members is digested without its 26 million characters ever being
+ * one string (held twice in UTF-16 beside the pieces, then encoded).
+ */
+function* canonicalImportPieces(request: ImportRequest): Generator<string, void, void> {
+  yield `{"kind":${JSON.stringify(request.kind)},`;
+  if (request.kind === "members") {
+    yield '"members":';
+    yield* arrayPieces(request.members, recordText);
+    yield ',"updates":';
+    yield* arrayPieces(request.updates, (u) => objectJson([["id", JSON.stringify(u.id)], ["data", canonicalRecordJson(u.data)]]));
+  } else {
+    yield '"donations":';
+    yield* arrayPieces(request.donations, recordText);
+    yield ',"expenses":';
+    yield* arrayPieces(request.expenses, recordText);
+  }
+  yield "}";
+}
+
+/** The whole canonical text (the key is its digest, see importKey). */
+export function canonicalImportJson(request: ImportRequest): string {
+  return [...canonicalImportPieces(request)].join("");
+}
+
+/** Characters of canonical text encoded and digested at a time. */
+const DIGEST_CHUNK_CHARS = 1 << 16;
+
+/** The SHA-256 of the canonical text as hex, digested a chunk at a time; yields after every slice of records. */
+function* canonicalDigestStepwise(request: ImportRequest): Stepwise<string> {
+  const hash = sha256.create();
+  const encoder = new TextEncoder();
+  let chunk: string[] = [];
+  let size = 0;
+  let pieces = 0;
+  // Pieces are whole JSON tokens, so no chunk ends inside a surrogate pair.
+  for (const piece of canonicalImportPieces(request)) {
+    chunk.push(piece);
+    size += piece.length;
+    if (size >= DIGEST_CHUNK_CHARS) {
+      hash.update(encoder.encode(chunk.join("")));
+      chunk = [];
+      size = 0;
+    }
+    if (++pieces % SLICE_ROWS === 0) yield;
+  }
+  hash.update(encoder.encode(chunk.join("")));
+  return bytesToHex(hash.digest());
+}
+
+/** "import:v1:{tenant}:{SHA-256 of the canonical JSON}", the page getting its turn while a large request is digested. */
 export async function importKey(tenant: string, request: ImportRequest): Promise<string> {
-  const text = canonicalImportJson(request);
-  // For a large file the text and its digest are two long pieces of work: the page gets its turn between them.
-  await nextTask();
-  return `import:v1:${tenant}:${await sha256Hex(text)}`;
+  return `import:v1:${tenant}:${await runInSlices(canonicalDigestStepwise(request))}`;
 }
 
 function importCounts(request: ImportRequest): { created: number; updated: number } {

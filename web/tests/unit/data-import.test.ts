@@ -8,7 +8,7 @@ import type { ImportRequest } from "../../lib/member-import/data";
 import type { Row, SqliteWriteStatement } from "../../lib/data/types";
 import { setTransport } from "../../lib/shell/transport";
 import { bridgeExecute, bridgeSelect, useDataHost } from "../support/data-host";
-import { canonicalImportJson, duplicateLineError, importLocalData } from "../../lib/member-import/data";
+import { canonicalImportJson, duplicateLineError, importKey, importLocalData } from "../../lib/member-import/data";
 import { phoneKey } from "../../lib/members/identity";
 
 const h = useDataHost();
@@ -77,6 +77,16 @@ describe("the import key", () => {
     assert.deepEqual(second, { data: { created: 1, updated: 1, alreadyImported: true }, error: null });
     assert.equal(sent.length, 0, "an imported request is answered without a transaction");
     assert.deepEqual(await stored(), { people: 2, history: 1, keys: 1 });
+  });
+
+  test("a request of many chunks, with characters of two UTF-16 units, is keyed by the digest of its whole canonical text", async () => {
+    // About 40 characters a record: some 25 chunks of digested text, cut between records.
+    const list = Array.from({ length: 40_000 }, (_, i) => ({ name: `교인${i}${i % 7 === 0 ? "𠀋😀" : ""}`, notes: i % 3 ? "메모" : null, n: i }));
+    const updates = [{ id: "u\u20281", data: { name: "갑", address: "\ud800 홀로" } }];
+    for (const request of [members(list, updates), members([], []), { kind: "finance", donations: list, expenses: [] } as ImportRequest]) {
+      assert.equal(await importKey("local", request), `import:v1:local:${sha256(canonicalImportJson(request))}`);
+    }
+    assert.equal(canonicalImportJson(members([], [])), '{"kind":"members","members":[],"updates":[]}');
   });
 
   test("every record's text is its members in key order, whatever keys it has", () => {
