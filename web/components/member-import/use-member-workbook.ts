@@ -5,7 +5,7 @@
 import { useCallback, useRef, useState } from "react";
 
 import { messageDialog } from "@/lib/dialogs";
-import { readWorkbookFile, type ReadWorkbookOptions } from "@/lib/spreadsheet/read-workbook";
+import { readWorkbookCells, type ReadWorkbookOptions } from "@/lib/spreadsheet/read-workbook";
 import { useSpareWorkbookWorker } from "@/components/common/use-spare-worker";
 import { autoMapHeaders, chooseField, type ColumnMapping } from "@/lib/member-import/mapping";
 import { parseMemberSheetsStepwise, type ParsedSheet } from "@/lib/member-import/sheets";
@@ -47,7 +47,8 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
       setProgress("파일을 여는 중…");
       try {
         markLatest("member-import:read-start");
-        const answer = await readWorkbookFile(file, {
+        // The cells are read in place from the worker's packed text: the sheets' records hold no string per cell.
+        const answer = await readWorkbookCells(file, {
           createWorker,
           hiddenRows: true,
           onProgress: (p) => setProgress(`${p.message} (${Math.round(p.fraction * 100)}%)`),

@@ -76,6 +76,76 @@ export function unpackSheet(packed: PackedSheet): SheetRows | null {
   return sheet;
 }
 
+/**
+ * A sheet's cells, read where they lie. A reader that keeps a large sheet
+ * (the member import, 100,000 rows of 21 cells) reads it through this from
+ * the packed text instead of unpacking it: 2 million separate strings and
+ * their row lists were most of what the page held for such a file.
+ */
+export interface SheetCells {
+  name: string;
+  /** Rows, blank ones included. */
+  height: number;
+  /** The row's cell count. */
+  width(row: number): number;
+  /** The cell's text; "" beyond the row's end. */
+  cell(row: number, column: number): string;
+  /** Indices of the rows the sheet hides, when they were asked for. */
+  hiddenRows?: readonly number[];
+}
+
+/** The cells of rows already cut. */
+export function rowCells(sheet: SheetRows): SheetCells {
+  const { rows } = sheet;
+  const cells: SheetCells = {
+    name: sheet.name,
+    height: rows.length,
+    width: (row) => rows[row].length,
+    cell: (row, column) => rows[row][column] ?? "",
+  };
+  if (sheet.hiddenRows) cells.hiddenRows = sheet.hiddenRows;
+  return cells;
+}
+
+/**
+ * The cells of a packed sheet, each cut from its text when asked for; null
+ * when its lengths do not fit its text. Holds the text, the lengths and one
+ * offset per entry of them.
+ */
+export function packedCells(packed: PackedSheet): SheetCells | null {
+  const { text, lengths } = packed;
+  let height = 0;
+  for (let at = 0; at < lengths.length; at += lengths[at] + 1) {
+    if (at + 1 + lengths[at] > lengths.length) return null;
+    height += 1;
+  }
+  // Per row the entry of its width; per entry of a cell the offset of its text.
+  const rowAt = new Uint32Array(height);
+  const offsets = new Uint32Array(lengths.length);
+  let offset = 0;
+  for (let at = 0, row = 0; row < height; row += 1) {
+    rowAt[row] = at;
+    const end = at + 1 + lengths[at];
+    for (at += 1; at < end; at += 1) {
+      offsets[at] = offset;
+      offset += lengths[at];
+    }
+  }
+  if (offset !== text.length) return null;
+  const cells: SheetCells = {
+    name: packed.name,
+    height,
+    width: (row) => lengths[rowAt[row]],
+    cell: (row, column) => {
+      if (column >= lengths[rowAt[row]]) return "";
+      const at = rowAt[row] + 1 + column;
+      return text.slice(offsets[at], offsets[at] + lengths[at]);
+    },
+  };
+  if (packed.hiddenRows) cells.hiddenRows = packed.hiddenRows;
+  return cells;
+}
+
 export function packWorkbook(book: WorkbookRows): { data: PackedWorkbook; transfer: ArrayBuffer[] } {
   const sheets = book.sheets.map(packSheet);
   return { data: { sheetNames: book.sheetNames, sheets }, transfer: sheets.map((s) => s.lengths.buffer as ArrayBuffer) };

@@ -4,14 +4,17 @@
 // bytes there (the page never holds a copy of them), loads SheetJS on this
 // first use, reports progress and answers the rows. The worker is ended
 // after its one answer, on cancel, and on any failure, so no reader stays
-// behind holding a workbook in memory.
+// behind holding a workbook in memory. The rows come either cut into one
+// string per cell (readWorkbookFile) or read in place from the worker's
+// packed text (readWorkbookCells), for a reader that keeps a large sheet.
 //
 // Answers { data, error } and never throws; every error is Korean.
 import { checkWorkbookSize, SPREADSHEET_MESSAGES } from "./limits";
-import { unpackWorkbook, type PackedWorkbook, type ReadRequest, type WorkerReply } from "./protocol";
+import { packedCells, unpackWorkbook, type PackedWorkbook, type ReadRequest, type SheetCells, type WorkerReply } from "./protocol";
 import type { ReadProgress, WorkbookRows } from "./read-core";
 
 export type { ReadProgress, SheetRows, WorkbookRows } from "./read-core";
+export type { SheetCells } from "./protocol";
 
 /** The part of a Worker this reader uses (a stand-in can be given in tests). */
 export interface WorkbookWorker {
@@ -33,6 +36,16 @@ export interface ReadWorkbookOptions {
 
 export type ReadWorkbookAnswer = { data: WorkbookRows; error: null } | { data: null; error: string };
 
+/** A workbook whose cells are read in place (see SheetCells). */
+export interface WorkbookCells {
+  sheetNames: string[];
+  sheets: SheetCells[];
+}
+
+export type ReadCellsAnswer = { data: WorkbookCells; error: null } | { data: null; error: string };
+
+type PackedAnswer = { data: PackedWorkbook; error: null } | { data: null; error: string };
+
 /**
  * A new workbook worker. It loads SheetJS as it starts, so a dialog that is
  * about to read a workbook may make one ahead and hand it over through
@@ -44,16 +57,38 @@ export function createWorkbookWorker(): WorkbookWorker {
   return new Worker(new URL("./workbook.worker.ts", import.meta.url), { type: "module" }) as unknown as WorkbookWorker;
 }
 
-function failed(error: string): ReadWorkbookAnswer {
+function failed(error: string): { data: null; error: string } {
   return { data: null, error };
 }
 
-function unpacked(book: PackedWorkbook): ReadWorkbookAnswer {
-  const data = unpackWorkbook(book);
+/** The workbook's rows, each cell its own string (the spreadsheet imports' common form). */
+export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions = {}): Promise<ReadWorkbookAnswer> {
+  const read = await readPackedWorkbook(file, options);
+  if (read.error !== null) return read;
+  const data = Array.isArray(read.data?.sheets) ? unpackWorkbook(read.data) : null;
   return data ? { data, error: null } : failed(SPREADSHEET_MESSAGES.workerFailed);
 }
 
-export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions = {}): Promise<ReadWorkbookAnswer> {
+/** The workbook with its cells read in place from the worker's packed answer, for a reader that keeps a large sheet. */
+export async function readWorkbookCells(file: Blob, options: ReadWorkbookOptions = {}): Promise<ReadCellsAnswer> {
+  const read = await readPackedWorkbook(file, options);
+  if (read.error !== null) return read;
+  if (!Array.isArray(read.data?.sheets)) return failed(SPREADSHEET_MESSAGES.workerFailed);
+  const sheets: SheetCells[] = [];
+  for (const packed of read.data.sheets) {
+    const cells = packedCells(packed);
+    if (!cells) return failed(SPREADSHEET_MESSAGES.workerFailed);
+    sheets.push(cells);
+  }
+  return { data: { sheetNames: read.data.sheetNames, sheets }, error: null };
+}
+
+/**
+ * The worker's answer as it came. It resolves once the worker is ended, so
+ * the worker's heap (the whole workbook as SheetJS read it) is not held
+ * beside what the page makes of the answer.
+ */
+async function readPackedWorkbook(file: Blob, options: ReadWorkbookOptions): Promise<PackedAnswer> {
   const sizeError = checkWorkbookSize(file.size);
   if (sizeError) return failed(sizeError);
   if (file.size === 0) return failed(SPREADSHEET_MESSAGES.empty);
@@ -67,10 +102,9 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
     return failed(SPREADSHEET_MESSAGES.workerFailed);
   }
 
-  return new Promise<ReadWorkbookAnswer>((resolve) => {
+  return new Promise<PackedAnswer>((resolve) => {
     let done = false;
-    /** Ends the worker, then answers (a function: what it makes, once the worker is ended). */
-    const finish = (answer: ReadWorkbookAnswer | (() => ReadWorkbookAnswer)) => {
+    const finish = (answer: PackedAnswer) => {
       if (done) return;
       done = true;
       worker.onmessage = null;
@@ -78,18 +112,13 @@ export async function readWorkbookFile(file: Blob, options: ReadWorkbookOptions 
       worker.onmessageerror = null;
       signal?.removeEventListener("abort", onAbort);
       worker.terminate();
-      resolve(typeof answer === "function" ? answer() : answer);
+      resolve(answer);
     };
     const onAbort = () => finish(failed(SPREADSHEET_MESSAGES.cancelled));
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply?.type === "progress") onProgress?.(reply.progress);
-      else if (reply?.type === "result") {
-        const { data, error } = reply;
-        // The worker is ended before the rows are cut from its answer, so its
-        // heap (the whole workbook as SheetJS read it) is not held beside them.
-        finish(error === null ? () => unpacked(data) : failed(error));
-      }
+      else if (reply?.type === "result") finish(reply.error === null ? { data: reply.data, error: null } : failed(reply.error));
       else finish(failed(SPREADSHEET_MESSAGES.workerFailed));
     };
     worker.onerror = (event) => {

@@ -12,6 +12,7 @@ import { buildImportRows } from "../../lib/member-import/normalise";
 import { GUIDE_TITLE, detectHeaderRow, parseMemberSheets, parseMemberSheetsStepwise, parseSheet, sheetTag } from "../../lib/member-import/sheets";
 import { SLICE_ROWS, runInSlices } from "../../lib/slices";
 import { MEMBER_TEMPLATE_SHEET, SAMPLE_NAMES, memberTemplateSheets } from "../../lib/member-import/template";
+import { packWorkbook, packedCells } from "../../lib/spreadsheet/protocol";
 import { readWorkbookRows, type SheetRows } from "../../lib/spreadsheet/read-core";
 import { writeWorkbook } from "../../lib/spreadsheet/write";
 
@@ -209,6 +210,23 @@ describe("sheets and their header rows", () => {
     const names = new Set(stepped[0].rows.map((r) => r.get("이름")));
     assert.equal(names.has(`교인${SLICE_ROWS + 2}`), false, "a hidden row in a later slice is left out");
     assert.equal(names.has(`교인${SLICE_ROWS + 3}`), true);
+  });
+
+  test("a sheet read in place from its packed text gives the records of its rows", () => {
+    // Leading blank rows, a title, duplicate and blank headers, short rows, a blank and a hidden data row.
+    const rows: string[][] = [[], [" "], ["교인 명부"], ["이름", "", "연락처", "이름", "주소"], ["김", "버림", "010", "박"], ["", " "], ["숨김", "", "1"], ["이"], ["최", "", "011", "", "서울"]];
+    const book = { sheetNames: ["명부", "작성 안내"], sheets: [{ name: "명부", rows, hiddenRows: [6] }, { name: "작성 안내", rows: [[GUIDE_TITLE], ["이름", "연락처"], ["x", "1"]] }] };
+    const inPlace = parseMemberSheets(packWorkbook(book).data.sheets.map((s) => packedCells(s)!));
+    const cut = parseMemberSheets(book.sheets);
+    const entries = (sheets: typeof cut) => sheets.map((s) => ({ ...s, rows: s.rows.map((r) => [...r]) }));
+    assert.deepEqual(entries(inPlace), entries(cut));
+    assert.deepEqual(entries(inPlace)[0].rows, [
+      [["이름", "박"], ["연락처", "010"], ["주소", ""]],
+      [["이름", ""], ["연락처", ""], ["주소", ""]],
+      [["이름", ""], ["연락처", "011"], ["주소", "서울"]],
+    ]);
+    const record = inPlace[0].rows[2];
+    assert.deepEqual([record.get("주소"), record.get("없음"), record.has("연락처"), record.size, [...record.keys()]], ["서울", undefined, true, 3, ["이름", "연락처", "주소"]]);
   });
 
   test("headers such as __proto__ and constructor are plain keys and reach no prototype", () => {

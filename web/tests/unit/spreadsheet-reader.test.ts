@@ -4,7 +4,7 @@ import { describe, it } from "node:test";
 import * as XLSX from "@e965/xlsx";
 
 import { MAX_WORKBOOK_BYTES, MAX_SHEET_ROWS, checkWorkbookSize } from "../../lib/spreadsheet/limits";
-import { packWorkbook, unpackWorkbook, type ReadRequest, type WorkerReply } from "../../lib/spreadsheet/protocol";
+import { packWorkbook, packedCells, unpackWorkbook, type ReadRequest, type WorkerReply } from "../../lib/spreadsheet/protocol";
 import { readWorkbookRows } from "../../lib/spreadsheet/read-core";
 import { type WorkbookWorker, readWorkbookFile } from "../../lib/spreadsheet/read-workbook";
 import { answerReadRequest } from "../../lib/spreadsheet/worker-read";
@@ -256,6 +256,32 @@ describe("rows packed for the way to the page", () => {
     const { data, transfer } = packWorkbook(book);
     assert.equal(transfer.length, 3);
     assert.deepEqual(unpackWorkbook(structuredClone(data, { transfer })), book);
+  });
+
+  it("are read in place cell for cell as they would unpack, and refused where unpacking refuses them", () => {
+    const book = {
+      sheetNames: ["명부", "빈 시트"],
+      sheets: [
+        { name: "명부", rows: [["이름", "", "비고"], [], ["김하나", "010-1234-5678", "😀 가족 👨‍👩‍👧", ""], ["x".repeat(40_000)], [""]], hiddenRows: [1] },
+        { name: "빈 시트", rows: [] },
+      ],
+    };
+    const { data } = packWorkbook(book);
+    for (const [i, packed] of data.sheets.entries()) {
+      const cells = packedCells(packed)!;
+      const rows = book.sheets[i].rows;
+      assert.equal(cells.name, book.sheets[i].name);
+      assert.equal(cells.height, rows.length);
+      assert.deepEqual(
+        rows.map((_, r) => Array.from({ length: cells.width(r) + 1 }, (__, c) => cells.cell(r, c))),
+        rows.map((row) => [...row, ""]),
+        "every cell, and one past each row's end",
+      );
+    }
+    assert.deepEqual(packedCells(data.sheets[0])?.hiddenRows, [1]);
+    for (const [text, lengths] of [["가나다라", [2, 2, 1]], ["가나", [2, 2, 1]], ["가나다", [3, 2, 1]], ["가", [1]]] as const) {
+      assert.equal(packedCells({ name: "s", text, lengths: Uint32Array.from(lengths) }), null, `${text} ${lengths.join(",")}`);
+    }
   });
 
   it("a packed sheet whose lengths do not fit its text is refused, and the page answers a worker failure", async () => {
