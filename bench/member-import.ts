@@ -12,6 +12,7 @@
 // anonymous memory (smaps_rollup), each run's largest in each phase.
 // BENCH_STORED=1 checks the file against a register that already holds its
 // members (every row a duplicate) and ends each run at the painted preview.
+// BENCH_REST=ms: the open page's rest before each file (500 by default).
 //
 //   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/member-import.ts [rows] [runs]
 import { mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -32,6 +33,8 @@ const rows = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 3);
 // BENCH_STORED=1: the register already holds the file's members, so every row is checked as a duplicate of a stored one.
 const stored = process.env.BENCH_STORED === "1";
+// BENCH_REST: ms the page rests, open, before each run's file (500 by default).
+const rest = Number(process.env.BENCH_REST ?? 500);
 const FAMILY = ["김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"];
 const GIVEN = ["민준", "서연", "도윤", "하은", "시우", "지우", "예준", "수아", "주원", "지호"];
 const TITLES = ["성도", "장로", "권사", "안수집사", "집사", "원로장로", "청년"];
@@ -303,7 +306,7 @@ async function main(): Promise<void> {
       await browser.$("[data-member-import]").waitForExist({ timeout: 30_000 });
       await browser.waitUntil(() => browser.execute(() => document.querySelector("[data-member-import]")?.closest("[inert]") === null), { timeout: 30_000 });
       if (!stored || r < 0) await write(browser, [{ sql: "DELETE FROM people", values: [] }, { sql: "DELETE FROM _meta WHERE key LIKE 'import:%'", values: [] }]);
-      await browser.pause(500);
+      await browser.pause(rest);
       await installProbe(browser, stored && r >= 0);
       await browser.$("[data-member-file]").addValue(file);
       await browser.waitUntil(() => browser.execute(() => Boolean((window as unknown as { __bench: RunMarks }).__bench.done)), {

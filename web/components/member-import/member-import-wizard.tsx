@@ -30,7 +30,11 @@ export function MemberImportWizard() {
     void preview.validate(book.sheets, book.mappings);
   };
   const runImport = async () => {
-    if (await runner.run(preview.rows)) setStep("complete");
+    if (!(await runner.run(preview.rows))) return;
+    setStep("complete");
+    // Nothing goes back from the complete step: a large file's records and checked rows are let go now, not when the page is left.
+    book.clear();
+    preview.clear();
   };
 
   return (

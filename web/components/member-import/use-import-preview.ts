@@ -21,6 +21,8 @@ export interface ImportPreview {
   validate(sheets: readonly ParsedSheet[], mappings: readonly ColumnMapping[]): Promise<void>;
   decide(id: string, decision: "skip" | "update"): void;
   decideAll(decision: "skip" | "update"): void;
+  /** Lets go of the checked rows (once they are imported). */
+  clear(): void;
 }
 
 export function useImportPreview(db: LocalDb): ImportPreview {
@@ -53,5 +55,7 @@ export function useImportPreview(db: LocalDb): ImportPreview {
   const decide = useCallback((id: string, decision: "skip" | "update") => setRows((r) => decideRow(r, id, decision)), []);
   const decideAll = useCallback((decision: "skip" | "update") => setRows((r) => decideAllDuplicates(r, decision)), []);
 
-  return { validating, rows, validate, decide, decideAll };
+  const clear = useCallback(() => setRows([]), []);
+
+  return { validating, rows, validate, decide, decideAll, clear };
 }

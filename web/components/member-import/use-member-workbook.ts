@@ -27,6 +27,8 @@ export interface MemberWorkbook {
   setField(header: string, field: string | null): void;
   /** True when the file gave at least one sheet of members. */
   readFile(file: File): Promise<boolean>;
+  /** Lets go of the sheets (once they are imported: a large file's records are not kept beside the next one). */
+  clear(): void;
 }
 
 export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWorker"> = {}): MemberWorkbook {
@@ -87,5 +89,11 @@ export function useMemberWorkbook(options: Pick<ReadWorkbookOptions, "createWork
     setMappings((current) => chooseField(current, header, field));
   }, []);
 
-  return { reading, progress, sheets, mappings, activeSheet, setActiveSheet, setField, readFile };
+  const clear = useCallback(() => {
+    setSheets([]);
+    setMappings([]);
+    setActiveSheet(0);
+  }, []);
+
+  return { reading, progress, sheets, mappings, activeSheet, setActiveSheet, setField, readFile, clear };
 }
