@@ -141,6 +141,12 @@ Status AppWindow::Open(void (*on_closed)()) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // No page is kept alive once left. The window has no way back, yet with
+  // the memory cache's model WebKit keeps the last few pages left by a full
+  // load (the import's "go to the register" link, a reload) with their whole
+  // script heap: after a 100,000-member import that was a gigabyte a page,
+  // and a few imports in one app life added up to several.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                        "settings", settings, "is-controlled-by-automation",

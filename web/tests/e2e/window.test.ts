@@ -4,7 +4,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 
-import { APP_ORIGIN, useApp } from "./support/app";
+import { APP_ORIGIN, openPage, useApp } from "./support/app";
 
 describe("the main window", () => {
   const app = useApp();
@@ -47,6 +47,29 @@ describe("the main window", () => {
       internals.invoke("plugin:window|title", { label: "main" }).then(done, (e) => done({ rejected: e }));
     });
     assert.equal(title, "라수 — 교회 행정 워크스페이스");
+  });
+
+  test("keeps no page alive once left by a full load: going back loads it anew", async () => {
+    const browser = app().browser;
+    await openPage(browser, "/dashboard/migration");
+    await browser.$("[data-member-import]").waitForExist({ timeout: 20_000 });
+    await browser.execute(() => {
+      (window as unknown as { __leftBehind?: string }).__leftBehind = "still here";
+    });
+    // A plain link, as the import's complete step leaves for the register.
+    await browser.execute(() => {
+      const link = document.createElement("a");
+      link.href = "/dashboard/people";
+      document.body.append(link);
+      link.click();
+    });
+    await browser.waitUntil(async () => (await browser.getUrl()).endsWith("/dashboard/people"), { timeout: 20_000 });
+    await browser.$("[data-page-area]").waitForExist({ timeout: 20_000 });
+    await browser.back();
+    await browser.waitUntil(async () => (await browser.getUrl()).endsWith("/dashboard/migration"), { timeout: 20_000 });
+    await browser.$("[data-member-import]").waitForExist({ timeout: 20_000 });
+    const kept = await browser.execute(() => (window as unknown as { __leftBehind?: string }).__leftBehind ?? null);
+    assert.equal(kept, null, "the page left was kept whole, script state and all");
   });
 
   test("shows a local photo through the asset origin, and nothing for a missing one", async () => {
