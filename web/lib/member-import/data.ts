@@ -356,39 +356,48 @@ export function readDuplicateLine(error: string): { kind: "donation" | "expense"
 /** Marks the guard of new members: its message names the stored member, found after the failure. */
 const DUPLICATE_MEMBER_GUARD = "duplicate-member";
 
-function memberStatements(
+/**
+ * Appends a member import's statements to `out` (which holds the statements
+ * before them, so a guard's position is its index there), yielding after
+ * every slice of members: 100,000 insertions held the page 1.4 s in one piece.
+ */
+function* memberStatementsStepwise(
   db: LocalDb,
   key: string,
   request: Extract<ImportRequest, { kind: "members" }>,
   counts: { created: number; updated: number },
   guards: GuardMessages,
-  offset: number,
-): SqliteWriteStatement[] {
+  out: SqliteWriteStatement[],
+): Stepwise<void> {
   const tenant = db.tenantId;
-  const out: SqliteWriteStatement[] = [];
   const texts: StatementTexts = new Map();
   if (request.members.length > 0) {
-    guards.set(offset, DUPLICATE_MEMBER_GUARD);
+    guards.set(out.length, DUPLICATE_MEMBER_GUARD);
     out.push({
       sql: GUARD_DUPLICATE_MEMBERS,
       values: [key, "duplicate-member", tenant, JSON.stringify(request.members.map(memberIdentity))],
     });
+    yield;
   }
-  for (const member of request.members) out.push(rowInsertion(db, "people", member, texts));
-  for (const update of request.updates) {
+  for (let i = 0; i < request.members.length; i++) {
+    out.push(rowInsertion(db, "people", request.members[i], texts));
+    if ((i + 1) % SLICE_ROWS === 0) yield;
+  }
+  for (let i = 0; i < request.updates.length; i++) {
+    const update = request.updates[i];
     const columns = takenColumns("people", update.data);
     out.push({
       sql: sharedText(texts, `update:${columns.join(",")}`, () => `UPDATE people SET ${columns.map((c) => `${c} = ?`).join(",")}, updated_at = ? WHERE id = ? AND tenant_id = ?`),
       values: [...columns.map((c) => update.data[c] as Bound), nowIso(), update.id, tenant],
     });
-    guards.set(offset + out.length, IMPORT_MESSAGES.missingTarget(String(update.data.name).trim()));
+    guards.set(out.length, IMPORT_MESSAGES.missingTarget(String(update.data.name).trim()));
     out.push({ sql: GUARD_ONE_CHANGE, values: [key, "invalid-target"] });
+    if ((i + 1) % SLICE_ROWS === 0) yield;
   }
   out.push({
     sql: INSERT_HISTORY,
     values: [newId(), tenant, `${counts.created}명 등록 / ${counts.updated}명 수정`, "batch_create", auditPerformer()],
   });
-  return out;
 }
 
 /**
@@ -494,12 +503,9 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
 
   const guards: GuardMessages = new Map();
   const lineGuards: LineGuards = new Map();
-  const statements: SqliteWriteStatement[] = [
-    { sql: INSERT_KEY, values: [key, JSON.stringify(counts)] },
-    ...(request.kind === "members"
-      ? memberStatements(db, key, request, counts, guards, 1)
-      : financeStatements(db, key, request, lineGuards, 1)),
-  ];
+  const statements: SqliteWriteStatement[] = [{ sql: INSERT_KEY, values: [key, JSON.stringify(counts)] }];
+  if (request.kind === "members") await runInSlices(memberStatementsStepwise(db, key, request, counts, guards, statements));
+  else for (const statement of financeStatements(db, key, request, lineGuards, 1)) statements.push(statement);
   // Building the statements and handing them to the shell are each long for a large file; the page gets its turn between them.
   await nextTask();
   const written = await db.runWriteTransaction(statements);

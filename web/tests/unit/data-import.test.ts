@@ -197,6 +197,19 @@ describe("member imports", () => {
       "덮어쓸 교인을 찾지 못했습니다: 바뀜. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
     ],
     [
+      "among updates built over several slices, the one whose member is gone is the one named",
+      () =>
+        bridgeExecute(
+          h.host,
+          "WITH RECURSIVE n(value) AS (SELECT 0 UNION ALL SELECT value + 1 FROM n WHERE value < 599) INSERT INTO people (id, tenant_id, name) SELECT 'u' || value, 'local', '교인' || value FROM n WHERE value <> 437",
+        ).then(() => undefined),
+      members(
+        Array.from({ length: 300 }, (_, i) => ({ name: `새${i}` })),
+        Array.from({ length: 600 }, (_, i) => ({ id: `u${i}`, data: { name: `고침${i}` } })),
+      ),
+      "덮어쓸 교인을 찾지 못했습니다: 고침437. 그사이 삭제되었을 수 있습니다. 가져오기를 모두 취소했고 아무것도 저장하지 않았습니다.",
+    ],
+    [
       "a role outside the CHECK list fails at that member's insertion (2), reported by its position",
       async () => undefined,
       members([{ name: "가", role: "회장" }]),
