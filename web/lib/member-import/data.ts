@@ -273,18 +273,22 @@ function isPositiveAmount(value: unknown): boolean {
   return typeof value === "number" && Number.isFinite(value) && value > 0;
 }
 
-function requestProblem(request: ImportRequest): string | null {
-  if (request.kind === "members") {
-    if (request.members.some((m) => isBlank(m?.name))) return IMPORT_MESSAGES.missingName;
-    if (request.updates.some((u) => isBlank(u?.id) || isBlank(u?.data?.name))) return IMPORT_MESSAGES.missingName;
-    const seen = new Set<string>();
-    for (const member of request.members) {
-      const identity = memberIdentity(member);
-      if (seen.has(identity)) return IMPORT_MESSAGES.duplicateInRequest(memberNameKey(member.name), textOrEmpty(member.phone).trim());
-      seen.add(identity);
-    }
-    return null;
+/** What refuses a member import before anything is written, or null; yields after each slice of members. */
+function* membersProblemStepwise(request: Extract<ImportRequest, { kind: "members" }>): Stepwise<string | null> {
+  if (request.members.some((m) => isBlank(m?.name))) return IMPORT_MESSAGES.missingName;
+  if (request.updates.some((u) => isBlank(u?.id) || isBlank(u?.data?.name))) return IMPORT_MESSAGES.missingName;
+  const seen = new Set<string>();
+  for (let i = 0; i < request.members.length; i++) {
+    const member = request.members[i];
+    const identity = memberIdentity(member);
+    if (seen.has(identity)) return IMPORT_MESSAGES.duplicateInRequest(memberNameKey(member.name), textOrEmpty(member.phone).trim());
+    seen.add(identity);
+    if ((i + 1) % SLICE_ROWS === 0) yield;
   }
+  return null;
+}
+
+function financeProblem(request: Extract<ImportRequest, { kind: "finance" }>): string | null {
   if (![...request.donations, ...request.expenses].every((r) => isPositiveAmount(r?.amount))) return IMPORT_MESSAGES.badAmount;
   if (request.donations.some((d) => normalizeIsoDate(d.transaction_date as string) === null)) return IMPORT_MESSAGES.badDate;
   if (request.expenses.some((e) => normalizeIsoDate(e.payment_date as string) === null)) return IMPORT_MESSAGES.badDate;
@@ -372,11 +376,13 @@ function* memberStatementsStepwise(
   const tenant = db.tenantId;
   const texts: StatementTexts = new Map();
   if (request.members.length > 0) {
+    const identities: string[] = new Array(request.members.length);
+    for (let i = 0; i < identities.length; i++) {
+      identities[i] = memberIdentity(request.members[i]);
+      if ((i + 1) % SLICE_ROWS === 0) yield;
+    }
     guards.set(out.length, DUPLICATE_MEMBER_GUARD);
-    out.push({
-      sql: GUARD_DUPLICATE_MEMBERS,
-      values: [key, "duplicate-member", tenant, JSON.stringify(request.members.map(memberIdentity))],
-    });
+    out.push({ sql: GUARD_DUPLICATE_MEMBERS, values: [key, "duplicate-member", tenant, JSON.stringify(identities)] });
     yield;
   }
   for (let i = 0; i < request.members.length; i++) {
@@ -498,7 +504,8 @@ export async function importLocalData(db: LocalDb, request: ImportRequest): Prom
   if (stored.error) return { data: null, error: stored.error };
   if (stored.data !== null) return already;
 
-  const problem = requestProblem(request) ?? (request.kind === "finance" ? repeatedLine(request) : null);
+  const problem =
+    request.kind === "members" ? await runInSlices(membersProblemStepwise(request)) : (financeProblem(request) ?? repeatedLine(request));
   if (problem !== null) return { data: null, error: problem };
 
   const guards: GuardMessages = new Map();

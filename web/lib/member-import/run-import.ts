@@ -5,8 +5,8 @@
 import type { BackupResult } from "../backup/local";
 import type { ImportRequest, ImportResult } from "./data";
 import type { DbResult } from "../data/types";
-import { nextTask } from "../slices";
-import { importCounts, overwriteQuestion, planImport, type ImportCounts, type ValidatedRow } from "./validate";
+import { runInSlices } from "../slices";
+import { importCounts, overwriteQuestion, planImportStepwise, type ImportCounts, type ValidatedRow } from "./validate";
 
 export interface MemberImportPort {
   confirm(question: string): Promise<boolean>;
@@ -25,11 +25,10 @@ export const RUN_MESSAGES = {
 export type RunAnswer = { data: ImportCounts | null; error: null } | { data: null; error: string };
 
 export async function runMemberImport(rows: readonly ValidatedRow[], port: MemberImportPort): Promise<RunAnswer> {
-  const plan = planImport(rows);
+  // In slices: for a large file the plan is long, and the page keeps its turn.
+  const plan = await runInSlices(planImportStepwise(rows));
   const sent = plan.members.length + plan.updates.length;
   if (sent === 0) return { data: null, error: null };
-  // The plan and the request's key are each long for a large file: the page gets its turn between them.
-  await nextTask();
 
   try {
     if (plan.updates.length > 0) {

@@ -219,15 +219,22 @@ export interface MemberImportPlan {
 
 /** The new rows and the rows to overwrite, in row order. */
 export function planImport(rows: readonly ValidatedRow[]): MemberImportPlan {
+  return runAtOnce(planImportStepwise(rows));
+}
+
+/** `planImport`, yielding after each slice of rows. */
+export function* planImportStepwise(rows: readonly ValidatedRow[]): Stepwise<MemberImportPlan> {
   const members: MemberImportPlan["members"] = [];
   const updates: MemberUpdate[] = [];
   const overwritten: ValidatedRow[] = [];
-  for (const row of rows) {
+  for (let i = 0; i < rows.length; i++) {
+    const row = rows[i];
     if (row.status === "new") members.push(toImportRecord(row.data));
     else if (row.status === "update" && row.existingPerson) {
       updates.push({ id: row.existingPerson.id, data: toImportRecord(row.data) });
       overwritten.push(row);
     }
+    if ((i + 1) % SLICE_ROWS === 0) yield;
   }
   return { members, updates, overwritten };
 }
