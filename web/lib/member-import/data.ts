@@ -29,14 +29,11 @@
 // expenses, as duplicateLineError naming the first line found (looked up
 // after the rollback), so the user learns which row duplicates whom instead
 // of a statement number.
-import { sha256 } from "@noble/hashes/sha2.js";
-import { bytesToHex } from "@noble/hashes/utils.js";
-
 import { normalizeIsoDate } from "../dates";
 import { auditPerformer } from "../church-profile";
 import type { LocalDb } from "../data/local-db";
 import type { DbResult, SqliteWriteStatement } from "../data/types";
-import { newId, nowIso } from "../data/values";
+import { newId, nowIso, sha256Hex } from "../data/values";
 import { getAppSetting } from "../data/settings";
 import { memberNameKey, phoneKey } from "../members/identity";
 import { nextTask, runInSlices, SLICE_ROWS, type Stepwise } from "../slices";
@@ -207,7 +204,7 @@ const recordText = (r: ImportRecord) => canonicalRecordJson(r) ?? "null";
  * The text whose digest identifies a request (compact JSON with every
  * record's keys sorted), in pieces of about one record each, so a file of
  * 100,000 members is digested without its 26 million characters ever being
- * one string (held twice in UTF-16 beside the pieces, then encoded).
+ * one string (held in UTF-16 beside the pieces, then encoded in one piece).
  */
 function* canonicalImportPieces(request: ImportRequest): Generator<string, void, void> {
   yield `{"kind":${JSON.stringify(request.kind)},`;
@@ -230,34 +227,47 @@ export function canonicalImportJson(request: ImportRequest): string {
   return [...canonicalImportPieces(request)].join("");
 }
 
-/** Characters of canonical text encoded and digested at a time. */
-const DIGEST_CHUNK_CHARS = 1 << 16;
+/** Characters of canonical text encoded at a time. */
+const ENCODE_CHUNK_CHARS = 1 << 16;
 
-/** The SHA-256 of the canonical text as hex, digested a chunk at a time; yields after every slice of records. */
-function* canonicalDigestStepwise(request: ImportRequest): Stepwise<string> {
-  const hash = sha256.create();
+/**
+ * The canonical text as UTF-8 bytes, encoded a chunk at a time into one
+ * growing buffer; yields after every slice of records. The platform's
+ * digest then reads the bytes off the page's thread.
+ */
+function* canonicalBytesStepwise(request: ImportRequest): Stepwise<Uint8Array> {
   const encoder = new TextEncoder();
+  let bytes = new Uint8Array(1 << 20);
+  let used = 0;
   let chunk: string[] = [];
   let size = 0;
+  const flush = () => {
+    const text = chunk.join("");
+    // At most three bytes for each UTF-16 unit.
+    if (used + text.length * 3 > bytes.length) {
+      const grown = new Uint8Array(Math.max(bytes.length * 2, used + text.length * 3));
+      grown.set(bytes.subarray(0, used));
+      bytes = grown;
+    }
+    used += encoder.encodeInto(text, bytes.subarray(used)).written;
+    chunk = [];
+    size = 0;
+  };
   let pieces = 0;
   // Pieces are whole JSON tokens, so no chunk ends inside a surrogate pair.
   for (const piece of canonicalImportPieces(request)) {
     chunk.push(piece);
     size += piece.length;
-    if (size >= DIGEST_CHUNK_CHARS) {
-      hash.update(encoder.encode(chunk.join("")));
-      chunk = [];
-      size = 0;
-    }
+    if (size >= ENCODE_CHUNK_CHARS) flush();
     if (++pieces % SLICE_ROWS === 0) yield;
   }
-  hash.update(encoder.encode(chunk.join("")));
-  return bytesToHex(hash.digest());
+  flush();
+  return bytes.subarray(0, used);
 }
 
 /** "import:v1:{tenant}:{SHA-256 of the canonical JSON}", the page getting its turn while a large request is digested. */
 export async function importKey(tenant: string, request: ImportRequest): Promise<string> {
-  return `import:v1:${tenant}:${await runInSlices(canonicalDigestStepwise(request))}`;
+  return `import:v1:${tenant}:${await sha256Hex(await runInSlices(canonicalBytesStepwise(request)))}`;
 }
 
 function importCounts(request: ImportRequest): { created: number; updated: number } {
