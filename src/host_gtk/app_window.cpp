@@ -18,6 +18,7 @@
 #include <glib-unix.h>
 
 #include "host_gtk/gtk_dialogs.h"
+#include "host_gtk/load_trace.h"
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
@@ -157,6 +158,7 @@ Status AppWindow::Open(void (*on_closed)()) {
   g_signal_connect(view_, "close", G_CALLBACK(&AppWindow::OnViewClose), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&AppWindow::OnLoadChanged), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&AppWindow::OnWebProcessTerminated), this);
+  TraceView(view_);
   drops_.Attach(GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
