@@ -31,9 +31,34 @@ const char* EventName(WebKitLoadEvent event) {
   return "?";
 }
 
+unsigned load_starts = 0;
+
+struct FinishCheck {
+  WebKitWebView* view;
+  unsigned starts;
+};
+
 void OnLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_STARTED) ++load_starts;
   const char* uri = webkit_web_view_get_uri(view);
-  LoadTrace("load %s %s", EventName(event), uri ? uri : "");
+  LoadTrace("load %s %s loading=%d progress=%.2f", EventName(event), uri ? uri : "",
+            webkit_web_view_is_loading(view), webkit_web_view_get_estimated_load_progress(view));
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  // A finished load the view still counts as loading a second later is one
+  // the view's own load state never saw end.
+  g_object_ref(view);
+  g_timeout_add(1000, +[](gpointer data) -> gboolean {
+    auto* check = static_cast<FinishCheck*>(data);
+    WebKitWebView* v = check->view;
+    const char* now = webkit_web_view_get_uri(v);
+    const bool later = check->starts != load_starts;
+    LoadTrace("after-finish %s loading=%d progress=%.2f%s", now ? now : "", webkit_web_view_is_loading(v),
+              webkit_web_view_get_estimated_load_progress(v),
+              later ? " (a later load started)" : webkit_web_view_is_loading(v) ? " STUCK" : "");
+    g_object_unref(v);
+    delete check;
+    return G_SOURCE_REMOVE;
+  }, new FinishCheck{view, load_starts});
 }
 
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error, gpointer) {
