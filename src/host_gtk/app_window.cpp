@@ -152,13 +152,13 @@ Status AppWindow::Open(void (*on_closed)()) {
   if (view_ == nullptr) return Status::Error("the web view cannot be created");
   channel_.Install(webkit_web_view_get_user_content_manager(view_), view_);
 
+  TraceView(view_);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&AppWindow::OnDecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&AppWindow::OnCreate), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&AppWindow::OnScriptDialog), this);
   g_signal_connect(view_, "close", G_CALLBACK(&AppWindow::OnViewClose), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&AppWindow::OnLoadChanged), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&AppWindow::OnWebProcessTerminated), this);
-  TraceView(view_);
   drops_.Attach(GTK_WIDGET(view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

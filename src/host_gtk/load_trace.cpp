@@ -100,8 +100,43 @@ void LoadTrace(const char* format, ...) {
   std::fflush(file);
 }
 
+gboolean OnPolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    LoadTrace("policy response %s", webkit_uri_response_get_uri(response));
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  LoadTrace("policy %s %s nav-type=%d user=%d", type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ? "navigation" : "new-window",
+            webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)),
+            webkit_navigation_action_get_navigation_type(action), webkit_navigation_action_is_user_gesture(action));
+  return FALSE;
+}
+
+void OnNotify(GObject* object, GParamSpec* spec, gpointer) {
+  WebKitWebView* view = WEBKIT_WEB_VIEW(object);
+  const char* uri = webkit_web_view_get_uri(view);
+  LoadTrace("notify %s loading=%d uri=%s", g_param_spec_get_name(spec), webkit_web_view_is_loading(view), uri ? uri : "");
+}
+
+void OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+  LoadTrace("web-process-terminated %d", reason);
+}
+
+gboolean OnDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  LoadTrace("script-dialog %d", webkit_script_dialog_get_dialog_type(dialog));
+  return FALSE;
+}
+
 void TraceView(WebKitWebView* view) {
   if (!LoadTraceOn()) return;
+  // Connected before the window's own handler, which decides.
+  g_signal_connect(view, "decide-policy", G_CALLBACK(&OnPolicy), nullptr);
+  g_signal_connect(view, "notify::is-loading", G_CALLBACK(&OnNotify), nullptr);
+  g_signal_connect(view, "notify::uri", G_CALLBACK(&OnNotify), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&OnTerminated), nullptr);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(&OnDialog), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(&OnLoad), nullptr);
   g_signal_connect(view, "load-failed", G_CALLBACK(&OnLoadFailed), nullptr);
   g_signal_connect(view, "resource-load-started", G_CALLBACK(&OnResource), nullptr);
