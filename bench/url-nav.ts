@@ -1,153 +1,77 @@
-// Navigation through WebDriver's own `url` command, many times in one app
-// life at 900×600: the members page, a member's editor with its family tree,
-// the home page and the member's page by address. Each navigation has a
-// 20 s page-load limit; one that runs out is written down with what the
-// app's load trace (RASU_LOAD_TRACE) shows left open since it began:
-// scheme requests never answered, resources never finished, load events
-// missing. Not a test.
+// WebDriver's own navigation (`url`) with one more command sent while it
+// waits, as a poll of `waitUntil` that was still in flight when its time ran
+// out does. The web view keeps one navigation wait per page: the driver sends
+// a wait before the second command's script, that wait takes the place of
+// the navigation's, and the navigation is then never answered, neither when
+// its load finishes nor when the page-load limit runs out, though the page
+// has loaded and answers scripts. Each round loads the members page or the
+// home page by `url` and sends `execute` right behind it; a `url` not
+// answered 10 s past the page-load limit counts as lost (it stays pending in
+// the driver; later commands are answered). With `alone` the rounds send
+// nothing behind `url`, for comparison. Not a test.
 //
-//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/url-nav.ts [rounds] [trace]
-import { appendFileSync, readFileSync, writeFileSync } from "node:fs";
+//   cd web && xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx ../bench/url-nav.ts [rounds] [alone]
 import { loadavg } from "node:os";
 
-import { openPage, startApp, waitUncovered, type Browser } from "../web/tests/e2e/support/app";
-import { setField } from "../web/tests/e2e/support/page";
-import { sql } from "../web/tests/e2e/support/sql";
+import { APP_ORIGIN, startApp, waitUncovered, type Browser } from "../web/tests/e2e/support/app";
 
-const ROUNDS = Number(process.argv[2] ?? 100);
-const TRACE = process.argv[3] ?? `/tmp/rasu-url-nav-${Date.now()}.log`;
-const MEMBER = { id: "nav-member", name: "주소이동확인" };
-const LIMIT = 20_000;
-// Every page the dialog sweep opens, with what shows it ready.
-const PAGES: [string, string][] = [
-  ["/dashboard/website", "main"],
-  ["/dashboard", "main"],
-  ["/dashboard/admin/schedule?tab=monthly", "[data-pastoral-calendar]"],
-  ["/dashboard/admin/schedule?tab=yearly", "[data-yearly-roadmap]"],
-  ["/dashboard/records", "[data-records-page]"],
-  ["/dashboard/migration", "[data-member-import]"],
-  ["/dashboard/finance?tab=receipts", '[data-receipts-tab][data-ready="true"]'],
-  ["/dashboard/setup?tab=backup", "[data-restore-card]"],
-  ["/dashboard/finance?tab=transactions", "[data-finance-page]"],
-  ["/dashboard/finance?tab=expenses", "[data-finance-page]"],
-  ["/dashboard/finance?tab=budget", "[data-finance-page]"],
-  ["/dashboard/compliance", "[data-compliance-page]"],
-  ["/dashboard/bulletin", "[data-bulletin-editor][data-loading='false']"],
-  ["/dashboard/sermons", "[data-sermons-page]"],
-  ["/dashboard/community", "[data-gallery-tab]"],
-  ["/dashboard/app", "main"],
-];
-/** "people" (the members page and the family tree, by default) or "all" (every page of the sweep as well). */
-const MODE = process.env.RASU_NAV_MODE ?? "people";
+const ROUNDS = Number(process.argv[2] ?? 20);
+const ALONE = process.argv[3] === "alone";
+const PAGE_LOAD_MS = 5_000;
+const GRACE_MS = 10_000;
 
-writeFileSync(TRACE, "");
-process.env.RASU_LOAD_TRACE = TRACE;
+const PAGES = ["/dashboard/people", "/dashboard"];
 
-const mark = (text: string) => appendFileSync(TRACE, `${(performance.timeOrigin + performance.now()).toFixed(0)} MARK ${text}\n`);
-
-/** What the trace shows open after the last MARK line. */
-function openSince(): string[] {
-  const lines = readFileSync(TRACE, "utf8").split("\n");
-  let from = 0;
-  lines.forEach((l, i) => {
-    if (l.includes(" MARK nav ")) from = i;
+/** Resolves to "answered" or to "failed: …", or to "lost" when `url` is still pending after the grace. */
+function navigate(browser: Browser, path: string): Promise<string> {
+  const answered = browser.url(APP_ORIGIN + path).then(
+    () => "answered",
+    (err: Error) => `failed: ${err.message.split("\n")[0]}`,
+  );
+  let timer: NodeJS.Timeout | undefined;
+  const lost = new Promise<string>((resolve) => {
+    timer = setTimeout(() => resolve("lost"), PAGE_LOAD_MS + GRACE_MS);
   });
-  const scheme = new Map<string, string>();
-  const res = new Map<string, string>();
-  const loads: string[] = [];
-  for (const l of lines.slice(from)) {
-    const f = l.split(" ");
-    const kind = f[2];
-    if (kind === "scheme-start") scheme.set(f[3], f[4]);
-    else if (kind === "scheme-finish") scheme.delete(f[3]);
-    else if (kind === "res-started") res.set(f[3], f[4]);
-    else if (kind === "res-finished" || kind === "res-failed") res.delete(f[3]);
-    else if (kind === "load" || kind === "load-failed") loads.push(`${kind} ${f[3]} ${f[4] ?? ""}`);
-  }
-  return [
-    ...loads,
-    ...[...scheme].map(([p, u]) => `scheme open ${p} ${u}`),
-    ...[...res].map(([p, u]) => `resource open ${p} ${u}`),
-  ];
-}
-
-async function click(browser: Browser, selector: string): Promise<void> {
-  const el = await browser.$(selector);
-  await el.waitForClickable({ timeout: 20_000 });
-  await el.click();
-}
-
-let navs = 0;
-const hangs: string[] = [];
-
-async function go(browser: Browser, path: string): Promise<boolean> {
-  navs++;
-  mark(`nav ${navs} ${path}`);
-  const t0 = performance.now();
-  try {
-    await openPage(browser, path);
-    return true;
-  } catch (err) {
-    const ms = performance.now() - t0;
-    const open = openSince();
-    const state = await browser
-      .execute(() => `${location.href} ${document.readyState}`)
-      .catch((e: Error) => `no answer: ${e.message.split("\n")[0]}`);
-    const text = `nav ${navs} ${path} after ${ms.toFixed(0)} ms: ${(err as Error).message.split("\n")[0]}\n  page: ${state}\n  ${open.join("\n  ")}`;
-    hangs.push(text);
-    mark(`HANG ${navs}`);
-    console.log(text);
-    return false;
-  }
+  return Promise.race([answered, lost]).finally(() => clearTimeout(timer));
 }
 
 async function main(): Promise<void> {
   const app = await startApp();
   const browser = app.browser;
+  const outcomes = new Map<string, number>();
   try {
-    await browser.setTimeout({ pageLoad: LIMIT });
+    await browser.setTimeout({ pageLoad: PAGE_LOAD_MS });
     await browser.setWindowSize(900, 600);
-    await go(browser, "/dashboard/people");
+    await browser.url(APP_ORIGIN + PAGES[0]);
     await waitUncovered(browser, "[data-people-page]");
-    await sql(browser, "INSERT INTO people (id, tenant_id, name, role, birth_date) VALUES (?, 'local', ?, '성도', '1980-05-17')", [
-      MEMBER.id,
-      MEMBER.name,
-    ]);
     for (let round = 1; round <= ROUNDS; round++) {
-      try {
-        if (await go(browser, "/dashboard/people")) {
-          await waitUncovered(browser, "[data-people-page]");
-          await setField(browser, "[data-member-search]", MEMBER.name);
-          await click(browser, `[aria-label="${MEMBER.name} 정보 수정"]`);
-          await browser.$('[data-person-editor="edit"]').waitForExist({ timeout: 20_000 });
-          if (round % 2 === 0) {
-            await click(browser, '[data-editor-tab="family"]');
-            await click(browser, "[data-open-tree]");
-            await browser.$("[data-family-tree]").waitForExist({ timeout: 20_000 });
-          }
-          await browser.keys("Escape");
-        }
-        if (await go(browser, "/dashboard/people")) await waitUncovered(browser, "[data-people-page]");
-        if (await go(browser, "/dashboard")) await waitUncovered(browser, "main");
-        if (await go(browser, `/dashboard/people?person=${MEMBER.id}`))
-          await browser.$('[data-person-editor="view"]').waitForExist({ timeout: 20_000 });
-        if (MODE === "all") {
-          for (const [path, ready] of PAGES) {
-            if (await go(browser, path)) await waitUncovered(browser, ready);
-          }
-        }
-      } catch (err) {
-        console.log(`round ${round}: ${(err as Error).message.split("\n")[0]}`);
+      const path = PAGES[round % PAGES.length];
+      const t0 = performance.now();
+      const going = navigate(browser, path);
+      if (!ALONE) await browser.execute(() => document.readyState).catch(() => "");
+      const outcome = await going;
+      const kind = outcome.startsWith("failed") ? "failed" : outcome;
+      outcomes.set(kind, (outcomes.get(kind) ?? 0) + 1);
+      if (outcome !== "answered") {
+        // The page as the driver sees it meanwhile: loaded, and answering.
+        const page = await browser
+          .execute(() => `${location.pathname} ${document.readyState}`)
+          .catch((e: Error) => `no answer: ${e.message.split("\n")[0]}`);
+        console.log(`round ${round} ${path}: ${outcome} after ${(performance.now() - t0).toFixed(0)} ms; page ${page}`);
       }
-      if (round % 10 === 0) console.log(`round ${round}: ${navs} navigations, ${hangs.length} hung, load ${loadavg()[0].toFixed(2)}`);
     }
   } finally {
-    console.log(`${navs} navigations, ${hangs.length} hung; trace ${TRACE}`);
+    const summary = [...outcomes].map(([k, n]) => `${k} ${n}`).join(", ");
+    console.log(`${ROUNDS} navigations ${ALONE ? "alone" : "with a command behind"}: ${summary}; load ${loadavg()[0].toFixed(2)}`);
     await app.close().catch((e: Error) => console.log(`close: ${e.message.split("\n")[0]}`));
   }
 }
 
-main().catch((err: Error) => {
-  console.error(err);
-  process.exitCode = 1;
-});
+// A lost `url` keeps its request open until the client's own time-out: end here.
+main().then(
+  () => process.exit(0),
+  (err: Error) => {
+    console.error(err);
+    process.exit(1);
+  },
+);

@@ -18,7 +18,6 @@
 #include <glib-unix.h>
 
 #include "host_gtk/gtk_dialogs.h"
-#include "host_gtk/load_trace.h"
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/page_scripts.h"
@@ -152,7 +151,6 @@ Status AppWindow::Open(void (*on_closed)()) {
   if (view_ == nullptr) return Status::Error("the web view cannot be created");
   channel_.Install(webkit_web_view_get_user_content_manager(view_), view_);
 
-  TraceView(view_);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&AppWindow::OnDecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(&AppWindow::OnCreate), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&AppWindow::OnScriptDialog), this);

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "core/thread_pool.h"
-#include "host_gtk/load_trace.h"
 #include "host_gtk/main_thread.h"
 #include "host_gtk/origins.h"
 #include "host_gtk/window_rules.h"
@@ -49,7 +48,6 @@ void Finish(WebKitURISchemeRequest* request, GInputStream* body, gint64 size, in
     for (const auto& [name, value] : headers) soup_message_headers_append(h, name, value.c_str());
     webkit_uri_scheme_response_set_http_headers(response, h);  // takes ownership
   }
-  LoadTrace("scheme-finish %p %d %s", static_cast<void*>(request), status, webkit_uri_scheme_request_get_uri(request));
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
 }
@@ -67,7 +65,6 @@ void FinishText(WebKitURISchemeRequest* request, int status, const std::string& 
 // The app scheme has two hosts: the application origin serves every
 // embedded file, the kit origin only the HWP studio's folder.
 void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
-  LoadTrace("scheme-start %p %s", static_cast<void*>(request), webkit_uri_scheme_request_get_uri(request));
   if (ServeUploadRoute(request)) return;
   auto* origin = static_cast<AppOrigin*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -83,9 +80,7 @@ void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
   }
   g_object_ref(request);
   origin->workers.Post([origin, request, folder = std::move(folder), path = std::move(*path)] {
-    LoadTrace("scheme-work %p", static_cast<void*>(request));
     auto answer = std::make_shared<AssetResponse>(origin->catalog->ServeWithin(folder, path, origin->csp));
-    LoadTrace("scheme-worked %p", static_cast<void*>(request));
     std::string cache_control(AppCacheControl(path, answer->status));
     PostToMain([request, answer, cache_control = std::move(cache_control)] {
       std::vector<std::pair<const char*, std::string>> headers;
@@ -105,7 +100,6 @@ void ServeApp(WebKitURISchemeRequest* request, gpointer data) {
 }
 
 void ServeAsset(WebKitURISchemeRequest* request, gpointer data) {
-  LoadTrace("scheme-start %p %s", static_cast<void*>(request), webkit_uri_scheme_request_get_uri(request));
   const auto* origin = static_cast<const AssetOrigin*>(data);
   auto path = AssetFilePath(webkit_uri_scheme_request_get_uri(request));
   if (!path) {

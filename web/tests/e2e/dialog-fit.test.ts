@@ -63,10 +63,13 @@ async function click(browser: Browser, selector: string): Promise<void> {
 /**
  * Loads a page of the app's origin by setting the address from the page
  * itself, then waits until the new document is in. WebDriver's own
- * navigation waits for the load to be reported and, once in a long while in
- * this file's forty-odd loads on a busy machine, never came back although the
- * page had loaded; a page that really does not load still fails the row
- * where its selector is awaited.
+ * navigation waits for the load to be reported, and the web view keeps one
+ * such wait per page: a row whose dialog outlives its `waitForGone` leaves
+ * that wait's last poll in flight, the poll's script is preceded by a wait
+ * of its own, and when that arrives while `url` waits it takes its place.
+ * The page loads, but `url` is never answered, not even by the page-load
+ * limit (bench/url-nav.ts shows it). A page that really does not load still
+ * fails the row where its selector is awaited.
  */
 async function openPage(browser: Browser, path: string): Promise<void> {
   await browser.execute((to: string) => {
