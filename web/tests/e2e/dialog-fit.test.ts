@@ -97,6 +97,18 @@ async function openUncovered(browser: Browser, path: string, selector: string): 
 }
 
 /** Opens the member's editor from the list. */
+/**
+ * Leaves a dialog that Escape leaves open (an editor whose form holds the
+ * focus) by one of its own buttons, so that no wait for it is left running.
+ */
+function closeWith(dialog: string, button: string): (browser: Browser) => Promise<void> {
+  return async (b) => {
+    const el = b.$(dialog).$(button);
+    if (await el.isExisting()) await el.click();
+    await waitForGone(b, dialog).catch(() => {});
+  };
+}
+
 async function openMember(browser: Browser): Promise<void> {
   await openUncovered(browser, "/dashboard/people", "[data-people-page]");
   await setField(browser, "[data-member-search]", MEMBER.name);
@@ -150,8 +162,14 @@ function rows(files: { offerings: string; template: string; members: string; upl
         await click(b, "button*=새 교인 등록");
       },
       dialog: '[data-person-editor="create"]',
+      close: closeWith('[data-person-editor="create"]', 'button[aria-label="닫기"]'),
     },
-    { name: "교적 편집", open: openMember, dialog: '[data-person-editor="edit"]' },
+    {
+      name: "교적 편집",
+      open: openMember,
+      dialog: '[data-person-editor="edit"]',
+      close: closeWith('[data-person-editor="edit"]', 'button[aria-label="닫기"]'),
+    },
     {
       name: "가계도",
       open: async (b) => {
@@ -388,6 +406,7 @@ function rows(files: { offerings: string; template: string; members: string; upl
         await click(b, "button=새 설교 등록");
       },
       dialog: "[data-sermon-editor]",
+      close: closeWith("[data-sermon-editor]", "button=취소"),
     },
     {
       name: "새 앨범",
