@@ -63,10 +63,13 @@ async function click(browser: Browser, selector: string): Promise<void> {
 /**
  * Loads a page of the app's origin by setting the address from the page
  * itself, then waits until the new document is in. WebDriver's own
- * navigation waits for the load to be reported and, once in a long while in
- * this file's forty-odd loads on a busy machine, never came back although the
- * page had loaded; a page that really does not load still fails the row
- * where its selector is awaited.
+ * navigation waits for the load to be reported, and the web view keeps one
+ * such wait per page: a row whose dialog outlives its `waitForGone` leaves
+ * that wait's last poll in flight, the poll's script is preceded by a wait
+ * of its own, and when that arrives while `url` waits it takes its place.
+ * The page loads, but `url` is never answered, not even by the page-load
+ * limit (bench/url-nav.ts shows it). A page that really does not load still
+ * fails the row where its selector is awaited.
  */
 async function openPage(browser: Browser, path: string): Promise<void> {
   await browser.execute((to: string) => {
@@ -94,6 +97,18 @@ async function openUncovered(browser: Browser, path: string, selector: string): 
 }
 
 /** Opens the member's editor from the list. */
+/**
+ * Leaves a dialog that Escape leaves open (an editor whose form holds the
+ * focus) by one of its own buttons, so that no wait for it is left running.
+ */
+function closeWith(dialog: string, button: string): (browser: Browser) => Promise<void> {
+  return async (b) => {
+    const el = b.$(dialog).$(button);
+    if (await el.isExisting()) await el.click();
+    await waitForGone(b, dialog).catch(() => {});
+  };
+}
+
 async function openMember(browser: Browser): Promise<void> {
   await openUncovered(browser, "/dashboard/people", "[data-people-page]");
   await setField(browser, "[data-member-search]", MEMBER.name);
@@ -147,8 +162,14 @@ function rows(files: { offerings: string; template: string; members: string; upl
         await click(b, "button*=새 교인 등록");
       },
       dialog: '[data-person-editor="create"]',
+      close: closeWith('[data-person-editor="create"]', 'button[aria-label="닫기"]'),
     },
-    { name: "교적 편집", open: openMember, dialog: '[data-person-editor="edit"]' },
+    {
+      name: "교적 편집",
+      open: openMember,
+      dialog: '[data-person-editor="edit"]',
+      close: closeWith('[data-person-editor="edit"]', 'button[aria-label="닫기"]'),
+    },
     {
       name: "가계도",
       open: async (b) => {
@@ -385,6 +406,7 @@ function rows(files: { offerings: string; template: string; members: string; upl
         await click(b, "button=새 설교 등록");
       },
       dialog: "[data-sermon-editor]",
+      close: closeWith("[data-sermon-editor]", "button=취소"),
     },
     {
       name: "새 앨범",

@@ -254,7 +254,12 @@ export async function startApp(options: { home?: Home } = {}): Promise<RunningAp
   return { browser, home, close };
 }
 
-/** Loads a page of the app's own origin. */
+/**
+ * Loads a page of the app's own origin. Nothing else may be sent to the
+ * driver until it returns: the web view keeps one navigation wait per page,
+ * and the wait that comes before another command's script takes the place
+ * of this one, which is then never answered (bench/url-nav.ts).
+ */
 export async function openPage(browser: Browser, path: string): Promise<void> {
   await browser.url(APP_ORIGIN + path);
 }
