@@ -8,6 +8,7 @@
 import { birthdayInYear, formatBirthdayShort } from "../birthdays";
 import { PERSON_FIELDS } from "../data/person-fields";
 import type { MemberRow } from "../data/rows";
+import { SLICE_ROWS, runAtOnce, type Stepwise } from "../slices";
 import { safeFileNamePart } from "../spreadsheet/file-name";
 import { displayTitle } from "./titles";
 
@@ -30,11 +31,19 @@ export function exportCell(member: object, key: string): string {
   return isAbsent(v) ? "" : String(v);
 }
 
+/** The header row, then one row per member in the given order; yields after each slice of members. */
+export function* exportRowsStepwise(members: readonly object[]): Stepwise<string[][]> {
+  const rows: string[][] = [PERSON_FIELDS.map((f) => f.label)];
+  for (let i = 0; i < members.length; i++) {
+    rows.push(PERSON_FIELDS.map((f) => exportCell(members[i], f.key)));
+    if ((i + 1) % SLICE_ROWS === 0) yield;
+  }
+  return rows;
+}
+
 /** The header row, then one row per member in the given order. */
 export function exportRows(members: readonly object[]): string[][] {
-  const rows: string[][] = [PERSON_FIELDS.map((f) => f.label)];
-  for (const m of members) rows.push(PERSON_FIELDS.map((f) => exportCell(m, f.key)));
-  return rows;
+  return runAtOnce(exportRowsStepwise(members));
 }
 
 /** The current UTC date "YYYY-MM-DD". */

@@ -4,6 +4,8 @@
 // user asks); a worker that fails is dropped and the next call starts a new
 // one. Where no worker can be made, or the worker fails before it answers,
 // the page writes the workbook itself (slower, but the file still comes).
+// A large sheet's rows go over in parts, with the page's turn between runs
+// of them, as one message of them all would hold the page while it is copied.
 // A worker that ends without a word (the web process may stop one that
 // runs out of memory, and no error event follows) would leave the page
 // waiting for ever: each write has a time-out that grows with its cells,
@@ -11,6 +13,7 @@
 // (the page does not then write it itself, as that would freeze it).
 // Answers { data, error } and never throws; the error is Korean.
 import type { WriteReply, WriteRequest } from "./write.worker";
+import { runInSlices, type Stepwise } from "../slices";
 import { type SheetContent, loadSheetJs, writeWorkbook } from "./write";
 
 export const WRITE_FAILED = "엑셀 파일을 만들지 못했습니다. 다시 시도해 주세요.";
@@ -72,16 +75,54 @@ async function writeOnPage(sheets: readonly SheetContent[]): Promise<WriteAnswer
   }
 }
 
+/**
+ * The messages of one write, made one at a time: each large sheet's rows
+ * in parts of `ROWS_PER_PART`, then the "write" with the sheets (a parted
+ * sheet carrying no rows of its own). Copying a message holds the page
+ * while it is made: the 100,000 rows of a member register in one message
+ * held it for most of a second; a part, a few milliseconds.
+ */
+export const ROWS_PER_PART = 2_000;
+
+export function* writeMessages(id: number, sheets: readonly SheetContent[]): Generator<WriteRequest, void, void> {
+  const copy = (rows: SheetContent["rows"]) => rows.map((r) => [...r]);
+  const parted = (content: SheetContent) => content.rows.length > ROWS_PER_PART;
+  for (const [sheet, content] of sheets.entries()) {
+    if (!parted(content)) continue;
+    // The rows themselves are not copied first: posting copies them.
+    for (let start = 0; start < content.rows.length; start += ROWS_PER_PART) {
+      yield { type: "rows", id, sheet, rows: content.rows.slice(start, start + ROWS_PER_PART) as Array<Array<string | number>> };
+    }
+  }
+  yield {
+    type: "write",
+    id,
+    sheets: sheets.map((s) => ({ ...s, rows: parted(s) ? [] : copy(s.rows), widths: s.widths ? [...s.widths] : undefined })),
+  };
+}
+
+/** Posts a write's messages, giving the page its turn between runs of them; false when one could not be posted or the worker was dropped meanwhile. */
+async function postWrite(w: Worker, id: number, sheets: readonly SheetContent[]): Promise<boolean> {
+  function* steps(): Stepwise<boolean> {
+    for (const message of writeMessages(id, sheets)) {
+      if (worker !== w) return false;
+      w.postMessage(message);
+      yield;
+    }
+    return true;
+  }
+  try {
+    return await runInSlices(steps());
+  } catch {
+    return false;
+  }
+}
+
 /** The .xlsx bytes of the given sheets, written off the page's thread where possible. */
 export async function writeWorkbookOffPage(sheets: readonly SheetContent[], options: { timeoutMs?: number } = {}): Promise<WriteAnswer> {
   const w = ensureWorker();
   if (!w) return writeOnPage(sheets);
   const id = nextId++;
-  const request: WriteRequest = {
-    type: "write",
-    id,
-    sheets: sheets.map((s) => ({ ...s, rows: s.rows.map((r) => [...r]), widths: s.widths ? [...s.widths] : undefined })),
-  };
   const bytes = await new Promise<ArrayBuffer | null | "timed-out">((resolve) => {
     const timer = setTimeout(() => {
       waiting.delete(id);
@@ -93,13 +134,13 @@ export async function writeWorkbookOffPage(sheets: readonly SheetContent[], opti
       clearTimeout(timer);
       resolve(answer);
     });
-    try {
-      w.postMessage(request);
-    } catch {
+    void postWrite(w, id, sheets).then((posted) => {
+      // Not posted: the page writes it itself (a worker dropped meanwhile has already answered this write).
+      if (posted || !waiting.has(id)) return;
       waiting.delete(id);
       clearTimeout(timer);
       resolve(null);
-    }
+    });
   });
   if (bytes === "timed-out") return { data: null, error: WRITE_TIMED_OUT };
   return bytes ? { data: bytes, error: null } : writeOnPage(sheets);
