@@ -408,7 +408,7 @@ export function emitCpp(catalog, source) {
     hashPool.push(...e.pageHashes);
     lines.push(
       `    {${cppString(e.key)}, ${Buffer.byteLength(e.key, "utf8")}u, ${e.offset}u, ${e.size}u, ` +
-        `${e.originalSize}u, ${first}u, ${e.pageHashes.length}u},`,
+        `${e.originalSize}u, ${first}u, ${e.pageHashes.length}u, ${cppString(e.sha256)}},`,
     );
   }
   const list = (items) => (items.length ? items.map((h) => `    ${cppString(h)},`).join("\n") : "    nullptr,");
@@ -437,6 +437,7 @@ struct StoredFile {
   std::size_t original_size;
   std::size_t first_page_hash;
   std::size_t page_hash_count;
+  const char* sha256;
 };
 
 constexpr std::size_t kBlobSize = ${catalog.blob.length}u;
@@ -452,7 +453,7 @@ ${list(hashPool)}
 };
 
 const StoredFile kFiles[] = {
-${lines.length ? lines.join("\n") : "    {nullptr, 0u, 0u, 0u, 0u, 0u, 0u},"}
+${lines.length ? lines.join("\n") : "    {nullptr, 0u, 0u, 0u, 0u, 0u, 0u, nullptr},"}
 };
 
 AssetCatalog Build() {
@@ -465,7 +466,7 @@ AssetCatalog Build() {
   entries.reserve(kFileCount);
   for (std::size_t i = 0; i < kFileCount; ++i) {
     const StoredFile& f = kFiles[i];
-    AssetCatalog::Entry e{std::string_view(f.key, f.key_size), ${BLOB_SYMBOL} + f.offset, f.size, {}, f.original_size};
+    AssetCatalog::Entry e{std::string_view(f.key, f.key_size), ${BLOB_SYMBOL} + f.offset, f.size, {}, f.original_size, f.sha256};
     for (std::size_t h = 0; h < f.page_hash_count; ++h) e.page_hashes.emplace_back(kPageHashes[f.first_page_hash + h]);
     entries.push_back(std::move(e));
   }

@@ -28,6 +28,9 @@ class AssetCatalog {
     std::size_t size;
     std::vector<std::string_view> page_hashes;  // HTML only: inline-script hashes
     std::size_t original_size = 0;  // size once decompressed; 0 when unknown
+    // SHA-256 of the decompressed bytes in hex, worked out by the build, so
+    // that naming what is stored needs no reading of it; empty when unknown.
+    std::string_view sha256 = {};
   };
 
   AssetCatalog() = default;

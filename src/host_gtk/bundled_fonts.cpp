@@ -44,7 +44,10 @@ std::string XmlEscape(std::string_view text) {
   return out;
 }
 
-// 16 hex digits naming the stored contents: keys, sizes and bytes.
+// 16 hex digits naming the stored contents: keys, sizes and each file's
+// digest from the build. Only an entry without one (a catalogue made by a
+// test) has its bytes read: the fonts are megabytes, and reading them at
+// every start kept them in the process's memory for its whole life.
 std::string ContentsName(const std::vector<const AssetCatalog::Entry*>& entries) {
   SipHasher hasher(0, 0, 1, 3);
   for (const AssetCatalog::Entry* e : entries) {
@@ -52,7 +55,12 @@ std::string ContentsName(const std::vector<const AssetCatalog::Entry*>& entries)
     char sizes[48];
     std::snprintf(sizes, sizeof sizes, "|%zu|%zu|", e->size, e->original_size);
     hasher.Update(sizes);
-    hasher.Update(std::string_view(reinterpret_cast<const char*>(e->data), e->size));
+    if (!e->sha256.empty()) {
+      hasher.Update("sha256:");
+      hasher.Update(e->sha256);
+    } else {
+      hasher.Update(std::string_view(reinterpret_cast<const char*>(e->data), e->size));
+    }
   }
   char name[17];
   std::snprintf(name, sizeof name, "%016" PRIx64, hasher.Finish());

@@ -32,6 +32,15 @@ std::string Sha256Source(std::string_view text) {
   return "'sha256-" + std::string(b64) + "'";
 }
 
+std::string Sha256Hex(std::string_view text) {
+  EXPECT_GE(sodium_init(), 0);
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
 const std::string kHomeHash = "'sha256-HOMEHOMEHOMEHOMEHOMEHOMEHOMEHOMEHOMEHOMEHOM='";
 const std::string kDashHash = "'sha256-DASHDASHDASHDASHDASHDASHDASHDASHDASHDASHDAS='";
 const std::string kGlobalA = "'sha256-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA='";
@@ -347,6 +356,12 @@ TEST(GeneratedCatalog, ServesFixtureFilesByteForByte) {
   const AssetCatalog::Entry* b = c.Find("/_next/static/chunks/copy.js");
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->data, b->data);
+  // Each entry carries the SHA-256 of its file, in hex.
+  for (const auto& [request, key] : cases) {
+    const AssetCatalog::Entry* e = c.Find(key);
+    ASSERT_NE(e, nullptr) << key;
+    EXPECT_EQ(e->sha256, Sha256Hex(ReadFixture(key))) << key;
+  }
 }
 
 TEST(GeneratedCatalog, HashesAreIndependentSha256OfScriptsAndInlineTexts) {

@@ -170,6 +170,32 @@ TEST_F(BundledFontsTest, CopiesOnlyTheStoredFontsAndOnlyOnce) {
   EXPECT_TRUE(fs::exists(current + "/marker"));
 }
 
+TEST_F(BundledFontsTest, TheBuildsDigestsNameTheContentsAndTheStoredBytesAreNotRead) {
+  MemoryCatalog site({{"/_fonts/A.ttf", "font A", {}}}, {});
+  AssetCatalog::Entry stored = *site.catalog.Find("/_fonts/A.ttf");
+  const std::string digest_a(64, 'a');
+  const std::string digest_b(64, 'b');
+  stored.sha256 = digest_a;
+  ASSERT_TRUE(InstallBundledFonts(AssetCatalog({stored}, {}), root_).ok());
+  EXPECT_EQ(ReadAll(root_ + "/current/A.ttf"), "font A");
+
+  // The same digest over bytes that are no brotli at all: the start finds
+  // its contents by the digest and never reads them.
+  std::string garbage(stored.size, '\xff');
+  AssetCatalog::Entry unread = stored;
+  unread.data = reinterpret_cast<const std::uint8_t*>(garbage.data());
+  Status kept = InstallBundledFonts(AssetCatalog({unread}, {}), root_);
+  ASSERT_TRUE(kept.ok()) << kept.message();
+  EXPECT_EQ(ReadAll(root_ + "/current/A.ttf"), "font A");
+
+  // Another digest is other contents: they are copied (and these fail).
+  unread.sha256 = digest_b;
+  EXPECT_FALSE(InstallBundledFonts(AssetCatalog({unread}, {}), root_).ok());
+  stored.sha256 = digest_b;
+  ASSERT_TRUE(InstallBundledFonts(AssetCatalog({stored}, {}), root_).ok());
+  EXPECT_EQ(ReadAll(root_ + "/current/A.ttf"), "font A");
+}
+
 TEST_F(BundledFontsTest, OtherContentsReplaceTheFolderAndLeftoversGo) {
   MemoryCatalog v1({{"/_fonts/A.ttf", "version 1", {}}, {"/_fonts/Old.ttf", "dropped later", {}}}, {});
   MemoryCatalog v2({{"/_fonts/A.ttf", "version 2", {}}}, {});
