@@ -6,7 +6,8 @@
 //                          concatenated (identical contents stored once)
 //   rasu_assets_blob.S     pulls the blob into an object file with .incbin
 //   embedded_catalog.cpp   defines rasu::EmbeddedCatalog() over the blob:
-//                          keys, offsets, sizes and the script hashes
+//                          keys, offsets, sizes, each file's SHA-256 (hex)
+//                          and the script hashes
 //   catalog.json           the same index as data, for people and tests
 //
 // Keys are the file paths below the folder ("/dashboard.html"). Script

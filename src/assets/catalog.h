@@ -1,6 +1,6 @@
 // The front end stored inside the executable: every file of the static
-// export, brotli-compressed, with the script hashes the security policy
-// needs. Built at build time; immutable for the life of the process.
+// export, brotli-compressed, with each file's SHA-256 and the script hashes
+// the security policy needs. Built at build time; immutable for the life of the process.
 #pragma once
 
 #include <cstddef>
