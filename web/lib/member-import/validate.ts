@@ -217,12 +217,7 @@ export interface MemberImportPlan {
   overwritten: ValidatedRow[];
 }
 
-/** The new rows and the rows to overwrite, in row order. */
-export function planImport(rows: readonly ValidatedRow[]): MemberImportPlan {
-  return runAtOnce(planImportStepwise(rows));
-}
-
-/** `planImport`, yielding after each slice of rows. */
+/** The new rows and the rows to overwrite, in row order; yields after each slice of rows. */
 export function* planImportStepwise(rows: readonly ValidatedRow[]): Stepwise<MemberImportPlan> {
   const members: MemberImportPlan["members"] = [];
   const updates: MemberUpdate[] = [];

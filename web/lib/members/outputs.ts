@@ -8,7 +8,7 @@
 import { birthdayInYear, formatBirthdayShort } from "../birthdays";
 import { PERSON_FIELDS } from "../data/person-fields";
 import type { MemberRow } from "../data/rows";
-import { SLICE_ROWS, runAtOnce, type Stepwise } from "../slices";
+import { SLICE_ROWS, type Stepwise } from "../slices";
 import { safeFileNamePart } from "../spreadsheet/file-name";
 import { displayTitle } from "./titles";
 
@@ -39,11 +39,6 @@ export function* exportRowsStepwise(members: readonly object[]): Stepwise<string
     if ((i + 1) % SLICE_ROWS === 0) yield;
   }
   return rows;
-}
-
-/** The header row, then one row per member in the given order. */
-export function exportRows(members: readonly object[]): string[][] {
-  return runAtOnce(exportRowsStepwise(members));
 }
 
 /** The current UTC date "YYYY-MM-DD". */

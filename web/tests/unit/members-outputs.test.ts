@@ -9,13 +9,14 @@ import {
   certificateNumber,
   certificateRows,
   exportFileName,
-  exportRows,
+  exportRowsStepwise,
   missingBaptismWarning,
   deceasedCertificateRefusal,
   monthlyBirthdayRows,
   shiftMonth,
   startMonth,
 } from "../../lib/members/outputs";
+import { runAtOnce } from "../../lib/slices";
 import { writeWorkbook } from "../../lib/spreadsheet/write";
 
 describe("member spreadsheet", () => {
@@ -26,7 +27,7 @@ describe("member spreadsheet", () => {
   ];
 
   it("has the field labels as header and each field's stored text, the lunar flag in words", () => {
-    const rows = exportRows(members);
+    const rows = runAtOnce(exportRowsStepwise(members));
     assert.deepEqual(rows[0], PERSON_FIELDS.map((f) => f.label));
     const col = (key: string) => PERSON_FIELDS.findIndex((f) => f.key === key);
     assert.deepEqual(
@@ -41,7 +42,7 @@ describe("member spreadsheet", () => {
   });
 
   it("reopens with every cell as text: no formula, the phone's leading 0 kept", () => {
-    const bytes = writeWorkbook(XLSX, [{ name: "교인명부", rows: exportRows(members) }]);
+    const bytes = writeWorkbook(XLSX, [{ name: "교인명부", rows: runAtOnce(exportRowsStepwise(members)) }]);
     const book = XLSX.read(bytes, { type: "array" });
     assert.deepEqual(book.SheetNames, ["교인명부"]);
     const sheet = book.Sheets["교인명부"];
@@ -50,7 +51,7 @@ describe("member spreadsheet", () => {
     assert.equal(sheet.A2.v, members[0].name);
     assert.equal(sheet.B2.v, "01012345678");
     const back = XLSX.utils.sheet_to_json<string[]>(sheet, { header: 1, defval: "" });
-    assert.deepEqual(back, exportRows(members));
+    assert.deepEqual(back, runAtOnce(exportRowsStepwise(members)));
   });
 
   it("is named with the suffix and the UTC date (the day before, between midnight and 09:00 in Korea)", () => {
